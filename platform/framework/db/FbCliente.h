@@ -1,0 +1,131 @@
+#pragma once
+// Thin, exact access to a Firebird 3 database through the client library.
+//
+// Values travel as QVariant: integers as qint64, NUMERIC/DECIMAL with decimals as
+// kiv::Decimal (mantissa and scale, never floating point), texts as QString (the
+// attachment speaks UTF8), DATE as QDate, TIME as QTime, TIMESTAMP as QDateTime,
+// BOOLEAN as bool, text blobs as QString and binary blobs as QByteArray.
+
+#include "Erro.h"
+#include "Money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kiv::db {
+
+// What identifies a database: a local file (embedded engine), or "host:path" /
+// "host/port:path" on a Firebird server. User and password are only sent, never kept
+// in logs or messages.
+struct ConfiguracaoConexao {
+    QString banco;
+    QString usuario;
+    QString senha;
+    QString papel;
+
+    // A path without a host part opens the file with the embedded engine.
+    bool embarcado() const;
+};
+
+// A refusal of the engine or of this layer, with a message for the user in Portuguese.
+class ErroBanco : public kiv::Erro {
+public:
+    ErroBanco(const QString& mensagem, long gdscode = 0, int sqlcode = 0, const QString& detalhe = {});
+    QString detalhe() const { return detalhe_; }  // the engine's own text
+    long gdscode() const { return gdscode_; }
+    int sqlcode() const { return sqlcode_; }
+private:
+    QString detalhe_;
+    long gdscode_;
+    int sqlcode_;
+};
+
+enum class TipoColuna { Inteiro, Decimal, Texto, Data, Hora, DataHora, BlobTexto, BlobBinario, Booleano, Flutuante, Nulo };
+
+struct Coluna {
+    QString nome;     // alias as the statement names it (upper case unless quoted)
+    QString relacao;  // table the column comes from, when the engine says
+    TipoColuna tipo = TipoColuna::Texto;
+    int escala = 0;   // decimals of a NUMERIC/DECIMAL column
+    int tamanho = 0;  // characters of a text column
+};
+
+class Transacao;
+
+// One attachment to a database.
+class Anexo {
+public:
+    ~Anexo();
+    Anexo(const Anexo&) = delete;
+    Anexo& operator=(const Anexo&) = delete;
+
+    static std::unique_ptr<Anexo> conectar(const ConfiguracaoConexao& cfg);
+    // Creates a new database (UTF8, dialect 3) and returns it attached. A local file
+    // that already exists is never touched.
+    static std::unique_ptr<Anexo> criar(const ConfiguracaoConexao& cfg);
+
+    unsigned int* handle() { return &h_; }
+    const ConfiguracaoConexao& configuracao() const { return cfg_; }
+
+private:
+    Anexo() = default;
+    unsigned int h_ = 0;
+    ConfiguracaoConexao cfg_;
+};
+
+enum class Isolamento { LeituraConfirmada, Instantaneo };
+
+class Transacao {
+public:
+    explicit Transacao(Anexo& anexo, Isolamento iso = Isolamento::LeituraConfirmada);
+    ~Transacao();  // rolls back when still open
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    void commit();
+    void rollback();
+    bool ativa() const { return h_ != 0; }
+    unsigned int* handle() { return &h_; }
+    Anexo& anexo() { return anexo_; }
+private:
+    Anexo& anexo_;
+    unsigned int h_ = 0;
+};
+
+// A prepared statement. Parameters are positional ('?'); see Nutildb for names.
+class Comando {
+public:
+    Comando(Transacao& tr, const QString& sql);
+    ~Comando();
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    int quantidadeParametros() const;
+    void definirParametro(int indice, const QVariant& valor);
+    void executar();
+    bool ehConsulta() const;  // returns rows to fetch
+    bool proximo();           // fetches the next row; false at the end
+    const std::vector<Coluna>& colunas() const { return colunas_; }
+    QVariant valor(int coluna) const;
+    long long linhasAfetadas() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    std::vector<Coluna> colunas_;
+};
+
+// Ends the embedded engine's threads; called once when the program ends.
+void encerrarMotor();
+
+}  // namespace kiv::db
+
+Q_DECLARE_METATYPE(kiv::Money)
+Q_DECLARE_METATYPE(kiv::Decimal6)

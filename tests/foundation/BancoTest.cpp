@@ -1,0 +1,269 @@
+// The database services against a real embedded Firebird database.
+#include "BancoDeDados.h"
+#include "BancoTeste.h"
+#include "Nutildb.h"
+#include "NutilSQL.h"
+#include "TnDMSQLDataSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace kiv::db;
+using kiv::Decimal;
+using kiv::Money;
+
+namespace {
+
+class Banco : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Nutildb::ExecutarSQLDireto(QStringLiteral(
+            "CREATE TABLE T_VALORES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), VALOR NUMERIC(18,2), "
+            "TAXA NUMERIC(18,6), DIA DATE, MOMENTO TIMESTAMP, ATIVO CHAR(1), TEXTO BLOB SUB_TYPE TEXT, DADOS BLOB SUB_TYPE 0)"));
+    }
+    int contar(const QString& condicao = {}) {
+        return nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("T_VALORES"), QStringLiteral("ID"), condicao);
+    }
+    kiv::teste::BancoTeste banco;
+};
+
+TEST_F(Banco, ParametrosNomeadosRepetidosEPosicionais) {
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME) VALUES (:id, :nome)"),
+                            {{"id", 1}, {"nome", QStringLiteral("Ana")}});
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME) VALUES (?, ?)"), {{"", 2}, {"", QStringLiteral("Bia")}});
+    // one name used twice, names matched without regard to case, ':x' inside quotes left alone
+    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT ID, NOME, ':naoeparametro' AS LITERAL FROM T_VALORES "
+                                                 "WHERE ID = :ID OR ID = :id + 1 -- :comentario\n ORDER BY ID"),
+                                  {{"Id", 1}});
+    ASSERT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName("nome").AsString(), QStringLiteral("Ana"));
+    EXPECT_EQ(q->FieldByName("LITERAL").AsString(), QStringLiteral(":naoeparametro"));
+    q->Next();
+    EXPECT_EQ(q->FieldByName("NOME").AsString(), QStringLiteral("Bia"));
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_THROW(Nutildb::ExecutarSQL(QStringLiteral("SELECT ID FROM T_VALORES WHERE ID = :falta")), ErroBanco);
+    EXPECT_THROW(q->FieldByName("NAOEXISTE"), ErroBanco);
+}
+
+TEST_F(Banco, NuloEntraESaiComoNulo) {
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME, VALOR, DIA) VALUES (1, :n, :v, :d)"),
+                            {{"n", QVariant()}, {"v", QVariant()}, {"d", QVariant()}});
+    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT NOME, VALOR, DIA, ATIVO FROM T_VALORES"));
+    for (int i = 0; i < q->FieldCount(); ++i) EXPECT_TRUE(q->Fields(i).IsNull()) << i;
+    EXPECT_EQ(q->FieldByName("VALOR").AsMoney(), Money());
+    EXPECT_EQ(q->FieldByName("NOME").AsString(), QString());
+    EXPECT_EQ(Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM T_VALORES WHERE NOME IS NULL AND :p IS NULL"),
+                                   {{"p", QVariant()}})
+                  ->Fields(0)
+                  .AsInteger(),
+              1);
+}
+
+TEST_F(Banco, NumericIdaEVoltaExatoAteOUltimoDigito) {
+    const struct {
+        const char* valor;
+        const char* taxa;
+    } casos[] = {{"1.15", "1.000001"},
+                 {"0.29", "0.333333"},
+                 {"-4.35", "-0.000001"},
+                 {"9999999999999999.99", "999999999999.999999"},
+                 {"-9999999999999999.99", "-999999999999.999999"},
+                 {"0.01", "0.5"},
+                 {"12345678901234.57", "123456789012.123456"}};
+    int id = 0;
+    for (const auto& c : casos) {
+        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, VALOR, TAXA) VALUES (:id, :v, :t)"),
+                                {{"id", ++id},
+                                 {"v", QVariant::fromValue(*Decimal::parse(QString::fromUtf8(c.valor)))},
+                                 {"t", QString::fromUtf8(c.taxa)}});
+    }
+    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT VALOR, TAXA FROM T_VALORES ORDER BY ID"));
+    for (const auto& c : casos) {
+        ASSERT_FALSE(q->Eof());
+        EXPECT_EQ(q->FieldByName("VALOR").AsDecimal(), *Decimal::parse(QString::fromUtf8(c.valor))) << c.valor;
+        EXPECT_EQ(q->FieldByName("VALOR").AsDecimal().escala(), 2);
+        EXPECT_EQ(q->FieldByName("TAXA").AsDecimal(), *Decimal::parse(QString::fromUtf8(c.taxa))) << c.taxa;
+        EXPECT_EQ(q->FieldByName("TAXA").AsDecimal().escala(), 6);
+        q->Next();
+    }
+    q->First();
+    q->Seek(5);
+    EXPECT_EQ(q->FieldByName("VALOR").AsString(), QStringLiteral("0.01"));
+    EXPECT_EQ(q->FieldByName("TAXA").AsString(), QStringLiteral("0.500000"));
+    // Money binds at its own scale and the engine rounds to the column's two places
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, VALOR) VALUES (100, :v)"), {{"v", *Money::parse(u"10.005")}});
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("T_VALORES", "VALOR", "ID = 100").value<Decimal>(), Decimal(1001, 2));
+    // a floating-point value is refused rather than silently rounded
+    EXPECT_THROW(Nutildb::ExecuteCommand(QStringLiteral("UPDATE T_VALORES SET VALOR = :v"), {{"v", 1.15}}), ErroBanco);
+    EXPECT_THROW(Nutildb::ExecuteCommand(QStringLiteral("UPDATE T_VALORES SET VALOR = :v"), {{"v", QStringLiteral("1,2,3")}}), ErroBanco);
+}
+
+TEST_F(Banco, DatasTextosLongosEBlobs) {
+    const QString texto = QString(70000, u'ç');
+    QByteArray dados(100000, '\0');
+    for (int i = 0; i < dados.size(); ++i) dados[i] = char(i * 7);
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME, DIA, MOMENTO, TEXTO, DADOS) VALUES (1, :n, :d, :m, :t, :b)"),
+                            {{"n", QStringLiteral("São João d'Ávila")},
+                             {"d", QDate(2025, 2, 28)},
+                             {"m", QDateTime(QDate(2025, 3, 1), QTime(13, 45, 30, 250))},
+                             {"t", texto},
+                             {"b", dados}});
+    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT NOME, DIA, MOMENTO, TEXTO, DADOS FROM T_VALORES"));
+    EXPECT_EQ(q->FieldByName("NOME").AsString(), QStringLiteral("São João d'Ávila"));
+    EXPECT_EQ(q->FieldByName("DIA").AsDate(), QDate(2025, 2, 28));
+    EXPECT_EQ(q->FieldByName("MOMENTO").AsDateTime(), QDateTime(QDate(2025, 3, 1), QTime(13, 45, 30, 250)));
+    EXPECT_EQ(q->FieldByName("TEXTO").AsString(), texto);
+    EXPECT_EQ(q->FieldByName("DADOS").AsBytes(), dados);
+    // a text longer than its column is refused with a clear message, nothing written
+    try {
+        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME) VALUES (2, :n)"), {{"n", QString(21, u'x')}});
+        FAIL() << "texto longo aceito";
+    } catch (const ErroBanco& e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("tamanho"))) << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(contar(), 1);
+}
+
+TEST_F(Banco, ComandoAnswersRowsAffectedAndConstraintMessages) {
+    for (int i = 1; i <= 5; ++i)
+        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, ATIVO) VALUES (:i, :a)"), {{"i", i}, {"a", i % 2 ? "1" : "0"}});
+    EXPECT_EQ(Nutildb::ExecuteCommand(QStringLiteral("UPDATE T_VALORES SET NOME = 'x' WHERE ATIVO = :a"), {{"a", "1"}}), 3);
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM T_VALORES WHERE ID > 3")), 2);
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM T_VALORES WHERE ID > 100")), 0);
+    try {
+        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
+        FAIL() << "chave repetida aceita";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Registro já existe: a chave informada está em uso."));
+    }
+}
+
+TEST_F(Banco, ValoresLidosPorTabelaCampoECondicao) {
+    EXPECT_TRUE(nDMSQLDataSet().PegarValorCampo("T_VALORES", "NOME", "ID = 1").isNull());
+    EXPECT_EQ(nDMSQLDataSet().PegarProximoCodigoInt("T_VALORES", "ID", "ATIVO = '1'", 0, 1), 1);
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME, ATIVO) VALUES (7, 'sete', '1')"));
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, NOME, ATIVO) VALUES (20, NULL, '0')"));
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("T_VALORES", "NOME", "ID = " + Nutil::ValorParaSQL(7)).toString(), "sete");
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("T_VALORES", "COUNT(ID)", "ATIVO = '1'").toLongLong(), 1);
+    EXPECT_EQ(nDMSQLDataSet().PegarProximoCodigoInt("T_VALORES", "ID", "ATIVO = '1'", 0, 1), 8);
+    EXPECT_EQ(nDMSQLDataSet().PegarProximoCodigo("T_VALORES", "ID"), 21);
+    EXPECT_EQ(nDMSQLDataSet().PegarProximoCodigoInt("T_VALORES", "ID", "", 0, 10), 30);
+    EXPECT_THROW(nDMSQLDataSet().PegarProximoCodigoInt("T_VALORES", "ID", "", 20, 1), ErroBanco);
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("T_VALORES", "NOME", ""), 1);
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("T_VALORES", "ID", ""), 2);
+    EXPECT_THROW(nDMSQLDataSet().PegarValorCampo("T_VALORES; DROP TABLE T_VALORES", "ID", ""), ErroBanco);
+}
+
+TEST_F(Banco, TransacoesAninhadasDesfazemTudo) {
+    TnDMConexao& con = banco.con();
+    con.StartTransaction(1, true, false);
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
+    con.StartTransaction(1, true, false);  // an inner start joins the outer one
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (2)"));
+    con.Commit(1);  // inner commit: nothing committed yet
+    EXPECT_TRUE(con.InTransaction());
+    con.StartTransaction(1, true, false);
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (3)"));
+    con.RollBack(1);  // rolls back all three at once
+    EXPECT_THROW(Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (4)")), ErroBanco);
+    EXPECT_THROW(con.Commit(1), ErroBanco);  // the outer commit of that nest fails loudly
+    EXPECT_FALSE(con.InTransaction());
+    banco.reabrir();
+    EXPECT_EQ(contar(), 0);
+
+    // the next nest starts clean and commits
+    banco.con().StartTransaction(1, true, false);
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (5)"));
+    banco.con().StartTransaction(1, true, false);
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (6)"));
+    banco.con().Commit(1);
+    banco.con().Commit(1);
+    banco.reabrir();
+    EXPECT_EQ(contar(), 2);
+    EXPECT_THROW(banco.con().Commit(1), ErroBanco);
+    EXPECT_NO_THROW(banco.con().RollBack(1));  // rollback without a transaction is harmless
+}
+
+TEST_F(Banco, ComandoForaDeTransacaoEConfirmadoNaHora) {
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
+    banco.reabrir();
+    EXPECT_EQ(contar(), 1);
+    EXPECT_EQ(banco.con().DataAtual(), QDate::currentDate());
+}
+
+TEST(Conexao, ErrosClarosENadaCriadoPorEngano) {
+    kiv::teste::BancoTeste banco;
+    ConfiguracaoConexao cfg;
+    cfg.banco = banco.caminhoNovo("naoexiste/nada.fdb");
+    try {
+        TnDMConexao::Conectar(cfg);
+        FAIL();
+    } catch (const ErroBanco& e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("não existe"))) << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(cfg.banco));
+    EXPECT_THROW(AbrirBanco(cfg, {}, false), ErroBanco);
+    EXPECT_FALSE(QFile::exists(cfg.banco));
+
+    // a file that is not a database
+    cfg.banco = banco.caminhoNovo("lixo.fdb");
+    {
+        QFile f(cfg.banco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    EXPECT_THROW(TnDMConexao::Conectar(cfg), ErroBanco);
+    // creating over an existing file is refused and leaves it as it was
+    EXPECT_THROW(Anexo::criar(cfg), ErroBanco);
+    EXPECT_EQ(QFileInfo(cfg.banco).size(), 8192);
+
+    // a server that is not there: a message that names the database, never the password
+    cfg.banco = QStringLiteral("127.0.0.1/1:/srv/kiv.fdb");
+    cfg.usuario = QStringLiteral("SYSDBA");
+    cfg.senha = QStringLiteral("segredo-nao-mostrar");
+    EXPECT_FALSE(cfg.embarcado());
+    try {
+        TnDMConexao::Conectar(cfg);
+        FAIL();
+    } catch (const ErroBanco& e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("servidor"))) << e.mensagem().toStdString();
+        EXPECT_FALSE(QString::fromStdString(e.what()).contains(QStringLiteral("segredo")));
+    }
+}
+
+TEST(Conexao, FormasDoNomeDoBanco) {
+    const struct {
+        const char* banco;
+        bool embarcado;
+    } casos[] = {{"/home/ana/kiv.fdb", true}, {"kiv.fdb", true}, {"C:\\dados\\kiv.fdb", true},
+                 {"servidor:/dados/kiv.fdb", false}, {"servidor/3050:/dados/kiv.fdb", false}, {"10.0.0.5:C:\\kiv.fdb", false}};
+    for (const auto& c : casos) {
+        ConfiguracaoConexao cfg;
+        cfg.banco = QString::fromUtf8(c.banco);
+        EXPECT_EQ(cfg.embarcado(), c.embarcado) << c.banco;
+    }
+}
+
+TEST(Conexao, BancoNovoNascidoComOSchemaEReaproveitado) {
+    kiv::teste::BancoTeste banco;
+    ConfiguracaoConexao cfg;
+    cfg.banco = banco.caminhoNovo("novo/kiv.fdb");
+    const std::vector<Script> scripts = {
+        {1, "0001_a.sql", "CREATE TABLE A1 (X INTEGER);"},
+        {2, "0002_b.sql", "SET TERM ^ ;\nCREATE PROCEDURE P1 RETURNS (R INTEGER) AS BEGIN R = 1; SUSPEND; END^\nSET TERM ; ^\n"}};
+    {
+        auto r = AbrirBanco(cfg, scripts, true);
+        EXPECT_TRUE(r.criado);
+        EXPECT_EQ(Migracoes::VersaoAtual(*r.conexao), 2);
+    }
+    EXPECT_TRUE(QFile::exists(cfg.banco));
+    auto r = AbrirBanco(cfg, scripts, true);
+    EXPECT_FALSE(r.criado);
+    EXPECT_EQ(r.scriptsAplicados, 0);
+    EXPECT_EQ(Nutildb::ExecutarSQL(*r.conexao, "SELECT R FROM P1")->Fields(0).AsInteger(), 1);
+}
+
+}  // namespace

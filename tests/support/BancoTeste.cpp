@@ -1,0 +1,83 @@
+#include "BancoTeste.h"
+
+#include "BancoDeDados.h"
+#include "SchemaKiv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <stdexcept>
+
+namespace kiv::teste {
+
+QString PastaTemporariaTestes() {
+    QString base = QString::fromLocal8Bit(qgetenv("KIV_TEST_TMP"));
+    if (base.isEmpty()) base = QDir::temp().filePath(QStringLiteral("kiv-testes"));
+    QDir().mkpath(base);
+    return base;
+}
+
+namespace {
+
+QString modelo(bool comDemonstracao) {
+    const QString pasta = PastaTemporariaTestes();
+    QString chave = kiv::schema::AssinaturaMigracoes();
+    if (comDemonstracao) {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(chave.toUtf8());
+        for (const auto& s : kiv::schema::Demonstracao()) h.addData(s.texto.toUtf8());
+        chave = QString::fromLatin1(h.result().toHex().left(16)) + QStringLiteral("-demo");
+    }
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("modelo-%1.fdb").arg(chave));
+    if (QFile::exists(caminho)) return caminho;
+    QLockFile trava(caminho + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);
+    if (!trava.lock()) throw std::runtime_error("não foi possível travar o modelo de banco de testes");
+    if (QFile::exists(caminho)) return caminho;  // another test process made it meanwhile
+    const QString temp = caminho + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    {
+        kiv::db::ConfiguracaoConexao cfg;
+        cfg.banco = temp;
+        auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), true);
+        if (comDemonstracao) kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
+    }
+    if (!QFile::rename(temp, caminho)) throw std::runtime_error("não foi possível gravar o modelo de banco de testes");
+    return caminho;
+}
+
+}  // namespace
+
+BancoTeste::BancoTeste(bool comDemonstracao) {
+    kiv::db::PrepararMotor();
+    pasta_ = QDir(PastaTemporariaTestes()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QDir().mkpath(pasta_);
+    caminho_ = QDir(pasta_).filePath(QStringLiteral("teste.fdb"));
+    if (!QFile::copy(modelo(comDemonstracao), caminho_)) throw std::runtime_error("não foi possível copiar o modelo de banco");
+    QFile::setPermissions(caminho_, QFile::ReadOwner | QFile::WriteOwner);
+    reabrir();
+}
+
+BancoTeste::~BancoTeste() {
+    if (kiv::db::TnDMConexao::TemAtual() && &kiv::db::TnDMConexao::Atual() == con_.get())
+        kiv::db::TnDMConexao::DefinirAtual(nullptr);
+    con_.reset();
+    QDir(pasta_).removeRecursively();
+}
+
+void BancoTeste::reabrir() {
+    if (con_ && kiv::db::TnDMConexao::TemAtual() && &kiv::db::TnDMConexao::Atual() == con_.get())
+        kiv::db::TnDMConexao::DefinirAtual(nullptr);
+    con_.reset();
+    kiv::db::ConfiguracaoConexao cfg;
+    cfg.banco = caminho_;
+    con_ = kiv::db::TnDMConexao::Conectar(cfg);
+    kiv::db::TnDMConexao::DefinirAtual(con_.get());
+}
+
+QString BancoTeste::caminhoNovo(const QString& nome) { return QDir(pasta_).filePath(nome); }
+
+}  // namespace kiv::teste
