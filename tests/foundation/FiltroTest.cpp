@@ -25,7 +25,7 @@ class FiltroValido : public ::testing::TestWithParam<CasoValido> {};
 
 TEST_P(FiltroValido, GeraACondicao) {
     const auto& c = GetParam();
-    EXPECT_EQ(FilterInterval(QStringLiteral("T1.CODIGO"), QString::fromUtf8(c.texto), c.tipo), QString::fromUtf8(c.condicao));
+    EXPECT_EQ(FilterInterval(QString::fromUtf8(c.texto), QStringLiteral("T1.CODIGO"), c.tipo), QString::fromUtf8(c.condicao));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValido{"1/2/2025 - 28/2/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-02-01' AND DATE '2025-02-28')"}));
 
 TEST(Filtro, TextoVazioNaoFiltraESemAndParaNegacao) {
-    EXPECT_EQ(FilterInterval("CODIGOIMOVEL", "  "), QString());
-    EXPECT_EQ(FilterInterval("CODIGOIMOVEL", "1;2", tiNumeric, false), QStringLiteral("(CODIGOIMOVEL IN (1,2))"));
+    EXPECT_EQ(FilterInterval("  ", "CODIGOIMOVEL"), QString());
+    EXPECT_EQ(FilterInterval("1;2", "CODIGOIMOVEL", tiNumeric, false), QStringLiteral("(CODIGOIMOVEL IN (1,2))"));
 }
 
 TEST(Filtro, ListasLongasEmGruposDeMil) {
     QStringList itens;
     for (int i = 1; i <= 2500; ++i) itens << QString::number(i);
-    const QString c = FilterInterval("X", itens.join(u';'));
+    const QString c = FilterInterval(itens.join(u';'), "X");
     EXPECT_EQ(c.count(QStringLiteral(" IN (")), 3);
     EXPECT_EQ(c.count(QStringLiteral(" OR ")), 2);
     EXPECT_TRUE(c.contains(QStringLiteral("X IN (2001,")));
@@ -62,7 +62,7 @@ class FiltroHostil : public ::testing::TestWithParam<std::pair<const char*, Nuti
 TEST_P(FiltroHostil, RecusaComMensagem) {
     const auto [texto, tipo] = GetParam();
     try {
-        const QString c = FilterInterval("CODIGO", QString::fromUtf8(texto), tipo);
+        const QString c = FilterInterval(QString::fromUtf8(texto), "CODIGO", tipo);
         FAIL() << "aceito: " << texto << " -> " << c.toStdString();
     } catch (const EFiltroIntervalo& e) {
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Filtro \""))) << e.mensagem().toStdString();
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"10/03/2025-01/03/2025", tiDate}, std::pair{"1", tiDate}));
 
 TEST(Filtro, CampoInvalidoRecusado) {
-    EXPECT_THROW(FilterInterval("CODIGO; DROP", "1"), EFiltroIntervalo);
-    EXPECT_THROW(FilterInterval("A.B.C", "1"), EFiltroIntervalo);
-    EXPECT_THROW(FilterInterval("", "1"), EFiltroIntervalo);
+    EXPECT_THROW(FilterInterval("1", "CODIGO; DROP"), EFiltroIntervalo);
+    EXPECT_THROW(FilterInterval("1", "A.B.C"), EFiltroIntervalo);
+    EXPECT_THROW(FilterInterval("1", ""), EFiltroIntervalo);
 }
 
 TEST(ValorParaSQL, LiteraisSegurosEmQualquerLocale) {
@@ -114,14 +114,14 @@ TEST(FiltroNoBanco, LiteraisECondicoesExecutam) {
     auto contar = [](const QString& cond) {
         return Nutildb::ExecutarSQL("SELECT COUNT(*) FROM T_F WHERE 1 = 1" + cond)->Fields(0).AsInteger();
     };
-    EXPECT_EQ(contar(FilterInterval("CODIGO", "1;3;5-9")), 7);
-    EXPECT_EQ(contar(" AND NOT " + FilterInterval("CODIGO", "1;3;5-9", tiNumeric, false)), 5);
-    EXPECT_EQ(contar(FilterInterval("DIA", "03/2025;01/06/2025-31/07/2025", tiDate)), 3);
+    EXPECT_EQ(contar(FilterInterval("1;3;5-9", "CODIGO")), 7);
+    EXPECT_EQ(contar(" AND NOT " + FilterInterval("1;3;5-9", "CODIGO", tiNumeric, false)), 5);
+    EXPECT_EQ(contar(FilterInterval("03/2025;01/06/2025-31/07/2025", "DIA", tiDate)), 3);
     EXPECT_EQ(contar(" AND NOME = " + Nutil::ValorParaSQL(QStringLiteral("O'Neil 4"))), 1);
     EXPECT_EQ(contar(" AND DIA = " + Nutil::ValorParaSQL(QDate(2025, 12, 1))), 1);
     QStringList muitos;
     for (int i = 1; i <= 3000; ++i) muitos << QString::number(i);
-    EXPECT_EQ(contar(FilterInterval("CODIGO", muitos.join(u';'))), 12);
+    EXPECT_EQ(contar(FilterInterval(muitos.join(u';'), "CODIGO")), 12);
     EXPECT_EQ(Nutildb::ExecutarSQL("SELECT " + Nutil::ValorParaSQL(*kiv::Money::parse(u"-1234,5")) + " FROM RDB$DATABASE")
                   ->Fields(0)
                   .AsMoney(),

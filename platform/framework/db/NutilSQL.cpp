@@ -97,7 +97,7 @@ QString literalData(const QDate& d) { return QStringLiteral("DATE '%1'").arg(d.t
 
 }  // namespace
 
-QString FilterInterval(const QString& campo, const QString& texto, TTipoInclusao tipo, bool comAnd) {
+QString FilterInterval(const QString& texto, const QString& campo, TTipoInclusao tipo, bool comAnd) {
     if (!Nutil::EhIdentificadorSQL(campo))
         throw EFiltroIntervalo(QStringLiteral("Campo \"%1\" inválido para o filtro.").arg(campo));
     if (tipo != tiNumeric && tipo != tiDate)

@@ -39,11 +39,11 @@ public:
     using kiv::Erro::Erro;
 };
 
-// Turns what a user typed into a multi-select parameter into a condition on `campo`:
+// Turns what a user typed (`texto`) into a multi-select parameter into a condition on `campo`:
 // " AND (CAMPO IN (1,3) OR CAMPO BETWEEN 5 AND 9)". Empty text gives an empty condition.
 // With `comAnd` false the leading " AND " is left out (for a negation or a first condition).
 // Lists longer than 1000 values are split into IN groups joined by OR.
 // Anything that is not the notation is refused with EFiltroIntervalo.
-QString FilterInterval(const QString& campo, const QString& texto, TTipoInclusao tipo = tiNumeric, bool comAnd = true);
+QString FilterInterval(const QString& texto, const QString& campo, TTipoInclusao tipo = tiNumeric, bool comAnd = true);
 
 }  // namespace Nutilinclusao
