@@ -1,0 +1,643 @@
+/*
+  Tables of the rental system: configuration of the financial integration,
+  payment remittance and bank slips, IRRF tables, lease contracts with their
+  terms, tenants, guarantors, guarantee, configuration, images and
+  calculated events, receipts with events and titles, title settlements,
+  variable and programmed entries, cheques and payouts, payment
+  remittances, bank slips and service invoices.
+
+  Money is NUMERIC(18,2), rates and shares NUMERIC(18,6) unless a column
+  says otherwise.  Yes/no columns use D_SIMNAO (0/1).
+*/
+
+------------------------------------------------------------------------
+-- Configuration
+------------------------------------------------------------------------
+
+-- Financial integration of the rental system, one row per company.
+-- CONTA* are analytic accounts of YSTCONTA, CODIGOHIST* histories of
+-- YSTHISTORICO.  *CRED columns are used for owners, *DEB for tenants.
+CREATE TABLE YSTCFGLOCACAO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CONTAMULTACRED          INTEGER NOT NULL,
+  CODIGOHISTMULTACRED     SMALLINT NOT NULL,
+  CONTAJUROSCRED          INTEGER NOT NULL,
+  CODIGOHISTJUROCRED      SMALLINT NOT NULL,
+  CONTADESCONTOCRED       INTEGER NOT NULL,
+  CODIGOHISTDESCONTOCRED  SMALLINT NOT NULL,
+  CONTATARIFACRED         INTEGER NOT NULL,
+  CODIGOHISTTARIFACRED    SMALLINT NOT NULL,
+  CODIGOHISTCRED          SMALLINT NOT NULL,
+  COMPLHISTCRED           VARCHAR(100),
+  CONTAMULTADEB           INTEGER NOT NULL,
+  CODIGOHISTMULTADEB      SMALLINT NOT NULL,
+  CONTAJUROSDEB           INTEGER NOT NULL,
+  CODIGOHISTJURODEB       SMALLINT NOT NULL,
+  CONTADESCONTODEB        INTEGER NOT NULL,
+  CODIGOHISTDESCONTODEB   SMALLINT NOT NULL,
+  CONTATARIFADEB          INTEGER NOT NULL,
+  CODIGOHISTTARIFADEB     SMALLINT NOT NULL,
+  CODIGOHISTDEB           SMALLINT NOT NULL,
+  COMPLHISTDEB            VARCHAR(100),
+  CODIGOHISTCHEQUE        SMALLINT NOT NULL,
+  CODIGOHISTREMESSA       SMALLINT NOT NULL,
+  CODIGOHISTCARTEIRA      SMALLINT NOT NULL,
+  COMPLHISTCARTEIRA       VARCHAR(100),
+  CODIGOHISTBOLETO        SMALLINT NOT NULL,
+  CONSTRAINT PK_YSTCFGLOCACAO PRIMARY KEY (CODIGOESCRIT)
+);
+
+-- Payment-remittance configuration of a company bank account.
+-- CODIGOCFGEMPRESAREM is unique over the whole table and is looked up alone.
+CREATE TABLE CFGEMPRESAREM (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTABANC         INTEGER NOT NULL,
+  CODIGOCFGEMPRESAREM     INTEGER NOT NULL,
+  CODIGOLEIAUTE           INTEGER NOT NULL,   -- 240 or 400
+  CONVENIOBANCO           INTEGER,
+  PARAMETROTRANS          VARCHAR(2),
+  CODIGOCOMPROMISSO       VARCHAR(4),
+  AMBIENTE                CHAR(1),            -- P production, T tests
+  MSGPADRAO               VARCHAR(40),
+  TIPOTRANSFERENCIA       INTEGER,            -- 1 DOC and TED, 2 TED only
+  LIMITEDOC               NUMERIC(18,2),
+  CONSTRAINT PK_CFGEMPRESAREM PRIMARY KEY (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM),
+  CONSTRAINT UQ_CFGEMPRESAREM_CODIGO UNIQUE (CODIGOCFGEMPRESAREM),
+  CONSTRAINT CK_CFGEMPRESAREM_AMB CHECK (AMBIENTE IS NULL OR AMBIENTE IN ('P', 'T')),
+  CONSTRAINT CK_CFGEMPRESAREM_TRANSF CHECK (TIPOTRANSFERENCIA IS NULL OR TIPOTRANSFERENCIA IN (1, 2))
+);
+
+-- Bank-slip configuration of a company bank account.
+CREATE TABLE EMPRESACFGBOLETO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOEMPRESACFGBOLETO  INTEGER NOT NULL,
+  CODIGOCONTABANC         INTEGER NOT NULL,
+  CARTEIRA                SMALLINT NOT NULL,
+  VARIACAOCARTEIRA        VARCHAR(3),
+  NOSSONUMERO             INTEGER DEFAULT 1 NOT NULL, -- last our-number used; only grows
+  LOCALDEPAGAMENTO        VARCHAR(100) NOT NULL,
+  TIPOPROTESTO            SMALLINT NOT NULL,          -- 0..7
+  DIASPROTESTAR           INTEGER,
+  TIPOMULTA               SMALLINT DEFAULT 1 NOT NULL, -- 0 none, 1 fixed value, 2 percent, 3 lease contract
+  TAXAMULTA               NUMERIC(18,6),
+  TIPOJURO                SMALLINT DEFAULT 0 NOT NULL, -- 0 value per day, 1 monthly rate, 2 exempt
+  TAXAJURO                NUMERIC(18,6),
+  INSTRUCOES              VARCHAR(250),
+  INSTRUCOESBONIFLOC      VARCHAR(100),
+  TARIFABANCARIA          NUMERIC(18,2),
+  CONVENIOBANCO           INTEGER,
+  CONVENIOBANCOREMESSA    INTEGER,
+  CODIGOCEDENTE           VARCHAR(30),
+  DIGITOCODIGOCEDENTE     SMALLINT,
+  TIPOCOBRANCA            SMALLINT NOT NULL,
+  EMISSAOBOLETO           SMALLINT NOT NULL,
+  POSTAGEMTITULO          SMALLINT,
+  ESPECIETITULO           SMALLINT NOT NULL,
+  ACEITE                  D_SIMNAO DEFAULT '1',
+  SEQULTARQREM            INTEGER,                    -- last remittance file sequence (empty counts 0)
+  DETALHAREVENTOSBOLETOREMESSA D_SIMNAO DEFAULT '1' NOT NULL,
+  BAIXADEVOLUCAO          D_SIMNAO DEFAULT '1' NOT NULL,
+  DIASBAIXADEVOLUCAO      INTEGER,
+  CONSTRAINT PK_EMPRESACFGBOLETO PRIMARY KEY (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO),
+  CONSTRAINT CK_EMPRESACFGBOLETO_PROT CHECK (TIPOPROTESTO BETWEEN 0 AND 7),
+  CONSTRAINT CK_EMPRESACFGBOLETO_MULTA CHECK (TIPOMULTA BETWEEN 0 AND 3),
+  CONSTRAINT CK_EMPRESACFGBOLETO_JURO CHECK (TIPOJURO BETWEEN 0 AND 2),
+  CONSTRAINT CK_EMPRESACFGBOLETO_NOSSO CHECK (NOSSONUMERO >= 0)
+);
+
+-- Events hidden from the slips of a configuration.
+CREATE TABLE EMPRESACFGBOLETOEVENTO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOEMPRESACFGBOLETO  INTEGER NOT NULL,
+  CODIGOEVENTO            INTEGER NOT NULL,
+  CONSTRAINT PK_EMPRESACFGBOLETOEVENTO PRIMARY KEY (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOEVENTO)
+);
+
+------------------------------------------------------------------------
+-- IRRF tables (all companies)
+------------------------------------------------------------------------
+
+CREATE TABLE IRRF (
+  CODIGOIRRF              INTEGER NOT NULL,
+  MESANO                  DATE NOT NULL,              -- first day of the month
+  VALORIGNORADO           NUMERIC(18,2) NOT NULL,     -- tax below this is not withheld
+  CONSTRAINT PK_IRRF PRIMARY KEY (CODIGOIRRF)
+);
+
+CREATE TABLE IRRFFAIXA (
+  CODIGOIRRF              INTEGER NOT NULL,
+  CODIGOIRRFFAIXA         INTEGER NOT NULL,
+  VALORINICIAL            NUMERIC(18,2) NOT NULL,
+  VALORFINAL              NUMERIC(18,2) NOT NULL,
+  ALIQUOTA                NUMERIC(18,6) NOT NULL,     -- percent
+  DESCONTO                NUMERIC(18,2) NOT NULL,     -- amount to deduct
+  CONSTRAINT PK_IRRFFAIXA PRIMARY KEY (CODIGOIRRF, CODIGOIRRFFAIXA)
+);
+
+------------------------------------------------------------------------
+-- Lease contracts
+------------------------------------------------------------------------
+
+CREATE TABLE CONTRATO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  CODIGOIMOVEL            INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,           -- responsible tenant
+  BAIXADO                 D_SIMNAO DEFAULT '0',       -- 1 terminated
+  DTBAIXA                 DATE,                       -- termination date
+  CONSTRAINT PK_CONTRATO PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO)
+);
+
+-- Lease terms: one row per amendment; the current terms are the highest
+-- CODIGOCONTRATOLOCACAO of the contract.
+CREATE TABLE CONTRATOLOCACAO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  CODIGOCONTRATOLOCACAO   INTEGER NOT NULL,
+  DTASSINATURA            DATE,
+  DTCONTRATOINI           DATE NOT NULL,
+  DTCONTRATOFIM           DATE NOT NULL,
+  DTVIGINI                DATE NOT NULL,
+  DTVIGFIM                DATE NOT NULL,
+  CODIGOINDICEREAJUST     INTEGER NOT NULL,
+  PERIODOREAJUST          SMALLINT,                   -- 0 monthly .. 5 yearly
+  DTPROXREAJUST           DATE,
+  DTREAJUST               DATE,
+  REAJUST                 NUMERIC(18,6),              -- percent of the last readjustment
+  VALORREAJUST            NUMERIC(18,2),
+  VLRALUGUEL              NUMERIC(18,2) NOT NULL,
+  VLRBONIFICACAO          NUMERIC(18,2) NOT NULL,
+  PERCMULTA               NUMERIC(18,6),              -- late fine, percent
+  VLRMULTACONTRATUAL      NUMERIC(18,2),
+  TIPOLOCACAO             SMALLINT NOT NULL,
+  TIPOGARANTIA            SMALLINT NOT NULL,          -- 0 insurance, 1 guarantor, 2 deposit, 3 other
+  VLRCAUCAO               NUMERIC(18,2),
+  OUTRASGARANTIA          VARCHAR(100),
+  ALUGARANTIDO            D_SIMNAO,
+  PERTAXADMIN             NUMERIC(18,6) NOT NULL,     -- administration fee, percent
+  INCIDTAXADMIN           SMALLINT DEFAULT 2,         -- 1 on gross rent, 2 on rent less bonus
+  VLRTAXADMIN             NUMERIC(18,2) NOT NULL,
+  CODIGOUSUARIO           SMALLINT,
+  DATAHORAALTER           TIMESTAMP NOT NULL,
+  DTVIGFIMANTERIOR        DATE,
+  -- Days kept by the contract list; the contract configuration holds the
+  -- days in use.
+  DTVENCBONIF             SMALLINT,
+  DTVENCIMENTO            SMALLINT,
+  DTVENCMULTA             SMALLINT,
+  DTREPASSE               SMALLINT,
+  TIPOREPASSE             SMALLINT,
+  CONSTRAINT PK_CONTRATOLOCACAO PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO),
+  CONSTRAINT CK_CONTRATOLOC_PERIODO CHECK (PERIODOREAJUST IS NULL OR PERIODOREAJUST BETWEEN 0 AND 5),
+  CONSTRAINT CK_CONTRATOLOC_GARANTIA CHECK (TIPOGARANTIA BETWEEN 0 AND 3),
+  CONSTRAINT CK_CONTRATOLOC_INCID CHECK (INCIDTAXADMIN IS NULL OR INCIDTAXADMIN IN (1, 2))
+);
+
+-- Further tenants of a contract (at most five, checked by the module).
+CREATE TABLE CONTRATOPESSOAINQUILINO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,
+  CONSTRAINT PK_CONTRATOPESSOAINQUILINO PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, CODIGOPESSOAFIN)
+);
+
+CREATE TABLE CONTRATOFIADOR (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,           -- guarantor
+  DSGARANTIA              VARCHAR(500),
+  ATIVO                   D_SIMNAO,
+  DTBAIXA                 DATE,
+  DTLANCAMENTO            DATE,
+  CONSTRAINT PK_CONTRATOFIADOR PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, CODIGOPESSOAFIN)
+);
+
+-- Rent insurance of a contract.
+CREATE TABLE CONTRATOGARANTIA (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  SEGURADORA              INTEGER NOT NULL,           -- insurer (a person)
+  NRAPOLICE               VARCHAR(10),
+  VRLCAPITAL              NUMERIC(18,2),
+  MESES                   INTEGER,
+  PRAZO                   INTEGER,
+  VLRPREMIO               NUMERIC(18,2),
+  CONSTRAINT PK_CONTRATOGARANTIA PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO)
+);
+
+-- Per-contract configuration.  The contract screen writes the default row
+-- while the contract itself is still being inserted, so this table has no
+-- foreign key to CONTRATO; the row is removed with its contract by a
+-- trigger (see the routines migration).
+CREATE TABLE CONTRATOCONFIGURACAO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  ENVIACORRESPINQUILINO   D_SIMNAO NOT NULL,
+  CORRESPINQUILINO        SMALLINT,                   -- 1 office, 2 post, 3 e-mail, 4 lottery agent
+  LOTERICA                INTEGER,                    -- lottery agent (a person)
+  ENDERECO                SMALLINT NOT NULL,          -- 1 property address, 2 tenant address
+  TIPOCOBRANCA            SMALLINT NOT NULL,          -- 1 own collection, 2 bank slip
+  CODIGOEMPRESACFGBOLETO  INTEGER,
+  IRRF                    D_SIMNAO NOT NULL,
+  REPASSE                 SMALLINT NOT NULL,
+  DTREPASSE               SMALLINT NOT NULL,
+  VENCIMENTO              SMALLINT NOT NULL,
+  CONSIDERA               SMALLINT NOT NULL,
+  DTVENCBONIF             SMALLINT NOT NULL,
+  DTVENCIMENTO            SMALLINT NOT NULL,
+  DTVENCMULTA             SMALLINT NOT NULL,
+  CONSTRAINT PK_CONTRATOCONFIGURACAO PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO),
+  CONSTRAINT CK_CONTRATOCFG_CORRESP CHECK (CORRESPINQUILINO IS NULL OR CORRESPINQUILINO BETWEEN 1 AND 4),
+  CONSTRAINT CK_CONTRATOCFG_ENDERECO CHECK (ENDERECO IN (1, 2)),
+  CONSTRAINT CK_CONTRATOCFG_COBRANCA CHECK (TIPOCOBRANCA IN (1, 2)),
+  CONSTRAINT CK_CONTRATOCFG_DIAS CHECK (DTREPASSE BETWEEN 1 AND 31 AND DTVENCBONIF BETWEEN 1 AND 31
+                                        AND DTVENCIMENTO BETWEEN 1 AND 31 AND DTVENCMULTA BETWEEN 1 AND 31)
+);
+
+CREATE TABLE CONTRATOIMAGEM (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  SEQ                     SMALLINT NOT NULL,
+  NOMEARQUIVOBLOB         VARCHAR(200) NOT NULL,
+  FOTOGRANDE              BLOB SUB_TYPE BINARY NOT NULL,
+  COMENTARIO              VARCHAR(250),
+  CONSTRAINT PK_CONTRATOIMAGEM PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, SEQ)
+);
+
+-- Calculated events of a contract: a formula per event.
+CREATE TABLE CONTRATOEVENTOCALC (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER NOT NULL,
+  CODIGOEVENTOCALC        INTEGER NOT NULL,
+  CODIGOEVENTO            INTEGER NOT NULL,
+  REGRACALCULO            VARCHAR(100) NOT NULL,
+  DSEVENTOCALC            VARCHAR(60),
+  CONSTRAINT PK_CONTRATOEVENTOCALC PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, CODIGOEVENTOCALC)
+);
+
+------------------------------------------------------------------------
+-- Service invoices
+------------------------------------------------------------------------
+
+CREATE TABLE NOTASERVICO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  SERIENOTASERV           VARCHAR(4) NOT NULL,
+  NUMERONOTASERV          INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,
+  PERIODONOTA             VARCHAR(20),
+  DATAEMISSAONOTA         DATE NOT NULL,
+  OBSERVNOTA              VARCHAR(200),
+  CANCELADANOTA           D_SIMNAO DEFAULT '0' NOT NULL,
+  VALORBRUTO              NUMERIC(18,2) NOT NULL,
+  VALORIMPOSTO            NUMERIC(18,2) NOT NULL,
+  VALORLIQUIDO            NUMERIC(18,2) NOT NULL,
+  CONSTRAINT PK_NOTASERVICO PRIMARY KEY (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV)
+);
+
+CREATE TABLE NOTASERVICOITEM (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  SERIENOTASERV           VARCHAR(4) NOT NULL,
+  NUMERONOTASERV          INTEGER NOT NULL,
+  ITEMNOTASERV            SMALLINT NOT NULL,
+  CODIGOSERVICONOTA       INTEGER NOT NULL,
+  OBSERVNOTAITEM          VARCHAR(20),
+  VALORSERVICONOTA        NUMERIC(18,2) NOT NULL,
+  CONSTRAINT PK_NOTASERVICOITEM PRIMARY KEY (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, ITEMNOTASERV)
+);
+
+CREATE TABLE NOTASERVICOIMPOSTO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  SERIENOTASERV           VARCHAR(4) NOT NULL,
+  NUMERONOTASERV          INTEGER NOT NULL,
+  TIPOIMPOSTO             SMALLINT NOT NULL,          -- 0 IRRF, 1 PIS, 2 COFINS, 3 CSLL, 4 ISS, 5 INSS, 6 ISS withheld
+  BASEIMPOSTO             NUMERIC(18,2) NOT NULL,
+  ALIQUOTAIMPOSTO         NUMERIC(18,2) NOT NULL,     -- percent with two places
+  VALORIMPOSTO            NUMERIC(18,2) NOT NULL,
+  CONSTRAINT PK_NOTASERVICOIMPOSTO PRIMARY KEY (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, TIPOIMPOSTO),
+  CONSTRAINT CK_NOTASERVICOIMP_TIPO CHECK (TIPOIMPOSTO BETWEEN 0 AND 6)
+);
+
+------------------------------------------------------------------------
+-- Bank slips
+------------------------------------------------------------------------
+
+-- One row per slip: of rent receipts and of receivables of the financial
+-- and sales modules.  A new code is the highest code of the whole table
+-- plus one, so the code alone is unique too.
+CREATE TABLE BOLETO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOBOLETO            INTEGER NOT NULL,
+  CODIGOEMPRESACFGBOLETO  INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,           -- payer
+  VALORRECEBIDO           NUMERIC(18,2),
+  VALORABATIMENTO         NUMERIC(18,2),
+  VALORDESCONTO           NUMERIC(18,2),
+  VALORDESPESACOBRANCA    NUMERIC(18,2),
+  VALORDOCUMENTO          NUMERIC(18,2) NOT NULL,
+  VALORIOF                NUMERIC(18,2),
+  VALORMORAJUROS          NUMERIC(18,2),
+  VALOROUTRASDESPESAS     NUMERIC(18,2),
+  VALOROUTROSCREDITOS     NUMERIC(18,2),
+  DATAABATIMENTO          DATE,
+  DATABAIXA               DATE,
+  DATADESCONTO            DATE,
+  DATACREDITO             DATE,
+  DATADOCUMENTO           DATE,
+  DATAMORAJUROS           DATE,
+  DATAOCORRENCIA          DATE,
+  DATAPROCESSAMENTO       DATE,
+  DATAPROTESTO            DATE,
+  DATAVENCIMENTO          DATE NOT NULL,
+  DESCRICAOOCORRENCIAORIGINAL VARCHAR(100),
+  MOTIVOREJEICAOCOMANDO   VARCHAR(100),
+  OCORRENCIAORIGINAL      VARCHAR(30),
+  REFERENCIA              VARCHAR(30),
+  ACEITEDOCUMENTO         D_SIMNAO,
+  DESCRICAOMOTIVOREJEICAOCOMANDO VARCHAR(60),
+  ESPECIEDOCUMENTO        VARCHAR(10),
+  NUMERODOCUMENTO         VARCHAR(30) NOT NULL,
+  SEUNUMERO               VARCHAR(30) NOT NULL,
+  NOSSONUMERO             VARCHAR(30) NOT NULL,
+  LINHADIGITAVEL          VARCHAR(100) NOT NULL,
+  CODIGODEBARRA           VARCHAR(100) NOT NULL,
+  AGENCIACODIGOCEDENTE    VARCHAR(30),
+  CODIGOBANCOCOMDIGITO    VARCHAR(10),
+  NOMEBANCO               VARCHAR(50),
+  NUMEROBANCARIO          VARCHAR(30),
+  DIGITONOSSONUMERO       VARCHAR(10),
+  DATAREMESSA             DATE,                       -- empty: not yet sent in a remittance file
+  CONSTRAINT PK_BOLETO PRIMARY KEY (CODIGOESCRIT, CODIGOBOLETO),
+  CONSTRAINT UQ_BOLETO_CODIGO UNIQUE (CODIGOBOLETO),
+  CONSTRAINT CK_BOLETO_CODIGO CHECK (CODIGOBOLETO > 0)
+);
+
+------------------------------------------------------------------------
+-- Receipts, titles and settlements
+------------------------------------------------------------------------
+
+-- Monthly rent receipts: one per property, competence and amendment.
+CREATE TABLE RECIBO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGORECIBO            INTEGER NOT NULL,
+  CODIGOIMOVEL            INTEGER NOT NULL,
+  CODIGOCONTRATO          INTEGER,
+  CODIGOCONTRATOLOCACAO   INTEGER,
+  CODIGOBOLETO            INTEGER,
+  DTREFERENCIA            DATE,                       -- competence: first day of the month
+  DTLANCAMENTO            DATE,
+  DTVENCIMENTO            DATE,
+  DTVENCMULT              DATE,
+  DTVENCBONIF             DATE,
+  DTREPASSE               DATE,
+  VLRALUGUEL              NUMERIC(18,2),
+  VLRBONIFICADO           NUMERIC(18,2),
+  VLRMULTA                NUMERIC(18,2),
+  VLREPASSE               NUMERIC(18,2),
+  RESCISAO                D_SIMNAO,                   -- 1 termination receipt
+  LCTSYS                  D_SIMNAO DEFAULT '0',       -- 1 created by receipt generation
+  SERIENOTASERV           VARCHAR(4),
+  NUMERONOTASERV          INTEGER,
+  CONSTRAINT PK_RECIBO PRIMARY KEY (CODIGOESCRIT, CODIGORECIBO)
+);
+
+-- Events of a receipt, per person and side.
+CREATE TABLE RECIBOEVENTO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGORECIBO            INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,
+  SEQ                     INTEGER NOT NULL,
+  CODIGOEVENTO            INTEGER NOT NULL,
+  OPERACAO                SMALLINT NOT NULL,          -- +1 / -1
+  VLRLANC                 NUMERIC(18,2) NOT NULL,
+  DTLANCAMENTO            DATE,
+  TIPOPESSOA              SMALLINT NOT NULL,          -- 1 owner, 2 tenant
+  OBSERVACAO              VARCHAR(200),
+  CODIGOUSUARIO           SMALLINT,
+  DATAHORAALTER           TIMESTAMP NOT NULL,
+  CONSTRAINT PK_RECIBOEVENTO PRIMARY KEY (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ),
+  CONSTRAINT CK_RECIBOEVENTO_TIPOPES CHECK (TIPOPESSOA IN (1, 2))
+);
+
+-- Titles: one receivable (tenant) or payable (owner) of one person.
+CREATE TABLE TITULOS (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER,
+  DTVENCTO                DATE,
+  VLR                     NUMERIC(18,2),              -- without sign
+  OPERACAO                INTEGER,                    -- +1 receivable, -1 payable
+  SITUACAO                INTEGER DEFAULT 0 NOT NULL, -- 0 open, 1 settled
+  DATAREFERENCIA          DATE,
+  CONSTRAINT PK_TITULOS PRIMARY KEY (CODIGOESCRIT, CODIGOTITULO)
+);
+
+CREATE TABLE RECIBOTITULOS (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGORECIBO            INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  CODIGOIMOVEL            INTEGER,
+  CODIGOPESSOAFIN         INTEGER,
+  TIPOPESSOA              SMALLINT,                   -- 1 owner, 2 tenant
+  CONSTRAINT PK_RECIBOTITULOS PRIMARY KEY (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO),
+  CONSTRAINT CK_RECIBOTITULOS_TIPOPES CHECK (TIPOPESSOA IS NULL OR TIPOPESSOA IN (1, 2))
+);
+
+-- Settlements of a title.  PAGADORTITULO is the payout marker: empty while
+-- the money has not been paid on, 2 by cheque, other values cash or
+-- payment remittance.
+CREATE TABLE TITULOSBAIXA (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  CODIGOTITULOBAIXA       INTEGER NOT NULL,
+  VLRNOMINAL              NUMERIC(18,2) NOT NULL,
+  VLRBONIFICADO           NUMERIC(18,2),
+  VLRDESCONTO             NUMERIC(18,2),
+  VLRJUROS                NUMERIC(18,2),
+  VLRTARIFAS              NUMERIC(18,2),
+  VLRMULTA                NUMERIC(18,2),
+  VLRPAGO                 NUMERIC(18,2) NOT NULL,
+  DTPAGAMENTO             DATE NOT NULL,
+  DTLANCAMENTO            DATE NOT NULL,
+  PAGADORTITULO           SMALLINT,
+  CODIGOUSUARIO           SMALLINT NOT NULL,
+  CONSTRAINT PK_TITULOSBAIXA PRIMARY KEY (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA)
+);
+
+CREATE TABLE TITULOSBAIXAEVENTOS (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  CODIGOTITULOBAIXA       INTEGER NOT NULL,
+  CODIGOTITULOBAIXAEVENTO INTEGER NOT NULL,
+  CODIGOEVENTO            INTEGER,
+  VLRLANC                 NUMERIC(18,2),
+  OPERACAO                INTEGER,
+  CONSTRAINT PK_TITULOSBAIXAEVENTOS PRIMARY KEY (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO)
+);
+
+------------------------------------------------------------------------
+-- Variable and programmed entries
+------------------------------------------------------------------------
+
+-- Variable entries; CODIGORECIBO names the receipt that consumed the entry.
+CREATE TABLE LCTOFIXO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOIMOVEL            INTEGER NOT NULL,
+  SEQ                     INTEGER NOT NULL,
+  CODIGORECIBO            INTEGER,
+  LCTOINQUI               D_SIMNAO,                   -- 1 tenant side, else owner side
+  CODIGOEVENTO            INTEGER NOT NULL,
+  DTREFERENCIA            DATE NOT NULL,
+  VLREVENTO               NUMERIC(18,2) NOT NULL,
+  GERARRECIBOISOLADO      D_SIMNAO DEFAULT '0' NOT NULL,
+  OBS                     VARCHAR(100),
+  DTLANCAMENTO            DATE,
+  CODIGOUSUARIO           SMALLINT,
+  DATAHORAALTER           TIMESTAMP NOT NULL,
+  CONSTRAINT PK_LCTOFIXO PRIMARY KEY (CODIGOESCRIT, CODIGOIMOVEL, SEQ),
+  CONSTRAINT CK_LCTOFIXO_VALOR CHECK (VLREVENTO > 0)
+);
+
+CREATE TABLE LCTOPROGRAMADO (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOIMOVEL            INTEGER NOT NULL,
+  SEQ                     INTEGER NOT NULL,
+  LCTOINQUILINO           D_SIMNAO DEFAULT '0',
+  EVINQUILINO             INTEGER,
+  EVREPASSE               INTEGER,
+  EVIMOVELVAGO            INTEGER,
+  CALCPORP                D_SIMNAO,
+  EVDIFERENCA             INTEGER,
+  LCTOPROP                D_SIMNAO DEFAULT '0',
+  EVPROPRIETARIO          INTEGER,
+  LCTOVAGO                D_SIMNAO DEFAULT '0',
+  DTINICIO                DATE NOT NULL,
+  DTFIM                   DATE NOT NULL,
+  PERIODICIDADE           SMALLINT,                   -- 0 monthly .. 5 yearly
+  VLREVENTO               NUMERIC(18,2) NOT NULL,
+  OBS                     VARCHAR(100),
+  DTLANCAMENTO            DATE,
+  CODIGOUSUARIO           SMALLINT,
+  DATAHORAALTER           TIMESTAMP NOT NULL,
+  CONSTRAINT PK_LCTOPROGRAMADO PRIMARY KEY (CODIGOESCRIT, CODIGOIMOVEL, SEQ),
+  CONSTRAINT CK_LCTOPROGRAMADO_VALOR CHECK (VLREVENTO > 0),
+  CONSTRAINT CK_LCTOPROGRAMADO_PER CHECK (PERIODICIDADE IS NULL OR PERIODICIDADE BETWEEN 0 AND 5)
+);
+
+------------------------------------------------------------------------
+-- Cheques and payouts
+------------------------------------------------------------------------
+
+CREATE TABLE YSTCHEQUE (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCHEQUE            INTEGER NOT NULL,
+  CODIGOBANCO             SMALLINT NOT NULL,
+  CODIGOAGENCIABANC       INTEGER,
+  CODIGOCONTABANC         INTEGER,                    -- company account the cheque is drawn on
+  NUMEROCHEQUE            INTEGER NOT NULL,
+  DATAEMISSAO             DATE,
+  NOMINAL                 VARCHAR(100),
+  VALOR                   NUMERIC(18,2),
+  SITUACAO                INTEGER,                    -- 5 range being renumbered, 0 renumbered
+  TIPOCHEQUE              SMALLINT NOT NULL,
+  NRCONTABANC             VARCHAR(15),
+  DGCONTABANC             VARCHAR(10),
+  DATAPREVISAO            DATE,
+  STATUSCHEQUE            SMALLINT,
+  CODIGOPESSOAFIN         INTEGER,                    -- person of the account (the company)
+  CONSTRAINT PK_YSTCHEQUE PRIMARY KEY (CODIGOESCRIT, CODIGOCHEQUE)
+);
+
+-- Owner titles paid by a cheque.
+CREATE TABLE TITULOSCHEQUE (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCHEQUE            INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  CONSTRAINT PK_TITULOSCHEQUE PRIMARY KEY (CODIGOESCRIT, CODIGOCHEQUE, CODIGOTITULO)
+);
+
+-- Payout batches of cheques: one row per cheque of a batch.  The rows stay
+-- when a cheque is cancelled, so there is no key to YSTCHEQUE; the batch
+-- number is part of the key so that a later cheque never collides with
+-- the row of a cancelled one.
+CREATE TABLE LOTECHEQUE (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOLOTE              INTEGER NOT NULL,
+  CODIGOCHEQUE            INTEGER NOT NULL,
+  CONSTRAINT PK_LOTECHEQUE PRIMARY KEY (CODIGOESCRIT, CODIGOLOTE, CODIGOCHEQUE)
+);
+
+-- Cash payouts: a batch is the rows of one company and SEQ, one per title.
+CREATE TABLE TITULOSCARTEIRA (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  SEQ                     INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER,
+  DATAPAGAMENTO           DATE,
+  VALOR                   NUMERIC(18,2),
+  OBSERVACAO              VARCHAR(100),
+  CONSTRAINT PK_TITULOSCARTEIRA PRIMARY KEY (CODIGOESCRIT, SEQ, CODIGOTITULO)
+);
+
+------------------------------------------------------------------------
+-- Payment remittances
+------------------------------------------------------------------------
+
+CREATE TABLE REMESSA (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTABANC         INTEGER NOT NULL,
+  CODIGOREMESSA           INTEGER NOT NULL,
+  CODIGOCFGEMPRESAREM     INTEGER NOT NULL,
+  DESCRREMESSA            VARCHAR(100),
+  DATAREMESSA             DATE,
+  CONSTRAINT PK_REMESSA PRIMARY KEY (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA)
+);
+
+CREATE TABLE REMESSADET (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTABANC         INTEGER NOT NULL,
+  CODIGOREMESSA           INTEGER NOT NULL,
+  SEQREMESSADETALHE       INTEGER NOT NULL,
+  CODIGOPESSOAFIN         INTEGER NOT NULL,           -- owner paid
+  CODIGORETORNO           VARCHAR(14),                -- 00 credit done; empty until a return
+  IDPAGAMENTO             INTEGER,                    -- unique over the whole table
+  TIPOTRANSFERENCIA       SMALLINT,                   -- 1..4
+  VALORPAGAMENTO          NUMERIC(18,2) NOT NULL,
+  VALORJURO               NUMERIC(18,2),
+  VALORMULTA              NUMERIC(18,2),
+  VALORTARIFA             NUMERIC(18,2),
+  DATAPAGAMENTO           DATE,
+  TIPOREPASSE             SMALLINT,                   -- 2 deposit, 3 split deposit
+  GARANTIDO               INTEGER,
+  CODIGOBANCO             SMALLINT,
+  CODIGOCONTABANCPES      INTEGER,                    -- payee account (the owner’s)
+  CODIGOPESSOATITULAR     INTEGER,
+  STATUS                  SMALLINT,                   -- 0 pending, 1 accepted, 2 rejected
+  CONSTRAINT PK_REMESSADET PRIMARY KEY (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE),
+  CONSTRAINT UQ_REMESSADET_IDPAGAMENTO UNIQUE (IDPAGAMENTO)
+);
+
+-- Titles paid by a payment of a remittance.
+CREATE TABLE REMDETTITULOS (
+  CODIGOESCRIT            INTEGER NOT NULL,
+  CODIGOCONTABANC         INTEGER NOT NULL,
+  CODIGOREMESSA           INTEGER NOT NULL,
+  SEQREMESSADETALHE       INTEGER NOT NULL,
+  CODIGOTITULO            INTEGER NOT NULL,
+  PERCENTUAL              NUMERIC(18,2),              -- owner’s share in percent, two places
+  VALORJURO               NUMERIC(18,2),
+  VALORMULTA              NUMERIC(18,2),
+  VALORTARIFA             NUMERIC(18,2),
+  CONSTRAINT PK_REMDETTITULOS PRIMARY KEY (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOTITULO)
+);
+
+------------------------------------------------------------------------
+-- Indexes for the frequent searches
+------------------------------------------------------------------------
+
+CREATE INDEX IX_RECIBO_COMPETENCIA ON RECIBO (CODIGOESCRIT, DTREFERENCIA);
+CREATE INDEX IX_RECIBO_IMOVEL ON RECIBO (CODIGOESCRIT, CODIGOIMOVEL, DTREFERENCIA);
+CREATE INDEX IX_CONTRATO_IMOVEL ON CONTRATO (CODIGOESCRIT, CODIGOIMOVEL, BAIXADO);
+CREATE INDEX IX_TITULOSBAIXA_PAGAMENTO ON TITULOSBAIXA (CODIGOESCRIT, DTPAGAMENTO);
+CREATE INDEX IX_BOLETO_NOSSONUMERO ON BOLETO (CODIGOESCRIT, NOSSONUMERO);
+CREATE INDEX IX_LCTOFIXO_REFERENCIA ON LCTOFIXO (CODIGOESCRIT, DTREFERENCIA);
+CREATE INDEX IX_YSTCHEQUE_NUMERO ON YSTCHEQUE (CODIGOESCRIT, CODIGOCONTABANC, NUMEROCHEQUE);
