@@ -1,0 +1,257 @@
+#include "ArquivoCobranca.h"
+#include "Banco.h"
+#include "RemessaPagamento.h"
+#include "Texto.h"
+
+namespace kiv::banco {
+
+namespace {
+
+// Layout of a return from its first line: CNAB 400 headers start with
+// "02RETORNO", CNAB 240 file headers carry record type 0 at position 8.
+int DetectarLeiaute(const QStringList &linhas, QString &banco)
+{
+    const QString &l0 = linhas.first();
+    if (l0.startsWith(QLatin1String("01REMESSA")))
+        throw EArquivoBancario(1, 1, QStringLiteral("é um arquivo de remessa, não de retorno."));
+    if (l0.startsWith(QLatin1String("02RETORNO"))) {
+        banco = l0.mid(76, 3);
+        return lcCnab400;
+    }
+    if (l0.size() >= 8 && l0.mid(3, 5) == QLatin1String("00000") && SoDigitos(QStringView(l0).left(3))) {
+        banco = l0.left(3);
+        return lcCnab240;
+    }
+    throw EArquivoBancario(1, 1, QStringLiteral("não é um arquivo de retorno de cobrança: esperado header CNAB 400 (\"02RETORNO\") ou CNAB 240 (registro tipo 0 do lote 0000)."));
+}
+
+void PadronizarLargura(QStringList &linhas, int largura)
+{
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString &l = linhas[i];
+        if (l.size() > largura)
+            throw EArquivoBancario(i + 1, largura + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB %2 tem %2.")
+                                                           .arg(l.size()).arg(largura));
+        // banks' systems often cut trailing blanks
+        if (l.size() < largura)
+            l = l.leftJustified(largura, QLatin1Char(' '));
+    }
+}
+
+} // namespace
+
+QStringList TArquivoCobranca::LinhasRemessa() const
+{
+    if (Direcao != dirRemessa)
+        throw EBoleto(QStringLiteral("Arquivo configurado como retorno: não gera remessa."));
+    if (!Boletos || Boletos->GetCountItems() == 0)
+        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
+    const TBanco &banco = BancoPorCodigo(CodigoBanco);
+    QList<TBoleto *> lista;
+    for (int i = 0; i < Boletos->GetCountItems(); ++i) {
+        TBoleto *b = Boletos->GetItem(i);
+        if (NormalizarCodigoBanco(b->Cedente.ContaBancaria.Banco) != NormalizarCodigoBanco(CodigoBanco)
+            && &BancoPorCodigo(b->Cedente.ContaBancaria.Banco) != &banco)
+            throw EBoleto(QStringLiteral("Boleto %1 é do banco %2, a remessa é do banco %3.")
+                              .arg(b->CodigoBoleto).arg(b->Cedente.ContaBancaria.Banco, banco.Codigo()));
+        if (b->DadosGerados.CodigoDeBarras.isEmpty())
+            b->Gerar();
+        lista << b;
+    }
+    TContextoRemessa ctx;
+    if (DataGeracao.isValid())
+        ctx.geracao = DataGeracao;
+    ctx.sequencial = SequencialArquivo > 0 ? SequencialArquivo : qMax(1, lista.first()->SequencialArquivo);
+    ctx.variacaoCarteira = VariacaoCarteira;
+    return banco.GerarRemessa(banco.LeiauteRemessa(Leiaute), lista, ctx);
+}
+
+void TArquivoCobranca::GerarRemessa()
+{
+    if (NomeArquivo.trimmed().isEmpty())
+        throw EBoleto(QStringLiteral("Nome do arquivo de remessa não informado."));
+    GravarArquivo(NomeArquivo, LinhasRemessa());
+}
+
+void TArquivoCobranca::LerRetorno()
+{
+    if (Direcao != dirRetorno)
+        throw EBoleto(QStringLiteral("Arquivo configurado como remessa: não lê retorno."));
+    LerRetornoDe(LerArquivo(NomeArquivo));
+}
+
+void TArquivoCobranca::LerRetornoDe(const QByteArray &conteudo)
+{
+    if (!Boletos)
+        throw EBoleto(QStringLiteral("Lista de boletos não informada para o retorno."));
+    QStringList linhas = DividirLinhas(conteudo);
+    if (linhas.isEmpty())
+        throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
+    QString bancoArquivo;
+    const int leiaute = DetectarLeiaute(linhas, bancoArquivo);
+    PadronizarLargura(linhas, leiaute);
+    const QString pedido = NormalizarCodigoBanco(CodigoBanco);
+    const TBanco &banco = BancoPorCodigo(pedido.isEmpty() ? bancoArquivo : pedido);
+    if (&BancoPorCodigo(bancoArquivo) != &banco)
+        throw EArquivoBancario(1, leiaute == lcCnab400 ? 77 : 1, QStringLiteral("o arquivo é do banco %1, não do banco %2.")
+                                                                    .arg(bancoArquivo, banco.Codigo()));
+    if (!banco.LeiautesCobranca().contains(leiaute))
+        throw EArquivoBancario(1, 0, QStringLiteral("o banco %1 não tem leiaute CNAB %2 de retorno de cobrança.")
+                                         .arg(banco.Codigo()).arg(leiaute));
+    TBoletoList lidos(true);
+    banco.LerRetorno(leiaute, linhas, lidos);
+    for (int i = 0; i < lidos.GetCountItems(); ++i)
+        if (lidos.GetItem(i)->Carteira == 0)
+            lidos.GetItem(i)->Carteira = Carteira;
+    // publish only a fully read return
+    if (Boletos->Dono()) {
+        Boletos->Assumir(lidos);
+    } else {
+        throw EBoleto(QStringLiteral("A lista do retorno deve ser dona dos boletos que recebe."));
+    }
+    m_leiauteLido = leiaute;
+    m_bancoLido = banco.Codigo();
+}
+
+// ---------------------------------------------------------------- checking
+
+TVerificacao VerificarArquivo(const QByteArray &conteudo)
+{
+    TVerificacao v;
+    const QStringList linhas = DividirLinhas(conteudo);
+    v.linhas = linhas.size();
+    if (linhas.isEmpty()) {
+        v.problemas.append({1, 0, QStringLiteral("arquivo vazio.")});
+        return v;
+    }
+    const QString &l0 = linhas.first();
+    const TLeiaute *lt = nullptr;
+    if (l0.startsWith(QLatin1String("01REMESSA"))) {
+        try {
+            lt = BancoPorCodigo(l0.mid(76, 3)).Leiaute(lcCnab400, true);
+        } catch (const EBancario &e) {
+            v.problemas.append({1, 77, e.mensagem()});
+            return v;
+        }
+    } else if (l0.size() >= 143 && l0.mid(3, 5) == QLatin1String("00000")) {
+        if (l0.size() > 142 && l0[142] == QLatin1Char('2')) {
+            v.problemas.append({1, 143, QStringLiteral("é um arquivo de retorno (código 2 na posição 143), não de remessa.")});
+            return v;
+        }
+        // the first batch header tells collection (operation R) from payment (C)
+        const QString lote = linhas.size() > 1 ? linhas[1] : QString();
+        const bool pagamento = lote.size() > 8 && lote[7] == QLatin1Char('1') && lote[8] == QLatin1Char('C');
+        try {
+            lt = pagamento ? LeiautePagamento(l0.left(3)) : BancoPorCodigo(l0.left(3)).Leiaute(lcCnab240, true);
+        } catch (const EBancario &e) {
+            v.problemas.append({1, 1, e.mensagem()});
+            return v;
+        }
+    } else if (l0.startsWith(QLatin1String("02RETORNO"))) {
+        v.problemas.append({1, 1, QStringLiteral("é um arquivo de retorno, não de remessa.")});
+        return v;
+    }
+    if (!lt) {
+        v.problemas.append({1, 1, QStringLiteral("header não reconhecido: esperado \"01REMESSA\" (CNAB 400) ou header de arquivo CNAB 240 (lote 0000, registro 0).")});
+        return v;
+    }
+    v.leiaute = lt->nome;
+    const bool cnab240 = lt->largura == 240;
+    int lotesAbertos = 0, qtdLote = 0, qtdArquivo = 0;
+    bool trailer = false;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const int n = i + 1;
+        const QString &l = linhas[i];
+        if (trailer) {
+            v.problemas.append({n, 0, QStringLiteral("conteúdo após o trailer de arquivo.")});
+            break;
+        }
+        const TRegistro *r = lt->identificar(l);
+        if (!r) {
+            const QString tipo = cnab240 ? l.mid(7, 1) + (l.mid(7, 1) == QLatin1String("3") ? QStringLiteral(" segmento ") + l.mid(13, 1) : QString())
+                                         : l.left(1);
+            v.problemas.append({n, cnab240 ? 8 : 1, QStringLiteral("tipo de registro \"%1\" desconhecido no leiaute %2.").arg(tipo, lt->nome)});
+            continue;
+        }
+        if (i == 0 && !r->nome.startsWith(QLatin1String("Header")))
+            v.problemas.append({n, 0, QStringLiteral("o arquivo deve começar pelo header.")});
+        VerificarLinha(*r, lt->largura, l, n, v.problemas);
+        ++qtdArquivo;
+        if (cnab240) {
+            if (r->nome == QLatin1String("Header de lote")) { ++lotesAbertos; qtdLote = 1; }
+            else if (r->nome.startsWith(QLatin1String("Segmento"))) ++qtdLote;
+            else if (r->nome == QLatin1String("Trailer de lote")) {
+                ++qtdLote;
+                TLeitorLinha t(*r, l, n);
+                try {
+                    if (t.numero(u"qtd_registros") != qtdLote)
+                        v.problemas.append({n, r->campo(u"qtd_registros")->inicio,
+                                            QStringLiteral("trailer de lote informa %1 registros; o lote tem %2.").arg(t.numero(u"qtd_registros")).arg(qtdLote)});
+                } catch (const EArquivoBancario &) {}
+                --lotesAbertos;
+            } else if (r->nome == QLatin1String("Trailer de arquivo")) {
+                trailer = true;
+                TLeitorLinha t(*r, l, n);
+                try {
+                    if (t.numero(u"qtd_registros") != qtdArquivo)
+                        v.problemas.append({n, r->campo(u"qtd_registros")->inicio,
+                                            QStringLiteral("trailer de arquivo informa %1 registros; o arquivo tem %2.").arg(t.numero(u"qtd_registros")).arg(qtdArquivo)});
+                } catch (const EArquivoBancario &) {}
+            }
+        } else {
+            const TCampo *seq = r->campo(u"sequencial");
+            if (seq && l.size() >= seq->inicio + seq->tamanho - 1) {
+                const QString s = l.mid(seq->inicio - 1, seq->tamanho);
+                if (SoDigitos(s) && s.toInt() != n)
+                    v.problemas.append({n, seq->inicio, QStringLiteral("sequencial do registro %1; esperado %2.").arg(s).arg(n)});
+            }
+            if (r->nome == QLatin1String("Trailer"))
+                trailer = true;
+        }
+    }
+    if (!trailer)
+        v.problemas.append({static_cast<int>(linhas.size()), 0, QStringLiteral("arquivo incompleto: falta o trailer de arquivo.")});
+    else if (cnab240 && lotesAbertos != 0)
+        v.problemas.append({static_cast<int>(linhas.size()), 0, QStringLiteral("lote sem trailer de lote.")});
+    return v;
+}
+
+void LerRemessaCobranca(const QByteArray &conteudo, const QString &bancoCodigo, TBoletoList &saida)
+{
+    const QStringList linhas = DividirLinhas(conteudo);
+    if (linhas.isEmpty())
+        throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
+    const TBanco &banco = BancoPorCodigo(bancoCodigo);
+    const int leiaute = linhas.first().startsWith(QLatin1String("01REMESSA")) ? lcCnab400 : lcCnab240;
+    const TLeiaute *lt = banco.Leiaute(leiaute, true);
+    if (!lt)
+        throw EArquivoBancario(1, 0, QStringLiteral("o banco %1 não tem leiaute CNAB %2.").arg(banco.Codigo()).arg(leiaute));
+    const QString detalhe = leiaute == lcCnab400 ? QStringLiteral("Detalhe") : QStringLiteral("Segmento P");
+    TBoletoList lidos(true);
+    TBoleto *atual = nullptr;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const TRegistro *r = lt->identificar(linhas[i]);
+        if (!r)
+            throw EArquivoBancario(i + 1, 1, QStringLiteral("registro não reconhecido no leiaute %1.").arg(lt->nome));
+        TLeitorLinha l(*r, linhas[i], i + 1);
+        if (r->nome == detalhe) {
+            atual = new TBoleto;
+            lidos.Add(atual);
+            atual->DadosGerados.NumeroBancario = l.texto(u"nosso_numero");
+            atual->NumeroDocumento = l.texto(u"numero_documento");
+            atual->DataVencimento = l.data(u"vencimento");
+            atual->ValorDocumento = l.valor(u"valor_titulo");
+            if (l.tem(u"uso_empresa")) atual->SeuNumero = l.texto(u"uso_empresa");
+            if (l.tem(u"sacado_nome")) atual->Sacado.Nome = l.texto(u"sacado_nome");
+            if (l.tem(u"desconto")) atual->ValorBonificacao = l.valor(u"desconto");
+        } else if (atual && r->nome == QLatin1String("Segmento Q")) {
+            atual->Sacado.Nome = l.texto(u"nome");
+            atual->Sacado.InscricaoFederal = SemZerosEsquerda(l.texto(u"inscricao"));
+        } else if (atual && (r->nome == QLatin1String("Segmento R") || r->nome == QLatin1String("Multa"))) {
+            atual->ValorMulta = l.valor(u"multa");
+        }
+    }
+    saida.Assumir(lidos);
+}
+
+} // namespace kiv::banco

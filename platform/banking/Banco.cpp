@@ -1,0 +1,542 @@
+#include "Banco.h"
+#include "Modulos.h"
+#include "Texto.h"
+
+namespace kiv::banco {
+
+// Registered by the bank units.
+const TBanco &Banco001();
+const TBanco &Banco033();
+const TBanco &Banco104();
+const TBanco &Banco237();
+const TBanco &Banco341();
+const TBanco &Banco748();
+const TBanco &Banco756();
+
+QString NormalizarCodigoBanco(QStringView codigo)
+{
+    QString s = codigo.trimmed().left(3).toString();
+    // "1 - Banco do Brasil", "1|..." : digits at the start
+    qsizetype n = 0;
+    while (n < s.size() && s[n].isDigit())
+        ++n;
+    s = s.left(n);
+    if (s.isEmpty())
+        return {};
+    return s.rightJustified(3, QLatin1Char('0'));
+}
+
+const TBanco &BancoPorCodigo(QStringView codigo)
+{
+    const QString c = NormalizarCodigoBanco(codigo);
+    if (c == QLatin1String("001")) return Banco001();
+    if (c == QLatin1String("033") || c == QLatin1String("353")) return Banco033();
+    if (c == QLatin1String("104")) return Banco104();
+    if (c == QLatin1String("237")) return Banco237();
+    if (c == QLatin1String("341")) return Banco341();
+    if (c == QLatin1String("748")) return Banco748();
+    if (c == QLatin1String("756")) return Banco756();
+    if (codigo.trimmed().isEmpty())
+        throw EBoleto(QStringLiteral("Banco não informado."));
+    throw EBoleto(QStringLiteral("Banco \"%1\" não é atendido pelos serviços de boleto (bancos atendidos: 001, 033, 104, 237, 341, 748, 756).")
+                      .arg(codigo.trimmed()));
+}
+
+QString SemZerosEsquerda(const QString &s)
+{
+    qsizetype i = 0;
+    while (i + 1 < s.size() && s[i] == QLatin1Char('0'))
+        ++i;
+    return s.mid(i);
+}
+
+QString ControleContratoCompetencia(int contrato, const QDate &competencia)
+{
+    if (contrato <= 0 || !competencia.isValid())
+        return {};
+    return QStringLiteral("C%1P%2").arg(contrato).arg(competencia.toString(QStringLiteral("yyMM")));
+}
+
+// ---------------------------------------------------------------- options
+
+QList<TOpcao> TBanco::Especies() const
+{
+    return {
+        {QStringLiteral("DM - Duplicata Mercantil"), etDuplicataMercantil, {}, QStringLiteral("DM")},
+        {QStringLiteral("DS - Duplicata de Serviço"), etDuplicataServico, {}, QStringLiteral("DS")},
+        {QStringLiteral("RC - Recibo"), etRecibo, {}, QStringLiteral("RC")},
+        {QStringLiteral("NP - Nota Promissória"), etNotaPromissoria, {}, QStringLiteral("NP")},
+        {QStringLiteral("OU - Outros"), etOutros, {}, QStringLiteral("OU")},
+    };
+}
+
+QList<TOpcao> TBanco::Emissoes() const
+{
+    return {
+        {QStringLiteral("Beneficiário emite"), ebBeneficiarioEmite, {}, {}},
+        {QStringLiteral("Banco emite"), ebBancoEmite, {}, {}},
+    };
+}
+
+QList<TOpcao> TBanco::Cobrancas() const
+{
+    return {
+        {QStringLiteral("Cobrança Simples"), tcSimples, {}, {}},
+        {QStringLiteral("Cobrança Caucionada"), tcCaucionada, {}, {}},
+        {QStringLiteral("Cobrança Descontada"), tcDescontada, {}, {}},
+    };
+}
+
+QList<TOpcao> TBanco::Protestos() const
+{
+    return {
+        {QStringLiteral("Protestar Dias Corridos"), tpDiasCorridos, {}, {}},
+        {QStringLiteral("Protestar Dias Úteis"), tpDiasUteis, {}, {}},
+        {QStringLiteral("Não Protestar"), tpNaoProtestar, {}, {}},
+    };
+}
+
+int TBanco::LeiauteRemessa(int seletor) const
+{
+    const QList<int> l = LeiautesCobranca();
+    switch (seletor) {
+    case 0:
+        if (l.contains(lcCnab240)) return lcCnab240;
+        break;
+    case 1:
+    case 2:
+        if (l.contains(lcCnab400)) return lcCnab400;
+        break;
+    default:
+        throw EBoleto(QStringLiteral("Seletor de leiaute %1 desconhecido (0 = CNAB 240, 1 ou 2 = CNAB 400).").arg(seletor));
+    }
+    // the bank publishes only the other layout: that one is the file it accepts
+    return l.first();
+}
+
+QString TBanco::CodigoEspecie(int especie, int leiaute) const
+{
+    if (leiaute == lcCnab240) {
+        switch (especie) {
+        case etDuplicataMercantil: return QStringLiteral("02");
+        case etDuplicataServico: return QStringLiteral("04");
+        case etNotaPromissoria: return QStringLiteral("12");
+        case etRecibo: return QStringLiteral("17");
+        default: return QStringLiteral("99");
+        }
+    }
+    switch (especie) {
+    case etDuplicataMercantil: return QStringLiteral("01");
+    case etNotaPromissoria: return QStringLiteral("02");
+    case etRecibo: return QStringLiteral("05");
+    case etDuplicataServico: return QStringLiteral("12");
+    default: return QStringLiteral("99");
+    }
+}
+
+// ---------------------------------------------------------------- slip
+
+QString TBanco::Numero(const QString &texto, int tamanho, const QString &nomeCampo)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        throw EBoleto(QStringLiteral("%1 não informado.").arg(nomeCampo));
+    if (!SoDigitos(t))
+        throw EBoleto(QStringLiteral("%1 deve conter somente dígitos: \"%2\".").arg(nomeCampo, t));
+    const QString s = SemZerosEsquerda(t);
+    if (s.size() > tamanho)
+        throw EBoleto(QStringLiteral("%1 \"%2\" excede %3 dígitos.").arg(nomeCampo, t).arg(tamanho));
+    return s.rightJustified(tamanho, QLatin1Char('0'));
+}
+
+void TBanco::ValidarCarteira(int carteira) const
+{
+    for (const TOpcao &o : Carteiras())
+        if (o.Valor == carteira)
+            return;
+    if (carteira == 0)
+        throw EBoleto(QStringLiteral("Carteira não informada para o banco %1.").arg(Codigo()));
+    throw EBoleto(QStringLiteral("Carteira %1 não é oferecida pelo banco %2.").arg(carteira).arg(Codigo()));
+}
+
+void TBanco::ValidarComum(const TBoleto &b) const
+{
+    ValidarCarteira(b.Carteira);
+    ValidarCodigoCedente(b.Cedente.CodigoCedente, b.Carteira);
+    if (!b.DataVencimento.isValid())
+        throw EBoleto(QStringLiteral("Data de vencimento não informada."));
+    if (b.ValorDocumento < kiv::Money())
+        throw EBoleto(QStringLiteral("Valor do documento negativo."));
+    if (b.ValorDocumento.toCents() > 9999999999LL)
+        throw EBoleto(QStringLiteral("Valor do documento excede dez dígitos (máximo 99.999.999,99)."));
+}
+
+void TBanco::Gerar(TBoleto &b) const
+{
+    ValidarComum(b);
+    GerarCampoLivre(b);
+    TDadosGerados &g = b.DadosGerados;
+    g.CodigoBancoComDigito = CodigoComDigito();
+    g.NomeDoBanco = Nome();
+    g.CodigoDeBarras = MontarCodigoBarras(Codigo(), b.DataVencimento, b.ValorDocumento.toCents(), g.CampoLivre);
+    g.LinhaDigitavel = LinhaDigitavel(g.CodigoDeBarras);
+}
+
+void TBoleto::Gerar()
+{
+    DadosGerados = TDadosGerados{};
+    BancoPorCodigo(Cedente.ContaBancaria.Banco).Gerar(*this);
+}
+
+// ---------------------------------------------------------------- CNAB 240 collection
+
+const QHash<QString, QString> &Ocorrencias240()
+{
+    static const QHash<QString, QString> t = {
+        {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
+        {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},
+        {QStringLiteral("04"), QStringLiteral("Transferência de carteira/entrada")},
+        {QStringLiteral("05"), QStringLiteral("Transferência de carteira/baixa")},
+        {QStringLiteral("06"), QStringLiteral("Liquidação")},
+        {QStringLiteral("07"), QStringLiteral("Confirmação do recebimento da instrução de desconto")},
+        {QStringLiteral("08"), QStringLiteral("Confirmação do recebimento do cancelamento do desconto")},
+        {QStringLiteral("09"), QStringLiteral("Baixa")},
+        {QStringLiteral("11"), QStringLiteral("Títulos em carteira (em ser)")},
+        {QStringLiteral("12"), QStringLiteral("Confirmação do recebimento da instrução de abatimento")},
+        {QStringLiteral("13"), QStringLiteral("Confirmação do recebimento do cancelamento do abatimento")},
+        {QStringLiteral("14"), QStringLiteral("Confirmação do recebimento da alteração de vencimento")},
+        {QStringLiteral("15"), QStringLiteral("Franco de pagamento")},
+        {QStringLiteral("17"), QStringLiteral("Liquidação após baixa ou liquidação de título não registrado")},
+        {QStringLiteral("19"), QStringLiteral("Confirmação do recebimento da instrução de protesto")},
+        {QStringLiteral("20"), QStringLiteral("Confirmação do recebimento da sustação de protesto")},
+        {QStringLiteral("23"), QStringLiteral("Remessa a cartório")},
+        {QStringLiteral("24"), QStringLiteral("Retirada de cartório e manutenção em carteira")},
+        {QStringLiteral("25"), QStringLiteral("Protestado e baixado")},
+        {QStringLiteral("26"), QStringLiteral("Instrução rejeitada")},
+        {QStringLiteral("27"), QStringLiteral("Confirmação do pedido de alteração de outros dados")},
+        {QStringLiteral("28"), QStringLiteral("Débito de tarifas/custas")},
+        {QStringLiteral("29"), QStringLiteral("Ocorrências do pagador")},
+        {QStringLiteral("30"), QStringLiteral("Alteração de dados rejeitada")},
+    };
+    return t;
+}
+
+namespace {
+
+void ocorrencia(TBoleto &b, const QString &codigo, const QHash<QString, QString> &tabela, const QStringList &liquidacoes)
+{
+    b.OcorrenciaOriginal = codigo;
+    b.DescricaoOcorrenciaOriginal = tabela.value(codigo, QStringLiteral("Ocorrência %1").arg(codigo));
+    b.Liquidacao = liquidacoes.contains(codigo);
+}
+
+// The bank code at the start of a header must be the bank's.
+void conferirBanco(const TBanco &banco, const QString &noArquivo, int linha, int posicao)
+{
+    const QString esperado = banco.Codigo();
+    const bool santander = esperado == QLatin1String("033") && noArquivo == QLatin1String("353");
+    if (noArquivo != esperado && !santander)
+        throw EArquivoBancario(linha, posicao,
+                               QStringLiteral("o arquivo é do banco %1, não do banco %2.").arg(noArquivo, esperado));
+}
+
+} // namespace
+
+QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList<TBoleto *> &boletos,
+                            const TContextoRemessa &ctx, const TVariacao240 &var)
+{
+    if (boletos.isEmpty())
+        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
+    const TBoleto &p = *boletos.first();
+    const TPessoa &ced = p.Cedente;
+    const TContaBancaria &cc = ced.ContaBancaria;
+    const int tipoInsc = ced.TipoInscricao == tiPessoaFisica ? 1 : 2;
+    QStringList linhas;
+
+    auto conta = [&](TLinha &l) {
+        l.digitos(u"agencia", cc.Agencia);
+        if (l.tem(u"dv_agencia")) l.texto(u"dv_agencia", cc.DigitoAgencia);
+        if (l.tem(u"conta")) l.digitos(u"conta", cc.Conta);
+        if (l.tem(u"dv_conta")) l.texto(u"dv_conta", cc.DigitoConta);
+    };
+    auto tem = [](const TRegistro &r, const char *c) { return r.campo(QString::fromLatin1(c)) != nullptr; };
+
+    const TRegistro &rha = *lt.registro(u"Header de arquivo");
+    TLinha ha(rha, lt.largura);
+    ha.numero(u"banco", banco.Codigo().toInt());
+    ha.numero(u"tipo_inscricao", tipoInsc);
+    ha.digitos(u"inscricao", ced.InscricaoFederal);
+    if (tem(rha, "agencia")) conta(ha);
+    ha.texto(u"nome_empresa", ced.Nome);
+    ha.texto(u"nome_banco", banco.Nome());
+    ha.numero(u"codigo_remessa", 1);
+    ha.data(u"data_geracao", ctx.geracao.date());
+    if (tem(rha, "hora_geracao")) ha.digitos(u"hora_geracao", ctx.geracao.time().toString(QStringLiteral("HHmmss")));
+    ha.numero(u"nsa", ctx.sequencial);
+    if (var.headerArquivo) var.headerArquivo(ha, p, ctx);
+    linhas << ha.str();
+
+    const TRegistro &rhl = *lt.registro(u"Header de lote");
+    TLinha hl(rhl, lt.largura);
+    hl.numero(u"banco", banco.Codigo().toInt());
+    hl.numero(u"lote", 1);
+    hl.numero(u"tipo_inscricao", tipoInsc);
+    hl.digitos(u"inscricao", ced.InscricaoFederal);
+    if (tem(rhl, "agencia")) conta(hl);
+    hl.texto(u"nome_empresa", ced.Nome);
+    hl.numero(u"numero_remessa", ctx.sequencial);
+    hl.data(u"data_gravacao", ctx.geracao.date());
+    if (var.headerLote) var.headerLote(hl, p, ctx);
+    linhas << hl.str();
+
+    int seq = 0;
+    const TRegistro &rp = *lt.registro(u"Segmento P");
+    const TRegistro &rq = *lt.registro(u"Segmento Q");
+    const TRegistro &rr = *lt.registro(u"Segmento R");
+    for (const TBoleto *b : boletos) {
+        TLinha sp(rp, lt.largura);
+        sp.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
+        sp.numero(u"movimento", 1);
+        if (tem(rp, "agencia")) conta(sp);
+        sp.texto(u"numero_documento", b->NumeroDocumento);
+        sp.data(u"vencimento", b->DataVencimento);
+        sp.valor(u"valor_titulo", b->ValorDocumento);
+        sp.digitos(u"especie", banco.CodigoEspecie(b->EspecieTitulo, lcCnab240));
+        sp.texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N");
+        sp.data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date());
+        // interest: 1 = value per day, 2 = monthly rate, 3 = exempt
+        const int codJuros = b->TipoJuro == tjValorDia ? 1 : b->TipoJuro == tjTaxaMensal ? 2 : 3;
+        sp.numero(u"codigo_juros", codJuros);
+        if (codJuros != 3) {
+            sp.data(u"data_juros", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1));
+            sp.valor(u"juros", b->ValorMoraJuros);
+        }
+        if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid()) {
+            sp.numero(u"codigo_desconto", 1);  // fixed value up to the date
+            sp.data(u"data_desconto", b->DataDesconto);
+            sp.valor(u"desconto", b->ValorBonificacao);
+        }
+        sp.valor(u"iof", b->ValorIOF);
+        sp.valor(u"abatimento", b->ValorAbatimento);
+        sp.texto(u"uso_empresa", b->SeuNumero.isEmpty() ? QString::number(b->CodigoBoleto) : b->SeuNumero);
+        const bool protesta = b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0;
+        sp.numero(u"codigo_protesto", !protesta ? 3 : b->TipoProtesto == tpDiasUteis ? 2 : 1);
+        if (protesta) sp.numero(u"dias_protesto", b->DiasProtestar);
+        sp.numero(u"codigo_baixa", b->BaixaDevolucao ? 1 : 2);
+        if (b->BaixaDevolucao) sp.numero(u"dias_baixa", b->DiasBaixaDevolucao);
+        if (tem(rp, "moeda")) sp.numero(u"moeda", 9);
+        if (var.segmentoP) var.segmentoP(sp, *b);
+        linhas << sp.str();
+
+        TLinha sq(rq, lt.largura);
+        sq.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
+        sq.numero(u"movimento", 1);
+        sq.numero(u"tipo_inscricao", b->Sacado.TipoInscricao == tiPessoaFisica ? 1 : 2);
+        sq.digitos(u"inscricao", b->Sacado.InscricaoFederal);
+        sq.texto(u"nome", b->Sacado.Nome);
+        if (b->Sacado.TemEndereco) {
+            const TEndereco &e = b->Sacado.Endereco;
+            QString rua = e.Rua;
+            if (!e.Numero.isEmpty()) rua += QStringLiteral(", ") + e.Numero;
+            if (!e.Complemento.trimmed().isEmpty()) rua += QLatin1Char(' ') + e.Complemento.trimmed();
+            sq.texto(u"endereco", rua);
+            sq.texto(u"bairro", e.Bairro);
+            const QString cep = SomenteDigitos(e.CEP).rightJustified(8, QLatin1Char('0'));
+            sq.digitos(u"cep", cep.left(5));
+            sq.digitos(u"sufixo_cep", cep.mid(5, 3));
+            sq.texto(u"cidade", e.Cidade);
+            sq.texto(u"uf", e.Estado);
+        }
+        linhas << sq.str();
+
+        if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money()) {
+            TLinha sr(rr, lt.largura);
+            sr.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
+            sr.numero(u"movimento", 1);
+            sr.numero(u"codigo_multa", 1);   // fixed value
+            sr.data(u"data_multa", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1));
+            sr.valor(u"multa", b->ValorMulta);
+            linhas << sr.str();
+        }
+    }
+
+    TLinha tl(*lt.registro(u"Trailer de lote"), lt.largura);
+    tl.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1);
+    tl.numero(u"qtd_registros", seq + 2);
+    linhas << tl.str();
+
+    const TRegistro &rta = *lt.registro(u"Trailer de arquivo");
+    TLinha ta(rta, lt.largura);
+    ta.numero(u"banco", banco.Codigo().toInt());
+    if (rta.campo(u"lote")->fixo.isEmpty())
+        ta.numero(u"lote", 9999);
+    ta.numero(u"qtd_lotes", 1);
+    ta.numero(u"qtd_registros", linhas.size() + 1);
+    linhas << ta.str();
+    return linhas;
+}
+
+void LerRetorno240(const TBanco &banco, const TLeiaute &lt, const QStringList &linhas, TBoletoList &saida,
+                   const std::function<void(TBoleto &, const TLeitorLinha &)> &ajustar,
+                   const QHash<QString, QString> &ocorrencias, const QStringList &liquidacoes)
+{
+    const TRegistro *ha = lt.registro(u"Header de arquivo");
+    const TRegistro *rt = lt.registro(u"Segmento T");
+    const TRegistro *ru = lt.registro(u"Segmento U");
+    const TRegistro *ta = lt.registro(u"Trailer de arquivo");
+    if (!ha->identifica(linhas.first()))
+        throw EArquivoBancario(1, 8, QStringLiteral("esperado o header de arquivo (registro tipo 0)."));
+    {
+        TLeitorLinha h(*ha, linhas.first(), 1);
+        conferirBanco(banco, h.bruto(u"banco"), 1, 1);
+        if (h.bruto(u"codigo_remessa") != QLatin1String("2"))
+            throw EArquivoBancario(1, 143, QStringLiteral("o header não é de arquivo de retorno (código \"%1\", esperado \"2\").")
+                                               .arg(h.bruto(u"codigo_remessa")));
+    }
+    TBoletoList lidos(true);
+    TBoleto *atual = nullptr;
+    bool fim = false;
+    for (int i = 1; i < linhas.size(); ++i) {
+        const int n = i + 1;
+        const QString &l = linhas[i];
+        if (fim)
+            throw EArquivoBancario(n, 0, QStringLiteral("conteúdo após o trailer de arquivo."));
+        if (l.trimmed().isEmpty())
+            throw EArquivoBancario(n, 0, QStringLiteral("linha vazia no meio do arquivo."));
+        if (l.mid(0, 3) != linhas.first().mid(0, 3))
+            throw EArquivoBancario(n, 1, QStringLiteral("código do banco \"%1\" difere do header (\"%2\").")
+                                             .arg(l.mid(0, 3), linhas.first().mid(0, 3)));
+        const QChar tipo = l[7];
+        if (tipo == QLatin1Char('3')) {
+            const QChar seg = l[13];
+            if (seg == QLatin1Char('T')) {
+                if (atual)
+                    throw EArquivoBancario(n, 14, QStringLiteral("esperado o segmento U do título da linha anterior, encontrado segmento T."));
+                TLeitorLinha t(*rt, l, n);
+                atual = new TBoleto;
+                lidos.Add(atual);
+                atual->Cedente.ContaBancaria.Banco = banco.Codigo();
+                ocorrencia(*atual, t.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
+                t.numero(u"ocorrencia");
+                atual->DadosGerados.NumeroBancario = t.texto(u"nosso_numero");
+                atual->NossoNumero = atual->DadosGerados.NumeroBancario;
+                atual->Carteira = static_cast<int>(t.numero(u"carteira"));
+                atual->NumeroDocumento = t.texto(u"numero_documento");
+                atual->SeuNumero = t.texto(u"uso_empresa");
+                atual->DataVencimento = t.data(u"vencimento");
+                atual->ValorDocumento = t.valor(u"valor_titulo");
+                atual->ValorDespesaCobranca = t.valor(u"tarifa");
+                atual->Sacado.Nome = t.texto(u"sacado_nome");
+                atual->Sacado.InscricaoFederal = SemZerosEsquerda(t.texto(u"sacado_inscricao"));
+                atual->MotivoRejeicaoComando = t.texto(u"motivo");
+                if (ajustar) ajustar(*atual, t);
+            } else if (seg == QLatin1Char('U')) {
+                if (!atual)
+                    throw EArquivoBancario(n, 14, QStringLiteral("segmento U sem o segmento T que o antecede."));
+                TLeitorLinha u(*ru, l, n);
+                atual->ValorMoraJuros = u.valor(u"juros");
+                atual->ValorDesconto = u.valor(u"desconto");
+                atual->ValorAbatimento = u.valor(u"abatimento");
+                atual->ValorIOF = u.valor(u"iof");
+                atual->ValorRecebido = u.valor(u"valor_pago");
+                atual->ValorOutrasDespesas = u.valor(u"outras_despesas");
+                atual->ValorOutrosCreditos = u.valor(u"outros_creditos");
+                atual->DataOcorrencia = u.data(u"data_ocorrencia");
+                atual->DataCredito = u.data(u"data_credito");
+                atual = nullptr;
+            } else {
+                throw EArquivoBancario(n, 14, QStringLiteral("segmento \"%1\" desconhecido no retorno de cobrança (esperado T ou U).").arg(seg));
+            }
+            continue;
+        }
+        if (atual)
+            throw EArquivoBancario(n, 14, QStringLiteral("esperado o segmento U do título da linha anterior."));
+        if (tipo == QLatin1Char('1') || tipo == QLatin1Char('5'))
+            continue;
+        if (tipo == QLatin1Char('9')) {
+            TLeitorLinha t(*ta, l, n);
+            t.numero(u"qtd_registros");
+            fim = true;
+            continue;
+        }
+        if (tipo == QLatin1Char('0'))
+            throw EArquivoBancario(n, 8, QStringLiteral("segundo header de arquivo (registro tipo 0)."));
+        throw EArquivoBancario(n, 8, QStringLiteral("tipo de registro \"%1\" desconhecido (esperado 1, 3, 5 ou 9).").arg(tipo));
+    }
+    if (atual)
+        throw EArquivoBancario(linhas.size(), 0, QStringLiteral("arquivo termina antes do segmento U do último título."));
+    if (!fim)
+        throw EArquivoBancario(linhas.size(), 0, QStringLiteral("arquivo incompleto: termina sem o trailer de arquivo (registro tipo 9)."));
+    saida.Assumir(lidos);
+}
+
+void LerRetorno400(const TBanco &banco, const TLeiaute &lt, const QStringList &linhas, TBoletoList &saida,
+                   const std::function<void(TBoleto &, const TLeitorLinha &)> &ajustar,
+                   const QHash<QString, QString> &ocorrencias, const QStringList &liquidacoes)
+{
+    const TRegistro *h = lt.registro(u"Header");
+    const TRegistro *d = lt.registro(u"Detalhe");
+    const TRegistro *t = lt.registro(u"Trailer");
+    const QString &l0 = linhas.first();
+    if (!l0.startsWith(QLatin1String("02RETORNO")))
+        throw EArquivoBancario(1, 1, QStringLiteral("esperado o header de retorno (\"02RETORNO\"), encontrado \"%1\".").arg(l0.left(9)));
+    {
+        TLeitorLinha lh(*h, l0, 1);
+        conferirBanco(banco, lh.bruto(u"banco"), 1, h->campo(u"banco")->inicio);
+    }
+    TBoletoList lidos(true);
+    bool fim = false;
+    for (int i = 1; i < linhas.size(); ++i) {
+        const int n = i + 1;
+        const QString &l = linhas[i];
+        if (fim)
+            throw EArquivoBancario(n, 0, QStringLiteral("conteúdo após o trailer (registro tipo 9)."));
+        if (l.trimmed().isEmpty())
+            throw EArquivoBancario(n, 0, QStringLiteral("linha vazia no meio do arquivo."));
+        if (t->identifica(l)) {
+            fim = true;
+            continue;
+        }
+        if (!d->identifica(l)) {
+            const TCampo *id = nullptr;
+            for (const TCampo &c : d->campos)
+                if (c.nome.startsWith(QLatin1Char('#'))) { id = &c; break; }
+            throw EArquivoBancario(n, 1, QStringLiteral("tipo de registro \"%1\" desconhecido (esperado \"%2\" ou \"9\").")
+                                             .arg(l.left(1), id ? id->fixo : QString()));
+        }
+        TLeitorLinha r(*d, l, n);
+        auto *b = new TBoleto;
+        lidos.Add(b);
+        b->Cedente.ContaBancaria.Banco = banco.Codigo();
+        ocorrencia(*b, r.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
+        r.numero(u"ocorrencia");
+        b->DadosGerados.NumeroBancario = r.texto(u"nosso_numero");
+        b->NossoNumero = b->DadosGerados.NumeroBancario;
+        if (r.tem(u"carteira")) b->Carteira = static_cast<int>(r.numero(u"carteira"));
+        b->NumeroDocumento = r.texto(u"numero_documento");
+        auto valor = [&r](const char16_t *c) { return r.tem(c) ? r.valor(c) : kiv::Money(); };
+        auto data = [&r](const char16_t *c) { return r.tem(c) ? r.data(c) : QDate(); };
+        b->DataOcorrencia = data(u"data_ocorrencia");
+        b->DataVencimento = data(u"vencimento");
+        b->ValorDocumento = r.valor(u"valor_titulo");
+        b->ValorDespesaCobranca = valor(u"tarifa");
+        b->ValorOutrasDespesas = valor(u"outras_despesas");
+        b->ValorIOF = valor(u"iof");
+        b->ValorAbatimento = valor(u"abatimento");
+        b->ValorDesconto = valor(u"desconto");
+        b->ValorRecebido = valor(u"valor_recebido");
+        b->ValorMoraJuros = valor(u"juros");
+        b->ValorMulta = valor(u"multa");
+        b->ValorOutrosCreditos = valor(u"outros_creditos");
+        b->DataCredito = data(u"data_credito");
+        if (r.tem(u"motivo")) b->MotivoRejeicaoComando = r.texto(u"motivo");
+        if (r.tem(u"sacado_nome")) b->Sacado.Nome = r.texto(u"sacado_nome");
+        if (r.tem(u"uso_empresa")) b->SeuNumero = r.texto(u"uso_empresa");
+        if (ajustar) ajustar(*b, r);
+    }
+    if (!fim)
+        throw EArquivoBancario(linhas.size(), 0, QStringLiteral("arquivo incompleto: termina sem o trailer (registro tipo 9)."));
+    saida.Assumir(lidos);
+}
+
+} // namespace kiv::banco

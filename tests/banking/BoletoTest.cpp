@@ -1,0 +1,218 @@
+#include "Apoio.h"
+#include "Erros.h"
+#include "Modulos.h"
+
+using namespace kiv::banco;
+
+namespace {
+
+struct CasoBoleto {
+    const char *nome;
+    const char *banco;
+    int carteira;
+    const char *nossoNumero;
+    void (*ajustar)(TBoleto &);
+    QDate vencimento;
+    const char *numeroBancario;
+    const char *codigoBarras;
+    const char *linha;
+};
+
+void bb7(TBoleto &b) { b.Convenio = "1622420"; b.Cedente.ContaBancaria.Agencia = "3325"; b.Cedente.ContaBancaria.Conta = "28935"; }
+void bb6(TBoleto &b) { b.Convenio = "123456"; b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; }
+void santander(TBoleto &b) { b.Cedente.CodigoCedente = "0740194"; b.Cedente.ContaBancaria.Agencia = "3163"; }
+void caixa(TBoleto &b) { b.Cedente.CodigoCedente = "123456"; b.Cedente.ContaBancaria.Agencia = "1234"; }
+void bradesco(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; }
+void itau(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "0730"; b.Cedente.ContaBancaria.Conta = "03511"; }
+void sicredi(TBoleto &b) { b.Cedente.CodigoCedente = "12345"; b.Cedente.ContaBancaria.Agencia = "0165"; b.Posto = "02"; b.ByteIdt = "2"; }
+void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; }
+
+// Value 123.45 on both sides of the factor restart (9999 on 21/02/2025,
+// 1000 on 22/02/2025). Check digits worked by hand:
+// - 001, agreement 6 "123456" + "00042": weights 2..9 from the right give
+//   2*2 + 4*3 + 6*7 + 5*8 + 4*9 + 3*2 + 2*3 + 1*4 = 150, 150 % 11 = 7, 11 - 7 = 4.
+// - 033 "000000000140": 0*2+4*3+1*4 = 16, 16 % 11 = 5, 11 - 5 = 6 (the bank's own
+//   digit for that number in CNAB240SANTANDER.RET is 6).
+// - 104 "14" + "000000000000042": from the right 2*2 + 4*3 + 4*9 (16th digit)
+//   + 1*2 (17th, weights start again) = 54, 54 % 11 = 10, 11 - 10 = 1.
+// - 237 wallet "09" + "00000000002", base 7: 2*2 + 9*7 (12th digit) = 67,
+//   67 % 11 = 1 -> "P".
+// - 341 DAC of 0730 03511 109 00000011 is 4, as the bank printed it in CNAB400ITAU.RET.
+const CasoBoleto casos[] = {
+    {"001 convênio 7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003",
+     "00193999900000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 3 99990000012345"},
+    {"001 convênio 6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4",
+     "00191999900000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 1 99990000012345"},
+    {"033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6",
+     "03395999900000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 5 99990000012345"},
+    {"104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1",
+     "10492999900000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 2 99990000012345"},
+    {"237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P",
+     "23798999900000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 8 99990000012345"},
+    {"341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4",
+     "34198999900000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 8 99990000012345"},
+    {"748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0",
+     "74891999900000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 1 99990000012345"},
+    {"756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9",
+     "75697999900000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 7 99990000012345"},
+    {"001 convênio 7 após reinício", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
+     "00199100000000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 9 10000000012345"},
+    {"001 convênio 6 após reinício", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
+     "00196100000000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 6 10000000012345"},
+    {"033 após reinício", "033", 101, "140", santander, QDate(2025, 2, 22), "000000000140-6",
+     "03391100000000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 1 10000000012345"},
+    {"104 após reinício", "104", 1, "42", caixa, QDate(2025, 2, 22), "14000000000000042-1",
+     "10498100000000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 8 10000000012345"},
+    {"237 após reinício", "237", 9, "2", bradesco, QDate(2025, 2, 22), "09/00000000002-P",
+     "23793100000000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 3 10000000012345"},
+    {"341 após reinício", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4",
+     "34193100000000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 3 10000000012345"},
+    {"748 após reinício", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0",
+     "74897100000000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 7 10000000012345"},
+    {"756 após reinício", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9",
+     "75692100000000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 2 10000000012345"},
+};
+
+class BoletoPorBanco : public ::testing::TestWithParam<CasoBoleto> {};
+
+} // namespace
+
+TEST_P(BoletoPorBanco, NossoNumeroCodigoBarrasELinha)
+{
+    const CasoBoleto &c = GetParam();
+    TBoleto b;
+    PreencherBasico(b, c.banco, c.carteira, c.nossoNumero, c.vencimento);
+    c.ajustar(b);
+    b.Gerar();
+    EXPECT_EQ(b.DadosGerados.NumeroBancario, QString::fromLatin1(c.numeroBancario));
+    EXPECT_EQ(b.DadosGerados.CodigoDeBarras, QString::fromLatin1(c.codigoBarras));
+    EXPECT_EQ(b.DadosGerados.LinhaDigitavel, QString::fromLatin1(c.linha));
+    EXPECT_EQ(CodigoBarrasDaLinha(b.DadosGerados.LinhaDigitavel), b.DadosGerados.CodigoDeBarras);
+    EXPECT_EQ(b.DadosGerados.CodigoBancoComDigito.left(3), QString::fromLatin1(c.banco));
+    EXPECT_FALSE(b.DadosGerados.NomeDoBanco.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPorBanco, ::testing::ValuesIn(casos),
+                         [](const auto &info) {
+                             std::string n = info.param.nome;
+                             for (char &ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n + "_" + std::to_string(info.index);
+                         });
+
+TEST(Boleto, DigitoBradescoDoManual)
+{
+    // Bradesco's own example: wallet 19, our-number 00000000002 -> digit 8
+    // (base 7 weights from the right: 2*2 + 9*7 + 1*2 = 69, 69 % 11 = 3, 11 - 3 = 8)
+    TBoleto b;
+    PreencherBasico(b, "237", 19, "2");
+    bradesco(b);
+    b.Gerar();
+    EXPECT_EQ(b.DadosGerados.DigitoNossoNumero, QStringLiteral("8"));
+    EXPECT_EQ(b.DadosGerados.NumeroBancario, QStringLiteral("19/00000000002-8"));
+}
+
+TEST(Boleto, BancoAntigoDoSantander)
+{
+    // 353 is Santander's former code: the slip goes out under 033
+    TBoleto b;
+    PreencherBasico(b, "353", 101, "140");
+    santander(b);
+    b.Gerar();
+    EXPECT_TRUE(b.DadosGerados.CodigoDeBarras.startsWith(QStringLiteral("0339")));
+    EXPECT_EQ(b.DadosGerados.CodigoBancoComDigito, QStringLiteral("033-7"));
+}
+
+TEST(Boleto, ValorLimiteDeDezDigitos)
+{
+    TBoleto b;
+    PreencherBasico(b, "341", 109, "11");
+    itau(b);
+    b.ValorDocumento = M("99999999.99");
+    EXPECT_NO_THROW(b.Gerar());
+    EXPECT_EQ(b.DadosGerados.CodigoDeBarras.mid(9, 10), QStringLiteral("9999999999"));
+    b.ValorDocumento = M("100000000.00");
+    EXPECT_THROW(b.Gerar(), EBoleto);
+}
+
+TEST(Boleto, GerarRecusaComMotivo)
+{
+    struct Caso { const char *nome; void (*preparar)(TBoleto &); const char *trecho; };
+    const Caso casos[] = {
+        {"valor com mais de dez dígitos", [](TBoleto &b) { PreencherBasico(b, "341", 109, "11"); itau(b); b.ValorDocumento = M("123456789.00"); }, "dez dígitos"},
+        {"valor negativo", [](TBoleto &b) { PreencherBasico(b, "341", 109, "11"); itau(b); b.ValorDocumento = M("-1.00"); }, "negativo"},
+        {"sem convênio no BB", [](TBoleto &b) { PreencherBasico(b, "001", 18, "3"); bb7(b); b.Convenio.clear(); }, "Convênio não informado"},
+        {"convênio de 5 dígitos", [](TBoleto &b) { PreencherBasico(b, "001", 18, "3"); bb7(b); b.Convenio = "12345"; }, "4, 6, 7 ou 8"},
+        {"sem carteira", [](TBoleto &b) { PreencherBasico(b, "341", 0, "11"); itau(b); }, "Carteira não informada"},
+        {"carteira que o banco não oferece", [](TBoleto &b) { PreencherBasico(b, "341", 198, "11"); itau(b); }, "Carteira 198"},
+        {"código do beneficiário longo demais para o Santander", [](TBoleto &b) { PreencherBasico(b, "033", 101, "1"); santander(b); b.Cedente.CodigoCedente = "12345678"; }, "7 dígitos"},
+        {"beneficiário da Caixa com letras", [](TBoleto &b) { PreencherBasico(b, "104", 1, "1"); caixa(b); b.Cedente.CodigoCedente = "12A456"; }, "SIGCB"},
+        {"sem beneficiário no Sicredi", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.Cedente.CodigoCedente.clear(); }, "Sicredi"},
+        {"nosso número maior que o campo", [](TBoleto &b) { PreencherBasico(b, "341", 109, "123456789"); itau(b); }, "excede 8"},
+        {"nosso número com letras", [](TBoleto &b) { PreencherBasico(b, "237", 9, "12a"); bradesco(b); }, "somente dígitos"},
+        {"sem vencimento", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1"); bradesco(b); b.DataVencimento = QDate(); }, "vencimento"},
+        {"vencimento antes de 2000", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(1999, 12, 31)); bradesco(b); }, "03/07/2000"},
+        {"byte do Sicredi 1", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.ByteIdt = "1"; }, "Byte"},
+        {"banco desconhecido", [](TBoleto &b) { PreencherBasico(b, "999", 1, "1"); }, "999"},
+        {"banco vazio", [](TBoleto &b) { PreencherBasico(b, "", 1, "1"); }, "Banco não informado"},
+        {"agência ausente", [](TBoleto &b) { PreencherBasico(b, "341", 109, "11"); itau(b); b.Cedente.ContaBancaria.Agencia.clear(); }, "Agência"},
+    };
+    for (const Caso &c : casos) {
+        TBoleto b;
+        c.preparar(b);
+        try {
+            b.Gerar();
+            ADD_FAILURE() << c.nome << ": deveria recusar";
+        } catch (const EBoleto &e) {
+            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << e.mensagem();
+            EXPECT_TRUE(b.DadosGerados.CodigoDeBarras.isEmpty()) << c.nome;
+        }
+    }
+}
+
+TEST(Boleto, SicrediAnoDoProcessamento)
+{
+    TBoleto b;
+    PreencherBasico(b, "748", 1, "1");
+    sicredi(b);
+    b.DataProcessamento = QDateTime(QDate(2026, 1, 5), QTime(8, 0));
+    b.Gerar();
+    EXPECT_TRUE(b.DadosGerados.NumeroBancario.startsWith(QStringLiteral("26/2")));
+    // zero value: the free field's value flag is 0
+    TBoleto z;
+    PreencherBasico(z, "748", 1, "1");
+    sicredi(z);
+    z.ValorDocumento = kiv::Money();
+    z.Gerar();
+    EXPECT_EQ(z.DadosGerados.CampoLivre.mid(22, 1), QStringLiteral("0"));
+    EXPECT_EQ(b.DadosGerados.CampoLivre.mid(22, 1), QStringLiteral("1"));
+}
+
+TEST(Boleto, ListaDonaENaoDona)
+{
+    auto *dona = new TBoletoList(true);
+    TBoleto *a = dona->FactoryBoleto();
+    TBoleto *b = dona->FactoryBoleto();
+    a->CodigoBoleto = 1;
+    b->CodigoBoleto = 2;
+    {
+        TBoletoList vista(false);
+        vista.Add(b);
+        EXPECT_EQ(vista.GetCountItems(), 1);
+    }   // the view does not delete b
+    EXPECT_EQ(dona->GetItem(1)->CodigoBoleto, 2);
+    dona->rewind();
+    QList<int> codigos;
+    while (dona->next())
+        codigos << dona->current()->CodigoBoleto;
+    EXPECT_EQ(codigos, (QList<int>{1, 2}));
+    EXPECT_EQ(dona->current(), nullptr);
+    EXPECT_THROW(dona->GetItem(2), EBoleto);
+    delete dona;
+}
+
+TEST(Boleto, ControleContratoCompetencia)
+{
+    EXPECT_EQ(ControleContratoCompetencia(12, QDate(2026, 1, 1)), QStringLiteral("C12P2601"));
+    EXPECT_EQ(ControleContratoCompetencia(0, QDate(2026, 1, 1)), QString());
+    EXPECT_EQ(ControleContratoCompetencia(12, QDate()), QString());
+}
