@@ -1,0 +1,150 @@
+#include "BuildRecibo.h"
+
+#include "Erro.h"
+
+using kiv::Money;
+using Locacao::TProporcao;
+
+namespace {
+
+int sinal(int incidencia) { return incidencia > 0 ? 1 : -1; }
+
+const TIncidenciaEvento& incidencia(const TDadosRecibo& d, int evento) {
+    auto it = d.incidencias.find(evento);
+    if (it == d.incidencias.end()) throw kiv::Erro(QStringLiteral("Evento %1 não cadastrado.").arg(evento));
+    return it->second;
+}
+
+int sinalProprietario(const TDadosRecibo& d, int evento) {
+    const int inc = incidencia(d, evento).proprietario;
+    if (inc == 0) throw kiv::Erro(QStringLiteral("Evento %1 sem incidência p/ Proprietário").arg(evento));
+    return sinal(inc);
+}
+
+int sinalInquilino(const TDadosRecibo& d, int evento) {
+    const int inc = incidencia(d, evento).inquilino;
+    if (inc == 0) throw kiv::Erro(QStringLiteral("Evento %1 sem incidência p/ Inquilino").arg(evento));
+    return sinal(inc);
+}
+
+}  // namespace
+
+TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados) const { return montar(dados, nullptr); }
+
+TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados, const TParamentroRecisao& recisao) const {
+    return montar(dados, &recisao);
+}
+
+TRecibo TBuildRecibo::montar(const TDadosRecibo& d, const TParamentroRecisao* rec) const {
+    d.eventos.Validar();
+    Locacao::ValidarParticipacoes(d.proprietarios);
+    const QDate comp = d.referencia.Competencia();
+    if (rec && rec->Referencia().Competencia() != comp)
+        throw kiv::Erro(QStringLiteral("A rescisão deve ser da mesma competência do recibo."));
+    if (rec && !d.termos) throw kiv::Erro(QStringLiteral("O imóvel não possui contrato vigente para rescindir."));
+
+    TRecibo r(d.referencia, TTipoPessoa::Inquilino);
+    r.eventoBonificacao = d.eventos.bonificacao;
+    r.eventoMultaRescisao = d.eventos.multaRescisao;
+    r.taxaJuros = d.taxaJurosPadrao;
+    r.percMulta = d.taxaMultaPadrao;
+    r.rescisao = rec != nullptr;
+    const TDatasRecibo datas = CalcularDatasRecibo(comp, d.datas, cal_);
+    r.dtVencBonif = datas.vencBonif;
+    r.dtVencimento = datas.vencimento;
+    r.dtVencMulta = datas.vencMulta;
+    r.dtRepasse = datas.repasse;
+
+    auto& ev = r.Eventos();
+    auto inquilino = [&](int evento, int op, Money valor, const QString& obs) {
+        if (!valor.isZero()) ev.emplace_back(d.codigoInquilino, evento, TTipoPessoa::Inquilino, op, valor, obs);
+    };
+    auto proprietarios = [&](int evento, int op, Money valor, const QString& obs) {
+        const auto partes = Locacao::Ratear(valor, d.proprietarios);
+        for (size_t i = 0; i < partes.size(); ++i)
+            if (!partes[i].isZero())
+                ev.emplace_back(d.proprietarios[i].codigoPessoa, evento, TTipoPessoa::Proprietario, op, partes[i], obs);
+    };
+
+    const bool vago = !d.termos;
+    std::optional<TProporcao> proporcao;
+    if (d.termos) {
+        const TTermosLocacao& t = *d.termos;
+        if (t.aluguel.isNegative() || t.aluguel.isZero())
+            throw kiv::Erro(QStringLiteral("O valor do aluguel do aditivo %1 do contrato %2 deve ser maior que zero.")
+                                .arg(t.codigoContratoLocacao)
+                                .arg(t.codigoContrato));
+        if (d.codigoInquilino <= 0) throw kiv::Erro(QStringLiteral("O contrato %1 não possui inquilino.").arg(t.codigoContrato));
+        r.codigoContrato = t.codigoContrato;
+        r.codigoContratoLocacao = t.codigoContratoLocacao;
+        r.codigoPessoa = d.codigoInquilino;
+        if (t.percMulta) r.percMulta = *t.percMulta;
+
+        QDate fim = t.vigFim;
+        if (rec && (!fim.isValid() || rec->DataRescisao() < fim)) fim = rec->DataRescisao();
+        proporcao = Locacao::ProporcaoNoMes(comp, t.vigIni, fim);
+        const TProporcao p = *proporcao;
+        const Money aluguel = Locacao::Proporcional(t.aluguel, p);
+        const Money bonus = rec ? Money() : Locacao::Proporcional(t.bonificacao, p);
+        const QString obs = p.Integral() ? QString()
+                                         : QStringLiteral("Aluguel proporcional: %1 de %2 dias").arg(p.dias).arg(p.diasMes);
+        inquilino(d.eventos.aluguel, 1, aluguel, obs);
+        inquilino(d.eventos.bonificacao, -1, bonus, QString());
+
+        // A whole ordinary month charges the fee agreed in the lease terms; a partial
+        // month or a termination works it out on its own base.
+        const Money taxa = (p.Integral() && !rec)
+                               ? t.vlrTaxaAdmin
+                               : Locacao::TaxaAdminDoPercentual(Locacao::BaseTaxaAdmin(aluguel, bonus, t.incidTaxaAdmin),
+                                                                t.perTaxaAdmin);
+        proprietarios(d.eventos.repasse, 1, aluguel, obs);
+        proprietarios(d.eventos.taxaAdmin, -1, taxa, QString());
+
+        if (rec && rec->LancarMulta()) {
+            const Money multa = Locacao::MultaRescisao(t.multaContratual, t.contratoIni, t.contratoFim, rec->DataRescisao(),
+                                                       rec->RatearMulta());
+            inquilino(d.eventos.multaRescisao, 1, multa, QString());
+            proprietarios(d.eventos.multaRescisao, 1, multa, QString());
+        }
+    }
+
+    for (const auto& v : d.variaveis) {
+        if (v.valor.isNegative() || v.valor.isZero())
+            throw kiv::Erro(QStringLiteral("O lançamento variável %1 deve ter valor maior que zero.").arg(v.seq));
+        if (v.inquilino) {
+            if (vago)
+                throw kiv::Erro(QStringLiteral("O lançamento variável %1 é do inquilino, mas o imóvel não tem contrato vigente na competência.")
+                                    .arg(v.seq));
+            inquilino(v.codigoEvento, sinalInquilino(d, v.codigoEvento), v.valor, v.observacao);
+            if (incidencia(d, v.codigoEvento).proprietario != 0)
+                proprietarios(v.codigoEvento, sinalProprietario(d, v.codigoEvento), v.valor, v.observacao);
+        } else {
+            proprietarios(v.codigoEvento, sinalProprietario(d, v.codigoEvento), v.valor, v.observacao);
+        }
+    }
+
+    for (const auto& l : d.programados) {
+        if (!Locacao::PeriodicidadeCobre(l.inicio, l.fim, l.periodicidade, comp)) continue;
+        if (l.lctoInquilino) {
+            if (vago) {
+                if (l.evImovelVago > 0)
+                    proprietarios(l.evImovelVago, sinalProprietario(d, l.evImovelVago), l.valor, l.observacao);
+            } else {
+                const bool parcial = l.calcProporcional && proporcao && !proporcao->Integral();
+                const Money valorInq = parcial ? Locacao::Proporcional(l.valor, *proporcao) : l.valor;
+                inquilino(l.evInquilino, sinalInquilino(d, l.evInquilino), valorInq, l.observacao);
+                if (l.evRepasse > 0) proprietarios(l.evRepasse, sinalProprietario(d, l.evRepasse), valorInq, l.observacao);
+                if (parcial && l.evDiferenca > 0)
+                    proprietarios(l.evDiferenca, sinalProprietario(d, l.evDiferenca), l.valor - valorInq, l.observacao);
+            }
+        }
+        if (l.lctoProprietario && (!vago || l.lctoVago))
+            proprietarios(l.evProprietario, sinalProprietario(d, l.evProprietario), l.valor, l.observacao);
+    }
+
+    r.AtualizarValores();
+    std::vector<int> donos;
+    for (const auto& p : d.proprietarios) donos.push_back(p.codigoPessoa);
+    r.GerarTitulos(donos);
+    return r;
+}
