@@ -1,0 +1,252 @@
+#include "Campos.h"
+
+#include "DataSet.h"
+#include "Dialogos.h"
+#include "Erro.h"
+
+#include <QRegularExpression>
+
+namespace {
+std::shared_ptr<IDicionario>& dicionario() {
+    static std::shared_ptr<IDicionario> d;
+    return d;
+}
+bool ehDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<kiv::Decimal>(); }
+bool ehInteiro(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+std::optional<kiv::Decimal> comoDecimal(const QVariant& v) {
+    if (ehDecimal(v)) return v.value<kiv::Decimal>();
+    if (ehInteiro(v)) return kiv::Decimal(v.toLongLong(), 0);
+    if (v.metaType() == QMetaType::fromType<kiv::Money>()) return v.value<kiv::Money>().toDecimal();
+    if (v.metaType() == QMetaType::fromType<kiv::Decimal6>()) return v.value<kiv::Decimal6>().toDecimal();
+    return std::nullopt;
+}
+}  // namespace
+
+IDicionario* Dicionario() { return dicionario().get(); }
+void DefinirDicionario(std::shared_ptr<IDicionario> d) { dicionario() = std::move(d); }
+
+void EnField(const TnField& campo, const QString& texto) { throw EnFieldErro(campo.FieldName(), texto); }
+
+TnField::TnField(TnClientDataSet* ds, int indice, QString nome, TnTipoCampo tipo, int tamanho, int escala, int precisao)
+    : DisplayLabel(nome), ds_(ds), indice_(indice), nome_(std::move(nome)), tipo_(tipo), tamanho_(tamanho), escala_(escala), precisao_(precisao) {
+    Definicao.MaxLength = tamanho;
+    Definicao.DadoEscala = escala;
+    Definicao.DadoPrecisao = precisao;
+}
+
+QVariant TnField::Value() const { return ds_->ValorCampo(indice_); }
+QVariant TnField::OldValue() const { return ds_->ValorRegistrado(indice_); }
+
+QVariant TnField::Normalizar(const QVariant& v) const {
+    if (v.isNull() || !v.isValid()) return {};
+    auto invalido = [&] {
+        return kiv::Erro(QStringLiteral("Valor inválido para o campo %1: %2.").arg(DisplayLabel, v.toString()));
+    };
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        throw kiv::Erro(QStringLiteral("O campo %1 não aceita valores de ponto flutuante.").arg(DisplayLabel));
+    switch (tipo_) {
+    case TnTipoCampo::Inteiro:
+    case TnTipoCampo::SmallInt: {
+        if (ehInteiro(v)) return QVariant(v.toLongLong());
+        if (auto d = comoDecimal(v)) return QVariant(qlonglong(d->aEscala(0)));
+        if (v.metaType().id() == QMetaType::Bool) return QVariant(qlonglong(v.toBool()));
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) return {};
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok) throw invalido();
+        return QVariant(n);
+    }
+    case TnTipoCampo::Texto: {
+        QString t = v.toString();
+        if (auto d = comoDecimal(v); d && !ehInteiro(v)) t = d->toString();
+        if (tamanho_ > 0 && t.size() > tamanho_) t.truncate(tamanho_);
+        if (CharCaseUpper) t = t.toUpper();
+        return QVariant(t);
+    }
+    case TnTipoCampo::Decimal: {
+        if (auto d = comoDecimal(v)) return QVariant::fromValue(kiv::Decimal(d->aEscala(escala_), escala_));
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) return {};
+        auto m = kiv::parseEscalado(t, escala_);
+        if (!m) throw invalido();
+        return QVariant::fromValue(kiv::Decimal(*m, escala_));
+    }
+    case TnTipoCampo::Data: {
+        if (v.metaType().id() == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
+        if (v.metaType().id() == QMetaType::QDateTime) return QVariant(v.toDateTime().date());
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) return {};
+        QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid()) throw invalido();
+        return QVariant(d);
+    }
+    case TnTipoCampo::DataHora: {
+        if (v.metaType().id() == QMetaType::QDateTime) return v;
+        if (v.metaType().id() == QMetaType::QDate) return QVariant(v.toDate().startOfDay());
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) return {};
+        QDateTime d = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
+        if (!d.isValid()) throw invalido();
+        return QVariant(d);
+    }
+    case TnTipoCampo::Booleano: {
+        if (v.metaType().id() == QMetaType::Bool) return v;
+        if (ehInteiro(v)) return QVariant(v.toLongLong() != 0);
+        const QString t = v.toString().trimmed().toUpper();
+        return QVariant(t == u"1" || t == u"S" || t == u"T" || t == u"TRUE");
+    }
+    case TnTipoCampo::Blob:
+        return v;
+    }
+    return v;
+}
+
+void TnField::SetValue(const QVariant& v) {
+    if (FieldKind != TnFieldKind::fkData || ds_->EmCalculo()) {
+        ds_->GravarCampo(indice_, Normalizar(v));
+        return;
+    }
+    if (ds_->State() != dsInsert && ds_->State() != dsEdit) throw kiv::Erro(QStringLiteral("O registro não está em edição."));
+    const QVariant novo = Normalizar(v);
+    const QVariant antigo = Value();
+    ds_->GravarCampo(indice_, novo);
+    try {
+        OnValidate(*this);
+    } catch (...) {
+        ds_->GravarCampo(indice_, antigo);
+        throw;
+    }
+    if (!ValoresIguais(antigo, novo)) OnChange(*this);
+}
+
+void TnField::SetAsString(const QString& v) { SetValue(v.isEmpty() && tipo_ != TnTipoCampo::Texto ? QVariant() : QVariant(v)); }
+
+int TnField::AsInteger() const { return int(AsLargeInt()); }
+qlonglong TnField::AsLargeInt() const {
+    const QVariant v = Value();
+    if (v.isNull()) return 0;
+    if (auto d = comoDecimal(v)) return d->aEscala(0);
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool();
+    bool ok = false;
+    const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QString TnField::AsString() const {
+    const QVariant v = Value();
+    if (v.isNull()) return {};
+    if (ehDecimal(v)) {
+        const auto d = v.value<kiv::Decimal>();
+        return kiv::formatarEscalado(d.mantissa(), d.escala(), tipo_ == TnTipoCampo::Decimal ? escala_ : d.escala());
+    }
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+    return v.toString();
+}
+
+kiv::Decimal TnField::AsDecimal() const {
+    const QVariant v = Value();
+    if (auto d = comoDecimal(v)) return *d;
+    if (v.isNull()) return kiv::Decimal(0, escala_);
+    return kiv::Decimal::parse(v.toString()).value_or(kiv::Decimal(0, escala_));
+}
+kiv::Money TnField::AsMoney() const { return kiv::Money::fromDecimal(AsDecimal()); }
+kiv::Decimal6 TnField::AsDecimal6() const { return kiv::Decimal6::fromDecimal(AsDecimal()); }
+
+QDate TnField::AsDate() const {
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.isNull()) return {};
+    QDate d = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d : QDate::fromString(v.toString(), Qt::ISODate);
+}
+QDateTime TnField::AsDateTime() const {
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    return {};
+}
+bool TnField::AsBoolean() const {
+    const QVariant v = Value();
+    if (v.isNull()) return false;
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool();
+    if (auto d = comoDecimal(v)) return d->mantissa() != 0;
+    const QString t = v.toString().trimmed().toUpper();
+    return t == u"1" || t == u"S" || t == u"T" || t == u"TRUE";
+}
+QByteArray TnField::AsBytes() const {
+    const QVariant v = Value();
+    return v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+}
+
+std::vector<std::pair<QString, QString>> TnField::ListaNomesValores(const QString& texto) {
+    std::vector<std::pair<QString, QString>> l;
+    for (const QString& linha : texto.split(QRegularExpression(QStringLiteral("[\\r\\n;]+")), Qt::SkipEmptyParts)) {
+        const int i = linha.indexOf(u'=');
+        if (i < 0) l.emplace_back(linha.trimmed(), linha.trimmed());
+        else l.emplace_back(linha.left(i).trimmed(), linha.mid(i + 1).trimmed());
+    }
+    return l;
+}
+
+QString TnField::DisplayText() const {
+    if (tipo_ == TnTipoCampo::Decimal && !IsNull()) {
+        const kiv::Decimal d = AsDecimal();
+        return kiv::formatarEscaladoBR(d.mantissa(), d.escala(), escala_);
+    }
+    const QString v = AsString();
+    for (const auto& [nome, caption] : ListaNomesValores(Definicao.NomesValores))
+        if (nome == v) return caption;
+    return v;
+}
+
+void TnField::AplicarDicionario(const TnEntradaDicionario& e) {
+    auto livre = [&](const char* p) { return !Definicao.DicListaProperty.contains(QLatin1String(p), Qt::CaseInsensitive); };
+    Definicao.Dicionario = e.nome;
+    if (livre("DisplayLabel") && !e.rotulo.isEmpty()) DisplayLabel = e.rotulo;
+    if (livre("DisplayFormat") && !e.formato.isEmpty()) DisplayFormat = e.formato;
+    if (livre("NomesValores") && !e.nomesValores.isEmpty()) Definicao.NomesValores = e.nomesValores;
+    if (livre("LinkKeyFields") && !e.linkKeyFields.isEmpty()) Definicao.LinkKeyFields = e.linkKeyFields;
+    if (livre("Consulta") && !e.consulta.isEmpty()) Definicao.Consulta = e.consulta;
+    if (livre("Hint") && !e.hint.isEmpty()) Definicao.Hint = e.hint;
+    if (livre("MaxLength") && e.tamanho > 0) Definicao.MaxLength = e.tamanho;
+    if (e.precisao > 0) Definicao.DadoPrecisao = e.precisao;
+    if (e.escala > 0) Definicao.DadoEscala = e.escala;
+}
+
+bool ValoresIguais(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    auto da = comoDecimal(a), db = comoDecimal(b);
+    if (da && db) return *da == *db;
+    if (a.metaType() != b.metaType()) return a.toString() == b.toString();
+    return a == b;
+}
+
+int CompararValores(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+    auto da = comoDecimal(a), db = comoDecimal(b);
+    if (da && db) {
+        auto c = *da <=> *db;
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::QDate && b.metaType().id() == QMetaType::QDate)
+        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    if (a.metaType().id() == QMetaType::Bool && b.metaType().id() == QMetaType::Bool) return int(a.toBool()) - int(b.toBool());
+    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Users, sign-in and rights.
+//
+// Passwords are kept only as salted slow hashes: PBKDF2-HMAC-SHA256 with a per-user
+// random salt and the iteration count stored with the digest
+// ("pbkdf2-sha256$<iteracoes>$<sal base64>$<hash base64>"). The first start creates the
+// administrator's password from the set-up (KIV_SENHA_ADMIN or the setting
+// "[Usuarios] SenhaInicialAdministrador", which is removed once used), never from code.
+
+#include "TnDMConexao.h"
+
+#include <QString>
+
+namespace Ndireitos {
+
+inline constexpr int IteracoesPadrao = 120000;
+
+QString GerarHashSenha(const QString& senha, int iteracoes = IteracoesPadrao);
+bool ConferirSenha(const QString& senha, const QString& hashGuardado);
+// PBKDF2-HMAC-SHA256 (RFC 8018), exposed for its known-answer test.
+QByteArray Pbkdf2Sha256(const QByteArray& senha, const QByteArray& sal, int iteracoes, int tamanho);
+
+// Makes sure an administrator can sign in. Without a stored administrator password it
+// takes the initial one from the set-up; without one it raises "Defina a senha inicial
+// do administrador na configuração.".
+void GarantirAdministrador(kiv::db::TnDMConexao& con);
+
+// Creates (or replaces the password of) a user.
+void CriarUsuario(kiv::db::TnDMConexao& con, int codigo, const QString& nome, const QString& senha, bool administrador = false);
+void AlterarSenha(kiv::db::TnDMConexao& con, int codigo, const QString& senha);
+
+// Signs a user in on the connection; a wrong name or password raises
+// "Usuário ou senha inválidos." and nothing else.
+void Entrar(kiv::db::TnDMConexao& con, const QString& nome, const QString& senha);
+
+void Conceder(kiv::db::TnDMConexao& con, int codigoUsuario, const QString& direito, int tag = 0);
+void Revogar(kiv::db::TnDMConexao& con, int codigoUsuario, const QString& direito);
+bool EhAdministrador(kiv::db::TnDMConexao& con, int codigoUsuario);
+
+}  // namespace Ndireitos
+
+// "8" when the current user of the framework connection holds the right (administrators
+// hold all), "0" otherwise (also without a signed-in user).
+QString PegarDireito(const QString& direito);

@@ -1,0 +1,52 @@
+#include "Formulario.h"
+
+#include "TnDMClientDataSet.h"
+
+TnTabSheetForm* TnPageControl::CriarTabSheet(const QString& caption) {
+    tabs_.push_back(std::make_unique<TnTabSheetForm>(TnTabSheetForm{caption, true, nullptr}));
+    return tabs_.back().get();
+}
+
+void TnPageControl::Selecionar(const TnTabSheetForm* tab) {
+    for (size_t i = 0; i < tabs_.size(); ++i)
+        if (tabs_[i].get() == tab) TabAtiva = int(i);
+}
+
+void TnFormulario::ConstruirControles() {
+    controles_.clear();
+    for (const auto& f : modulo_->nClientDataSet.Campos()) controles_.push_back({f.get(), f->Definicao.Grupo});
+    Avisar();
+}
+
+TnControleCampo* TnFormulario::EdFindFieldControl(const QString& campo) {
+    for (auto& c : controles_)
+        if (c.campo->FieldName().compare(campo, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+TnPageControl* TnFormulario::CriarPageControl(const QString& nome, int altura) {
+    paginas_.push_back(std::make_unique<TnPageControl>());
+    paginas_.back()->Name = nome;
+    paginas_.back()->Altura = altura;
+    return paginas_.back().get();
+}
+
+TnRotulo* TnFormulario::CriarRotulo(const QString& nome, const QString& texto, const QString& campo) {
+    rotulos_.push_back(std::make_unique<TnRotulo>());
+    rotulos_.back()->Name = nome;
+    rotulos_.back()->Texto = texto;
+    rotulos_.back()->Campo = campo;
+    return rotulos_.back().get();
+}
+
+TnRotulo* TnFormulario::Rotulo(const QString& nome) const {
+    for (const auto& r : rotulos_)
+        if (r->Name.compare(nome, Qt::CaseInsensitive) == 0) return r.get();
+    return nullptr;
+}
+
+void TnFormulario::Focar(const QString& campo) {
+    if (!Visivel) return;
+    foco_ = campo;
+    Avisar();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The headless model of a table module's form: the field controls in order with their
+// groups, page controls with tab sheets (one per detail), labels, the focus. The desktop
+// renders it and feeds input back through the module (Digitar, Sair); tests read it.
+// The state of a field's control (caption, enabled, visible, read-only, required) is the
+// field's own, so a rule applied to the field is what the control shows.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TnField;
+class TnDMClientDataSet;
+
+struct TnControleCampo {
+    TnField* campo = nullptr;
+    QString grupo;  // a separator with this caption precedes the control
+};
+
+struct TnTabSheetForm {
+    QString Caption;
+    bool Visible = true;
+    TnDMClientDataSet* detalhe = nullptr;  // the detail embedded in the tab, if any
+};
+
+class TnPageControl {
+public:
+    QString Name;
+    int Altura = 0;
+    bool Visible = true;
+    TnTabSheetForm* CriarTabSheet(const QString& caption);
+    const std::vector<std::unique_ptr<TnTabSheetForm>>& Tabs() const { return tabs_; }
+    int TabAtiva = 0;
+    // Brings a tab to front.
+    void Selecionar(const TnTabSheetForm* tab);
+private:
+    std::vector<std::unique_ptr<TnTabSheetForm>> tabs_;
+};
+
+struct TnRotulo {
+    QString Name;
+    QString Texto;
+    QString Cor = QStringLiteral("#000000");
+    bool Negrito = false;
+    int Tamanho = 0;
+    QString Campo;  // the field whose container holds it (empty: the form)
+};
+
+class TnFormulario {
+public:
+    explicit TnFormulario(TnDMClientDataSet* modulo) : modulo_(modulo) {}
+    TnDMClientDataSet* Modulo() const { return modulo_; }
+    QString Caption;
+    bool Visivel = false;  // set by the renderer while the form is on screen
+
+    // One control per field, in field order (built by the framework); a hidden field's
+    // control exists and is not drawn, so a rule can show it again.
+    void ConstruirControles();
+    const std::vector<TnControleCampo>& Controles() const { return controles_; }
+    // The field's control; null for an unknown field.
+    TnControleCampo* EdFindFieldControl(const QString& campo);
+
+    TnPageControl* CriarPageControl(const QString& nome, int altura = 0);
+    const std::vector<std::unique_ptr<TnPageControl>>& PageControls() const { return paginas_; }
+    TnRotulo* CriarRotulo(const QString& nome, const QString& texto, const QString& campo = {});
+    TnRotulo* Rotulo(const QString& nome) const;
+
+    // A focus request; ignored while the form is not visible.
+    void Focar(const QString& campo);
+    QString Foco() const { return foco_; }
+
+    std::function<void(TnFormulario&)> OnMudou;
+    void Avisar() {
+        if (OnMudou) OnMudou(*this);
+    }
+
+private:
+    TnDMClientDataSet* modulo_;
+    std::vector<TnControleCampo> controles_;
+    std::vector<std::unique_ptr<TnPageControl>> paginas_;
+    std::vector<std::unique_ptr<TnRotulo>> rotulos_;
+    QString foco_;
+};

@@ -1,0 +1,202 @@
+#pragma once
+// The base of every module and the class registry.
+//
+// A module class names itself with KIV_CLASSE(T) in its body and registers with
+// KIV_REGISTRAR_MODULO(T) in its unit: loading its library registers it, unloading
+// removes it. Lookups by class name ignore case and an optional leading "T".
+// Class-level answers (ChavePrimaria, PegarVerificaSelecao, PegarMasterVerificaSelecao,
+// PegarTipoObjeto, GerarPrincAction) are static members; a class that does not redeclare
+// one answers its base's.
+
+#include "Acoes.h"
+#include "TnDefAdic.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TnDM;
+class TnDMClientDataSet;
+
+// Frees a module the way the framework does: its destruction handler first.
+struct TnLiberarDM {
+    void operator()(TnDM* dm) const;
+};
+using TnDMPtr = std::unique_ptr<TnDM, TnLiberarDM>;
+
+#define KIV_CLASSE(T) \
+public: \
+    static QString NomeClasse() { return QStringLiteral(#T); } \
+    QString ClassName() const override { return NomeClasse(); } \
+private:
+
+class TnDM {
+public:
+    TnDM();
+    virtual ~TnDM();
+    TnDM(const TnDM&) = delete;
+    TnDM& operator=(const TnDM&) = delete;
+
+    static QString NomeClasse() { return QStringLiteral("TnDM"); }
+    virtual QString ClassName() const { return NomeClasse(); }
+
+    // Class answers (defaults).
+    static QString ChavePrimaria() { return {}; }
+    static QString PegarVerificaSelecao() { return {}; }
+    static QString PegarMasterVerificaSelecao() { return {}; }
+    static int PegarTipoObjeto() { return 0; }
+    static void GerarPrincAction(TnListaAcoes&, const TnExecutar&, const TnConjuntoModulos&) {}
+
+    // Runs right after the framework created the module's datasets, fields and parameters.
+    virtual void DataModuleCreate() {}
+    // Runs before the framework frees the module.
+    virtual void DataModuleDestroy() {}
+    virtual void Refresh() {}
+    // A report chosen in the form's reports action (its name).
+    virtual void DoExecuteReport(const QString& relatorio) {}
+
+    QString Name;
+    QString Caption;
+    QString TextoExtra;        // third argument of CriarDM (creator or extra text)
+    TnAction* Acao = nullptr;  // the action that opened the module, if any
+    QString GetSufixo() const { return sufixo_; }
+    bool PertenceAoFramework() const { return doFramework_; }
+
+    // The bypass flag: set only by framework tools (data import, repair) and tests.
+    bool Bypass() const { return bypass_; }
+
+    // Every module alive in the process (for AtualizarDM and unloading).
+    static const std::vector<TnDM*>& Instancias();
+
+protected:
+    // The framework's own set-up, before DataModuleCreate (datasets and fields from the
+    // declaration).
+    virtual void Inicializar() {}
+    // The class's static declaration, when it has one.
+    std::function<void(TnDeclaracaoTabela&)> declarar_;
+
+private:
+    friend class TnRegistro;
+    friend struct TnAcessoBypass;
+    QString sufixo_;
+    bool doFramework_ = false;
+    bool bypass_ = false;
+};
+
+// The only way to set the bypass flag.
+struct TnAcessoBypass {
+    static void SetBypass(TnDM& dm, bool ligado) { dm.bypass_ = ligado; }
+};
+
+// The class object the registry keeps.
+struct TnClasseModulo {
+    QString nome;
+    std::function<TnDM*()> criar;
+    std::function<QString()> chavePrimaria, verificaSelecao, masterVerificaSelecao;
+    std::function<int()> tipoObjeto;
+    std::function<void(TnListaAcoes&, const TnExecutar&, const TnConjuntoModulos&)> gerarPrincAction;
+    std::function<void(TnDeclaracaoTabela&)> declarar;
+    QString biblioteca;  // the library that registered it (empty: the program)
+
+    template <class T>
+    static TnClasseModulo De() {
+        TnClasseModulo c;
+        c.nome = T::NomeClasse();
+        c.criar = [] { return static_cast<TnDM*>(new T()); };
+        c.chavePrimaria = [] { return T::ChavePrimaria(); };
+        c.verificaSelecao = [] { return T::PegarVerificaSelecao(); };
+        c.masterVerificaSelecao = [] { return T::PegarMasterVerificaSelecao(); };
+        c.tipoObjeto = [] { return T::PegarTipoObjeto(); };
+        if constexpr (requires(TnDeclaracaoTabela& d) { T::Declarar(d); })
+            c.declarar = [](TnDeclaracaoTabela& d) { T::Declarar(d); };
+        const auto declarar = c.declarar;
+        if (declarar && &T::PegarVerificaSelecao == &TnDM::PegarVerificaSelecao)
+            c.verificaSelecao = [declarar] { TnDeclaracaoTabela d; declarar(d); return d.DefAdic.VerificaSelecao; };
+        if (declarar && &T::PegarMasterVerificaSelecao == &TnDM::PegarMasterVerificaSelecao)
+            c.masterVerificaSelecao = [declarar] { TnDeclaracaoTabela d; declarar(d); return d.DefAdic.MasterVerificaSelecao; };
+        c.gerarPrincAction = [declarar](TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
+            // A class that does not build its actions itself gets those of its declaration's menu items.
+            if (&T::GerarPrincAction != &TnDM::GerarPrincAction || !declarar) {
+                T::GerarPrincAction(l, e, h);
+                return;
+            }
+            TnDeclaracaoTabela d;
+            declarar(d);
+            int n = 0;
+            for (const auto& m : d.DefAdic.Menus) {
+                TnAcaoDecl a{.categoria = m.Category, .caption = m.Caption, .index = m.Index, .imagem = m.ImageIndex,
+                             .modulos = TnConjuntoModulos::DeTexto(m.Modulo), .separador = m.Separador, .criarMenu = m.CriarMenu,
+                             .controlaDireito = m.ControlaDireito};
+                if (n++) a.nome = QStringLiteral("act%1_%2").arg(T::NomeClasse()).arg(n);
+                const QString vs = &T::PegarVerificaSelecao != &TnDM::PegarVerificaSelecao ? T::PegarVerificaSelecao() : d.DefAdic.VerificaSelecao;
+                l.Adicionar(T::NomeClasse(), vs, e, h, a);
+            }
+        };
+        return c;
+    }
+};
+
+class TnRegistro {
+public:
+    static TnRegistro& Atual();
+
+    // Raises "Classe já registrada: <nome>." when another class has that name.
+    void Registrar(TnClasseModulo classe);
+    // Removes the class; its framework-owned instances are closed first.
+    void Remover(const QString& nome);
+    void RemoverDaBiblioteca(const QString& biblioteca);
+
+    const TnClasseModulo* Procurar(const QString& nome) const;
+    // Raises "Módulo <nome> não encontrado. ..." when missing.
+    const TnClasseModulo& Classe(const QString& nome) const;
+    QStringList Nomes() const;
+    static QString Normalizar(const QString& nome);
+
+    // Creation (see Nutilform).
+    TnDM* CriarDM(const QString& nome, TnAction* acao, const QString& extra, bool silencioso);
+    TnDMPtr CriarDMNovo(const QString& nome, TnAction* acao);
+    // Closes (frees) a framework-owned module.
+    void Fechar(TnDM* dm);
+    void FecharTodos();
+    const std::vector<TnDMPtr>& Abertos() const { return abertos_; }
+
+    // Builds every registered class's actions for the host's module set.
+    void GerarAcoes(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) const;
+
+private:
+    TnDM* criar(const TnClasseModulo& c, TnAction* acao, const QString& extra, bool doFramework);
+    std::vector<TnClasseModulo> classes_;
+    std::vector<TnDMPtr> abertos_;
+};
+
+template <class T>
+struct TnRegistrador {
+    TnRegistrador() { TnRegistro::Atual().Registrar(TnClasseModulo::De<T>()); }
+    ~TnRegistrador() { TnRegistro::Atual().Remover(T::NomeClasse()); }
+};
+
+#define KIV_REGISTRAR_CONCAT2(a, b) a##b
+#define KIV_REGISTRAR_CONCAT(a, b) KIV_REGISTRAR_CONCAT2(a, b)
+#define KIV_REGISTRAR_MODULO(T) \
+    namespace { const TnRegistrador<T> KIV_REGISTRAR_CONCAT(kivRegistrador_, __LINE__); }
+
+namespace Nutilform {
+void nRegisterClass(TnClasseModulo classe);
+void nUnRegisterClass(const QString& nome);
+// The open instance of the class, or a new one owned by the framework.
+TnDM* CriarDM(const QString& nome, TnAction* acao = nullptr, const QString& extra = {});
+// Same, answering nullptr for an unknown class instead of raising.
+TnDM* CriarDMSilencioso(const QString& nome, TnAction* acao = nullptr, const QString& extra = {});
+// Always a new instance, owned by the caller.
+TnDMPtr CriarDMNovo(const QString& nome, TnAction* acao = nullptr);
+template <class T>
+T* CriarDM(const QString& nome, TnAction* acao = nullptr, const QString& extra = {}) {
+    return dynamic_cast<T*>(CriarDM(nome, acao, extra));
+}
+}  // namespace Nutilform
+
+namespace Nutildb {
+// Refreshes every open instance of the class; nothing when none is open.
+void AtualizarDM(const QString& nome, const QString& texto = {}, int opcao = 0);
+}

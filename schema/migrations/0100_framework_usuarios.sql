@@ -1,0 +1,26 @@
+/*
+  Sign-in and rights of the module framework.
+
+  USUARIOSENHA keeps, per user of USUARIO, only a salted slow hash of the
+  password (PBKDF2-HMAC-SHA256: iterations, salt and digest, base64) and
+  whether the user administers the system (administrators hold every right).
+  USUARIODIREITO lists the rights granted to a user: a right is named by a
+  menu action ("actTnKivDMRECIBO") or by a free name ("nKivDireitoTaxaADM").
+*/
+
+CREATE TABLE USUARIOSENHA (
+  CODIGOUSUARIO        SMALLINT NOT NULL,
+  SENHAHASH            VARCHAR(200) NOT NULL,
+  ADMINISTRADOR        D_SIMNAO DEFAULT '0' NOT NULL,
+  ATIVO                D_SIMNAO DEFAULT '1' NOT NULL,
+  CONSTRAINT PK_USUARIOSENHA PRIMARY KEY (CODIGOUSUARIO),
+  CONSTRAINT FK_USUARIOSENHA_USUARIO FOREIGN KEY (CODIGOUSUARIO) REFERENCES USUARIO (CODIGOUSUARIO) ON DELETE CASCADE
+);
+
+CREATE TABLE USUARIODIREITO (
+  CODIGOUSUARIO        SMALLINT NOT NULL,
+  DIREITO              VARCHAR(100) NOT NULL,
+  TAG                  INTEGER DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_USUARIODIREITO PRIMARY KEY (CODIGOUSUARIO, DIREITO),
+  CONSTRAINT FK_USUARIODIREITO_USUARIO FOREIGN KEY (CODIGOUSUARIO) REFERENCES USUARIO (CODIGOUSUARIO) ON DELETE CASCADE
+);
