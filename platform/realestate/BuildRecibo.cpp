@@ -111,6 +111,7 @@ TRecibo TBuildRecibo::montar(const TDadosRecibo& d, const TParamentroRecisao* re
     for (const auto& v : d.variaveis) {
         if (v.valor.isNegative() || v.valor.isZero())
             throw kiv::Erro(QStringLiteral("O lançamento variável %1 deve ter valor maior que zero.").arg(v.seq));
+        r.seqVariaveis.push_back(v.seq);
         if (v.inquilino) {
             if (vago)
                 throw kiv::Erro(QStringLiteral("O lançamento variável %1 é do inquilino, mas o imóvel não tem contrato vigente na competência.")

@@ -58,6 +58,7 @@ struct TDadosRecibo {
     std::optional<TTermosLocacao> termos;  // empty: the property has no lease in force (vacant)
     int codigoInquilino = 0;
     TTipoInscricao inscricaoInquilino = TTipoInscricao::Fisica;
+    bool contratoRetemIrrf = false;  // IRRF = "1" of CONTRATOCONFIGURACAO
     std::vector<Locacao::TParticipacao> proprietarios;
     TEventosEmpresa eventos;
     kiv::Decimal6 taxaMultaPadrao;  // TAXAMULTAPADRAO

@@ -50,7 +50,12 @@ TTitulo TTitulo::GerarTitulo(const TRecibo& recibo, int codigoPessoa, TTipoPesso
     t.valor = vo.valor;
     t.operacao = vo.operacao;
     t.dtVencto = lado == TTipoPessoa::Inquilino ? recibo.dtVencimento : recibo.dtRepasse;
-    if (recibo.Referencia()) t.dataReferencia = recibo.Referencia()->Competencia();
+    if (recibo.Referencia()) {
+        t.dataReferencia = recibo.Referencia()->Competencia();
+        t.codigoEscrit = recibo.Referencia()->CodigoEscrit();
+        t.codigoImovel = recibo.Referencia()->CodigoImovel();
+    }
+    t.codigoRecibo = recibo.codigoRecibo;
     return t;
 }
 

@@ -81,6 +81,16 @@ struct TTitulo {
     TSituacaoTitulo situacao = TSituacaoTitulo::Aberta;
     QDate dataReferencia;
 
+    // Carried for the payouts and the title writer.
+    int codigoEscrit = 0;
+    int codigoImovel = 0;
+    int codigoRecibo = 0;
+    QDate dtEmissao;            // the payout's issue or payment date
+    kiv::Decimal6 percentual;   // owner's share of a remittance link (two places stored)
+    kiv::Money valorJuros;      // interest share of a remittance link
+    kiv::Money valorMulta;      // fine share of a remittance link
+    kiv::Money valorTarifa;     // fee share of a remittance link
+
     // The title of a person and side from the receipt's events (see TRecibo::TotalTitulo).
     static TTitulo GerarTitulo(const class TRecibo& recibo, int codigoPessoa, TTipoPessoa lado);
 };
@@ -120,12 +130,15 @@ public:
     // identity
     TTipoPessoa Lado() const { return lado_; }
     const std::optional<TReferencia>& Referencia() const { return referencia_; }
+    void DefinirReferencia(const TReferencia& r) { referencia_ = r; }
     int codigoRecibo = 0;
     int codigoTitulo = 0;    // the title of this carrier's person and side
     int codigoPessoa = 0;    // the person of this carrier (settlement rows)
     int codigoContrato = 0;
     int codigoContratoLocacao = 0;
     bool rescisao = false;
+    // Variable entries (LCTOFIXO.SEQ) the receipt consumed: saved with it.
+    std::vector<int> seqVariaveis;
 
     // dates
     QDate dtVencimento, dtVencBonif, dtVencMulta, dtRepasse;

@@ -1,0 +1,128 @@
+#include "GerarRecibo.h"
+
+#include "Irrf.h"
+#include "RepositoriosBanco.h"
+#include "ServicoBaixaRecibo.h"
+#include "SqlLocacao.h"
+
+#include "Erro.h"
+
+#include <QRegularExpression>
+
+using namespace LocacaoSql;
+
+namespace {
+
+// "1;3;10-12" -> does `codigo` belong to it (empty: everything).
+bool NaLista(const QString& lista, int codigo, bool vazioInclui) {
+    const auto partes = lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    if (partes.isEmpty()) return vazioInclui;
+    for (QString p : partes) {
+        p = p.trimmed();
+        const int traco = p.indexOf(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false;
+        if (traco > 0) {
+            const int a = p.left(traco).trimmed().toInt(&ok1), b = p.mid(traco + 1).trimmed().toInt(&ok2);
+            if (!ok1 || !ok2) throw kiv::Erro(QStringLiteral("Filtro de imóveis inválido: \"%1\".").arg(p));
+            if (codigo >= a && codigo <= b) return true;
+        } else {
+            const int a = p.toInt(&ok1);
+            if (!ok1) throw kiv::Erro(QStringLiteral("Filtro de imóveis inválido: \"%1\".").arg(p));
+            if (codigo == a) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao* con, TCalendario calendario)
+    : previa_(previa), con_(con), cal_(std::move(calendario)) {}
+
+void TnKivDPGerarRecibo::LimparRecibos() {
+    recibos_.clear();
+    mensagens_.clear();
+}
+
+bool TnKivDPGerarRecibo::passaFiltro(int imovel) const {
+    return NaLista(CodigoImovel, imovel, true) && !NaLista(ImoveisExcluidos, imovel, false);
+}
+
+void TnKivDPGerarRecibo::GerarRecibo() {
+    auto& c = Con(con_);
+    if (CodigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa."));
+    if (!Competencia.isValid()) throw kiv::Erro(QStringLiteral("Informe a competência."));
+    auto q = Consultar(c,
+                       QStringLiteral("SELECT I.CODIGOIMOVEL FROM IMOVEL I WHERE I.CODIGOESCRIT = :e AND I.NEGOCIACAO IN (1, 2) "
+                                      "AND EXISTS (SELECT 1 FROM IMOVELPESSOA P WHERE P.CODIGOESCRIT = I.CODIGOESCRIT AND "
+                                      "P.CODIGOIMOVEL = I.CODIGOIMOVEL AND P.TIPOVINCULO = 1 AND (P.BAIXA IS NULL OR P.BAIXA <> '1')) "
+                                      "ORDER BY I.CODIGOIMOVEL"),
+                       {{"e", CodigoEscrit}});
+    TDadosReciboRepBanco dadosRep(&c);
+    TReciboRepBanco reciboRep(&c);
+    TIrrfRepBanco irrfRep(CodigoEscrit, &c);
+    std::optional<TIrrf> tabela;
+    const TBuildRecibo build(cal_);
+    for (; !q->Eof(); q->Next()) {
+        const int imovel = q->Fields(0).AsInteger();
+        if (!passaFiltro(imovel)) continue;
+        const TReferencia ref(CodigoEscrit, imovel, Competencia);
+        try {
+            const TDadosRecibo d = dadosRep.Carregar(ref);
+            const int contrato = d.termos ? d.termos->codigoContrato : 0;
+            const int locacao = d.termos ? d.termos->codigoContratoLocacao : 0;
+            if (reciboRep.ExisteRecibo(ref, contrato, locacao)) continue;
+            // A vacant property without anything to charge or credit has no receipt.
+            auto r = std::make_unique<TRecibo>(build.Gerar(d));
+            if (!d.termos && r->Eventos().empty()) continue;
+            if (d.contratoRetemIrrf && d.inscricaoInquilino == TTipoInscricao::Juridica) {
+                if (!tabela) tabela = irrfRep.TabelaVigente(ref.Competencia());
+                TEventosEmpresa ev = d.eventos;
+                if (ev.irrf <= 0) ev.irrf = tabela->codigoEvento;
+                TServicoCalcularIrrfRecibo(*tabela).Calcular(*r, {true, d.inscricaoInquilino}, d.proprietarios, ev);
+            }
+            recibos_.push_back(std::move(r));
+        } catch (const kiv::db::ErroBanco&) {
+            throw;  // the database failing is not a property's problem
+        } catch (const kiv::Erro& e) {
+            mensagens_ << QStringLiteral("Imóvel %1: %2").arg(imovel).arg(e.mensagem());
+        }
+    }
+}
+
+void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
+    if (previa_) throw kiv::Erro(QStringLiteral("A prévia de recibos não grava recibos."));
+    auto& c = Con(con_);
+    std::vector<TRecibo*> gravados;
+    // Joins the caller's transaction when one is open; a rollback undoes the whole nest.
+    c.StartTransaction();
+    try {
+        TReciboRepBanco rep(&c);
+        rep.lancamentoSistema = true;
+        TServicoBaixaRecibo titulos(&c);
+        for (TRecibo* r : lista) {
+            if (!r || r->codigoRecibo > 0) continue;
+            if (!r->Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
+            if (!r->rescisao && rep.ExisteRecibo(*r->Referencia(), r->codigoContrato, r->codigoContratoLocacao))
+                throw kiv::Erro(QStringLiteral("O imóvel %1 já possui recibo na competência %2.")
+                                    .arg(r->Referencia()->CodigoImovel())
+                                    .arg(r->Referencia()->Competencia().toString(QStringLiteral("MM/yyyy"))));
+            gravados.push_back(r);
+            rep.Salvar(*r, r->seqVariaveis);
+            titulos.GravarTitulo(std::vector<TRecibo*>{r});
+        }
+        c.Commit();
+    } catch (...) {
+        if (c.InTransaction()) c.RollBack();
+        // Nothing was kept: the receipts lose the codes the save gave them.
+        for (TRecibo* r : gravados) {
+            r->codigoRecibo = 0;
+            r->codigoTitulo = 0;
+            for (auto& t : r->Titulos()) {
+                t.codigoTitulo = 0;
+                t.codigoRecibo = 0;
+            }
+        }
+        throw;
+    }
+}

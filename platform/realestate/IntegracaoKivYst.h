@@ -1,0 +1,67 @@
+#pragma once
+// Financial posting of the rental module: tenant receipt settlements and owner
+// payouts (cheque, cash, payment remittance) become transactions of the financial
+// module (YSTACERTO with its lines YSTACERTOLANC) linked to what they post
+// (YSTACERTOCXTT settlements, YSTACERTOCH cheques, YSTACERTOREMESSA remittances).
+//
+// Only operation dates on or after the company's integration start date
+// (YSTCFGFINANCEIRO.DATAINICIOUTILYST) post; a company without a start date posts
+// nothing. Problems come back as messages, never as exceptions of their own; a
+// database error is raised.
+#include "ServicoBaixaRecibo.h"
+
+#include "TnDMConexao.h"
+
+#include <QString>
+#include <vector>
+
+enum class TTipoMensagem : int { Informacao = 0, Aviso = 1, Erro = 2 };
+
+struct TMensagem {
+    QString Mensagem;
+    TTipoMensagem Tipo = TTipoMensagem::Erro;
+};
+
+enum TFinalidade : int { fnRecebimento = 1, fnPagamento = 2 };
+
+class TnIntegracaoKivYst {
+public:
+    explicit TnIntegracaoKivYst(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+
+    int CodigoEscrit = 0;
+    int CodigoEscritorio = 0;      // kept for the callers; not used
+    int CodigoContaBanc = 0;       // the company's bank account (cheques, remittances)
+    int CodigoContaContraP = 0;    // the cash or bank ledger account money goes in or out of
+    int CodigoRemessa = 0;
+    QDate DataOperacao;
+    std::vector<int> Titulos;      // title codes (a code may repeat)
+    std::vector<int> TitulosBaixa; // title codes of a cancelled cash payout
+    std::vector<TCheque> ListaCheque;
+    std::vector<TPagamento> ListaPagamento;
+    int ModuloIntegracao = 0;      // 52 rental (the default), 51 receivables of the financial module
+    TFinalidade Finalidade = fnRecebimento;
+    std::vector<TMensagem> ListaMensagens;
+
+    // Whether the posting can be made: the company's rental integration configuration, the
+    // analytic (TIPOCONTA 2) accounts it names for the side, and the account given.
+    // Appends the problems to ListaMensagens; true without any.
+    bool ValidarIntegracao();
+    // Posts one transaction for the company, date and side (nothing before the start date).
+    // Receipts: the settlements of Titulos paid on DataOperacao not posted yet. Cheques: each cheque
+    // of ListaCheque. Remittance: the items of CodigoRemessa. Cash: each title of Titulos paid out by a
+    // cash batch and not posted yet, at the batch's amount (ListaPagamento is not needed).
+    // Returns the transaction code (0: nothing posted).
+    int GerarIntegracao();
+    // Removes the transactions linked to the cheques of ListaCheque, to CodigoRemessa, and to
+    // the settlements of Titulos/TitulosBaixa (on the payout side only those whose payout
+    // marker is gone, so another payout's posting of the same title stays), with their links and lines.
+    // Returns how many transactions were removed.
+    int ReverterIntegracao();
+
+    // DATAINICIOUTILYST of the company; invalid when there is none.
+    QDate DataInicio();
+
+private:
+    void mensagem(const QString& m, TTipoMensagem t = TTipoMensagem::Erro) { ListaMensagens.push_back({m, t}); }
+    kiv::db::TnDMConexao* con_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The repositories of the receipt domain over the database. Every writer works
+// inside the caller's transaction (none is opened here).
+#include "Repositorios.h"
+
+#include "Nutildb.h"
+
+// What a monthly receipt is built from (see Carregar).
+class TDadosReciboRepBanco : public IDadosReciboRep {
+public:
+    explicit TDadosReciboRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    // - company configuration (EMPRESACONFIGURACAO): standard events and rates;
+    // - the amendment in force: of the property's contracts not terminated before the
+    //   competence, the amendment (CONTRATOLOCACAO) whose validity touches the month, the
+    //   latest start first; the validity start is the earliest of the same contract's
+    //   amendments that touch the month, so a mid-month amendment does not make the month partial;
+    // - tenant (CONTRATO.CODIGOPESSOAFIN) with its registration kind; the termination date
+    //   of a terminated contract ends the validity;
+    // - owners: open links of kind 1 of IMOVELPESSOA, in person order;
+    // - contract configuration (CONTRATOCONFIGURACAO): dates and the IRRF flag; a vacant
+    //   property uses its latest contract's configuration, or day 10 of the month without one;
+    // - variable entries of the month (LCTOFIXO) not yet consumed and not meant for a separate
+    //   receipt; programmed entries (LCTOPROGRAMADO) of the property; incidences of every event.
+    TDadosRecibo Carregar(const TReferencia& referencia) override;
+
+private:
+    kiv::db::TnDMConexao* con_;
+};
+
+class TReciboRepBanco : public IReciboRep {
+public:
+    explicit TReciboRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    // An ordinary (not termination) receipt of the property and competence for the amendment;
+    // for a vacant property (contract 0) one without contract.
+    bool ExisteRecibo(const TReferencia& referencia, int codigoContrato, int codigoContratoLocacao) override;
+    // CODIGORECIBO from G_RECIBO; RECIBO, its RECIBOEVENTO rows (SEQ per person) and
+    // CODIGORECIBO of the consumed variable entries. An entry consumed meanwhile by
+    // another receipt is refused.
+    void Salvar(TRecibo& recibo, const std::vector<int>& seqVariaveisConsumidos) override;
+    // LCTSYS of the receipts written: "1" for the monthly generation.
+    bool lancamentoSistema = true;
+
+private:
+    kiv::db::TnDMConexao* con_;
+};
+
+class TIrrfRepBanco : public IIrrfRep {
+public:
+    TIrrfRepBanco(int codigoEscrit, kiv::db::TnDMConexao* con = nullptr) : escrit_(codigoEscrit), con_(con) {}
+    TIrrf UltimaTabela() override;
+    // The table in force for a competence: the highest MESANO not after it (highest code on a tie).
+    TIrrf TabelaVigente(QDate competencia);
+
+private:
+    TIrrf carregar(const QString& condicao, const kiv::db::Parametros& p);
+    int escrit_;
+    kiv::db::TnDMConexao* con_;
+};
+
+class TRepasseRepBanco : public IRepasseRep {
+public:
+    explicit TRepasseRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    std::vector<TBaixaTitulo> BaixasDosTitulos(int codigoEscrit, const std::vector<int>& titulos) override;
+    void GravarVinculos(int codigoEscrit, const std::vector<TVinculoRepasse>& vinculos) override;
+    // With the remittance's account and item, and the payout date.
+    void GravarVinculos(int codigoEscrit, const std::vector<TVinculoRepasse>& vinculos, int codigoContaBanc,
+                        int seqRemessaDetalhe, QDate data);
+    int DesfazerRepasse(int codigoEscrit, TMarcadorRepasse tipo, int codigoRepasse) override;
+    // A remittance's links: of one item (seq > 0) or all items, of one title (titulo > 0) or all.
+    int DesfazerRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa, int seqRemessaDetalhe, int titulo);
+
+private:
+    int desfazer(const QString& condicao, const kiv::db::Parametros& p);
+    kiv::db::TnDMConexao* con_;
+};

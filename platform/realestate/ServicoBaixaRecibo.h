@@ -1,0 +1,150 @@
+#pragma once
+// The title writer and the settlement service of the receipts, and the payout
+// cancellations. Every operation writes inside the caller's transaction when one is
+// open and raises on failure (the caller rolls back); none commits on its own
+// inside a caller's transaction.
+//
+// Payout markers: a payout marks the owner title settlements it pays in
+// PAGADORTITULO (1 cash, 2 cheque, 3 payment remittance) and records in
+// TITULOSBAIXAREPASSE which payout marked which settlement; a cancellation takes the
+// marker off exactly those settlements. A settlement already marked is never taken
+// again, so an owner's share is paid out once.
+#include "Calendario.h"
+#include "EventosBaixa.h"
+#include "Recibo.h"
+
+#include "TnDMConexao.h"
+
+#include <vector>
+
+// A cheque of a payout (YSTCHEQUE). The writer assigns CodigoCheque.
+class TCheque {
+public:
+    TCheque(int codigoEscrit = 0, int codigoBanco = 0, int codigoAgenciaBancaria = 0)
+        : CodigoEscrit(codigoEscrit), CodigoBanco(codigoBanco), CodigoAgenciaBancaria(codigoAgenciaBancaria) {}
+    int CodigoEscrit;
+    int CodigoBanco;
+    int CodigoAgenciaBancaria;
+    int CodigoCheque = 0;
+    int CodigoContaBanc = 0;   // the company's account the cheque is drawn on
+    int CodigoPessoaFin = 0;   // holder of the account (the company)
+    QDate DataEmissao;
+    QString Nominal;
+    int NumeroCheque = 0;
+    kiv::Money Valor;
+    int TipoCheque = 1;
+};
+
+// One payment of a payment remittance (REMESSADET).
+struct TPagamento {
+    int CodigoEscrit = 0;
+    int CodigoContaBanc = 0;
+    int CodigoRemessa = 0;
+    int SeqRemessaDetalhe = 0;  // 0: the next of the remittance
+    QString CodigoRetorno;
+    int CodigoPessoaFin = 0;    // the owner paid
+    int IdPagamento = 0;        // 0: the next over the whole table
+    kiv::Money ValorPagamento;
+    kiv::Money ValorJuro, ValorMulta, ValorTarifa;
+    QDate DataPagamento;
+    int TipoRepasse = 2;
+    int CodigoBanco = 0;
+    int CodigoContaBancPes = 0;
+    int TipoTransferencia = 0;
+    int CodigoPessoaTitular = 0;
+};
+
+// The header of a payment remittance (REMESSA).
+struct TRemessa {
+    int CodigoEscrit = 0;
+    int CodigoContaBanc = 0;
+    int CodigoRemessa = 0;      // 0: the next of the company and account
+    int CodigoCfgEmpresaRem = 0;
+    QString Descricao;
+    QDate DataRemessa;
+};
+
+class TServicoBaixaRecibo {
+public:
+    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = {})
+        : con_(con), cal_(std::move(calendario)) {}
+
+    // ---- title writer ----
+    // Titles of saved receipts (CODIGORECIBO assigned): each new title takes the company's
+    // next CODIGOTITULO and gets its RECIBOTITULOS link; a title already written has its
+    // amount, sign and due date brought up to date while still open. The carrier's
+    // codigoTitulo becomes the title of its person and side.
+    void GravarTitulo(const std::vector<TRecibo*>& recibos);
+    // Cheque payout: one cheque with the titles it pays. Writes YSTCHEQUE (code from G_YSTCHEQUE),
+    // the TITULOSCHEQUE links and marks "2" on the free settlements of the titles. A title
+    // without any settlement yet is paid in advance: linked only, its settlement is marked when
+    // the cheque is cashed (BaixarCheque). A title whose settlements are all paid out, or one
+    // already linked to another standing cheque, is refused.
+    void GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TCheque>& cheques);
+    // Cash payout: one batch (SEQ from G_TITULOSCARTEIRA) of TITULOSCARTEIRA rows and marks "1"
+    // on the free settlements. Returns the batch.
+    int GravarTitulo(std::vector<TTitulo>& titulos);
+    // Payment remittance header; assigns the code when 0.
+    void GravarRemessa(TRemessa& remessa);
+    // One payment of the remittance with the titles it pays: REMESSADET, REMDETTITULOS and marks "3".
+    void GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TPagamento>& pagamentos);
+
+    // ---- settlement ----
+    // Settles the title of the carrier's person and side (the carrier's own side by default)
+    // from its settlement part: TITULOSBAIXA, TITULOSBAIXAEVENTOS and the title's situation.
+    // A partial payment (nominal below the title's open amount) splits the part paid into a
+    // title of its own (CODIGOTITULOORIGEM = the title), settled and linked to the receipt and
+    // attached to the carrier (tituloAnexado); the title keeps the balance, still open.
+    void BaixarRecibo(TRecibo& recibo);
+    void BaixarRecibo(TRecibo& recibo, int lado);
+    // The settlement of an owner title paid by a cheque that is cashed: settles it as above and
+    // marks the settlement "2" for the standing cheque linked to the title.
+    void BaixarCheque(TRecibo& recibo);
+    // Removes one settlement with its events; a split title goes back into its origin. Refused
+    // while the settlement is paid out or posted to the financial module.
+    void ExtornarBaixa(int codigoEscrit, int codigoTitulo, int codigoTituloBaixa);
+
+    // A carrier of a stored receipt for a person and side: reference, dates, events, rates,
+    // the open title and what its person already settled.
+    TRecibo CarregarRecibo(int codigoEscrit, int codigoRecibo, TTipoPessoa lado, int codigoPessoa);
+
+    // Codes of the last settlement written.
+    int UltimoTitulo() const { return ultimoTitulo_; }
+    int UltimaBaixa() const { return ultimaBaixa_; }
+
+private:
+    kiv::db::TnDMConexao& con() const;
+    void baixar(TRecibo& r, TTipoPessoa lado);
+    kiv::db::TnDMConexao* con_;
+    TCalendario cal_;
+    int ultimoTitulo_ = 0;
+    int ultimaBaixa_ = 0;
+};
+
+// The payout state of title settlements.
+class TTiulosBaixa {
+public:
+    explicit TTiulosBaixa(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    // Takes a remittance payout off the title (operation 1): the links of the title to remittance
+    // items that were rejected (STATUS 2) or no longer exist; without such, the link of the only
+    // remittance item that paid it. A title paid by several standing remittance items is refused
+    // (use the form with the remittance). Cash and cheque payouts of the title are kept.
+    // Returns how many settlements were freed.
+    int ExtornarSituacaoTitulosBaixa(int operacao, int codigoEscrit, int codigoTitulo);
+    // Exactly the settlements of the title that one remittance item paid.
+    int ExtornarSituacaoTitulosBaixa(int operacao, int codigoEscrit, int codigoTitulo, int codigoContaBanc, int codigoRemessa,
+                                     int seqRemessaDetalhe);
+    // Cheque cancellation: frees the settlements the cheque marked, deletes its TITULOSCHEQUE
+    // links and the cheque (batch rows of LOTECHEQUE stay).
+    int CancelarCheque(int codigoEscrit, int codigoCheque);
+    // Cash-payout cancellation: frees the settlements the batch marked and deletes the batch.
+    int CancelarRepasseCarteira(int codigoEscrit, int seq);
+    // Remittance cancellation: frees the settlements of all its items and deletes it.
+    int CancelarRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
+
+private:
+    kiv::db::TnDMConexao* con_;
+};
+
+// The company's standard events (EMPRESACONFIGURACAO), read.
+TEventosEmpresa CarregarEventosEmpresa(kiv::db::TnDMConexao& con, int codigoEscrit);

@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the database side of the receipt domain: queries and
+// commands on one connection, generator values, next codes and a guard that
+// writes a unit of work inside the caller's transaction (or its own).
+#include "Nutildb.h"
+
+#include "Money.h"
+
+#include <QVariant>
+#include <functional>
+
+namespace LocacaoSql {
+
+using kiv::db::Parametro;
+using kiv::db::Parametros;
+using kiv::db::TnDMConexao;
+
+inline TnDMConexao& Con(TnDMConexao* c) { return c ? *c : TnDMConexao::Atual(); }
+
+std::unique_ptr<kiv::db::TnSQLQuery> Consultar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
+long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
+// NEXT VALUE FOR the generator.
+qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador);
+// The highest `campo` plus one among the rows of `tabela` that meet `condicao` (named parameters).
+int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao,
+                  const Parametros& p);
+// A NULL for 0 (optional foreign keys written as 0 by the carriers).
+QVariant NuloSeZero(int v);
+QVariant NuloSeInvalida(const QDate& d);
+// The current user for CODIGOUSUARIO columns (NULL before anyone signed in).
+QVariant Usuario(TnDMConexao& con);
+
+// Runs `trabalho` inside the caller's transaction when one is open; otherwise inside a
+// transaction of its own, committed at the end and rolled back (and re-raised) on error.
+void EmTransacao(TnDMConexao& con, const std::function<void()>& trabalho);
+
+}  // namespace LocacaoSql
