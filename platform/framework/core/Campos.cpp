@@ -223,9 +223,29 @@ void TnField::AplicarDicionario(const TnEntradaDicionario& e) {
     if (livre("Consulta") && !e.consulta.isEmpty()) Definicao.Consulta = e.consulta;
     if (livre("Hint") && !e.hint.isEmpty()) Definicao.Hint = e.hint;
     if (livre("MaxLength") && e.tamanho > 0) Definicao.MaxLength = e.tamanho;
-    if (e.precisao > 0) Definicao.DadoPrecisao = e.precisao;
-    if (e.escala > 0) Definicao.DadoEscala = e.escala;
+    if (livre("LinkLookupKeyFields") && !e.linkLookupKeyFields.isEmpty()) Definicao.LinkLookupKeyFields = e.linkLookupKeyFields;
+    if (livre("DadoPrecisao") && e.precisao > 0) Definicao.DadoPrecisao = e.precisao;
+    if (livre("DadoEscala") && e.escala > 0) Definicao.DadoEscala = e.escala;
+    if (livre("Required") && e.obrigatorio) Required = *e.obrigatorio;
 }
+
+namespace Tzqsfuncoes_u {
+QString SubstituirDic(const QString& texto) {
+    static const QRegularExpression re(QStringLiteral("\\[([A-Za-z_][A-Za-z0-9_]*)\\]"));
+    IDicionario* d = Dicionario();
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = re.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        r += texto.mid(desde, m.capturedStart() - desde);
+        const TnEntradaDicionario* e = d ? d->Entrada(m.captured(1).toUpper()) : nullptr;
+        if (!e) e = d ? d->Entrada(m.captured(1)) : nullptr;
+        r += e && !e->rotulo.isEmpty() ? e->rotulo : m.captured(0);
+        desde = m.capturedEnd();
+    }
+    return r + texto.mid(desde);
+}
+}  // namespace Tzqsfuncoes_u
 
 bool ValoresIguais(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();

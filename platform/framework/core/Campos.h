@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class TnClientDataSet;
@@ -66,6 +67,8 @@ struct TnEntradaDicionario {
     QString consulta;         // lookup list module
     QString linkKeyFields;
     QString hint;
+    QString linkLookupKeyFields;  // the list's columns when they differ from linkKeyFields
+    std::optional<bool> obrigatorio;  // the entry makes the field required (or optional)
 };
 
 // The dictionary port; the dictionary library installs its implementation.
@@ -155,8 +158,11 @@ public:
     // Parses a name=value list text (lines or ";").
     static std::vector<std::pair<QString, QString>> ListaNomesValores(const QString& texto);
 
-    // Applies a dictionary entry (label, size, format, name=value list, lookup) except
-    // the properties the module set itself (Definicao.DicListaProperty).
+    // Applies a dictionary entry (label, format, name=value list, link keys, lookup keys,
+    // lookup, hint, size, precision, scale, required) except the properties the module set
+    // itself (Definicao.DicListaProperty: "DisplayLabel", "DisplayFormat", "NomesValores",
+    // "LinkKeyFields", "LinkLookupKeyFields", "Consulta", "Hint", "MaxLength", "DadoPrecisao",
+    // "DadoEscala", "Required").
     void AplicarDicionario(const TnEntradaDicionario& e);
 
     // The value as this field stores it (conversions, cut to size, rounding to scale).
@@ -184,6 +190,13 @@ class TnDateField : public TnField { public: using TnField::TnField; };
 class TnSQLTimeStampField : public TnField { public: using TnField::TnField; };
 class TnBooleanField : public TnField { public: using TnField::TnField; };
 class TnBlobField : public TnField { public: using TnField::TnField; };
+
+namespace Tzqsfuncoes_u {
+// The display text of a history description: every dictionary tag in brackets
+// ("Nº Recibo [NRRECIBO]") becomes the entry's label ("Nº Recibo Número do recibo");
+// a tag the dictionary does not know stays as written.
+QString SubstituirDic(const QString& texto);
+}
 
 // Equality of two stored values (decimals by value, whatever their scale).
 bool ValoresIguais(const QVariant& a, const QVariant& b);

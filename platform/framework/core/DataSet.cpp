@@ -279,6 +279,7 @@ void TnClientDataSet::CarregarDe(const kiv::db::TnSQLQuery& q) {
         l->atual.resize(campos_.size());
         for (size_t i = 0; i < destino.size(); ++i)
             if (destino[i] >= 0) l->atual[size_t(destino[i])] = campos_[size_t(destino[i])]->Normalizar(linha[i]);
+        marcarPendentes(*l, destino);
         l->registrado = l->atual;
         l->ordem = novo->proxima++;
         novo->linhas.push_back(std::move(l));
@@ -307,6 +308,7 @@ int TnClientDataSet::AcrescentarDe(const kiv::db::TnSQLQuery& q, const QString& 
         l->atual.resize(campos_.size());
         for (size_t i = 0; i < destino.size(); ++i)
             if (destino[i] >= 0) l->atual[size_t(destino[i])] = campos_[size_t(destino[i])]->Normalizar(linha[i]);
+        marcarPendentes(*l, destino);
         const bool existe = std::any_of(armazem_->linhas.begin(), armazem_->linhas.end(), [&](const auto& o) {
             for (int k : chave)
                 if (!ValoresIguais(o->atual[size_t(k)], l->atual[size_t(k)])) return false;
@@ -417,16 +419,50 @@ const std::vector<QVariant>* TnClientDataSet::LinhaAtual() const {
     return l ? &l->atual : nullptr;
 }
 
+bool EhPendente(const QVariant& v) { return v.metaType() == QMetaType::fromType<TnValorPendente>(); }
+
+void TnClientDataSet::marcarPendentes(TnLinha& l, const std::vector<int>& lidos) const {
+    for (const QString& nome : CamposSobDemanda)
+        if (const TnField* f = FindField(nome); f && std::find(lidos.begin(), lidos.end(), f->Index()) == lidos.end())
+            l.atual[size_t(f->Index())] = QVariant::fromValue(TnValorPendente{});
+}
+
+// Fetches a pending value once and keeps it as the row's stored value, so reading it
+// does not count as a change.
+QVariant TnClientDataSet::resolver(TnLinha& l, int i) const {
+    QVariant& v = l.atual[size_t(i)];
+    if (!EhPendente(v)) return v;
+    QVariant lido;
+    // The row's values as stored give the key (a posted row's are what the database holds).
+    if (CarregarPendente) lido = campos_[size_t(i)]->Normalizar(CarregarPendente(*this, l.atual, i));
+    ++pendentesCarregados_;
+    v = lido;
+    if (size_t(i) < l.registrado.size() && EhPendente(l.registrado[size_t(i)])) l.registrado[size_t(i)] = lido;
+    return lido;
+}
+
 QVariant TnClientDataSet::ValorCampo(int i) const {
+    if (estado_ == dsEdit && editando_ && size_t(i) < buffer_.size() && EhPendente(buffer_[size_t(i)]))
+        buffer_[size_t(i)] = resolver(*editando_, i);
     const auto* l = LinhaAtual();
-    return l && size_t(i) < l->size() ? (*l)[size_t(i)] : QVariant();
+    if (!l || size_t(i) >= l->size()) return {};
+    if (EhPendente((*l)[size_t(i)]) && estado_ != dsInsert && estado_ != dsEdit)
+        if (auto linha = atualLinha()) return resolver(*linha, i);
+    return (*l)[size_t(i)];
 }
 
 QVariant TnClientDataSet::ValorRegistrado(int i) const {
     if (estado_ == dsInsert) return {};
-    if (estado_ == dsEdit) return editando_ ? editando_->atual[size_t(i)] : QVariant();
+    if (estado_ == dsEdit) return editando_ ? resolver(*editando_, i) : QVariant();
     auto l = atualLinha();
-    return l ? l->atual[size_t(i)] : QVariant();
+    return l ? resolver(*l, i) : QVariant();
+}
+
+QVariant TnClientDataSet::ValorEm(int linha, int campo) const {
+    const auto& v = visao();
+    if (linha < 0 || size_t(linha) >= v.size() || campo < 0 || size_t(campo) >= campos_.size()) return {};
+    if (estado_ == dsEdit && v[size_t(linha)] == editando_) return ValorCampo(campo);
+    return resolver(*v[size_t(linha)], campo);
 }
 
 void TnClientDataSet::GravarCampo(int i, const QVariant& v) {
@@ -771,7 +807,7 @@ void TnClientDataSet::CopyDataCDS(const TnClientDataSet& origem, TnClientDataSet
     for (const auto& l : origem.visao()) {
         auto n = std::make_shared<TnLinha>();
         n->atual.resize(destino.campos_.size());
-        for (auto [o, d] : mapa) n->atual[size_t(d)] = destino.campos_[size_t(d)]->Normalizar(l->atual[size_t(o)]);
+        for (auto [o, d] : mapa) n->atual[size_t(d)] = destino.campos_[size_t(d)]->Normalizar(origem.resolver(*l, o));
         n->registrado = n->atual;
         n->ordem = destino.armazem_->proxima++;
         destino.armazem_->linhas.push_back(std::move(n));

@@ -24,6 +24,14 @@ namespace kiv::db { class TnSQLQuery; }
 
 enum TnDataSetState { dsInactive, dsBrowse, dsInsert, dsEdit };
 
+// The value of a column not read yet (a blob read on demand): it is fetched the first
+// time the field is read.
+struct TnValorPendente {
+    bool operator==(const TnValorPendente&) const { return true; }
+};
+Q_DECLARE_METATYPE(TnValorPendente)
+bool EhPendente(const QVariant& v);
+
 struct TnLinha {
     std::vector<QVariant> atual;
     std::vector<QVariant> registrado;  // values at the last MergeChangeLog
@@ -171,6 +179,19 @@ public:
     // (master link values, automatic keys).
     std::function<void(TnClientDataSet&)> AoPrepararNovo;
 
+    // Columns read only when a row's value is first read (blobs of table modules): the
+    // loads leave them pending and CarregarPendente fetches one value for a row (the row's
+    // stored values, as the database holds them, give the key).
+    QStringList CamposSobDemanda;
+    std::function<QVariant(const TnClientDataSet&, const std::vector<QVariant>& linha, int campo)> CarregarPendente;
+    // How many pending values were fetched so far.
+    int PendentesCarregados() const { return pendentesCarregados_; }
+
+    // A value of a visible row (0-based, in the cursor's order) without moving the cursor:
+    // what a grid needs to draw a row.
+    QVariant ValorEm(int linha, int campo) const;
+    QVariant ValorEm(int linha, const QString& campo) const { return ValorEm(linha, FieldByName(campo).Index()); }
+
     // Internal access of fields.
     QVariant ValorCampo(int indice) const;
     QVariant ValorRegistrado(int indice) const;
@@ -195,7 +216,10 @@ private:
     std::shared_ptr<TnLinha> cur_;
     int posAtual() const;
     bool eof_ = true, bof_ = true;
-    std::vector<QVariant> buffer_;        // row being inserted or edited
+    mutable std::vector<QVariant> buffer_;  // row being inserted or edited
+    QVariant resolver(TnLinha& l, int i) const;
+    void marcarPendentes(TnLinha& l, const std::vector<int>& lidos) const;
+    mutable int pendentesCarregados_ = 0;
     std::shared_ptr<TnLinha> editando_;   // stored row being edited
     QString indiceCampos_, indiceNome_;
     std::vector<TnIndiceDef> indices_;

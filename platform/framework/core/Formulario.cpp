@@ -2,6 +2,33 @@
 
 #include "TnDMClientDataSet.h"
 
+#include "Erro.h"
+
+TnItemTotal& TnPainelTotais::Adicionar(const QString& nome, const QString& caption) {
+    for (auto& i : itens_)
+        if (i.Name.compare(nome, Qt::CaseInsensitive) == 0) throw kiv::Erro(QStringLiteral("Total %1 já existe no painel %2.").arg(nome, Name));
+    itens_.push_back({nome, caption});
+    return itens_.back();
+}
+
+TnItemTotal& TnPainelTotais::Item(const QString& nome) {
+    for (auto& i : itens_)
+        if (i.Name.compare(nome, Qt::CaseInsensitive) == 0) return i;
+    throw kiv::Erro(QStringLiteral("Total %1 não encontrado.").arg(nome));
+}
+
+TnPainelTotais* TnElementosForm::CriarPainelTotais(const QString& nome) {
+    paineis_.push_back(std::make_unique<TnPainelTotais>());
+    paineis_.back()->Name = nome;
+    return paineis_.back().get();
+}
+
+TnPainelTotais* TnElementosForm::PainelTotais(const QString& nome) const {
+    for (const auto& p : paineis_)
+        if (p->Name.compare(nome, Qt::CaseInsensitive) == 0) return p.get();
+    return nullptr;
+}
+
 TnTabSheetForm* TnPageControl::CriarTabSheet(const QString& caption) {
     tabs_.push_back(std::make_unique<TnTabSheetForm>(TnTabSheetForm{caption, true, nullptr}));
     return tabs_.back().get();

@@ -5,7 +5,10 @@
 // The state of a field's control (caption, enabled, visible, read-only, required) is the
 // field's own, so a rule applied to the field is what the control shows.
 
+#include "Money.h"
+
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,7 +50,63 @@ struct TnRotulo {
     QString Campo;  // the field whose container holds it (empty: the form)
 };
 
-class TnFormulario {
+// A totals panel: read-only right-aligned values with their captions above, shown
+// "#,##0.00" the Brazilian way. Values are exact (never floating point).
+struct TnItemTotal {
+    QString Name;
+    QString Caption;
+    kiv::Decimal Valor{0, 2};
+    bool Visible = true;
+    QString Texto() const { return kiv::formatarEscaladoBR(Valor.mantissa(), Valor.escala(), 2); }
+};
+
+class TnPainelTotais {
+public:
+    QString Name;
+    bool Visible = true;
+    TnItemTotal& Adicionar(const QString& nome, const QString& caption);
+    // Raises "Total <nome> não encontrado." when missing.
+    TnItemTotal& Item(const QString& nome);
+    const std::vector<TnItemTotal>& Itens() const { return itens_; }
+    void Definir(const QString& nome, const kiv::Decimal& valor) { Item(nome).Valor = valor; }
+    template <int E>
+    void Definir(const QString& nome, kiv::Fixo<E> valor) { Item(nome).Valor = valor.toDecimal(); }
+    void Definir(const QString& nome, double) = delete;  // amounts never go through floating point
+    std::function<void(TnPainelTotais&)> OnMudou;
+    void Avisar() { if (OnMudou) OnMudou(*this); }
+private:
+    std::vector<TnItemTotal> itens_;
+};
+
+// A layout hint for the renderer: put a control beside another (AlinharFrame) or a value
+// control and its date control on one line (CreatePanel).
+struct TnDicaLayout {
+    enum Tipo { AoLado, MesmaLinha };
+    Tipo tipo = AoLado;
+    QString controle;   // field or element name
+    QString vizinho;    // the control it goes beside
+    int espaco = 0;     // spacing in pixels (0: the renderer's default)
+};
+
+// The totals panels and layout hints a module adds to its form (table and process forms).
+class TnElementosForm {
+public:
+    TnPainelTotais* CriarPainelTotais(const QString& nome);
+    TnPainelTotais* PainelTotais(const QString& nome) const;
+    const std::vector<std::unique_ptr<TnPainelTotais>>& PaineisTotais() const { return paineis_; }
+    void AlinharFrame(const QString& controle, const QString& vizinho, int espaco = 0) {
+        dicas_.push_back({TnDicaLayout::AoLado, controle, vizinho, espaco});
+    }
+    void CreatePanel(const QString& controle, const QString& controleData) {
+        dicas_.push_back({TnDicaLayout::MesmaLinha, controle, controleData, 0});
+    }
+    const std::vector<TnDicaLayout>& DicasLayout() const { return dicas_; }
+private:
+    std::vector<std::unique_ptr<TnPainelTotais>> paineis_;
+    std::vector<TnDicaLayout> dicas_;
+};
+
+class TnFormulario : public TnElementosForm {
 public:
     explicit TnFormulario(TnDMClientDataSet* modulo) : modulo_(modulo) {}
     TnDMClientDataSet* Modulo() const { return modulo_; }

@@ -3,6 +3,7 @@
 #include "Acoes.h"
 #include "Configuracao.h"
 #include "Erro.h"
+#include "FormulariosBase.h"
 #include "TnDM.h"
 
 #include <QDir>
@@ -73,7 +74,12 @@ void TnFrmMenu::FecharPacote(const QString& nome) {
     auto& v = abertas();
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (it->chave != k) continue;
+        // No instance may outlive its code: the framework's own are closed; one a caller
+        // still holds (CriarDMNovo) keeps the library open.
+        if (const QStringList vivos = TnRegistro::Atual().FecharDaBiblioteca(k); !vivos.isEmpty())
+            throw kiv::Erro(QStringLiteral("A biblioteca %1 não pode ser fechada: há módulos dela em uso (%2).").arg(nome, vivos.join(QStringLiteral(", "))));
         TnRegistro::Atual().RemoverDaBiblioteca(k);
+        TnRegistroShell::Atual().RemoverDaBiblioteca(k);
         Ndmselecao_u::FnDMSelecaoClass().RemoverDaBiblioteca(k);
         Ndmdireitousuario_u::FOnGerarPrincActionMods().RemoverDaBiblioteca(k);
         it->lib->unload();

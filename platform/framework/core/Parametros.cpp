@@ -21,6 +21,25 @@ TnPowerParamItem::TnPowerParamItem(TnpqPowerParam* dono, const TnItemDecl& d)
     Definicao.Grupo = d.grupo;
 }
 
+void TnPowerParamItem::AplicarDicionario(const TnEntradaDicionario& e) {
+    const QStringList& proprias = Definicao.DicListaProperty;
+    auto livre = [&](std::initializer_list<const char*> nomes) {
+        for (const char* n : nomes)
+            if (proprias.contains(QLatin1String(n), Qt::CaseInsensitive)) return false;
+        return true;
+    };
+    Definicao.Dicionario = e.nome;
+    if (livre({"DisplayLabel", "Caption"}) && Caption.isEmpty() && !e.rotulo.isEmpty()) Caption = e.rotulo;
+    if (livre({"MaxLength", "Size"}) && e.tamanho > 0) MaxLength = Definicao.MaxLength = e.tamanho;
+    if (livre({"NomesValores", "CtrlNameValues"}) && !e.nomesValores.isEmpty()) CtrlNameValues = Definicao.NomesValores = e.nomesValores;
+    if (livre({"Consulta", "Consult", "Lookup"}) && !e.consulta.isEmpty()) Consult = Definicao.Consulta = e.consulta;
+    if (livre({"Hint"}) && !e.hint.isEmpty()) Hint = Definicao.Hint = e.hint;
+    if (livre({"LinkKeyFields"}) && !e.linkKeyFields.isEmpty()) Definicao.LinkKeyFields = e.linkKeyFields;
+    if (livre({"LinkLookupKeyFields"}) && !e.linkLookupKeyFields.isEmpty()) Definicao.LinkLookupKeyFields = e.linkLookupKeyFields;
+    if (livre({"DadoPrecisao"}) && e.precisao > 0) Definicao.DadoPrecisao = e.precisao;
+    if (livre({"DadoEscala"}) && e.escala > 0) Definicao.DadoEscala = e.escala;
+}
+
 int TnPowerParamItem::GetAsInteger() const {
     bool ok = false;
     const int n = valor_.trimmed().toInt(&ok);

@@ -66,6 +66,9 @@ public:
     void SetAsMoney(kiv::Money m) { SetAsString(m.toString(2)); }
     // The choices of a multi-select lookup: the text becomes the code list "1;3;5".
     void DefinirEscolhas(const QStringList& codigos) { SetAsString(codigos.join(u';')); }
+    // Applies a dictionary entry to the item (caption, size, name=value list, lookup, hint,
+    // link keys) except the properties listed in Definicao.DicListaProperty.
+    void AplicarDicionario(const TnEntradaDicionario& e);
     // What the user typed: the character filter and the maximum length apply.
     void Digitar(const QString& texto);
 
@@ -93,6 +96,8 @@ public:
     std::vector<TnPowerParamItem*> Itens() const;
 
     TnEvento<TnpqPowerParam&, TnPowerParamItem&> OnParamChange, OnParamEnter, OnParamExit;
+    // The item and its field definition before its control is built.
+    TnEvento<TnpqPowerParam&, TnPowerParamItem&, TnFieldDef&> OnConfigurarFieldDef;
 
 private:
     std::vector<std::unique_ptr<TnPowerParamItem>> itens_;

@@ -20,8 +20,27 @@ void TnLiberarDM::operator()(TnDM* dm) const {
     delete dm;
 }
 
+namespace {
+std::vector<std::pair<int, std::function<void(TnDM*)>>>& ouvintes() {
+    static std::vector<std::pair<int, std::function<void(TnDM*)>>> v;
+    return v;
+}
+}  // namespace
+
 TnDM::TnDM() { vivos().push_back(this); }
-TnDM::~TnDM() { std::erase(vivos(), this); }
+TnDM::~TnDM() {
+    std::erase(vivos(), this);
+    const auto copia = ouvintes();
+    for (const auto& [id, f] : copia) f(this);
+}
+int TnDM::OuvirLiberacao(std::function<void(TnDM*)> f) {
+    static int proximo = 0;
+    ouvintes().emplace_back(++proximo, std::move(f));
+    return proximo;
+}
+void TnDM::PararDeOuvir(int id) {
+    std::erase_if(ouvintes(), [id](const auto& o) { return o.first == id; });
+}
 const std::vector<TnDM*>& TnDM::Instancias() { return vivos(); }
 
 TnRegistro& TnRegistro::Atual() {
@@ -58,6 +77,27 @@ void TnRegistro::RemoverDaBiblioteca(const QString& biblioteca) {
     for (const auto& n : nomes) Remover(n);
 }
 
+QStringList TnRegistro::FecharDaBiblioteca(const QString& biblioteca) {
+    auto daBiblioteca = [&](const TnDM* dm) {
+        const TnClasseModulo* c = Procurar(dm->ClassName());
+        return c && c->biblioteca == biblioteca;
+    };
+    // Closing one may free others (its details): look again after each.
+    for (bool fechou = true; fechou;) {
+        fechou = false;
+        for (size_t i = abertos_.size(); i-- > 0;)
+            if (daBiblioteca(abertos_[i].get())) {
+                abertos_.erase(abertos_.begin() + long(i));
+                fechou = true;
+                break;
+            }
+    }
+    QStringList vivos;
+    for (const TnDM* dm : TnDM::Instancias())
+        if (daBiblioteca(dm) && !vivos.contains(dm->ClassName())) vivos << dm->ClassName();
+    return vivos;
+}
+
 const TnClasseModulo* TnRegistro::Procurar(const QString& nome) const {
     const QString n = Normalizar(nome);
     for (const auto& c : classes_)
@@ -90,6 +130,7 @@ TnDM* TnRegistro::criar(const TnClasseModulo& c, TnAction* acao, const QString& 
     dm->declarar_ = c.declarar;
     dm->Inicializar();
     dm->DataModuleCreate();
+    dm->DepoisDeCriar();
     if (!doFramework) return dm.release();
     abertos_.push_back(std::move(dm));
     return abertos_.back().get();

@@ -68,11 +68,16 @@ public:
 
     // Every module alive in the process (for AtualizarDM and unloading).
     static const std::vector<TnDM*>& Instancias();
+    // Listeners told when a module is being freed (the windows port forgets its form).
+    static int OuvirLiberacao(std::function<void(TnDM*)> f);
+    static void PararDeOuvir(int id);
 
 protected:
     // The framework's own set-up, before DataModuleCreate (datasets and fields from the
     // declaration).
     virtual void Inicializar() {}
+    // The framework's part after DataModuleCreate (grid columns, parameter controls).
+    virtual void DepoisDeCriar() {}
     // The class's static declaration, when it has one.
     std::function<void(TnDeclaracaoTabela&)> declarar_;
 
@@ -146,6 +151,9 @@ public:
     // Removes the class; its framework-owned instances are closed first.
     void Remover(const QString& nome);
     void RemoverDaBiblioteca(const QString& biblioteca);
+    // Closes the framework-owned instances of a library's classes and answers the class
+    // names of the instances still alive (owned by a caller), which keep the library open.
+    QStringList FecharDaBiblioteca(const QString& biblioteca);
 
     const TnClasseModulo* Procurar(const QString& nome) const;
     // Raises "Módulo <nome> não encontrado. ..." when missing.

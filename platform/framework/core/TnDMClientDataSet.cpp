@@ -104,7 +104,13 @@ void TnDMClientDataSet::Inicializar() {
     if (const QStringList attr = separar(decl_.DefAdic.Atributos); !attr.isEmpty() && attr != QStringList{QStringLiteral("*")})
         for (const auto& f : ds.Campos())
             if (!attr.contains(f->FieldName(), Qt::CaseInsensitive)) f->Visible = false;
-    for (const auto& i : decl_.Indices) ds.AddIndex(i.nome, i.campos, i.agrupamento);
+    if (decl_.PodeCriarIndexs)
+        for (const auto& i : decl_.Indices) ds.AddIndex(i.nome, i.campos, i.agrupamento);
+    if (decl_.BlobsSobDemanda && !tabela_.isEmpty()) {
+        for (const auto& f : ds.Campos())
+            if (f->Tipo() == TnTipoCampo::Blob && f->FieldKind == TnFieldKind::fkData && f->ColunaTabela) ds.CamposSobDemanda << f->FieldName();
+        ds.CarregarPendente = [this](const TnClientDataSet&, const std::vector<QVariant>& linha, int campo) { return lerBlob(linha, campo); };
+    }
     ds.BeforeInsert.Ligar([this](TnClientDataSet& d) {
         // A detail row needs its master stored first.
         if (master_ && (master_->nClientDataSet.State() == dsInsert || master_->nClientDataSet.State() == dsEdit)) {
@@ -119,10 +125,18 @@ void TnDMClientDataSet::Inicializar() {
     });
     ds.BeforeEdit.Ligar(this, &TnDMClientDataSet::nClientDataSetBeforeEdit);
     ds.AfterEdit.Ligar(this, &TnDMClientDataSet::nClientDataSetAfterEdit);
-    ds.BeforePost.Ligar(this, &TnDMClientDataSet::nClientDataSetBeforePost);
+    ds.BeforePost.Ligar([this](TnClientDataSet& d) {
+        inserindoAoGravar_ = d.State() == dsInsert;
+        nClientDataSetBeforePost(d);
+    });
     ds.AfterPost.Ligar([this](TnClientDataSet& d) {
         seguirDetalhes();
         nClientDataSetAfterPost(d);
+        // An entry form takes the next row at once.
+        if (InserirAposGravar && inserindoAoGravar_ && aberto_ && decl_.TipoForm != ntfConGrid && d.State() == dsBrowse) {
+            inserindoAoGravar_ = false;
+            d.Append();
+        }
     });
     ds.AfterCancel.Ligar([this](TnClientDataSet& d) {
         seguirDetalhes();
@@ -140,8 +154,43 @@ void TnDMClientDataSet::Inicializar() {
     ds.AoPrepararNovo = [this](TnClientDataSet& d) { prepararNovo(d); };
 }
 
+// "SELECT t_t.* FROM ..." with blob columns read on demand becomes the list of the other
+// columns; a select that names its columns is kept as written.
+QString TnDMClientDataSet::listaSemBlobs(const QString& sql) const {
+    const QStringList& blobs = nClientDataSet.CamposSobDemanda;
+    if (blobs.isEmpty()) return sql;
+    static const QRegularExpression re(QStringLiteral("^\\s*SELECT\\s+(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?\\*\\s+FROM\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch() || m.captured(1).compare(alias_.isEmpty() ? m.captured(1) : alias_, Qt::CaseInsensitive) != 0) return sql;
+    QStringList cols;
+    for (const auto& f : nClientDataSet.Campos()) {
+        if (f->FieldKind != TnFieldKind::fkData || !f->ColunaTabela || blobs.contains(f->FieldName(), Qt::CaseInsensitive)) continue;
+        cols << (m.captured(1).isEmpty() ? f->FieldName() : m.captured(1) + u'.' + f->FieldName());
+    }
+    if (cols.isEmpty()) return sql;
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM") + sql.mid(m.capturedEnd());
+}
+
+QVariant TnDMClientDataSet::lerBlob(const std::vector<QVariant>& linha, int campo) {
+    const QStringList chave = camposChave();
+    if (chave.isEmpty()) return {};
+    QStringList w;
+    Parametros p;
+    for (const QString& k : chave) {
+        const TnField& f = nClientDataSet.FieldByName(k);
+        const QVariant v = size_t(f.Index()) < linha.size() ? linha[size_t(f.Index())] : QVariant();
+        if (v.isNull()) return {};  // a row not stored yet has no content to read
+        w << f.FieldName() + QStringLiteral(" = :k%1").arg(p.size());
+        p.emplace_back(QStringLiteral("k%1").arg(p.size()), v);
+    }
+    const QString col = nClientDataSet.Fields(campo).FieldName();
+    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(col, tabela_, w.join(QStringLiteral(" AND "))), p);
+    return q->IsEmpty() ? QVariant() : q->Fields(0).Value();
+}
+
 QString TnDMClientDataSet::selectComposto(Parametros& params) const {
-    QString sql = decl_.CommandText;
+    QString sql = lendoColunas_ ? decl_.CommandText : listaSemBlobs(decl_.CommandText);
     QString ordem;
     static const QRegularExpression reOrdem(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
     auto it = reOrdem.globalMatch(sql);
@@ -202,6 +251,11 @@ void TnDMClientDataSet::Abrir() {
     nClientDataSet.CarregarDe(*q);
     aberto_ = true;
     form_->ConstruirControles();
+    nDBGrid.DefinirDataSet(&nClientDataSet);
+    nDBGrid.CampoAtivo = PegarFieldAtivo();
+    nDBGrid.ReadOnly = decl_.TipoForm != ntfCadGrid;
+    nDBGrid.OnDesenharCelula = [this](int l, const TnColunaGrade& c, TnEstiloCelulaGrade& e) { nDBGridDrawColumnCell(l, c, e); };
+    nDBGrid.ConstruirColunas();
     DepoisConfigurar(*form_);
     ConfigurarCampo(nullptr);
     if (nClientDataSet.InserirSeVazio && nClientDataSet.IsEmpty()) nClientDataSet.Append();
@@ -319,6 +373,8 @@ void TnDMClientDataSet::ValidarDado() {
     const TnClientDataSet& ds = nClientDataSet;
     for (const auto& f : ds.Campos()) {
         if (f->FieldKind != TnFieldKind::fkData) continue;
+        // A blob read on demand is fetched for the check only when it is required.
+        if (f->Tipo() == TnTipoCampo::Blob && !f->Required) continue;
         const QVariant v = f->Value();
         if (f->Required && (v.isNull() || (f->Tipo() == TnTipoCampo::Texto && v.toString().trimmed().isEmpty())))
             EnField(*f, QStringLiteral("O campo %1 é obrigatório.").arg(f->DisplayLabel));
@@ -404,7 +460,7 @@ void TnDMClientDataSet::gravar(TnClientDataSet& ds, TnGravacao& g) {
         QStringList cols, vals;
         for (TnField* f : colunas) {
             const QVariant& v = (*g.depois)[size_t(f->Index())];
-            if (v.isNull()) continue;
+            if (v.isNull() || EhPendente(v)) continue;
             const QString n = QStringLiteral("v%1").arg(p.size());
             cols << f->FieldName();
             vals << u':' + n;
@@ -415,7 +471,7 @@ void TnDMClientDataSet::gravar(TnClientDataSet& ds, TnGravacao& g) {
         QStringList sets;
         for (TnField* f : colunas) {
             const QVariant& novo = (*g.depois)[size_t(f->Index())];
-            if (ValoresIguais(novo, (*g.antes)[size_t(f->Index())])) continue;  // only changed columns (blobs too)
+            if (EhPendente(novo) || ValoresIguais(novo, (*g.antes)[size_t(f->Index())])) continue;  // only changed columns (blobs too)
             const QString n = QStringLiteral("v%1").arg(p.size());
             sets << f->FieldName() + QStringLiteral(" = :") + n;
             p.emplace_back(n, novo);

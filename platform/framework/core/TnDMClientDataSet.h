@@ -17,6 +17,7 @@
 
 #include "DataSet.h"
 #include "Formulario.h"
+#include "Grade.h"
 #include "TnDM.h"
 
 #include <functional>
@@ -52,6 +53,10 @@ public:
     virtual void AntesConfigurar(TnFormulario& form) {}
     virtual void ConfigurarTabela();
     virtual void DepoisConfigurar(TnFormulario& form) {}
+    // The grid of the module's list or grid form (built by Abrir): its columns, the
+    // record-status field of PegarFieldAtivo, the cell colours of nDBGridDrawColumnCell.
+    TnGrade nDBGrid;
+    virtual void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {}
     // The module's form model (built by Abrir).
     TnFormulario* Formulario() const { return form_.get(); }
     // Field configuration pass: null means the whole dataset, a field only its rules.
@@ -110,6 +115,10 @@ public:
     bool DetalheVisivel = true;    // the tab of this module when it is a detail
     TnTabSheetForm* Aba = nullptr;  // that tab, when it has one
 
+    // Record-form option: after a new row is posted, a further new row starts (entry
+    // forms that take one row after another). Off by default.
+    bool InserirAposGravar = false;
+
     // The last statement the post wrote (for tests and the SQL log).
     QString UltimoSQL() const { return ultimoSQL_; }
 
@@ -153,6 +162,9 @@ private:
         if (OnEstadoCampo) OnEstadoCampo(Campo(campo));
     }
     void gravar(TnClientDataSet& ds, TnGravacao& g);
+    QVariant lerBlob(const std::vector<QVariant>& linha, int campo);
+    QString listaSemBlobs(const QString& sql) const;
+    bool inserindoAoGravar_ = false;
     void prepararNovo(TnClientDataSet& ds);
     QString selectComposto(kiv::db::Parametros& params) const;
     void seguirMaster();

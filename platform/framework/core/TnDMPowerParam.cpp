@@ -12,6 +12,21 @@ TnDMPowerParam::TnDMPowerParam() {
 
 void TnDMPowerParam::Inicializar() {}
 
+// Before the parameter controls are built: each item's definition takes its dictionary
+// entry (except what the module set itself), then the module adjusts it.
+void TnDMPowerParam::DepoisDeCriar() {
+    std::vector<TnpqPowerParam*> conjuntos{&npqPowerParam};
+    for (const auto& c : extras_) conjuntos.push_back(c.get());
+    for (TnpqPowerParam* c : conjuntos)
+        for (TnPowerParamItem* i : c->Itens()) {
+            if (!i->Dicionario.isEmpty())
+                if (IDicionario* d = Dicionario())
+                    if (const auto* e = d->Entrada(i->Dicionario)) i->AplicarDicionario(*e);
+            npqPowerParamConfigurarFieldDef(*c, *i, i->Definicao);
+            c->OnConfigurarFieldDef(*c, *i, i->Definicao);
+        }
+}
+
 void TnDMPowerParam::CarregarValoresLembrados() { ExecutarComando([&] { lembrarValores(false); }); }
 
 TnpqPowerParam& TnDMPowerParam::AdicionarConjuntoParametros(const QString& caption) {
@@ -141,7 +156,16 @@ bool TnDMPowerParam::ConsultarParametro(const QString& alias) {
 
 // ---------------------------------------------------------------- grid
 
-TnDMPowerParamGrid::TnDMPowerParamGrid() { nClientDataSet.Name = QStringLiteral("nClientDataSet"); }
+TnDMPowerParamGrid::TnDMPowerParamGrid() {
+    nClientDataSet.Name = QStringLiteral("nClientDataSet");
+    nDBGrid.DefinirDataSet(&nClientDataSet);
+    nDBGrid.OnDesenharCelula = [this](int l, const TnColunaGrade& c, TnEstiloCelulaGrade& e) { nDBGridDrawColumnCell(l, c, e); };
+}
+
+void TnDMPowerParamGrid::DepoisDeCriar() {
+    TnDMPowerParam::DepoisDeCriar();
+    ConfigurarDBGrid();
+}
 
 TnDMPowerParamGrid::TnEstiloCelula TnDMPowerParamGrid::EstiloLinha() {
     TnEstiloCelula e;

@@ -10,6 +10,8 @@
 // is opened around Executar: modules that need one open it.
 
 #include "DataSet.h"
+#include "Formulario.h"
+#include "Grade.h"
 #include "Mensagens.h"
 #include "Parametros.h"
 #include "TnDM.h"
@@ -124,12 +126,19 @@ public:
         if (OnFormularioMudou) OnFormularioMudou(*this);
     }
 
+    // Totals panels and layout hints of the process form.
+    TnElementosForm ElementosForm;
+
     virtual bool TemFormulario() const { return semFormulario_ == false; }
     void SetSemFormulario(bool v) { semFormulario_ = v; }
     TnAcaoFormulario* AcaoFormulario(const QString& nome);
 
 protected:
     void Inicializar() override;
+    void DepoisDeCriar() override;
+    // Called for every parameter item with its definition before its control is built
+    // (after the dictionary entry was applied); the set's OnConfigurarFieldDef follows.
+    virtual void npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) {}
     std::vector<TnAcaoFormulario> acoes_;
 
 private:
@@ -147,6 +156,13 @@ public:
     TnDMPowerParamGrid();
     // The work grid's dataset.
     TnClientDataSet nClientDataSet;
+    // The work grid's model over it: columns (two-level titles "Grupo|Sub"), footer sums,
+    // marked rows and the colours the module answers in nDBGridDrawColumnCell.
+    TnGrade nDBGrid;
+    // The framework builds the grid's columns from the dataset's visible fields after the
+    // module's creation; an override adjusts titles, widths and sums after the inherited call.
+    virtual void ConfigurarDBGrid() { nDBGrid.ConstruirColunas(); }
+    virtual void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {}
     // The grid's key handler; the framework's part opens nothing here (list rows open
     // their editing module in table modules).
     virtual void nDBGridKeyDown(int tecla, int shift) {}
@@ -162,8 +178,14 @@ public:
     bool DuploClique();
     bool DBGridReadOnly = true;
     bool DBGridOrdenar = false;
-    void SetDBGridReadOnly(bool v) { DBGridReadOnly = v; }
-    void SetDBGridOrdenar(bool v) { DBGridOrdenar = v; }
+    void SetDBGridReadOnly(bool v) { DBGridReadOnly = v; nDBGrid.ReadOnly = v; }
+    void SetDBGridOrdenar(bool v) { DBGridOrdenar = v; nDBGrid.Ordenar = v; }
+    void SetPesquisa(bool v) { nDBGrid.Pesquisa = v; }
+
+protected:
+    void DepoisDeCriar() override;
+
+public:
 
     // The mark column: inverts the current row's mark, or every row's according to the first row's.
     void InverterMarca(const QString& campo = QStringLiteral("MARCA"));

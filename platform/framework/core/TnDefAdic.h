@@ -62,6 +62,10 @@ struct TnDeclaracaoTabela {
     TnTipoForm TipoForm = ntfCadastro;
     QString CadCons;
     bool PodeAlterarChave = true;
+    // False: the declared sort indexes are not built on the dataset.
+    bool PodeCriarIndexs = true;
+    // Blob columns are left out of the select and read when a row's value is first read.
+    bool BlobsSobDemanda = true;
     QString Caption;
     std::vector<TnIndiceDef> Indices;  // declared sort orders; the first is a list's default
     std::vector<std::pair<QString, TnDeclaracaoCampo>> Campos;
