@@ -1,28 +1,46 @@
-// nKiv: opens the office's database (a new one gets the schema and the demo office)
-// and reports what it opened. The desktop comes on top of this start-up.
+// nKiv: opens the office's database (a new one gets the schema and the demo office),
+// signs the user in and hands control to the project runner with the system's title,
+// its splash and its main menu.
 #include "BancoDeDados.h"
+#include "DialogosQt.h"
+#include "Erro.h"
+#include "FrmMenuCorvane.h"
 #include "SchemaKiv.h"
+#include "TnDM.h"
+#include "nKivEntrar.h"
+#include "nKivSMenu_U.h"
+#include "nKivSSplash_U.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QApplication>
+#include <QMessageBox>
+
+// The main-menu form, once the runner created it.
+TnFrmMenuCorvane* nKivSMenuForm = nullptr;
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("nKiv"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nKiv"));
+    kiv::ui::InstalarDialogosQt();
+    std::unique_ptr<kiv::db::TnDMConexao> con;
     try {
         const auto cfg = kiv::db::LerConfiguracaoConexao();
-        auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), true, [&](int feitos, int total, const QString& nome) {
-            if (!nome.isEmpty()) err << QStringLiteral("Preparando o banco de dados [%1/%2] %3\n").arg(feitos + 1).arg(total).arg(nome) << Qt::flush;
-        });
+        auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), true);
         if (aberto.criado) kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
-        out << QStringLiteral("KIV - Vestar\nBanco de dados: %1%2\nVersão do banco: %3\n")
-                   .arg(cfg.banco, aberto.criado ? QStringLiteral(" (criado agora, com o escritório de demonstração)") : QString())
-                   .arg(kiv::db::Migracoes::VersaoAtual(*aberto.conexao));
-        return 0;
+        con = std::move(aberto.conexao);
     } catch (const kiv::Erro& e) {
-        err << e.mensagem() << "\n";
+        QMessageBox::critical(nullptr, QStringLiteral("KIV - Vestar"), e.mensagem());
         return 1;
     }
+    kiv::db::TnDMConexao::DefinirAtual(con.get());
+    int r = 0;
+    try {
+        if (nKivEntrar::Entrar(*con))
+            r = Nutilprojeto::ExecutarProjeto<TnKivSSplash, TnKivSMenu>(QStringLiteral("KIV - Vestar"), &nKivSMenuForm);
+    } catch (const kiv::Erro& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("KIV - Vestar"), e.mensagem());
+        r = 1;
+    }
+    TnRegistro::Atual().FecharTodos();
+    kiv::db::TnDMConexao::DefinirAtual(nullptr);
+    return r;
 }

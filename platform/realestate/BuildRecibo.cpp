@@ -29,6 +29,20 @@ int sinalInquilino(const TDadosRecibo& d, int evento) {
 
 }  // namespace
 
+TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& t, Money aluguel, Money bonificacao, Money taxaAdmin,
+                                     kiv::Decimal6 percMulta) {
+    TValoresFormula v;
+    v.valores[QStringLiteral("VLRALUGUEL")] = aluguel;
+    v.valores[QStringLiteral("VLRBONIFICACAO")] = bonificacao;
+    v.valores[QStringLiteral("VLRLIQUIDO")] = aluguel - bonificacao;
+    v.valores[QStringLiteral("VLRTAXADMIN")] = taxaAdmin;
+    v.valores[QStringLiteral("VLRMULTACONTRATUAL")] = t.multaContratual;
+    v.valores[QStringLiteral("VLRCAUCAO")] = t.caucao;
+    v.taxas[QStringLiteral("PERTAXADMIN")] = t.perTaxaAdmin;
+    v.taxas[QStringLiteral("PERCMULTA")] = percMulta;
+    return v;
+}
+
 TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados) const { return montar(dados, nullptr); }
 
 TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados, const TParamentroRecisao& recisao) const {
@@ -105,6 +119,38 @@ TRecibo TBuildRecibo::montar(const TDadosRecibo& d, const TParamentroRecisao* re
                                                        rec->RatearMulta());
             inquilino(d.eventos.multaRescisao, 1, multa, QString());
             proprietarios(d.eventos.multaRescisao, 1, multa, QString());
+        }
+
+        // Calculated events of the contract, on the amounts of this receipt.
+        if (!d.eventosCalculados.empty() && !avaliador_)
+            throw kiv::Erro(QStringLiteral("O contrato %1 possui eventos calculados, mas não há avaliador de fórmulas; "
+                                           "o recibo não foi gerado.")
+                                .arg(t.codigoContrato));
+        const TValoresFormula valores = ValoresFormulaRecibo(t, aluguel, bonus, taxa, r.percMulta);
+        for (const auto& ec : d.eventosCalculados) {
+            const QString onde = QStringLiteral("Evento calculado %1 do contrato %2 (evento %3, fórmula \"%4\")")
+                                     .arg(ec.codigoEventoCalc)
+                                     .arg(t.codigoContrato)
+                                     .arg(ec.codigoEvento)
+                                     .arg(ec.regraCalculo);
+            TResultadoFormula res = TResultadoFormula::Recusa(QString());
+            try {
+                res = avaliador_->Avaliar(ec.regraCalculo, valores);
+            } catch (const kiv::Erro& e) {
+                res = TResultadoFormula::Recusa(e.mensagem());
+            }
+            if (!res.Ok())
+                throw kiv::Erro(QStringLiteral("%1: %2").arg(onde, res.Motivo().isEmpty() ? QStringLiteral("fórmula recusada.")
+                                                                                         : res.Motivo()));
+            const Money valor = Locacao::Centavos(res.ValorCalculado());
+            if (valor.isNegative())
+                throw kiv::Erro(QStringLiteral("%1: o valor calculado (R$ %2) é negativo.").arg(onde, valor.toStringBR()));
+            const TIncidenciaEvento& inc = incidencia(d, ec.codigoEvento);
+            if (inc.inquilino == 0 && inc.proprietario == 0)
+                throw kiv::Erro(QStringLiteral("%1: o evento não tem incidência p/ Inquilino nem p/ Proprietário.").arg(onde));
+            const QString obs = ec.descricao.trimmed();
+            if (inc.inquilino != 0) inquilino(ec.codigoEvento, sinal(inc.inquilino), valor, obs);
+            if (inc.proprietario != 0) proprietarios(ec.codigoEvento, sinal(inc.proprietario), valor, obs);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Building the monthly receipt of a property and competence, and the
 // termination receipt, from data already read (the repositories fill TDadosRecibo).
+#include "AvaliadorFormula.h"
 #include "Calendario.h"
 #include "CalculosLocacao.h"
 #include "Recibo.h"
@@ -21,6 +22,7 @@ struct TTermosLocacao {
     TIncidenciaTaxaAdmin incidTaxaAdmin = TIncidenciaTaxaAdmin::AluguelMenosBonificacao;
     std::optional<kiv::Decimal6> percMulta;  // PERCMULTA; empty -> the company's TAXAMULTAPADRAO
     kiv::Money multaContratual;      // VLRMULTACONTRATUAL
+    kiv::Money caucao;               // VLRCAUCAO
 };
 
 // Incidence of an event (EVENTO.INQUILINO / PROPRIETARIO): 0 none, above 0 adds, below 0 deducts.
@@ -67,11 +69,16 @@ struct TDadosRecibo {
     std::vector<TLancamentoVariavel> variaveis;
     std::vector<TLancamentoProgramado> programados;
     std::map<int, TIncidenciaEvento> incidencias;  // of every event the entries name
+    std::vector<TEventoCalculado> eventosCalculados;  // of the contract in force (CONTRATOEVENTOCALC)
 };
 
 class TBuildRecibo {
 public:
-    explicit TBuildRecibo(TCalendario calendario = {}) : cal_(std::move(calendario)) {}
+    // Without an evaluator a contract with calculated events is refused (its receipt is not
+    // built): a calculated event is never left out or given a guessed amount.
+    explicit TBuildRecibo(TCalendario calendario = {}, const IAvaliadorFormulaEvento* avaliador = nullptr)
+        : cal_(std::move(calendario)), avaliador_(avaliador) {}
+    void setAvaliador(const IAvaliadorFormulaEvento* a) { avaliador_ = a; }
 
     // The monthly receipt (tenant carrier): events, four amounts, dates and one title per person and side.
     TRecibo Gerar(const TDadosRecibo& dados) const;
@@ -82,4 +89,10 @@ public:
 private:
     TRecibo montar(const TDadosRecibo& dados, const TParamentroRecisao* recisao) const;
     TCalendario cal_;
+    const IAvaliadorFormulaEvento* avaliador_ = nullptr;
 };
+
+// The named values of a receipt's formulas: the amounts charged on that receipt (rent and bonus
+// proportional in a partial month, the fee charged) and the amendment's stored fine, deposit and rates.
+TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& termos, kiv::Money aluguel, kiv::Money bonificacao,
+                                     kiv::Money taxaAdmin, kiv::Decimal6 percMulta);

@@ -36,8 +36,9 @@ bool NaLista(const QString& lista, int codigo, bool vazioInclui) {
 
 }  // namespace
 
-TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao* con, TCalendario calendario)
-    : previa_(previa), con_(con), cal_(std::move(calendario)) {}
+TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao* con, TCalendario calendario,
+                                       const IAvaliadorFormulaEvento* avaliador)
+    : previa_(previa), con_(con), cal_(std::move(calendario)), avaliador_(avaliador) {}
 
 void TnKivDPGerarRecibo::LimparRecibos() {
     recibos_.clear();
@@ -62,7 +63,7 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     TReciboRepBanco reciboRep(&c);
     TIrrfRepBanco irrfRep(CodigoEscrit, &c);
     std::optional<TIrrf> tabela;
-    const TBuildRecibo build(cal_);
+    const TBuildRecibo build(cal_, avaliador_);
     for (; !q->Eof(); q->Next()) {
         const int imovel = q->Fields(0).AsInteger();
         if (!passaFiltro(imovel)) continue;

@@ -11,7 +11,11 @@
 class TnKivDPGerarRecibo {
 public:
     // With `previa` the generator only builds: GravarRecibo refuses to write.
-    explicit TnKivDPGerarRecibo(bool previa = false, kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = {});
+    explicit TnKivDPGerarRecibo(bool previa = false, kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = {},
+                                const IAvaliadorFormulaEvento* avaliador = nullptr);
+    // The evaluator of the contracts' calculated events. Without one, a property whose contract
+    // has calculated events is left out with its message in Mensagens().
+    void setAvaliadorFormula(const IAvaliadorFormulaEvento* a) { avaliador_ = a; }
 
     int CodigoEscrit = 0;
     QString CodigoImovel;        // property filter: "" all, or a ";"/","-list of codes and ranges "a-b"
@@ -41,6 +45,7 @@ private:
     bool previa_;
     kiv::db::TnDMConexao* con_;
     TCalendario cal_;
+    const IAvaliadorFormulaEvento* avaliador_;
     std::vector<std::unique_ptr<TRecibo>> recibos_;
     QStringList mensagens_;
 };

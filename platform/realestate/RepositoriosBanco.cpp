@@ -26,6 +26,25 @@ bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin
 
 // ---------------------------------------------------------------------------------------------
 
+TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q) {
+    TTermosLocacao t;
+    t.codigoContrato = q.FieldByName("CODIGOCONTRATO").AsInteger();
+    t.codigoContratoLocacao = q.FieldByName("CODIGOCONTRATOLOCACAO").AsInteger();
+    t.contratoIni = q.FieldByName("DTCONTRATOINI").AsDate();
+    t.contratoFim = q.FieldByName("DTCONTRATOFIM").AsDate();
+    t.vigIni = q.FieldByName("DTVIGINI").AsDate();
+    t.vigFim = q.FieldByName("DTVIGFIM").AsDate();
+    t.aluguel = q.FieldByName("VLRALUGUEL").AsMoney();
+    t.bonificacao = q.FieldByName("VLRBONIFICACAO").AsMoney();
+    if (!q.FieldByName("PERCMULTA").IsNull()) t.percMulta = q.FieldByName("PERCMULTA").AsDecimal6();
+    t.multaContratual = q.FieldByName("VLRMULTACONTRATUAL").AsMoney();
+    t.perTaxaAdmin = q.FieldByName("PERTAXADMIN").AsDecimal6();
+    t.incidTaxaAdmin = IncidenciaDeInt(q.FieldByName("INCIDTAXADMIN").AsInteger());
+    t.vlrTaxaAdmin = q.FieldByName("VLRTAXADMIN").AsMoney();
+    t.caucao = q.FieldByName("VLRCAUCAO").AsMoney();
+    return t;
+}
+
 TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
     auto& con = Con(con_);
     TDadosRecibo d;
@@ -56,7 +75,7 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
     auto ad = Consultar(con,
                         QStringLiteral("SELECT C.CODIGOCONTRATO, C.CODIGOPESSOAFIN, L.CODIGOCONTRATOLOCACAO, L.DTCONTRATOINI, "
                                        "L.DTCONTRATOFIM, L.DTVIGINI, L.DTVIGFIM, L.VLRALUGUEL, L.VLRBONIFICACAO, L.PERCMULTA, "
-                                       "L.VLRMULTACONTRATUAL, L.PERTAXADMIN, L.INCIDTAXADMIN, L.VLRTAXADMIN, "
+                                       "L.VLRMULTACONTRATUAL, L.PERTAXADMIN, L.INCIDTAXADMIN, L.VLRTAXADMIN, L.VLRCAUCAO, "
                                        "P.TIPOINSCFEDERAL "
                                        "FROM CONTRATO C JOIN CONTRATOLOCACAO L ON L.CODIGOESCRIT = C.CODIGOESCRIT "
                                        "AND L.CODIGOCONTRATO = C.CODIGOCONTRATO "
@@ -67,20 +86,7 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
                         {{"e", e}, {"i", im}, {"ini", ini}, {"fim", fim}});
     int contratoCfg = 0;
     if (!ad->IsEmpty()) {
-        TTermosLocacao t;
-        t.codigoContrato = ad->FieldByName("CODIGOCONTRATO").AsInteger();
-        t.codigoContratoLocacao = ad->FieldByName("CODIGOCONTRATOLOCACAO").AsInteger();
-        t.contratoIni = ad->FieldByName("DTCONTRATOINI").AsDate();
-        t.contratoFim = ad->FieldByName("DTCONTRATOFIM").AsDate();
-        t.vigIni = ad->FieldByName("DTVIGINI").AsDate();
-        t.vigFim = ad->FieldByName("DTVIGFIM").AsDate();
-        t.aluguel = ad->FieldByName("VLRALUGUEL").AsMoney();
-        t.bonificacao = ad->FieldByName("VLRBONIFICACAO").AsMoney();
-        if (!ad->FieldByName("PERCMULTA").IsNull()) t.percMulta = ad->FieldByName("PERCMULTA").AsDecimal6();
-        t.multaContratual = ad->FieldByName("VLRMULTACONTRATUAL").AsMoney();
-        t.perTaxaAdmin = ad->FieldByName("PERTAXADMIN").AsDecimal6();
-        t.incidTaxaAdmin = IncidenciaDeInt(ad->FieldByName("INCIDTAXADMIN").AsInteger());
-        t.vlrTaxaAdmin = ad->FieldByName("VLRTAXADMIN").AsMoney();
+        TTermosLocacao t = LerTermosLocacao(*ad);
         d.codigoInquilino = ad->FieldByName("CODIGOPESSOAFIN").AsInteger();
         const int insc = ad->FieldByName("TIPOINSCFEDERAL").AsInteger();
         d.inscricaoInquilino = insc == 2 ? TTipoInscricao::Juridica
@@ -176,6 +182,16 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         l.valor = lp->FieldByName("VLREVENTO").AsMoney();
         l.observacao = lp->FieldByName("OBS").AsString();
         d.programados.push_back(l);
+    }
+
+    if (d.termos) {
+        auto ec = Consultar(con,
+                            QStringLiteral("SELECT CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM CONTRATOEVENTOCALC "
+                                           "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c ORDER BY CODIGOEVENTOCALC"),
+                            {{"e", e}, {"c", d.termos->codigoContrato}});
+        for (; !ec->Eof(); ec->Next())
+            d.eventosCalculados.push_back({ec->Fields(0).AsInteger(), ec->Fields(1).AsInteger(), ec->Fields(2).AsString(),
+                                           ec->Fields(3).AsString()});
     }
 
     // Synthetic events (TIPOCLASSIFICACAO 1) only group others: an entry naming one reads as unknown.

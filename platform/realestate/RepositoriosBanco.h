@@ -5,6 +5,9 @@
 
 #include "Nutildb.h"
 
+// The lease terms of a CONTRATOLOCACAO row (its columns selected by name).
+TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
+
 // What a monthly receipt is built from (see Carregar).
 class TDadosReciboRepBanco : public IDadosReciboRep {
 public:

@@ -1,0 +1,32 @@
+#pragma once
+// Helpers shared by the lease-contract modules: receipt counts, person groups, the audit
+// log hand-over and a transaction around a dataset's database write.
+#include "DataSet.h"
+#include "BaseImobiliaria.h"
+#include "TiposBase.h"
+
+#include <QString>
+#include <functional>
+
+namespace nKivContrato {
+
+// Receipts of a contract (and property); `aditivo` < 0 counts the receipts of amendments
+// 0 and 1 (a contract whose current amendment is not known yet).
+int ContarRecibos(int codigoEscrit, int codigoImovel, int codigoContrato, int aditivo);
+
+// The property of a contract (0 when the contract is not stored).
+int ImovelDoContrato(int codigoEscrit, int codigoContrato);
+
+// Puts a person into a person group (nothing when already there).
+void ColocarNoGrupo(int codigoPessoa, TTipoGrupoPessoa grupo);
+
+// Hands the current row of a dataset to the audit log of the real-estate base package.
+void RegistrarLog(const QString& tabela, const TnClientDataSet& ds, const QString& camposChave);
+
+// Wraps the database writer of a dataset so that each write and the module's extra work
+// (`antes` before the row is written, `depois` after it) form one transaction: any failure
+// rolls all of it back and is raised again.
+using TnEtapaGravacao = std::function<void(TnClientDataSet&, TnGravacao&)>;
+void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravacao depois);
+
+}  // namespace nKivContrato

@@ -1,0 +1,24 @@
+#include "nKivDMCONTRATOGARANTIA_U.h"
+
+void TnKivDMCONTRATOGARANTIA::Declarar(TnDeclaracaoTabela& d) {
+    d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO");
+    d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Garantia"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 3,
+                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.CommandText = QStringLiteral(
+        "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.SEGURADORA, t_t.NRAPOLICE, t_t.VRLCAPITAL, t_t.MESES, t_t.PRAZO, t_t.VLRPREMIO "
+        "FROM CONTRATOGARANTIA t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO");
+    d.Caption = QStringLiteral("Garantia");
+    d.CadCons = QStringLiteral("nKivDCCONTRATOGARANTIA");
+    d.PodeAlterarChave = false;
+    d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").Obrigatorio().Visivel(false);
+    d.Campo("CODIGOCONTRATO").Dicionario("CODIGOCONTRATO").LinkKeyFields("CODIGOESCRIT;CODIGOCONTRATO").Obrigatorio().Visivel(false);
+    d.Campo("SEGURADORA").Dicionario("CODIGOPESSOAFIN").LinkKeyFields("SEGURADORA").Rotulo("Seguradora ").Obrigatorio();
+    d.Campo("NRAPOLICE").Dicionario("DICSTR10").Rotulo("Número da Apólice");
+    d.Campo("VRLCAPITAL").Dicionario("DICVALOR").Rotulo("Valor Capital");
+    d.Campo("MESES").Dicionario("DICINTERGER").Rotulo("Meses ");
+    d.Campo("PRAZO").Dicionario("DICINTERGER").Rotulo("Prazo ");
+    d.Campo("VLRPREMIO").Dicionario("DICVALOR").Rotulo("Valor Prêmio");
+}
+
+KIV_REGISTRAR_MODULO(TnKivDMCONTRATOGARANTIA)

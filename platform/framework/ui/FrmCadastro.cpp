@@ -1,0 +1,576 @@
+#include "FrmCadastro.h"
+
+#include "Atalhos.h"
+#include "DialogosQt.h"
+#include "EditorData.h"
+#include "EditorValor.h"
+#include "FrmGrade.h"
+#include "FrmMenuCorvane.h"
+#include "GradeDataSet.h"
+#include "Janelas.h"
+#include "NutilSQL.h"
+#include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using kiv::ui::TnGradeDataSet;
+
+namespace {
+QStringList separar(const QString& t) { return t.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts); }
+// The display fields of a link: named "<LINK>_<COLUMN>", or every display field when the
+// form has one link only.
+bool ehDescricao(const TnField& link, const TnField& o, int links) {
+    if (o.FieldKind != TnFieldKind::fkLookup) return false;
+    return o.FieldName().startsWith(link.FieldName() + u'_', Qt::CaseInsensitive) || links == 1;
+}
+}  // namespace
+
+TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
+    setObjectName(QStringLiteral("nFrmCadastro"));
+    if (!dm_.nClientDataSet.Active()) dm_.Abrir();  // the module's form steps
+    const QString caption = dm_.Caption.isEmpty() ? (dm_.Declaracao().Caption.isEmpty() ? dm_.ClassName() : dm_.Declaracao().Caption) : dm_.Caption;
+    setWindowTitle(caption);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    montarBarra();
+    l->addWidget(barra_);
+    auto* topo = new QWidget(this);
+    topo->setObjectName(QStringLiteral("nPanelTop"));
+    topo->setStyleSheet(QStringLiteral("#nPanelTop { background: #1F4E79; } QLabel { color: white; }"));
+    auto* lt = new QHBoxLayout(topo);
+    lt->setContentsMargins(10, 6, 10, 6);
+    titulo_ = new QLabel(caption, topo);
+    QFont ft = titulo_->font();
+    ft.setPointSizeF(ft.pointSizeF() * 1.25);
+    ft.setBold(true);
+    titulo_->setFont(ft);
+    estado_ = new QLabel(topo);
+    estado_->setObjectName(QStringLiteral("nLabelEstado"));
+    lt->addWidget(titulo_);
+    lt->addStretch();
+    lt->addWidget(estado_);
+    l->addWidget(topo);
+
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* corpo = new QWidget(rolagem);
+    auto* lc = new QVBoxLayout(corpo);
+    lc->setContentsMargins(12, 10, 12, 10);
+    montarCampos(lc);
+    lc->addStretch();
+    rolagem->setWidget(corpo);
+    l->addWidget(rolagem, 3);
+    montarDetalhes();
+    if (detalhes_) l->addWidget(detalhes_, 2);
+
+    kiv::ui::ObservarDataSet(dm_.nClientDataSet, this, [this] { Carregar(); });
+    if (TnFormulario* fm = dm_.Formulario()) fm->OnMudou = [this](TnFormulario&) { Carregar(); };
+    Carregar();
+}
+
+TnFrmCadastro::~TnFrmCadastro() {
+    kiv::ui::DeixarDeObservar(dm_.nClientDataSet, this);
+    if (TnFormulario* fm = dm_.Formulario()) {
+        fm->OnMudou = nullptr;
+        fm->Visivel = false;
+    }
+}
+
+QAction* TnFrmCadastro::novaAcao(const QString& nome, const QString& caption, const QList<QKeySequence>& teclas, std::function<bool()> f) {
+    QAction* a = barra_->addAction(caption);
+    a->setObjectName(nome);
+    a->setShortcuts(teclas);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    QString dica = caption;
+    if (!teclas.isEmpty()) dica += QStringLiteral(" (%1)").arg(teclas.front().toString(QKeySequence::NativeText));
+    a->setToolTip(dica);
+    connect(a, &QAction::triggered, this, [f] { f(); });
+    acoes_[nome.toUpper()] = a;
+    return a;
+}
+
+void TnFrmCadastro::montarBarra() {
+    barra_ = new QToolBar(this);
+    barra_->setObjectName(QStringLiteral("nToolBarForm"));
+    barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    novaAcao("actDataSetFirst", "Primeiro", {QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { return Navegar(0); });
+    novaAcao("actDataSetPrior", "Anterior", {QKeySequence(Qt::Key_PageUp)}, [this] { return Navegar(1); });
+    novaAcao("actDataSetNext", "Próximo", {QKeySequence(Qt::Key_PageDown)}, [this] { return Navegar(2); });
+    novaAcao("actDataSetLast", "Último", {QKeySequence(Qt::CTRL | Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { return Navegar(3); });
+    barra_->addSeparator();
+    novaAcao("actDataSetInsert", "Inserir", {QKeySequence(Qt::Key_Insert)}, [this] { return Inserir(); });
+    novaAcao("actDataSetEdit", "Editar", {QKeySequence(Qt::Key_F9)}, [this] { return Editar(); });
+    novaAcao("actDataSetPost", "Gravar", {QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+             [this] { return Gravar(); });
+    novaAcao("actDataSetCancel", "Cancelar", {QKeySequence(Qt::Key_Escape)}, [this] { return Cancelar(); });
+    novaAcao("actDataSetDelete", "Excluir", {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { return Excluir(); });
+    barra_->addSeparator();
+    novaAcao("actDataSetRefresh", "Atualizar", {QKeySequence(Qt::Key_F5)}, [this] { return Atualizar(); });
+    novaAcao("ActConsultar", "Consultar", {QKeySequence(Qt::Key_F3)}, [this] { return Consultar(); });
+}
+
+QWidget* TnFrmCadastro::criarEditor(TnField& f, QWidget** descricao) {
+    *descricao = nullptr;
+    const QString nome = f.FieldName();
+    QWidget* ed = nullptr;
+    if (kiv::ui::CampoSimNao(f)) {
+        auto* c = new QCheckBox(f.DisplayLabel);
+        connect(c, &QCheckBox::toggled, this, [this, nome] { if (!carregando_) enviar(nome); });
+        ed = c;
+    } else if (!f.Definicao.NomesValores.isEmpty()) {
+        auto* c = new QComboBox;
+        c->addItem(QString(), QString());
+        for (const auto& [n, v] : TnField::ListaNomesValores(f.Definicao.NomesValores)) c->addItem(v, n);
+        c->setMinimumWidth(180);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        connect(c, &QComboBox::activated, this, [this, nome] { if (!carregando_) enviar(nome); });
+        ed = c;
+    } else if (f.Tipo() == TnTipoCampo::Decimal) {
+        auto* e = new kiv::ui::EditorValor(f.Escala());
+        e->setMaximumWidth(160);
+        connect(e, &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+        ed = e;
+    } else if (f.Tipo() == TnTipoCampo::Data) {
+        auto* e = new kiv::ui::EditorData;
+        e->setMaximumWidth(150);
+        connect(e->editor(), &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+        ed = e;
+    } else {
+        auto* e = new QLineEdit;
+        if (f.Tipo() == TnTipoCampo::Inteiro || f.Tipo() == TnTipoCampo::SmallInt) {
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]*$")), e));
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            e->setMaximumWidth(110);
+        } else if (f.Tipo() == TnTipoCampo::DataHora) {
+            e->setInputMask(QStringLiteral("99/99/9999 99:99:99;_"));
+            e->setMaximumWidth(170);
+        } else {
+            const int max = f.Definicao.MaxLength > 0 ? f.Definicao.MaxLength : f.Size();
+            if (max > 0) {
+                e->setMaxLength(max);
+                const int largura = std::min(520, std::max(80, fontMetrics().horizontalAdvance(QLatin1Char('n')) * max + 16));
+                e->setMinimumWidth(std::min(largura, 360));
+                e->setMaximumWidth(largura);
+            }
+        }
+        connect(e, &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+        ed = e;
+        if (!f.Definicao.Consulta.isEmpty()) {
+            // A link field: the code, its search button (F2) and the description beside it.
+            auto* caixa = new QWidget;
+            auto* h = new QHBoxLayout(caixa);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* botao = new QToolButton(caixa);
+            botao->setText(QStringLiteral("..."));
+            botao->setToolTip(QStringLiteral("Pesquisar (F2)"));
+            botao->setFocusPolicy(Qt::NoFocus);
+            connect(botao, &QToolButton::clicked, this, [this, nome] { PesquisarCampo(nome); });
+            auto* desc = new QLineEdit(caixa);
+            desc->setReadOnly(true);
+            desc->setFocusPolicy(Qt::NoFocus);
+            desc->setObjectName(QStringLiteral("desc") + nome);
+            h->addWidget(e);
+            h->addWidget(botao);
+            h->addWidget(desc, 1);
+            auto* f2 = new QAction(e);
+            f2->setShortcut(QKeySequence(Qt::Key_F2));
+            f2->setShortcutContext(Qt::WidgetShortcut);
+            connect(f2, &QAction::triggered, this, [this, nome] { PesquisarCampo(nome); });
+            e->addAction(f2);
+            caixa->setFocusProxy(e);
+            *descricao = desc;
+            e->setProperty("kivCampo", nome);
+            e->setObjectName(QStringLiteral("ed") + nome);
+            return caixa;
+        }
+    }
+    ed->setProperty("kivCampo", nome);
+    ed->setObjectName(QStringLiteral("ed") + nome);
+    if (!f.Definicao.Hint.isEmpty()) ed->setToolTip(f.Definicao.Hint);
+    return ed;
+}
+
+void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
+    // One grid for every field, so labels and editors line up across the groups.
+    auto* grade = new QGridLayout;
+    grade->setHorizontalSpacing(10);
+    grade->setVerticalSpacing(6);
+    grade->setColumnStretch(2, 1);
+    destino->addLayout(grade);
+    int linha = 0;
+    const auto& campos = dm_.nClientDataSet.Campos();
+    // The controls of the form model, in its order (the fields when there is none).
+    std::vector<std::pair<TnField*, QString>> ordem;
+    if (TnFormulario* fm = dm_.Formulario())
+        for (const auto& c : fm->Controles()) ordem.emplace_back(c.campo, c.grupo.isEmpty() ? c.campo->Definicao.Grupo : c.grupo);
+    else
+        for (const auto& up : campos) ordem.emplace_back(up.get(), up->Definicao.Grupo);
+    int links = 0;
+    for (const auto& [f, g] : ordem) links += !f->Definicao.Consulta.isEmpty();
+    std::vector<TnField*> usados;
+    for (const auto& [pf, grupo] : ordem) {
+        TnField& f = *pf;
+        if (f.Tipo() == TnTipoCampo::Blob) continue;
+        if (std::find(usados.begin(), usados.end(), &f) != usados.end()) continue;
+        if (!grupo.isEmpty()) {
+            auto* g = new QLabel(grupo);
+            g->setObjectName(QStringLiteral("grupo") + grupo);
+            g->setStyleSheet(QStringLiteral("font-weight: bold; color: #1F4E79; border-bottom: 1px solid #9DB3CC; padding-top: 8px;"));
+            grade->addWidget(g, linha++, 0, 1, 3);
+        }
+        QWidget* descricao = nullptr;
+        QWidget* editor = criarEditor(f, &descricao);
+        auto* rotulo = new QLabel(kiv::ui::CampoSimNao(f) ? QString() : f.DisplayLabel + QLatin1Char(':'));
+        rotulo->setBuddy(editor);
+        grade->addWidget(rotulo, linha, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grade->addWidget(editor, linha, 1, 1, descricao ? 2 : 1, descricao ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter);
+        ++linha;
+        QWidget* alvo = editor;
+        if (auto* le = editor->findChild<QLineEdit*>(QStringLiteral("ed") + f.FieldName())) alvo = le;
+        controles_.push_back({&f, alvo, rotulo, editor, descricao});
+        usados.push_back(&f);
+        if (descricao) {
+            // The display fields of this link shown beside the code instead of on rows of their own.
+            for (const auto& o : campos)
+                if (ehDescricao(f, *o, links)) {
+                    usados.push_back(o.get());
+                    descricoes_[f.FieldName().toUpper()] << o->FieldName();
+                }
+        }
+    }
+}
+
+void TnFrmCadastro::montarDetalhes() {
+    if (dm_.DetalheCount() == 0) return;
+    detalhes_ = new QTabWidget(this);
+    detalhes_->setObjectName(QStringLiteral("nPageControl"));
+    // The tabs of the form model's page controls in their order, then details without a tab.
+    std::vector<std::pair<TnDMClientDataSet*, QString>> abas;
+    if (TnFormulario* fm = dm_.Formulario())
+        for (const auto& pc : fm->PageControls())
+            for (const auto& t : pc->Tabs())
+                if (t->detalhe) abas.emplace_back(t->detalhe, t->Caption);
+    for (int i = 0; i < dm_.DetalheCount(); ++i) {
+        TnDMClientDataSet* d = dm_.Detalhe(i);
+        if (std::none_of(abas.begin(), abas.end(), [&](const auto& a) { return a.first == d; })) abas.emplace_back(d, QString());
+    }
+    for (const auto& [d, captionAba] : abas) {
+        auto* g = new TnGradeDataSet(d->nDBGrid, detalhes_);
+        g->setObjectName(QStringLiteral("nDBGridDetalhe%1").arg(gradesDetalhe_.size()));
+        const bool editavel = d->Declaracao().TipoForm != ntfConGrid;
+        g->Modelo()->SomenteLeitura = !editavel;
+        g->Modelo()->Digitar = [d](const QString& c, const QString& t) { d->Digitar(c, t); };
+        TnDMClientDataSet* det = d;
+        g->TeclasProprias = {QKeyCombination(Qt::Key_Insert), QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Return),
+                             QKeyCombination(Qt::Key_Enter)};
+        g->OnTecla = [det](int tecla, int) {
+            TnClientDataSet& ds = det->nClientDataSet;
+            if (tecla == VK_INSERT) return ExecutarComando([&] { ds.Append(); }), true;
+            if (tecla == VK_ESCAPE && ds.State() != dsBrowse) return ExecutarComando([&] { ds.Cancel(); }), true;
+            if (tecla == VK_RETURN && ds.State() != dsBrowse) return ExecutarComando([&] { ds.Post(); }), true;
+            return false;
+        };
+        QString caption = captionAba.isEmpty() ? d->nClientDataSet.Caption : captionAba;
+        if (caption.isEmpty()) caption = d->Declaracao().Caption.isEmpty() ? d->ClassName() : d->Declaracao().Caption;
+        detalhes_->addTab(g, caption);
+        gradesDetalhe_.push_back(g);
+        g->AjustarColunas();
+    }
+}
+
+TnGradeDataSet* TnFrmCadastro::GradeDetalhe(int i) const {
+    return i >= 0 && i < int(gradesDetalhe_.size()) ? gradesDetalhe_[size_t(i)] : nullptr;
+}
+
+const TnFrmCadastro::Controle* TnFrmCadastro::controle(const QString& campo) const {
+    for (const auto& c : controles_)
+        if (c.campo->FieldName().compare(campo, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+QWidget* TnFrmCadastro::Editor(const QString& campo) const {
+    const Controle* c = controle(campo);
+    return c ? c->editor : nullptr;
+}
+QLabel* TnFrmCadastro::Rotulo(const QString& campo) const {
+    const Controle* c = controle(campo);
+    return c ? c->rotulo : nullptr;
+}
+QAction* TnFrmCadastro::Acao(const QString& nome) const {
+    auto it = acoes_.find(nome.toUpper());
+    return it == acoes_.end() ? nullptr : it->second;
+}
+
+QString TnFrmCadastro::textoDoEditor(const Controle& c) const {
+    if (auto* cb = qobject_cast<QCheckBox*>(c.editor)) return cb->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* co = qobject_cast<QComboBox*>(c.editor)) return co->currentData().toString();
+    if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) return ed->vazio() ? QString() : ed->editor()->text();
+    if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
+        if (c.campo->Tipo() == TnTipoCampo::DataHora && le->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty()) return {};
+        return le->text().trimmed();
+    }
+    return {};
+}
+
+void TnFrmCadastro::mostrarNoEditor(const Controle& c) {
+    const TnField& f = *c.campo;
+    if (auto* cb = qobject_cast<QCheckBox*>(c.editor)) {
+        cb->setChecked(f.Tipo() == TnTipoCampo::Booleano ? f.AsBoolean() : f.AsString() == QLatin1String("1"));
+    } else if (auto* co = qobject_cast<QComboBox*>(c.editor)) {
+        co->setCurrentIndex(std::max(0, co->findData(f.AsString())));
+    } else if (auto* ev = qobject_cast<kiv::ui::EditorValor*>(c.editor)) {
+        if (f.IsNull()) ev->setValor(std::nullopt);
+        else ev->setValor(f.AsDecimal());
+    } else if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) {
+        ed->setData(f.AsDate());
+    } else if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
+        le->setText(f.Tipo() == TnTipoCampo::DataHora ? (f.IsNull() ? QString() : f.AsDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
+                                                      : f.AsString());
+    }
+    if (c.descricao) {
+        QStringList partes;
+        for (const QString& n : descricoes_[f.FieldName().toUpper()])
+            if (const TnField* o = dm_.nClientDataSet.FindField(n); o && !o->IsNull()) partes << o->AsString();
+        static_cast<QLineEdit*>(c.descricao)->setText(partes.join(QStringLiteral(" - ")));
+    }
+}
+
+void TnFrmCadastro::Carregar() {
+    carregando_ = true;
+    for (const auto& c : controles_) mostrarNoEditor(c);
+    carregando_ = false;
+    estados();
+    for (size_t i = 0; i < gradesDetalhe_.size(); ++i) {
+        if (TnDMClientDataSet* d = ModuloDetalhe(int(i))) detalhes_->setTabVisible(int(i), d->DetalheVisivel && (!d->Aba || d->Aba->Visible));
+    }
+    // A focus the module asked for.
+    if (TnFormulario* fm = dm_.Formulario(); fm && !fm->Foco().isEmpty() && fm->Foco() != focoVisto_) {
+        focoVisto_ = fm->Foco();
+        TnDialogosQt::FocarCampo(this, fm->Foco());
+    }
+}
+
+TnDMClientDataSet* TnFrmCadastro::ModuloDetalhe(int i) const {
+    if (i < 0 || i >= int(gradesDetalhe_.size())) return nullptr;
+    for (int k = 0; k < dm_.DetalheCount(); ++k)
+        if (&dm_.Detalhe(k)->nDBGrid == &gradesDetalhe_[size_t(i)]->Modelo()->Grade()) return dm_.Detalhe(k);
+    return nullptr;
+}
+
+void TnFrmCadastro::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (TnFormulario* fm = dm_.Formulario()) fm->Visivel = true;
+}
+
+void TnFrmCadastro::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (TnFormulario* fm = dm_.Formulario()) fm->Visivel = false;
+}
+
+void TnFrmCadastro::estados() {
+    const TnClientDataSet& ds = dm_.nClientDataSet;
+    for (const auto& c : controles_) {
+        const TnField& f = *c.campo;
+        const bool editavel = dm_.CampoEditavel(f);
+        c.linha->setVisible(f.Visible);
+        c.rotulo->setVisible(f.Visible);
+        if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
+            le->setReadOnly(!editavel);
+            le->setEnabled(f.Enabled);
+        } else if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) {
+            ed->editor()->setReadOnly(!editavel);
+            ed->setEnabled(f.Enabled);
+        } else {
+            c.editor->setEnabled(f.Enabled && editavel);
+        }
+        if (!kiv::ui::CampoSimNao(f)) {
+            QString t = f.DisplayLabel + QLatin1Char(':');
+            c.rotulo->setText(f.Required ? QStringLiteral("<b>%1</b> <span style='color:#C00000'>*</span>").arg(t.toHtmlEscaped()) : t);
+        }
+    }
+    const bool vazio = ds.IsEmpty();
+    const bool editando = ds.State() == dsEdit || ds.State() == dsInsert;
+    auto ligar = [&](const char* nome, bool pode) {
+        QAction* a = Acao(QLatin1String(nome));
+        if (!a) return;
+        TnAcaoFormularioTabela* m = dm_.AcaoFormulario(QLatin1String(nome));
+        a->setVisible(!m || m->Visible);
+        a->setEnabled(pode && (!m || (m->Enabled && m->Visible)));
+    };
+    ligar("actDataSetFirst", !editando && !vazio && ds.RecNo() > 1);
+    ligar("actDataSetPrior", !editando && !vazio && ds.RecNo() > 1);
+    ligar("actDataSetNext", !editando && !vazio && ds.RecNo() < ds.RecordCount());
+    ligar("actDataSetLast", !editando && !vazio && ds.RecNo() < ds.RecordCount());
+    ligar("actDataSetInsert", !editando);
+    ligar("actDataSetEdit", !editando && !vazio);
+    ligar("actDataSetPost", editando);
+    ligar("actDataSetCancel", editando);
+    ligar("actDataSetDelete", !editando && !vazio);
+    ligar("actDataSetRefresh", !editando);
+    ligar("ActConsultar", !editando && !dm_.Declaracao().CadCons.isEmpty());
+    QString e;
+    if (ds.State() == dsInsert) e = QStringLiteral("Inserindo");
+    else if (ds.State() == dsEdit) e = QStringLiteral("Alterando");
+    else if (!vazio) e = QStringLiteral("Registro %1 de %2").arg(ds.RecNo()).arg(ds.RecordCount());
+    else e = QStringLiteral("Nenhum registro");
+    estado_->setText(e);
+}
+
+bool TnFrmCadastro::enviar(const QString& campo) {
+    const Controle* c = controle(campo);
+    if (!c) return false;
+    const QString texto = textoDoEditor(*c);
+    TnField& f = *c->campo;
+    // The same value as stored: no edit is started for it.
+    bool igual = false;
+    try {
+        igual = ValoresIguais(f.Normalizar(texto.isEmpty() ? QVariant() : QVariant(texto)), f.Value());
+    } catch (...) {
+    }
+    if (igual) return true;
+    const bool ok = ExecutarComando([&] {
+        dm_.Digitar(f.FieldName(), texto);
+    });
+    ExecutarComando([&] { dm_.Sair(f.FieldName()); });
+    // What the module made of it (a refused value: the field keeps what it had) and the
+    // field rules it applied.
+    Carregar();
+    return ok;
+}
+
+bool TnFrmCadastro::enviarEditorComFoco() {
+    QWidget* w = focusWidget();
+    for (const auto& c : controles_)
+        if (w && (w == c.editor || c.editor->isAncestorOf(w))) return enviar(c.campo->FieldName());
+    return true;
+}
+
+bool TnFrmCadastro::Navegar(int para) {
+    TnClientDataSet& ds = dm_.nClientDataSet;
+    if (!enviarEditorComFoco()) return false;
+    return ExecutarComando([&] {
+        switch (para) {
+        case 0: ds.First(); break;
+        case 1: ds.Prior(); break;
+        case 2: ds.Next(); break;
+        default: ds.Last(); break;
+        }
+    });
+}
+
+bool TnFrmCadastro::Inserir() {
+    if (!enviarEditorComFoco()) return false;
+    const bool ok = ExecutarComando([&] { dm_.nClientDataSet.Append(); });
+    // The first field the user can type into takes the focus.
+    if (ok)
+        for (const auto& c : controles_)
+            if (c.campo->Visible && c.editor->isEnabled() && dm_.CampoEditavel(*c.campo)) {
+                c.editor->setFocus();
+                break;
+            }
+    return ok;
+}
+
+bool TnFrmCadastro::Editar() { return ExecutarComando([&] { dm_.nClientDataSet.Edit(); }); }
+
+bool TnFrmCadastro::Gravar() {
+    // What is in the editor with the focus counts, although the user did not leave it.
+    if (!enviarEditorComFoco()) return false;
+    return ExecutarComando([&] { dm_.nClientDataSet.CheckBrowseMode(); });
+}
+
+bool TnFrmCadastro::Cancelar() {
+    if (dm_.nClientDataSet.State() == dsBrowse) return false;
+    return ExecutarComando([&] { dm_.nClientDataSet.Cancel(); });
+}
+
+bool TnFrmCadastro::Excluir() {
+    if (dm_.nClientDataSet.IsEmpty()) return false;
+    if (!Ndialogs::nConfirmar(QStringLiteral("Confirma a exclusão do registro?"))) return false;
+    return ExecutarComando([&] { dm_.nClientDataSet.Delete(); });
+}
+
+bool TnFrmCadastro::Atualizar() { return ExecutarComando([&] { dm_.Refresh(); }); }
+
+bool TnFrmCadastro::Consultar() {
+    const QString par = dm_.Declaracao().CadCons;
+    if (par.isEmpty()) return false;
+    return ExecutarComando([&] {
+        TnDM* lista = Nutilform::CriarDM(par);
+        if (auto* menu = TnFrmMenuCorvane::Atual(); menu && lista) menu->MostrarModulo(*lista);
+    });
+}
+
+bool TnFrmCadastro::PesquisarCampo(const QString& campo) {
+    const Controle* c = controle(campo);
+    if (!c || c->campo->Definicao.Consulta.isEmpty()) return false;
+    TnField& f = *c->campo;
+    if (!dm_.CampoEditavel(f)) return false;
+    QString escolhido;
+    const bool ok = ExecutarComando([&] {
+        TnDMPtr lista = Nutilform::CriarDMNovo(f.Definicao.Consulta);
+        auto* tab = dynamic_cast<TnDMClientDataSet*>(lista.get());
+        if (!tab) throw kiv::Erro(QStringLiteral("A consulta %1 não é um módulo de lista.").arg(f.Definicao.Consulta));
+        // The code answered: the list's key column that corresponds to this field in the
+        // link; the other link fields (the company) narrow the list to the current row's.
+        const QStringList meus = separar(f.Definicao.LinkKeyFields.isEmpty() ? f.FieldName() : f.Definicao.LinkKeyFields);
+        const QStringList deles = separar(f.Definicao.LinkLookupKeyFields.isEmpty() ? meus.join(u';') : f.Definicao.LinkLookupKeyFields);
+        QString coluna = f.FieldName();
+        QStringList condicoes;
+        for (int i = 0; i < meus.size() && i < deles.size(); ++i) {
+            const QString meu = meus[i].trimmed(), deles_ = deles[i].trimmed();
+            if (meu.compare(f.FieldName(), Qt::CaseInsensitive) == 0) {
+                coluna = deles_;
+                continue;
+            }
+            const TnField* outro = dm_.nClientDataSet.FindField(meu);
+            if (!outro || outro->IsNull() || !Nutil::EhIdentificadorSQL(deles_)) continue;
+            condicoes << QStringLiteral("t_t.%1 = %2").arg(deles_, Nutil::ValorParaSQL(outro->Value()));
+        }
+        if (const QString extra = dm_.FiltroLookup(f.FieldName()); !extra.trimmed().isEmpty()) condicoes << QStringLiteral("(%1)").arg(extra);
+        tab->CondicaoExtra = condicoes.join(QStringLiteral(" AND "));
+        tab->Abrir();
+        if (!f.IsNull()) tab->nClientDataSet.Locate(coluna, {f.Value()});
+        TnFrmGrade escolha(*tab, this, true);
+        if (escolha.ExecutarEscolha()) escolhido = tab->Campo(coluna).AsString();
+    });
+    if (!ok || escolhido.isEmpty()) return false;
+    const bool gravou = ExecutarComando([&] { dm_.Digitar(f.FieldName(), escolhido); });
+    c->editor->setFocus();
+    return gravou;
+}
+
+void TnFrmCadastro::closeEvent(QCloseEvent* e) {
+    // Pending changes are asked about before the form goes.
+    TnClientDataSet& ds = dm_.nClientDataSet;
+    if (ds.State() == dsEdit || ds.State() == dsInsert) {
+        const int r = Ndialogs::nMessageDlg(QStringLiteral("Deseja gravar as alterações?"), TnTipoDialogo::Confirmacao,
+                                            {Ndialogs::Sim, Ndialogs::Nao, QStringLiteral("Cancelar")});
+        if (r == 2 || (r == 0 && !Gravar())) {
+            e->ignore();
+            return;
+        }
+        if (r == 1) Cancelar();
+    }
+    QWidget::closeEvent(e);
+}

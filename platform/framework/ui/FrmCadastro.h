@@ -1,0 +1,100 @@
+#pragma once
+// The record form of an editing module, generated from its fields: one editor per visible
+// field by type and dictionary (text of its size, integer, amount with its scale in the
+// Brazilian form, date "dd/mm/aaaa" with a calendar, yes/no check box, name=value combo,
+// link field as code + looked-up description + search on the list module with F2),
+// labels from the captions (required ones marked), a separator before each group,
+// states kept in step with the module's field rules after every record change, detail
+// tabs, and the navigation and command bar:
+//
+//   Ctrl+Home/Ctrl+PgUp first, PgUp previous, PgDn next, Ctrl+End/Ctrl+PgDn last,
+//   Insert new, F9 edit, F10 or Ctrl+Enter post, Esc cancel, Ctrl+Del delete,
+//   F5 refresh, F3 search (the paired list), F2 on a link field its search.
+//
+// What the user types goes through the module (Digitar/Sair), so the form behaves as the
+// module's rules say; errors are shown, a field error focuses its editor.
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+class QVBoxLayout;
+class TnDMClientDataSet;
+class TnField;
+
+namespace kiv::ui { class TnGradeDataSet; }
+
+class TnFrmCadastro : public QWidget {
+    Q_OBJECT
+public:
+    explicit TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent = nullptr);
+    ~TnFrmCadastro() override;
+    TnDMClientDataSet& Modulo() const { return dm_; }
+
+    // The editor of a field (null when the form shows none).
+    QWidget* Editor(const QString& campo) const;
+    QLabel* Rotulo(const QString& campo) const;
+    // The command bar's action by its framework name ("actDataSetPost").
+    QAction* Acao(const QString& nome) const;
+    QTabWidget* Detalhes() const { return detalhes_; }
+    kiv::ui::TnGradeDataSet* GradeDetalhe(int i) const;
+
+    // Commands (what the bar and the keys run); false when refused.
+    bool Inserir();
+    bool Editar();
+    bool Gravar();
+    bool Cancelar();
+    bool Excluir();
+    bool Atualizar();
+    bool Consultar();
+    bool Navegar(int para);  // 0 first, 1 previous, 2 next, 3 last
+    // The search of a link field (its list module, chosen row's key copied back).
+    bool PesquisarCampo(const QString& campo);
+
+    // Shows the dataset's current row and the field rules now.
+    void Carregar();
+
+    TnDMClientDataSet* ModuloDetalhe(int i) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    struct Controle {
+        TnField* campo;
+        QWidget* editor;
+        QLabel* rotulo;
+        QWidget* linha;        // the editor's row (label and editor), hidden with the field
+        QWidget* descricao;    // link fields: the looked-up description
+    };
+    void montarCampos(QVBoxLayout* destino);
+    void montarBarra();
+    void montarDetalhes();
+    QWidget* criarEditor(TnField& f, QWidget** descricao);
+    QString textoDoEditor(const Controle& c) const;
+    void mostrarNoEditor(const Controle& c);
+    // Hands what the user typed in an editor to the module.
+    bool enviar(const QString& campo);
+    bool enviarEditorComFoco();
+    const Controle* controle(const QString& campo) const;
+    void estados();
+    QAction* novaAcao(const QString& nome, const QString& caption, const QList<QKeySequence>& teclas, std::function<bool()> f);
+
+    TnDMClientDataSet& dm_;
+    QToolBar* barra_ = nullptr;
+    QLabel* titulo_ = nullptr;
+    QLabel* estado_ = nullptr;
+    QTabWidget* detalhes_ = nullptr;
+    std::vector<kiv::ui::TnGradeDataSet*> gradesDetalhe_;
+    std::vector<Controle> controles_;
+    std::map<QString, QAction*> acoes_;
+    std::map<QString, QStringList> descricoes_;  // link field (upper) -> its display fields
+    QString focoVisto_;
+    bool carregando_ = false;
+};

@@ -1,0 +1,351 @@
+#include "GradeDataSet.h"
+
+#include "DataSet.h"
+#include "Grade.h"
+#include "Dialogos.h"
+#include "TnDMPowerParam.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+
+namespace kiv::ui {
+
+QString SemAcentos(const QString& t) {
+    QString d = t.normalized(QString::NormalizationForm_D);
+    QString s;
+    s.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) s += c.toLower();
+    return s;
+}
+
+// ---- two-level titles
+
+TnCabecalhoDuplo::TnCabecalhoDuplo(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QString TnCabecalhoDuplo::Grupo(const QString& titulo) {
+    const int i = int(titulo.indexOf(QLatin1Char('|')));
+    return i < 0 ? QString() : titulo.left(i).trimmed();
+}
+QString TnCabecalhoDuplo::Sub(const QString& titulo) {
+    const int i = int(titulo.indexOf(QLatin1Char('|')));
+    return i < 0 ? titulo : titulo.mid(i + 1).trimmed();
+}
+
+bool TnCabecalhoDuplo::DoisNiveis() const {
+    if (!model()) return false;
+    for (int s = 0; s < count(); ++s)
+        if (model()->headerData(s, Qt::Horizontal).toString().contains(QLatin1Char('|'))) return true;
+    return false;
+}
+
+QSize TnCabecalhoDuplo::sectionSizeFromContents(int secao) const {
+    QSize s = QHeaderView::sectionSizeFromContents(secao);
+    const QString t = model() ? model()->headerData(secao, Qt::Horizontal).toString() : QString();
+    const QFontMetrics fm(font());
+    s.setWidth(std::max(fm.horizontalAdvance(Sub(t)) + 16, 40));
+    if (DoisNiveis()) s.setHeight(2 * fm.height() + 10);
+    return s;
+}
+
+void TnCabecalhoDuplo::paintSection(QPainter* p, const QRect& r, int secao) const {
+    const QString t = model() ? model()->headerData(secao, Qt::Horizontal).toString() : QString();
+    const bool dois = DoisNiveis();
+    QRect baixo = r;
+    if (dois) baixo.setTop(r.top() + r.height() / 2);
+    QStyleOptionHeader o;
+    initStyleOption(&o);
+    o.rect = baixo;
+    o.section = secao;
+    o.text = Sub(t);
+    o.textAlignment = Qt::AlignCenter;
+    if (isSortIndicatorShown() && sortIndicatorSection() == secao)
+        o.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+    style()->drawControl(QStyle::CE_Header, &o, p, this);
+    if (!dois) return;
+    // The group band: drawn once over the run of neighbouring columns of the same group.
+    const QString g = Grupo(t);
+    QRect cima(r.left(), r.top(), r.width(), r.height() / 2);
+    const int vis = visualIndex(secao);
+    auto grupoDe = [&](int v) {
+        const int s = logicalIndex(v);
+        return s < 0 || isSectionHidden(s) ? QStringLiteral("\x01") : Grupo(model()->headerData(s, Qt::Horizontal).toString());
+    };
+    if (!g.isEmpty()) {
+        int ini = vis, fim = vis;
+        while (ini > 0 && grupoDe(ini - 1) == g) --ini;
+        while (fim < count() - 1 && grupoDe(fim + 1) == g) ++fim;
+        const int x0 = sectionViewportPosition(logicalIndex(ini));
+        const int x1 = sectionViewportPosition(logicalIndex(fim)) + sectionSize(logicalIndex(fim));
+        cima = QRect(x0, r.top(), x1 - x0, r.height() / 2);
+    }
+    QStyleOptionHeader og;
+    initStyleOption(&og);
+    og.rect = cima;
+    og.text = g;
+    og.textAlignment = Qt::AlignCenter;
+    p->save();
+    p->setClipRect(cima);
+    style()->drawControl(QStyle::CE_Header, &og, p, this);
+    p->restore();
+}
+
+void TnCabecalhoDuplo::paintEvent(QPaintEvent* e) {
+    // Group bands span sections: paint the whole header each time.
+    viewport()->update();
+    QHeaderView::paintEvent(e);
+}
+
+// ---- grid
+
+TnGradeDataSet::TnGradeDataSet(TnGrade& grade, QWidget* parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("nDBGrid"));
+    modelo_ = new TnModeloDataSet(grade, this);
+    TnClientDataSet& ds = DataSet();
+    setHorizontalHeader(new TnCabecalhoDuplo(this));
+    setModel(modelo_);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setStretchLastSection(true);
+    setWordWrap(false);
+    // The selected cell: white text on a dark selection colour, focused or not.
+    QPalette pal = palette();
+    for (auto g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Highlight, QColor(0x1F, 0x4E, 0x79));
+        pal.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: #D0D7E1; }"
+                                 "QHeaderView::section { background: #E2E2E2; color: black; }"));
+    connect(modelo_, &TnModeloDataSet::linhaAtualMudou, this, &TnGradeDataSet::seguirCursor);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        seguirCursor(DataSet().IsEmpty() ? -1 : DataSet().RecNo() - 1);
+        AtualizarSomas();
+    });
+    connect(modelo_, &QAbstractItemModel::dataChanged, this, [this] { atualizarRodape(); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+        if (!Ordenavel) return;
+        TnField* f = modelo_->CampoDaColuna(secao);
+        if (!f) return;
+        if (!ExecutarComando([&] { DataSet().SetIndexFieldNames(f->FieldName()); })) return;
+        colunaOrdem_ = secao;
+        horizontalHeader()->setSortIndicatorShown(true);
+        horizontalHeader()->setSortIndicator(secao, Qt::AscendingOrder);
+        modelo_->Recarregar();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { posicionarRodape(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { posicionarRodape(); });
+    // Column widths the module gave.
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        if (const TnColunaGrade* col = grade.Coluna(modelo_->CampoDaColuna(c)->FieldName()); col && col->Width > 0) setColumnWidth(c, col->Width);
+    AtualizarSomas();
+    seguirCursor(ds.IsEmpty() ? -1 : ds.RecNo() - 1);
+}
+
+void TnGradeDataSet::seguirCursor(int linha) {
+    if (movendo_) return;
+    movendo_ = true;
+    if (linha >= 0 && linha < modelo_->rowCount()) {
+        const int c = currentIndex().isValid() ? currentIndex().column() : 0;
+        setCurrentIndex(modelo_->index(linha, std::max(0, c)));
+        scrollTo(currentIndex());
+    }
+    movendo_ = false;
+}
+
+void TnGradeDataSet::currentChanged(const QModelIndex& atual, const QModelIndex& anterior) {
+    QTableView::currentChanged(atual, anterior);
+    if (!atual.isValid()) return;
+    if (TnField* f = modelo_->CampoDaColuna(atual.column())) modelo_->Grade().ColunaSelecionada = f->FieldName();
+    if (movendo_) return;
+    TnClientDataSet& ds = DataSet();
+    if (atual.row() + 1 == ds.RecNo() || ds.State() == dsInsert) return;
+    movendo_ = true;
+    const bool ok = ExecutarComando([&] { ds.SetRecNo(atual.row() + 1); });
+    movendo_ = false;
+    if (!ok) seguirCursor(ds.RecNo() - 1);  // a refused post keeps the user on the row
+}
+
+bool TnGradeDataSet::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeyCombination c(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key()));
+        if (TeclasProprias.contains(c)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
+}
+
+void TnGradeDataSet::keyPressEvent(QKeyEvent* e) {
+    if (state() != QAbstractItemView::EditingState && OnTecla) {
+        int tecla = 0;
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: tecla = VK_RETURN; break;
+        case Qt::Key_Escape: tecla = VK_ESCAPE; break;
+        case Qt::Key_Space: tecla = VK_SPACE; break;
+        case Qt::Key_Insert: tecla = VK_INSERT; break;
+        case Qt::Key_Delete: tecla = VK_DELETE; break;
+        case Qt::Key_F2: tecla = VK_F2; break;
+        case Qt::Key_F6: tecla = VK_F6; break;
+        default: break;
+        }
+        int shift = ssNenhum;
+        if (e->modifiers() & Qt::ShiftModifier) shift |= ssShift;
+        if (e->modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+        if (e->modifiers() & Qt::AltModifier) shift |= ssAlt;
+        if (tecla && OnTecla(tecla, shift)) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TnGradeDataSet::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (OnDuploClique && indexAt(e->pos()).isValid()) {
+        setCurrentIndex(indexAt(e->pos()));
+        OnDuploClique();
+        e->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+void TnGradeDataSet::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    viewport()->update();
+}
+void TnGradeDataSet::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    viewport()->update();
+}
+
+bool TnGradeDataSet::Pesquisar(const QString& texto) {
+    const QString alvo = SemAcentos(texto.trimmed());
+    if (alvo.isEmpty() || modelo_->rowCount() == 0) return false;
+    std::vector<int> colunas;
+    if (colunaOrdem_ >= 0) colunas.push_back(colunaOrdem_);
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        if (c != colunaOrdem_) colunas.push_back(c);
+    for (bool inicio : {true, false})
+        for (int c : colunas)
+            for (int r = 0; r < modelo_->rowCount(); ++r) {
+                const QString t = SemAcentos(modelo_->index(r, c).data().toString());
+                if (inicio ? t.startsWith(alvo) : t.contains(alvo)) {
+                    setCurrentIndex(modelo_->index(r, c));
+                    return DataSet().RecNo() == r + 1;
+                }
+            }
+    return false;
+}
+
+void TnGradeDataSet::AjustarColunas() {
+    resizeColumnsToContents();
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
+    // The widest text column takes the room left, not the last one.
+    int larga = -1, tamanho = 0;
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        if (TnField* f = modelo_->CampoDaColuna(c); f && f->Tipo() == TnTipoCampo::Texto && f->Size() > tamanho) {
+            tamanho = f->Size();
+            larga = c;
+        }
+    if (larga >= 0 && tamanho >= 20) {
+        horizontalHeader()->setStretchLastSection(false);
+        horizontalHeader()->setSectionResizeMode(larga, QHeaderView::Stretch);
+    }
+}
+
+void TnGradeDataSet::AtualizarSomas() {
+    QStringList campos;
+    for (const auto& c : modelo_->Grade().Colunas())
+        if (c.SomaRodape && c.Visible) campos << c.FieldName;
+    if (campos != somas_ || (!campos.isEmpty() && !rodape_)) {
+        somas_ = campos;
+        if (!rodape_) {
+            rodape_ = new QWidget(this);
+            rodape_->setObjectName(QStringLiteral("nRodapeSomas"));
+            rodape_->setAutoFillBackground(true);
+            QPalette p = rodape_->palette();
+            p.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+            rodape_->setPalette(p);
+        }
+        for (QLabel* l : rotulosSoma_) delete l;
+        rotulosSoma_.clear();
+        for (const QString& c : campos) {
+            auto* l = new QLabel(rodape_);
+            l->setObjectName(QStringLiteral("soma") + c);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+            rotulosSoma_.push_back(l);
+        }
+        rodape_->setVisible(!campos.isEmpty());
+        updateGeometries();
+    }
+    atualizarRodape();
+}
+
+QString TnGradeDataSet::TextoSoma(const QString& campo) const {
+    const int i = int(somas_.indexOf(campo));
+    return i >= 0 && i < int(rotulosSoma_.size()) ? rotulosSoma_[size_t(i)]->text() : QString();
+}
+
+void TnGradeDataSet::atualizarRodape() {
+    if (!rodape_) return;
+    TnGrade& g = modelo_->Grade();
+    g.AtualizarRodape();
+    for (size_t i = 0; i < rotulosSoma_.size(); ++i) {
+        const QString t = g.TextoRodape(somas_[int(i)]);
+        rotulosSoma_[i]->setText(t.isEmpty() ? QStringLiteral("0,00") : t);
+    }
+    posicionarRodape();
+}
+
+void TnGradeDataSet::posicionarRodape() {
+    if (!rodape_ || somas_.isEmpty()) return;
+    const int h = fontMetrics().height() + 8;
+    const QRect vp = viewport()->geometry();
+    rodape_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), h);
+    for (size_t i = 0; i < rotulosSoma_.size(); ++i) {
+        const int c = modelo_->ColunaDoCampo(somas_[int(i)]);
+        if (c < 0 || isColumnHidden(c)) {
+            rotulosSoma_[i]->hide();
+            continue;
+        }
+        rotulosSoma_[i]->setGeometry(columnViewportPosition(c), 0, columnWidth(c) - 4, h);
+        rotulosSoma_[i]->show();
+    }
+}
+
+void TnGradeDataSet::updateGeometries() {
+    // The table puts its headers in the viewport margins; the footer row takes the bottom one.
+    QTableView::updateGeometries();
+    const int baixo = somas_.isEmpty() ? 0 : fontMetrics().height() + 8;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != baixo) setViewportMargins(m.left(), m.top(), m.right(), baixo);
+    posicionarRodape();
+}
+
+void TnGradeDataSet::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    posicionarRodape();
+}
+
+}  // namespace kiv::ui
