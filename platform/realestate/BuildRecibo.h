@@ -76,7 +76,7 @@ class TBuildRecibo {
 public:
     // Without an evaluator a contract with calculated events is refused (its receipt is not
     // built): a calculated event is never left out or given a guessed amount.
-    explicit TBuildRecibo(TCalendario calendario = {}, const IAvaliadorFormulaEvento* avaliador = nullptr)
+    explicit TBuildRecibo(TCalendario calendario = TCalendario::Nacional(), const IAvaliadorFormulaEvento* avaliador = nullptr)
         : cal_(std::move(calendario)), avaliador_(avaliador) {}
     void setAvaliador(const IAvaliadorFormulaEvento* a) { avaliador_ = a; }
 

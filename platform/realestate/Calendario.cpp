@@ -4,8 +4,46 @@
 
 #include <algorithm>
 
+TCalendario TCalendario::Nacional() {
+    TCalendario c;
+    c.nacionais_ = true;
+    return c;
+}
+
+QDate TCalendario::Pascoa(int ano) {
+    // Anonymous Gregorian algorithm (Meeus/Jones/Butcher).
+    const int a = ano % 19, b = ano / 100, c = ano % 100, d = b / 4, e = b % 4;
+    const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int mes = (h + l - 7 * m + 114) / 31, dia = (h + l - 7 * m + 114) % 31 + 1;
+    return QDate(ano, mes, dia);
+}
+
+QList<QDate> TCalendario::FeriadosNacionais(int ano) {
+    const QDate p = Pascoa(ano);
+    QList<QDate> r{QDate(ano, 1, 1), p.addDays(-48), p.addDays(-47), p.addDays(-2), QDate(ano, 4, 21), QDate(ano, 5, 1),
+                   p.addDays(60), QDate(ano, 9, 7), QDate(ano, 10, 12), QDate(ano, 11, 2), QDate(ano, 11, 15), QDate(ano, 12, 25)};
+    if (ano >= 2024) r.append(QDate(ano, 11, 20));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+bool TCalendario::EhFeriado(QDate d) const {
+    if (!d.isValid()) return false;
+    if (feriados_.contains(d)) return true;
+    if (!nacionais_) return false;
+    static thread_local int anoCache = 0;
+    static thread_local QList<QDate> cache;
+    if (anoCache != d.year()) {
+        cache = FeriadosNacionais(d.year());
+        anoCache = d.year();
+    }
+    return cache.contains(d);
+}
+
 bool TCalendario::EhDiaUtil(QDate d) const {
-    return d.isValid() && d.dayOfWeek() <= 5 && !feriados_.contains(d);
+    return d.isValid() && d.dayOfWeek() <= 5 && !EhFeriado(d);
 }
 
 QDate TCalendario::ProximoDiaUtil(QDate d) const {

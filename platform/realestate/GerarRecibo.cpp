@@ -1,5 +1,6 @@
 #include "GerarRecibo.h"
 
+#include "FabricaRep.h"
 #include "Irrf.h"
 #include "RepositoriosBanco.h"
 #include "ServicoBaixaRecibo.h"
@@ -62,6 +63,7 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     TDadosReciboRepBanco dadosRep(&c);
     TReciboRepBanco reciboRep(&c);
     TIrrfRepBanco irrfRep(CodigoEscrit, &c);
+    TImovelRepBanco imovelRep(&c);
     std::optional<TIrrf> tabela;
     const TBuildRecibo build(cal_, avaliador_);
     for (; !q->Eof(); q->Next()) {
@@ -82,6 +84,8 @@ void TnKivDPGerarRecibo::GerarRecibo() {
                 if (ev.irrf <= 0) ev.irrf = tabela->codigoEvento;
                 TServicoCalcularIrrfRecibo(*tabela).Calcular(*r, {true, d.inscricaoInquilino}, d.proprietarios, ev);
             }
+            r->imovel = imovelRep.Carregar(imovel, CodigoEscrit);
+            r->descricaoImovel = r->imovel->Descricao();
             recibos_.push_back(std::move(r));
         } catch (const kiv::db::ErroBanco&) {
             throw;  // the database failing is not a property's problem

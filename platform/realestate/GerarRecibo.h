@@ -11,7 +11,7 @@
 class TnKivDPGerarRecibo {
 public:
     // With `previa` the generator only builds: GravarRecibo refuses to write.
-    explicit TnKivDPGerarRecibo(bool previa = false, kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = {},
+    explicit TnKivDPGerarRecibo(bool previa = false, kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = TCalendario::Nacional(),
                                 const IAvaliadorFormulaEvento* avaliador = nullptr);
     // The evaluator of the contracts' calculated events. Without one, a property whose contract
     // has calculated events is left out with its message in Mensagens().

@@ -1,5 +1,7 @@
 #include "Recibo.h"
 
+#include "Imovel.h"
+
 #include "Arredondamento.h"
 #include "Erro.h"
 
@@ -18,6 +20,15 @@ TReferencia::TReferencia(int codigoEscrit, int codigoImovel, QDate d)
     if (codigoImovel <= 0) throw kiv::Erro(QStringLiteral("Imóvel não informado."));
     if (!d.isValid()) throw kiv::Erro(QStringLiteral("Competência não informada."));
     competencia_ = QDate(d.year(), d.month(), 1);
+}
+
+TReferencia::TReferencia(int codigoEscrit, const TImovel& imovel, QDate d)
+    : TReferencia(codigoEscrit, imovel.codigoImovel, d) {
+    if (imovel.codigoEscrit > 0 && imovel.codigoEscrit != codigoEscrit)
+        throw kiv::Erro(QStringLiteral("O imóvel %1 é da empresa %2, não da empresa %3.")
+                            .arg(imovel.codigoImovel)
+                            .arg(imovel.codigoEscrit)
+                            .arg(codigoEscrit));
 }
 
 TParamentroRecisao::TParamentroRecisao(const TReferencia& referencia, QDate dataRescisao, bool lancarMulta, bool ratearMulta)
@@ -40,6 +51,15 @@ TReciboEvento::TReciboEvento(int codigoPessoa, int codigoEvento, TTipoPessoa lad
 void TReciboEvento::setValor(Money v) {
     if (v.isNegative()) throw kiv::Erro(QStringLiteral("O valor do evento não pode ser negativo; use a operação para o sinal."));
     valor_ = Nutil::RoundValor(v, 2);
+}
+
+TTitulo TTitulo::GerarTitulo(const TImovel& imovel, const TRecibo& recibo, int codigoProprietario) {
+    if (!imovel.Proprietario(codigoProprietario))
+        throw kiv::Erro(QStringLiteral("A pessoa %1 não é proprietária do imóvel %2.").arg(codigoProprietario).arg(imovel.codigoImovel));
+    TTitulo t = GerarTitulo(recibo, codigoProprietario, TTipoPessoa::Proprietario);
+    t.codigoEscrit = imovel.codigoEscrit;
+    t.codigoImovel = imovel.codigoImovel;
+    return t;
 }
 
 TTitulo TTitulo::GerarTitulo(const TRecibo& recibo, int codigoPessoa, TTipoPessoa lado) {

@@ -10,13 +10,17 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class TImovel;
 
 // A property and competence of a company. The competence is the first day of the month of the given date.
 class TReferencia {
 public:
     TReferencia(int codigoEscrit, int codigoImovel, QDate data);
+    TReferencia(int codigoEscrit, const TImovel& imovel, QDate data);
     int CodigoEscrit() const { return codigoEscrit_; }
     int CodigoImovel() const { return codigoImovel_; }
     QDate Competencia() const { return competencia_; }
@@ -93,6 +97,8 @@ struct TTitulo {
 
     // The title of a person and side from the receipt's events (see TRecibo::TotalTitulo).
     static TTitulo GerarTitulo(const class TRecibo& recibo, int codigoPessoa, TTipoPessoa lado);
+    // The title of an owner of the property. Refuses a person who is not an owner of it.
+    static TTitulo GerarTitulo(const TImovel& imovel, const class TRecibo& recibo, int codigoProprietario);
 };
 
 // The settlement part of a receipt: what is paid on a date.
@@ -140,8 +146,23 @@ public:
     // Variable entries (LCTOFIXO.SEQ) the receipt consumed: saved with it.
     std::vector<int> seqVariaveis;
 
+    // The property the receipt is of, with its owners and current contract (set by the generator).
+    std::shared_ptr<const TImovel> imovel;
+    const TImovel* getImovel() const { return imovel.get(); }
+
+    // what the settlement lists show of the carrier
+    QString descricaoImovel;  // property description
+    QString nomePessoa;       // name of the carrier's person
+    TSituacaoTitulo situacao = TSituacaoTitulo::Aberta;  // of the carrier's title
+    bool recebido = false;    // owner side: the tenant has already paid
+    bool garantido = false;   // the lease guarantees the rent (ALUGARANTIDO)
+
     // dates
     QDate dtVencimento, dtVencBonif, dtVencMulta, dtRepasse;
+    QDate getDataVencimento() const { return dtVencimento; }
+    QDate getDataVencimentoMulta() const { return dtVencMulta; }
+    QDate getDataVencimentoBonificado() const { return dtVencBonif; }
+    QDate getDataRepasse() const { return dtRepasse; }
 
     // pricing inputs
     kiv::Decimal6 percMulta;   // PERCMULTA of the amendment (company default when empty)

@@ -66,7 +66,7 @@ struct TRemessa {
 
 class TServicoBaixaRecibo {
 public:
-    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = {})
+    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = TCalendario::Nacional())
         : con_(con), cal_(std::move(calendario)) {}
 
     // ---- title writer ----

@@ -17,7 +17,7 @@
 
 class TServicoCalcularRecibo {
 public:
-    explicit TServicoCalcularRecibo(TCalendario calendario = {}) : cal_(std::move(calendario)) {}
+    explicit TServicoCalcularRecibo(TCalendario calendario = TCalendario::Nacional()) : cal_(std::move(calendario)) {}
 
     // Prices the receipt for the date: the settlement part's nominal becomes the whole
     // balance (or `nominal` when above zero), then bonus, fine and interest as above.

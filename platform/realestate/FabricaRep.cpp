@@ -1,0 +1,138 @@
+#include "FabricaRep.h"
+
+#include "SqlLocacao.h"
+
+#include "Erro.h"
+
+using namespace LocacaoSql;
+
+namespace {
+
+bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin1String("1"); }
+
+TTipoInscricao Inscricao(int armazenado) {
+    switch (armazenado) {
+        case 1: return TTipoInscricao::Fisica;
+        case 2: return TTipoInscricao::Juridica;
+        case 9: return TTipoInscricao::Outra;
+        default: return TTipoInscricao::Nenhuma;
+    }
+}
+
+}  // namespace
+
+TContrato TContratoRepBanco::Carregar(int e, int codigo) {
+    auto& con = Con(con_);
+    auto q = Consultar(con,
+                       QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.BAIXADO, C.DTBAIXA, P.NOME, P.TIPOINSCFEDERAL "
+                                      "FROM CONTRATO C LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
+                                      "WHERE C.CODIGOESCRIT = :e AND C.CODIGOCONTRATO = :c"),
+                       {{"e", e}, {"c", codigo}});
+    if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("O contrato %1 não está cadastrado na empresa %2.").arg(codigo).arg(e));
+    TContrato c;
+    c.codigoEscrit = e;
+    c.codigoContrato = codigo;
+    c.codigoImovel = q->FieldByName("CODIGOIMOVEL").AsInteger();
+    c.codigoInquilino = q->FieldByName("CODIGOPESSOAFIN").AsInteger();
+    c.baixado = Sim(q->FieldByName("BAIXADO"));
+    if (!q->FieldByName("DTBAIXA").IsNull()) c.dtBaixa = q->FieldByName("DTBAIXA").AsDate();
+    c.nomeInquilino = q->FieldByName("NOME").AsString();
+    c.inscricaoInquilino = Inscricao(q->FieldByName("TIPOINSCFEDERAL").AsInteger());
+
+    auto ad = Consultar(con,
+                        QStringLiteral("SELECT CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, DTCONTRATOFIM, DTVIGINI, DTVIGFIM, "
+                                       "VLRALUGUEL, VLRBONIFICACAO, PERCMULTA, VLRMULTACONTRATUAL, PERTAXADMIN, INCIDTAXADMIN, "
+                                       "VLRTAXADMIN, VLRCAUCAO FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c "
+                                       "ORDER BY CODIGOCONTRATOLOCACAO"),
+                        {{"e", e}, {"c", codigo}});
+    for (; !ad->Eof(); ad->Next()) c.aditivos.push_back(LerTermosLocacao(*ad));
+
+    auto ec = Consultar(con,
+                        QStringLiteral("SELECT CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM CONTRATOEVENTOCALC "
+                                       "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c ORDER BY CODIGOEVENTOCALC"),
+                        {{"e", e}, {"c", codigo}});
+    for (; !ec->Eof(); ec->Next())
+        c.eventosCalculados.push_back(
+            {ec->Fields(0).AsInteger(), ec->Fields(1).AsInteger(), ec->Fields(2).AsString(), ec->Fields(3).AsString()});
+
+    auto cfg = Consultar(con, QStringLiteral("SELECT CODIGOEVENTORESCCONT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
+                         {{"e", e}});
+    if (!cfg->IsEmpty()) c.eventoMultaRescisao = cfg->Fields(0).AsInteger();
+    return c;
+}
+
+void TContratoRepBanco::Salvar(TContrato& c) {
+    if (c.codigoEscrit <= 0) throw kiv::Erro(QStringLiteral("O contrato não possui empresa."));
+    if (c.codigoImovel <= 0) throw kiv::Erro(QStringLiteral("O contrato %1 não possui imóvel.").arg(c.codigoContrato));
+    if (c.codigoInquilino <= 0) throw kiv::Erro(QStringLiteral("O contrato %1 não possui inquilino.").arg(c.codigoContrato));
+    if (c.baixado && !c.dtBaixa.isValid())
+        throw kiv::Erro(QStringLiteral("O contrato %1 está rescindido sem data de rescisão.").arg(c.codigoContrato));
+    auto& con = Con(con_);
+    EmTransacao(con, [&] {
+        int codigo = c.codigoContrato;
+        if (codigo <= 0)
+            codigo = ProximoCodigo(con, QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"),
+                                   QStringLiteral("CODIGOESCRIT = :e"), {{"e", c.codigoEscrit}});
+        const kiv::db::Parametros p{{"e", c.codigoEscrit},
+                                    {"c", codigo},
+                                    {"i", c.codigoImovel},
+                                    {"p", c.codigoInquilino},
+                                    {"b", c.baixado ? QStringLiteral("1") : QStringLiteral("0")},
+                                    {"d", c.baixado ? NuloSeInvalida(c.dtBaixa) : QVariant()}};
+        const long long n = c.codigoContrato > 0
+                                ? Executar(con,
+                                           QStringLiteral("UPDATE CONTRATO SET CODIGOIMOVEL = :i, CODIGOPESSOAFIN = :p, BAIXADO = :b, "
+                                                          "DTBAIXA = :d WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+                                           p)
+                                : 0;
+        if (n == 0)
+            Executar(con,
+                     QStringLiteral("INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO, "
+                                    "DTBAIXA) VALUES (:e, :c, :i, :p, :b, :d)"),
+                     p);
+        c.codigoContrato = codigo;
+    });
+}
+
+std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
+    auto& con = Con(con_);
+    auto q = Consultar(con, QStringLiteral("SELECT NEGOCIACAO, REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
+                       {{"e", e}, {"i", codigoImovel}});
+    if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("O imóvel %1 não está cadastrado na empresa %2.").arg(codigoImovel).arg(e));
+    auto im = std::make_shared<TImovel>();
+    im->codigoEscrit = e;
+    im->codigoImovel = codigoImovel;
+    im->negociacao = q->Fields(0).AsInteger();
+    im->referencia = q->Fields(1).AsString();
+
+    auto pr = Consultar(con,
+                        QStringLiteral("SELECT I.CODIGOPESSOAFIN, P.NOME, I.PORCENTAGEM, I.RESPONSAVEL, P.TIPOINSCFEDERAL "
+                                       "FROM IMOVELPESSOA I LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = I.CODIGOPESSOAFIN "
+                                       "WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i AND I.TIPOVINCULO = 1 "
+                                       "AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY I.CODIGOPESSOAFIN"),
+                        {{"e", e}, {"i", codigoImovel}});
+    for (; !pr->Eof(); pr->Next()) {
+        TProprietarioImovel p;
+        p.codigoPessoa = pr->Fields(0).AsInteger();
+        p.nome = pr->Fields(1).AsString();
+        p.percentual = pr->Fields(2).AsDecimal6();
+        p.responsavel = Sim(pr->Fields(3));
+        p.inscricao = Inscricao(pr->Fields(4).AsInteger());
+        im->proprietarios.push_back(p);
+    }
+
+    auto ct = Consultar(con,
+                        QStringLiteral("SELECT MAX(CODIGOCONTRATO) FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
+                                       "AND (BAIXADO IS NULL OR BAIXADO <> '1')"),
+                        {{"e", e}, {"i", codigoImovel}});
+    const int atual = ct->Fields(0).AsInteger();
+    if (atual > 0) {
+        im->setContrato(TContratoRepBanco(&con).Carregar(e, atual));
+    } else {
+        TContrato vazio;
+        vazio.codigoEscrit = e;
+        vazio.codigoImovel = codigoImovel;
+        im->setContrato(vazio);
+    }
+    return im;
+}
