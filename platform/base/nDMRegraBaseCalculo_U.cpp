@@ -45,7 +45,12 @@ Valor TnDMRegraBaseCalculo::Avaliar(const QString& formula, const std::map<QStri
 }
 
 kiv::Money TnDMRegraBaseCalculo::AvaliarKIV(const QString& formula, const std::map<QString, kiv::Money>& valores) const {
-    std::map<QString, Valor> v;
+    return AvaliarKIV(formula, valores, {});
+}
+
+kiv::Money TnDMRegraBaseCalculo::AvaliarKIV(const QString& formula, const std::map<QString, kiv::Money>& valores,
+                                            const std::map<QString, Valor>& taxas) const {
+    std::map<QString, Valor> v(taxas);
     for (const auto& [k, m] : valores) v[k] = Valor::fromRaw(m.raw() * 100);  // scale 4 -> 6, exact
     const Valor r = Nutil::RoundValor(Avaliar(formula, v), 2);
     return kiv::Money::fromRaw(r.raw() / 100);  // exact after rounding to two places

@@ -32,6 +32,10 @@ public:
     // kiv::formula::ErroFormula for a formula that does not read, a name without a value
     // or a division by zero.
     kiv::Money AvaliarKIV(const QString& formula, const std::map<QString, kiv::Money>& valores) const;
+    // The same with rates and percentages as well (six decimals, never rounded to the cent before
+    // the formula uses them); a name in both maps takes the amount.
+    kiv::Money AvaliarKIV(const QString& formula, const std::map<QString, kiv::Money>& valores,
+                          const std::map<QString, kiv::formula::Valor>& taxas) const;
     // The exact value (six decimals).
     kiv::formula::Valor Avaliar(const QString& formula, const std::map<QString, kiv::formula::Valor>& valores) const;
 

@@ -39,7 +39,8 @@ bool NaLista(const QString& lista, int codigo, bool vazioInclui) {
 
 TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao* con, TCalendario calendario,
                                        const IAvaliadorFormulaEvento* avaliador)
-    : previa_(previa), con_(con), cal_(std::move(calendario)), avaliador_(avaliador) {}
+    : previa_(previa), con_(con), cal_(std::move(calendario)),
+      avaliador_(avaliador ? avaliador : &TAvaliadorFormulaKIV::Padrao()) {}
 
 void TnKivDPGerarRecibo::LimparRecibos() {
     recibos_.clear();

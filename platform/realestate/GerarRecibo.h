@@ -1,6 +1,7 @@
 #pragma once
 // The monthly receipt generator: the receipts of a company's properties for one
 // competence, built from the database and saved all or nothing.
+#include "AvaliadorFormulaKIV.h"
 #include "BuildRecibo.h"
 
 #include "TnDMConexao.h"
@@ -13,9 +14,10 @@ public:
     // With `previa` the generator only builds: GravarRecibo refuses to write.
     explicit TnKivDPGerarRecibo(bool previa = false, kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = TCalendario::Nacional(),
                                 const IAvaliadorFormulaEvento* avaliador = nullptr);
-    // The evaluator of the contracts' calculated events. Without one, a property whose contract
-    // has calculated events is left out with its message in Mensagens().
-    void setAvaliadorFormula(const IAvaliadorFormulaEvento* a) { avaliador_ = a; }
+    // The evaluator of the contracts' calculated events; without one (null) the family's formula
+    // engine (TAvaliadorFormulaKIV::Padrao()). A property whose formula is refused is left out
+    // with its message in Mensagens().
+    void setAvaliadorFormula(const IAvaliadorFormulaEvento* a) { avaliador_ = a ? a : &TAvaliadorFormulaKIV::Padrao(); }
 
     int CodigoEscrit = 0;
     QString CodigoImovel;        // property filter: "" all, or a ";"/","-list of codes and ranges "a-b"

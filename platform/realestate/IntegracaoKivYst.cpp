@@ -2,6 +2,8 @@
 
 #include "SqlLocacao.h"
 
+#include "AcertoFinanceiro.h"
+
 #include "Erro.h"
 
 #include <QStringList>
@@ -360,26 +362,20 @@ int TnIntegracaoKivYst::ReverterIntegracao() {
         mensagem(QStringLiteral("Nenhuma transação financeira a estornar."), TTipoMensagem::Aviso);
         return 0;
     }
-    auto apagarTudo = [&](int a) {
-        const Parametros p{{"e", e}, {"a", a}};
-        Executar(con, QStringLiteral("DELETE FROM YSTACERTOCXTT WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"), p);
-        Executar(con, QStringLiteral("DELETE FROM YSTACERTOCH WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"), p);
-        Executar(con, QStringLiteral("DELETE FROM YSTACERTOREMESSA WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"), p);
-        Executar(con, QStringLiteral("DELETE FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"), p);
-        Executar(con, QStringLiteral("DELETE FROM YSTACERTO WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"), p);
-    };
+    // The removal itself belongs to the family's financial transactions (AcertoFinanceiro.h).
     int removidos = 0;
     for (int a : tocados) {
         if (inteiros.count(a)) {
-            apagarTudo(a);
+            ExcluirAcerto(e, a, &con);
             ++removidos;
             continue;
         }
         const Parametros pa{{"e", e}, {"a", a}};
         Money menos;
+        std::vector<TItemAcerto> itens;
         for (const auto& [t, b] : baixasPorAcerto[a]) {
-            const Parametros p{{"e", e}, {"a", a}, {"t", t}, {"b", b}};
             if (Finalidade == fnRecebimento) {
+                // A receipt's transaction carries what was paid (VALORACERTO adds VLRPAGO).
                 auto v = Consultar(con,
                                    QStringLiteral("SELECT VLRPAGO FROM TITULOSBAIXA WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND "
                                                   "CODIGOTITULOBAIXA = :b"),
@@ -389,41 +385,27 @@ int TnIntegracaoKivYst::ReverterIntegracao() {
                 auto v = Consultar(con,
                                    QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND "
                                                   "CODIGOACERTO = :a AND CODIGOTITULO = :t AND CODIGOTITULOBAIXA = :b AND NATUREZA = 'D'"),
-                                   p);
+                                   {{"e", e}, {"a", a}, {"t", t}, {"b", b}});
                 menos += v->Fields(0).AsMoney();
             }
-            Executar(con,
-                     QStringLiteral("DELETE FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOTITULO = :t "
-                                    "AND CODIGOTITULOBAIXA = :b"),
-                     p);
-            Executar(con,
-                     QStringLiteral("DELETE FROM YSTACERTOCXTT WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOTITULO = :t "
-                                    "AND CODIGOTITULOBAIXA = :b"),
-                     p);
+            itens.push_back({t, b, 0});
         }
         for (int c : chequesPorAcerto[a]) {
-            const Parametros p{{"e", e}, {"a", a}, {"c", c}};
             auto v = Consultar(con,
                                QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND "
                                               "CODIGOACERTO = :a AND CODIGOCHEQUE = :c AND NATUREZA = 'D'"),
-                               p);
+                               {{"e", e}, {"a", a}, {"c", c}});
             menos += v->Fields(0).AsMoney();
-            Executar(con, QStringLiteral("DELETE FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOCHEQUE = :c"), p);
-            Executar(con, QStringLiteral("DELETE FROM YSTACERTOCH WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOCHEQUE = :c"), p);
-            // The settlements the cheque paid, whose marker is gone with it.
+            itens.push_back({0, 0, c});
+        }
+        if (!chequesPorAcerto[a].empty())
+            // The settlements the cheques paid, whose marker is gone with them.
             Executar(con,
                      QStringLiteral("DELETE FROM YSTACERTOCXTT X WHERE X.CODIGOESCRIT = :e AND X.CODIGOACERTO = :a AND NOT EXISTS "
                                     "(SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = X.CODIGOESCRIT AND R.CODIGOTITULO = "
                                     "X.CODIGOTITULO AND R.CODIGOTITULOBAIXA = X.CODIGOTITULOBAIXA)"),
                      pa);
-        }
-        auto resta = Consultar(con, QStringLiteral("SELECT COUNT(*) FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"), pa);
-        if (resta->Fields(0).AsInteger() == 0) {
-            apagarTudo(a);
-        } else {
-            Executar(con, QStringLiteral("UPDATE YSTACERTO SET VALORACERTO = VALORACERTO - :v WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"),
-                     {{"v", menos}, {"e", e}, {"a", a}});
-        }
+        ExcluirLancamentosAcerto(e, a, itens, menos, &con);
         ++removidos;
     }
     return removidos;

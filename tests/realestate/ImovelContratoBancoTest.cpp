@@ -1,6 +1,7 @@
 // The property and contract as the callers load them (factory, repositories), the
 // termination saved on the contract, and calculated events in the monthly generation.
 #include "AvaliadorTeste.h"
+#include "AvaliadorFormulaKIV.h"
 #include "EscritorioTeste.h"
 
 #include "FabricaRep.h"
@@ -235,33 +236,72 @@ TEST_F(GeracaoComEventoCalculado, GeraEGravaOsEventosComSuasIncidencias) {
               (QStringList{QStringLiteral("1|1383.00|-1"), QStringLiteral("2|1530.00|1")}));
 }
 
-TEST_F(GeracaoComEventoCalculado, SemAvaliadorOuComFormulaRecusadaOImovelFicaDeFora) {
+// Without an evaluator of its own the generator uses the family's formula engine: the same
+// formulas give the same receipt, saved with its events and titles.
+TEST_F(GeracaoComEventoCalculado, SemAvaliadorUsaOMotorDeFormulasDaFamilia) {
+    for (const bool reposto : {true, false}) {  // the last one saves
+        SCOPED_TRACE(reposto ? "avaliador reposto com nulo" : "sem avaliador");
+        TAvaliadorTeste av;
+        TnKivDPGerarRecibo g(false, &con());
+        if (reposto) {
+            g.setAvaliadorFormula(&av);
+            g.setAvaliadorFormula(nullptr);
+        }
+        g.CodigoEscrit = 1;
+        g.Competencia = D(1, 3, 2026);
+        g.GerarRecibo();
+        EXPECT_EQ(av.chamadas, 0);
+        ASSERT_TRUE(g.Mensagens().isEmpty()) << g.Mensagens().join(QStringLiteral("\n")).toStdString();
+        ASSERT_EQ(g.Recibos().size(), 1u);
+        if (!reposto) g.GravarRecibo({g.Recibos()[0].get()});
+    }
+    // 2 % of 1500.00 = 30.00 to the tenant and passed on to the owner; 0,5 % of 1400.00 = 7.00 from the owner.
+    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT TIPOPESSOA, CODIGOPESSOAFIN, CODIGOEVENTO, OPERACAO, VLRLANC "
+                                           "FROM RECIBOEVENTO WHERE CODIGOEVENTO IN (40, 41) ORDER BY TIPOPESSOA, CODIGOEVENTO")),
+              (QStringList{QStringLiteral("1|10|40|1|30.00"), QStringLiteral("1|10|41|-1|7.00"), QStringLiteral("2|500|40|1|30.00")}));
+    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT VLRALUGUEL, VLRBONIFICADO, VLRMULTA, VLREPASSE FROM RECIBO")),
+              QStringList{QStringLiteral("1530.00|1430.00|1683.00|1383.00")});
+}
+
+TEST_F(GeracaoComEventoCalculado, ComFormulaRecusadaOImovelFicaDeFora) {
     struct Caso {
         const char* nome;
-        bool comAvaliador;
-        const char* formula;  // of calculated event 1 (nullptr: as set up)
+        bool doTeste;         // the tests' evaluator; otherwise the family's engine (the default)
+        const char* formula;  // of calculated event 1
         const char* mensagem;
     };
     const std::vector<Caso> casos = {
-        {"sem avaliador", false, nullptr,
-         "Imóvel 77: O contrato 100 possui eventos calculados, mas não há avaliador de fórmulas; o recibo não foi gerado."},
         {"nome desconhecido", true, "VLRALUGUEL*TAXA",
          "Imóvel 77: Evento calculado 1 do contrato 100 (evento 40, fórmula \"VLRALUGUEL*TAXA\"): Nome desconhecido \"TAXA\" na "
          "posição 12 da fórmula."},
+        {"motor: divisão por zero", false, "VLRALUGUEL/(VLRLIQUIDO-1400)", nullptr},
+        {"motor: nome desconhecido", false, "VLRALUGUEL*TAXA", nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        if (c.formula)
-            Sql(con(), QStringLiteral("UPDATE CONTRATOEVENTOCALC SET REGRACALCULO = '%1' WHERE CODIGOEVENTOCALC = 1")
-                           .arg(QString::fromUtf8(c.formula)));
+        Sql(con(), QStringLiteral("UPDATE CONTRATOEVENTOCALC SET REGRACALCULO = '%1' WHERE CODIGOEVENTOCALC = 1")
+                       .arg(QString::fromUtf8(c.formula)));
         TAvaliadorTeste av;
         TnKivDPGerarRecibo g(false, &con());
-        if (c.comAvaliador) g.setAvaliadorFormula(&av);
+        if (c.doTeste) g.setAvaliadorFormula(&av);
         g.CodigoEscrit = 1;
         g.Competencia = D(1, 3, 2026);
         g.GerarRecibo();
         EXPECT_TRUE(g.Recibos().empty());
-        EXPECT_EQ(g.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+        if (c.mensagem) {
+            EXPECT_EQ(g.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+            continue;
+        }
+        // the engine's refusal, with the event named
+        ASSERT_EQ(g.Mensagens().size(), 1);
+        TValoresFormula v;
+        v.valores[QStringLiteral("VLRALUGUEL")] = M("1500.00");
+        v.valores[QStringLiteral("VLRLIQUIDO")] = M("1400.00");
+        const QString motivo = TAvaliadorFormulaKIV().Avaliar(QString::fromUtf8(c.formula), v).Motivo();
+        ASSERT_FALSE(motivo.isEmpty());
+        EXPECT_EQ(g.Mensagens()[0],
+                  QStringLiteral("Imóvel 77: Evento calculado 1 do contrato 100 (evento 40, fórmula \"%1\"): ").arg(QString::fromUtf8(c.formula)) +
+                      motivo);
     }
     EXPECT_EQ(Contar(con(), QStringLiteral("RECIBO")), 0);
 }
