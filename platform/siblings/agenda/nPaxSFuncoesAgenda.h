@@ -21,8 +21,11 @@ struct TnAviso {
     QString texto;
 };
 using TnFonteAvisos = std::function<std::vector<TnAviso>(const QDateTime& agora)>;
-// The agenda module installs its source; nullptr removes it.
-void DefinirFonteAvisos(TnFonteAvisos fonte);
+// Told which reminders were just shown (after the message), so that they can be marked.
+using TnAvisosExibidos = std::function<void(const std::vector<TnAviso>& exibidos)>;
+// The agenda module installs its source (and what to do with the reminders shown);
+// nullptr removes it.
+void DefinirFonteAvisos(TnFonteAvisos fonte, TnAvisosExibidos aoExibir = nullptr);
 
 // Shows, in one information message, the reminders due now that were not shown yet;
 // shows nothing when none is due. Answers how many were shown.
