@@ -10,7 +10,7 @@ foreach(linha
     "TnKivDMSelecao\t0\t\t\tnKivPk"
     "TnDuzDCEmpresa\t2\tCODIGOESCRIT\t\tnDuzPkPb"
     "TnDuzDMIMOVEL\t1\tCODIGOESCRIT;CODIGOIMOVEL\tCODIGOESCRIT\tnDuzPkPb"
-    "TnPaxDMAgendaUsuario\t0\t\t\tnPaxPkPb"
+    "TnPaxDMAgendaUsuario\t1\tCODIGOCOMPROMISSO\t\tnPaxPkPb"
     "TnDuzDCPESSOAINQUILINO\t2\tCODIGOPESSOAFIN\t\tnDuzPkPbPes"
     "TnDuzDCPESSOAPROPRIETARIO\t2\tCODIGOPESSOAFIN\t\tnDuzPkPbPes"
     "TnDuzDMEvento\t1\tCODIGOEVENTO\t\tnDuzPkPb"
