@@ -4,9 +4,7 @@
 #include "Dialogos.h"
 #include "Relatorios.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QMetaObject>
 
 namespace {
 const QString kCodigoEscrit = QStringLiteral("CodigoEscrit");
@@ -77,8 +75,11 @@ bool TnKivDMSelecao::Atualizar(TnDialogoSelecao& dlg, const QStringList& campos)
 void TnKivDMSelecao::FormCloseQuery(TnDialogoSelecao& dlg, bool& podeFechar) {
     TnDMSelecao::FormCloseQuery(dlg, podeFechar);
     if (!podeFechar) return;
-    // The framework calls the close query on a confirmed dialog (the cancel branch is
-    // FormCloseQueryCancelado).
+    if (!dlg.Confirmado()) {
+        // Given up: the temporaries the dialog removed come back with the company mirrors.
+        if (!nSelecao.Contem(QStringLiteral("CodigoEscritorio"))) RecriarTemporarioAntesDeAtualizarDMDC();
+        return;
+    }
     const QString inicio = dlg.Texto(kPrimeiroDia);
     const QString fim = dlg.Texto(kUltimoDia);
     if (inicio.trimmed().isEmpty() || fim.trimmed().isEmpty()) {
@@ -93,15 +94,9 @@ void TnKivDMSelecao::FormCloseQuery(TnDialogoSelecao& dlg, bool& podeFechar) {
     }
 }
 
-void TnKivDMSelecao::FormCloseQueryCancelado() {
-    if (!nSelecao.Contem(QStringLiteral("CodigoEscritorio"))) RecriarTemporarioAntesDeAtualizarDMDC();
-}
-
 bool TnKivDMSelecao::ShowSelecionar(const QStringList& campos) {
     DeletarTemporariosSelecao();
-    const bool confirmado = TnDMSelecao::ShowSelecionar(RemoverCamposSelecaoTemporarios(campos));
-    if (!confirmado) FormCloseQueryCancelado();
-    return confirmado;
+    return TnDMSelecao::ShowSelecionar(RemoverCamposSelecaoTemporarios(campos));
 }
 
 void TnKivDMSelecao::DepoisConfirmacao(TnDialogoSelecao& dlg) {
@@ -114,11 +109,8 @@ void TnKivDMSelecao::DepoisConfirmacao(TnDialogoSelecao& dlg) {
         vars.SetExternalVar(QStringLiteral("g") + p.nome + QStringLiteral("Ativa"), p.valor);
     }
     vars.SetExternalVar(QStringLiteral("pREFERENCIA"), vars.ExternalVar(QStringLiteral("pDTREFERENCIA_MAIORIGUAL")));
-    // The application's main form, when there is one, shows the new company and competence.
-    if (auto* app = QCoreApplication::instance()) {
-        if (auto* form = app->property("nKivFormPrincipal").value<QObject*>())
-            QMetaObject::invokeMethod(form, "ConfigurarVisualMenu", Qt::DirectConnection);
-    }
+    // The main form, when there is one, shows the new company and competence.
+    Nutilform::ConfigurarVisualMenuPrincipal();
 }
 
 void TnKivDMSelecao::CarregarExternalVal(TnDialogoSelecao& dlg) {

@@ -6,9 +6,6 @@
 
 #include "Selecao.h"
 
-// The framework's text for a period whose last day comes before its first day.
-inline const QString nHulSPeriodoSelecaoInvalido = QStringLiteral("A data final do período não pode ser anterior à data inicial.");
-
 class TnKivDMSelecao : public TnDMSelecao {
     KIV_CLASSE(TnKivDMSelecao)
 public:
@@ -30,8 +27,6 @@ private:
     void DeletarTemporariosSelecao();
     void RecriarTemporarioAntesDeAtualizarDMDC();
     static QStringList RemoverCamposSelecaoTemporarios(const QStringList& campos);
-    // The cancel branch of the dialog's close query.
-    void FormCloseQueryCancelado();
 
     QStringList ultimosCampos_;
 };

@@ -29,8 +29,6 @@ TnKivSMenu::TnKivSMenu(QWidget* parent) : TnFrmMenuCorvane(parent) {
         while (!isActiveWindow() && espera.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents();
     };
-    // The selection module reaches the main form through the application object.
-    qApp->setProperty("nKivFormPrincipal", QVariant::fromValue<QObject*>(this));
     OnSelecionar = [this] {
         if (TnDMSelecao* sel = TnDMSelecao::Atual())
             sel->ShowSelecionar({QStringLiteral("CodigoEscrit"), QStringLiteral("DTREFERENCIA_MAIORIGUAL"),
@@ -40,9 +38,7 @@ TnKivSMenu::TnKivSMenu(QWidget* parent) : TnFrmMenuCorvane(parent) {
     };
 }
 
-TnKivSMenu::~TnKivSMenu() {
-    if (qApp && qApp->property("nKivFormPrincipal").value<QObject*>() == this) qApp->setProperty("nKivFormPrincipal", QVariant());
-}
+TnKivSMenu::~TnKivSMenu() = default;
 
 void TnKivSMenu::FormCreate() {
     TnFrmMenuCorvane::FormCreate();

@@ -20,10 +20,9 @@ public:
     void Ativar() { FormActivate(); }
     const nKivSMenu::TnAbridorPacotes& Abridor() const { return abridor_; }
 
-    // The selection module calls this on the application's main form after every
-    // confirmed selection; an error of the status bar is shown and the panels keep
-    // their texts.
-    Q_INVOKABLE void ConfigurarVisualMenu() override;
+    // Called on the main form after every confirmed selection; an error of the status
+    // bar is shown and the panels keep their texts.
+    void ConfigurarVisualMenu() override;
 
 protected:
     void FormCreate() override;

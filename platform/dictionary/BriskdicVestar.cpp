@@ -37,6 +37,11 @@ TnDicionarioVestar::TnDicionarioVestar() {
         texto("DICSTR10", 10), texto("DICSTR15", 15), texto("DICSTR30", 30), texto("DICSTR60", 60),
         texto("DICSTR100", 100), texto("DICSTR250", 250),
         {.nome = "DICMEMO", .tipo = T::Blob},
+        texto("DICMEMO500", 500),
+        // A calculation rule (formula text).
+        texto("REGRAVALOR", 100, "Regra Cálculo"),
+        // A small sequence number within its owner (documents of a contract).
+        {.nome = "SEQSMALL", .tipo = T::SmallInt, .tamanho = 4, .rotulo = "Seq"},
         {.nome = "DICPASTA", .tipo = T::Texto, .tamanho = 250, .rotulo = "Pasta", .hint = "Escolha a pasta"},
         {.nome = "DICARQUIVOABRIR", .tipo = T::Texto, .tamanho = 250, .rotulo = "Arquivo", .hint = "Escolha o arquivo"},
         {.nome = "NOMEARQUIVOBLOB", .tipo = T::Texto, .tamanho = 250, .rotulo = "Arquivo", .hint = "Escolha o arquivo"},
@@ -79,6 +84,8 @@ TnDicionarioVestar::TnDicionarioVestar() {
         consulta("CODIGOEMPRESACFGBOLETO", "Configuração de Boleto", "TnKivDCEMPRESACFGBOLETO",
                  "CODIGOESCRIT;CODIGOEMPRESACFGBOLETO"),
         consulta("CODIGOCONTRATO", "Contrato", "TnKivDCCONTRATO", "CODIGOESCRIT;CODIGOCONTRATO"),
+        // The amendment of a contract's lease terms (1 is the initial terms).
+        {.nome = "CODIGOCONTRATOLOCACAO", .tipo = T::Inteiro, .rotulo = "Aditivo"},
         consulta("CODIGORECIBO", "Recibo", "TnKivDCRECIBO", "CODIGOESCRIT;CODIGORECIBO"),
         consulta("CODIGOTITULO", "Título", "TnKivDCTITULOS", "CODIGOESCRIT;CODIGOTITULO"),
         consulta("CODIGOCHEQUE", "Cheque", "TnKivDCCHEQUE", "CODIGOESCRIT;CODIGOCHEQUE"),

@@ -20,11 +20,6 @@ struct TnTabelaDecl {
     QString modulos = QStringLiteral("nDuz");
 };
 
-// The key as the class answers it: the key order with ";".
-inline QString Chave(const TnTabelaDecl& t) { return QString(t.ordem).replace(u',', u';'); }
-// A list (read-only grid) answers kind 2, an editing module 1.
-inline int TipoObjeto(const TnTabelaDecl& t) { return t.tipoForm == ntfConGrid ? 2 : 1; }
-
 inline void Declarar(TnDeclaracaoTabela& d, const TnTabelaDecl& t) {
     d.CommandText = t.select;
     d.DefAdic.Ordem = t.ordem;
@@ -40,14 +35,14 @@ inline void Declarar(TnDeclaracaoTabela& d, const TnTabelaDecl& t) {
 }  // namespace kiv::irmaos
 
 // A table module of a sibling library: class T over the declaration given by the
-// expression `decl` (a kiv::irmaos::TnTabelaDecl), with optional field settings.
+// expression `decl` (a kiv::irmaos::TnTabelaDecl), with optional field settings. Its key
+// (the key order) and its kind (2 for a list, 1 otherwise) are the framework's answers
+// from the declaration.
 #define KIV_MODULO_IRMAO(T, decl, ...)                                  \
     class T : public TnDMClientDataSet {                                \
         KIV_CLASSE(T)                                                   \
     public:                                                             \
         static kiv::irmaos::TnTabelaDecl Tabela() { return decl; }      \
-        static QString ChavePrimaria() { return kiv::irmaos::Chave(Tabela()); } \
-        static int PegarTipoObjeto() { return kiv::irmaos::TipoObjeto(Tabela()); } \
         static void Declarar(TnDeclaracaoTabela& d) {                   \
             kiv::irmaos::Declarar(d, Tabela());                         \
             __VA_ARGS__;                                                \

@@ -39,7 +39,6 @@ KIV_MODULO_IRMAO(TnDuzDMEMPRESACONFIGURACAO,
 class TnDuzDMIMOVEL : public TnDMClientDataSet {
     KIV_CLASSE(TnDuzDMIMOVEL)
 public:
-    static QString ChavePrimaria() { return QStringLiteral("CODIGOESCRIT;CODIGOIMOVEL"); }
     static void Declarar(TnDeclaracaoTabela& d) {
         kiv::irmaos::Declarar(d, {.select = "SELECT t_t.* FROM IMOVEL t_t", .ordem = "CODIGOESCRIT;CODIGOIMOVEL",
                                   .caption = "Imóvel", .cadCons = "TnDuzDCIMOVEL", .verificaSelecao = "CODIGOESCRIT",

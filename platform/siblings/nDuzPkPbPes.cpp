@@ -23,9 +23,6 @@ KIV_MODULO_IRMAO(TnDuzDCPESSOAFINANCEIRO,
 // The persons of one group (PESSOAGRUPO): 1 owners, 2 tenants.
 template <int Grupo>
 class TnDuzDCPessoaDoGrupo : public TnDMClientDataSet {
-public:
-    static QString ChavePrimaria() { return QStringLiteral("CODIGOPESSOAFIN"); }
-    static int PegarTipoObjeto() { return 2; }
 protected:
     void DataModuleCreate() override {
         TnDMClientDataSet::DataModuleCreate();

@@ -3,6 +3,7 @@
 #include "Acoes.h"
 #include "Campos.h"
 #include "Pacotes.h"
+#include "TnDMClientDataSet.h"
 #include "TnDM.h"
 #include "nPaxSFuncoesAgenda.h"
 
@@ -103,6 +104,35 @@ TEST_F(DicionarioTest, LookupsOfTheSiblingModulesFindRegisteredListModules) {
         ++verificadas;
     }
     EXPECT_EQ(verificadas, 12);
+}
+
+// Every entry the lease modules name is in the dictionary, and every column they show has
+// a caption of its own (from the module or the dictionary).
+TEST_F(DicionarioTest, TheLeaseModulesFindEveryEntryTheyNameAndACaptionForEveryColumn) {
+    TnFrmMenu::AbrirPacote("nKivPk.dll");
+    int modulos = 0;
+    QStringList faltando, semCaption;
+    for (const QString& nome : TnRegistro::Atual().Nomes()) {
+        const TnClasseModulo* c = TnRegistro::Atual().Procurar(nome);
+        if (!c || c->biblioteca != "nkivpk" || !c->declarar) continue;
+        TnDMPtr dm = Nutilform::CriarDMNovo(nome);
+        auto* tab = dynamic_cast<TnDMClientDataSet*>(dm.get());
+        if (!tab) continue;
+        ++modulos;
+        for (const auto& f : tab->nClientDataSet.Campos()) {
+            const QString entrada = f->Definicao.Dicionario;
+            if (!entrada.isEmpty() && !Dicionario()->Entrada(entrada)) faltando << nome + "." + f->FieldName() + ":" + entrada;
+            if (f->Visible && f->DisplayLabel.trimmed() == f->FieldName() && f->FieldName() != "IRRF")
+                semCaption << nome + "." + f->FieldName();
+        }
+    }
+    EXPECT_GE(modulos, 15);
+    EXPECT_TRUE(faltando.isEmpty()) << faltando.join(", ").toStdString();
+    EXPECT_TRUE(semCaption.isEmpty()) << semCaption.join(", ").toStdString();
+    EXPECT_EQ(e("CODIGOCONTRATOLOCACAO").rotulo, "Aditivo");
+    EXPECT_EQ(e("DICMEMO500").tamanho, 500);
+    EXPECT_EQ(e("REGRAVALOR").tamanho, 100);
+    EXPECT_EQ(e("SEQSMALL").tipo, TnTipoCampo::SmallInt);
 }
 
 TEST_F(DicionarioTest, UnloadingTheLibraryTakesTheDictionaryAway) {

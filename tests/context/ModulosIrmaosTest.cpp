@@ -108,6 +108,25 @@ TEST_F(ModulosIrmaosTest, PropertiesFollowTheSelectedCompany) {
     EXPECT_FALSE(lista.nClientDataSet.Locate("REF", {"A"}));
 }
 
+// Lists answer kind 2 and editing modules 1, each with its key, as the lookups and the
+// rights screen ask the classes.
+TEST_F(ModulosIrmaosTest, ClassesAnswerTheirKindAndKey) {
+    struct Caso {
+        const char* classe;
+        int tipo;
+        const char* chave;
+    };
+    for (const Caso& c : std::vector<Caso>{{"TnDuzDCPESSOAINQUILINO", 2, "CODIGOPESSOAFIN"},
+                                           {"TnDuzDCPESSOAFINANCEIRO", 2, "CODIGOPESSOAFIN"},
+                                           {"TnDuzDMPESSOAFINANCEIRO", 1, "CODIGOPESSOAFIN"},
+                                           {"TnDuzDMIMOVEL", 1, "CODIGOESCRIT;CODIGOIMOVEL"}}) {
+        SCOPED_TRACE(c.classe);
+        const TnClasseModulo& k = TnRegistro::Atual().Classe(c.classe);
+        EXPECT_EQ(k.tipoObjeto(), c.tipo);
+        EXPECT_EQ(k.chavePrimaria(), c.chave);
+    }
+}
+
 TEST_F(ModulosIrmaosTest, TheAgendaShortcutFindsItsModule) {
     TnDM* dm = Nutilform::CriarDM("TnPaxDMAgendaUsuario");
     ASSERT_NE(dm, nullptr);

@@ -13,12 +13,11 @@
 namespace {
 
 // Stands for the main form: counts the refreshes and reads the status bar as it would.
-class FormPrincipalFalso : public QObject {
-    Q_OBJECT
+class FormPrincipalFalso : public INFormPrincipal {
 public:
     int refrescos = 0;
     nKivSMenu::TnTextosStatus status;
-    Q_INVOKABLE void ConfigurarVisualMenu() {
+    void ConfigurarVisualMenu() override {
         ++refrescos;
         try {
             status = nKivSMenu::TextosStatus();
@@ -53,12 +52,12 @@ protected:
             for (const auto& [c, t] : r.textos) dlg.SetTexto(c, t);
             return r.ok;
         };
-        qApp->setProperty("nKivFormPrincipal", QVariant::fromValue<QObject*>(&form));
+        Nutilform::DefinirFormPrincipal(&form);
         sql("INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) VALUES (12, 'Imobiliária Doze')");
         sql("INSERT INTO ESCRITORIO (CODIGOESCRIT) VALUES (12)");
     }
     void TearDown() override {
-        qApp->setProperty("nKivFormPrincipal", QVariant());
+        Nutilform::RetirarFormPrincipal(&form);
         TnDMSelecao::Preencher() = nullptr;
         TnRegistro::Atual().FecharTodos();
         AmbienteShell::TearDown();
@@ -215,6 +214,25 @@ TEST_F(SelecaoTest, CancellingRestoresTheTemporariesWithTheCompanyMirrors) {
     EXPECT_EQ(form.refrescos, 1);  // only the confirmation refreshed
 }
 
+// A module that needs a selection asks for what is missing as it opens; that confirmation
+// refreshes the main form too, and no main form (or one gone) is simply not refreshed.
+TEST_F(SelecaoTest, SelectionConfirmedWhenAModuleOpensRefreshesTheMainForm) {
+    respostas.push_back({{{"CODIGOESCRIT", "12"}}, true});
+    EXPECT_TRUE(sel->Verificar("CODIGOESCRIT"));
+    EXPECT_EQ(form.refrescos, 1);
+    EXPECT_EQ(form.status.empresa, "0012 - Imobiliária Doze");
+    EXPECT_TRUE(sel->Verificar("CODIGOESCRIT"));  // nothing missing: no dialog, no refresh
+    EXPECT_EQ(form.refrescos, 1);
+    FormPrincipalFalso outro;
+    Nutilform::DefinirFormPrincipal(&outro);
+    Nutilform::RetirarFormPrincipal(&form);  // not the main form any more: changes nothing
+    EXPECT_EQ(Nutilform::FormPrincipal(), &outro);
+    Nutilform::RetirarFormPrincipal(&outro);
+    EXPECT_EQ(Nutilform::FormPrincipal(), nullptr);
+    ASSERT_TRUE(confirmar("12", "01/03/2021", "31/03/2021"));
+    EXPECT_EQ(form.refrescos + outro.refrescos, 1);
+}
+
 class CabecalhoTest : public SelecaoTest {
 protected:
     void SetUp() override {
@@ -256,4 +274,3 @@ TEST_F(CabecalhoTest, NoCompanyOrAnUnknownOneLoadsNothing) {
 
 }  // namespace
 
-#include "SelecaoTest.moc"

@@ -3,6 +3,9 @@
 #include "DataSet.h"
 #include "FrameworkTeste.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // A work grid like the process modules build: company, property, reference, amount, mark.
@@ -289,3 +292,64 @@ TEST_F(GradeTest, InMemoryMasterDetailAndCalculatedFields) {
     EXPECT_TRUE(ds.IsEmpty());
     EXPECT_TRUE(mestre.FieldByName("TOTAL").IsNull());
 }
+
+namespace {
+
+// Rows loaded with their blob left pending: the loader fetches a row's content by its key
+// and may touch the source while it does (a module's loader reads the database, a hook may
+// move the cursor or reload rows). A copy must still carry each row's own content.
+class SobDemandaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ds.CamposSobDemanda << "CONTEUDO";
+        ds.AdicionarInteiro("CODIGO");
+        ds.AdicionarTexto("NOME", 10);
+        ds.AdicionarBlob("CONTEUDO");
+        // The load reads no blob column: CONTEUDO stays pending in every row.
+        ds.CarregarDe(consulta({{3, "c"}, {1, "a"}, {2, "b"}}));
+        ds.CarregarPendente = [this](const TnClientDataSet&, const std::vector<QVariant>& linha, int) {
+            if (acao) std::exchange(acao, nullptr)();
+            return QVariant(QByteArray("doc-") + QByteArray::number(linha[0].toInt()));
+        };
+    }
+    static kiv::db::TnSQLQuery consulta(std::vector<std::pair<int, const char*>> linhas) {
+        using kiv::db::Coluna;
+        using kiv::db::TipoColuna;
+        std::vector<std::vector<QVariant>> v;
+        for (auto [c, n] : linhas) v.push_back({c, QString::fromLatin1(n)});
+        return kiv::db::TnSQLQuery({Coluna{"CODIGO", {}, TipoColuna::Inteiro}, Coluna{"NOME", {}, TipoColuna::Texto, 0, 10}}, v);
+    }
+    static std::vector<std::pair<int, QByteArray>> linhas(TnClientDataSet& d) {
+        std::vector<std::pair<int, QByteArray>> r;
+        for (d.First(); !d.Eof(); d.Next()) r.emplace_back(d.FieldByName("CODIGO").AsInteger(), d.FieldByName("CONTEUDO").AsBytes());
+        return r;
+    }
+    TnClientDataSet ds;
+    std::function<void()> acao;  // done once, inside the first fetch
+};
+
+TEST_F(SobDemandaTest, CopyCarriesEachRowsOwnContentWhateverTheLoaderDoesToTheSource) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TnClientDataSet&)> acao;
+    };
+    const std::vector<Caso> casos = {
+        {"nothing", [](TnClientDataSet&) {}},
+        {"reorders the view", [](TnClientDataSet& d) { d.SetIndexFieldNames("NOME"); }},
+        {"moves the cursor", [](TnClientDataSet& d) { d.Last(); }},
+        {"adds rows", [](TnClientDataSet& d) { d.AcrescentarDe(consulta({{4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}}), "CODIGO"); }},
+        {"reloads the rows", [](TnClientDataSet& d) { d.CarregarDe(consulta({{9, "i"}})); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ds.SetIndexFieldNames("");
+        ds.CarregarDe(consulta({{3, "c"}, {1, "a"}, {2, "b"}}));
+        acao = [&] { c.acao(ds); };
+        TnClientDataSet copia;
+        CopyDataCDS(ds, copia);
+        // The rows visible when the copy began, in their order, each with its own content.
+        EXPECT_EQ(linhas(copia), (std::vector<std::pair<int, QByteArray>>{{3, "doc-3"}, {1, "doc-1"}, {2, "doc-2"}}));
+    }
+}
+
+}  // namespace

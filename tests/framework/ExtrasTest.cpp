@@ -98,6 +98,10 @@ TEST_F(ExtrasTest, LookupFieldsFollowTheRowAndTheLinkKeys) {
     TnClientDataSet& ds = dm->nClientDataSet;
     EXPECT_EQ(ds.FieldByName("DESCRICAO").FieldKind, TnFieldKind::fkLookup);
     EXPECT_TRUE(ds.FieldByName("DESCRICAO").ReadOnly);
+    // The display fields belong to their link by the lookup, whatever their names.
+    EXPECT_EQ(dm->CamposExibidos("codigoimovel"), (QStringList{"DESCRICAO", "VALORALUGUEL"}));
+    EXPECT_TRUE(dm->CamposExibidos("CODIGOLOCACAO").isEmpty());
+    EXPECT_TRUE(dm->CamposExibidos("NAOEXISTE").isEmpty());
     struct Caso { int escrit, locacao; QString descricao; QString aluguel; };
     const Caso casos[] = {{1, 1, "Casa da praia", "1500.50"}, {2, 1, "Sala comercial", "900.00"}, {2, 2, "", ""}};  // 99 does not resolve
     for (const auto& c : casos) {

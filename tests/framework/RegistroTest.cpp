@@ -2,8 +2,10 @@
 #include "FrameworkTeste.h"
 #include "Pacotes.h"
 #include "TnDM.h"
+#include "TnDMClientDataSet.h"
 
 #include <QFile>
+#include <functional>
 
 using kiv::teste::AmbienteFramework;
 
@@ -32,9 +34,39 @@ public:
     static int PegarTipoObjeto() { return 2; }
 };
 
+// Table classes answering their kind and key from their declarations, or by themselves.
+template <TnTipoForm Tipo>
+class TnKivDMRegistroTabela : public TnDMClientDataSet {
+public:
+    static void Declarar(TnDeclaracaoTabela& d) {
+        d.CommandText = "SELECT t_t.* FROM TESTE t_t";
+        d.DefAdic.Ordem = "CODIGOESCRIT, CODIGOCONTRATO";
+        d.TipoForm = Tipo;
+    }
+};
+class TnKivDCRegistroLista : public TnKivDMRegistroTabela<ntfConGrid> {
+    KIV_CLASSE(TnKivDCRegistroLista)
+};
+class TnKivDMRegistroCadastro : public TnKivDMRegistroTabela<ntfCadastro> {
+    KIV_CLASSE(TnKivDMRegistroCadastro)
+};
+class TnKivDMRegistroCadGrid : public TnKivDMRegistroTabela<ntfCadGrid> {
+    KIV_CLASSE(TnKivDMRegistroCadGrid)
+};
+class TnKivDCRegistroProprio : public TnKivDMRegistroTabela<ntfConGrid> {
+    KIV_CLASSE(TnKivDCRegistroProprio)
+public:
+    static QString ChavePrimaria() { return "CODIGOPESSOAFIN"; }
+    static int PegarTipoObjeto() { return 1; }
+};
+
 }  // namespace
 KIV_REGISTRAR_MODULO(TnKivDMRegistroBase)
 KIV_REGISTRAR_MODULO(TnKivDMRegistroDerivado)
+KIV_REGISTRAR_MODULO(TnKivDCRegistroLista)
+KIV_REGISTRAR_MODULO(TnKivDMRegistroCadastro)
+KIV_REGISTRAR_MODULO(TnKivDMRegistroCadGrid)
+KIV_REGISTRAR_MODULO(TnKivDCRegistroProprio)
 
 class RegistroTest : public ::testing::Test {
 protected:
@@ -107,6 +139,25 @@ TEST_F(RegistroTest, ClassAnswersWithoutAnInstanceFollowTheConcreteClass) {
     EXPECT_EQ(criados, 0);
 }
 
+TEST_F(RegistroTest, TableClassesAnswerKindAndKeyFromTheirDeclarationUnlessTheyAnswerThemselves) {
+    struct Caso {
+        const char* classe;
+        int tipo;
+        const char* chave;
+    };
+    for (const Caso& c : std::vector<Caso>{{"TnKivDCRegistroLista", 2, "CODIGOESCRIT;CODIGOCONTRATO"},
+                                           {"TnKivDMRegistroCadastro", 1, "CODIGOESCRIT;CODIGOCONTRATO"},
+                                           {"TnKivDMRegistroCadGrid", 1, "CODIGOESCRIT;CODIGOCONTRATO"},
+                                           {"TnKivDCRegistroProprio", 1, "CODIGOPESSOAFIN"},
+                                           {"TnKivDMRegistroBase", 1, "CODIGOESCRIT;CODIGOCONTRATO"}}) {
+        SCOPED_TRACE(c.classe);
+        const TnClasseModulo& k = TnRegistro::Atual().Classe(c.classe);
+        EXPECT_EQ(k.tipoObjeto(), c.tipo);
+        EXPECT_EQ(k.chavePrimaria(), c.chave);
+    }
+    EXPECT_EQ(criados, 0);  // answered without an instance
+}
+
 TEST_F(RegistroTest, DuplicateRegistrationIsRefusedAndUnregisterClosesInstances) {
     try {
         TnRegistro::Atual().Registrar(TnClasseModulo::De<TnKivDMRegistroBase>());
@@ -137,6 +188,52 @@ TEST_F(RegistroTest, AtualizarDMRefreshesEveryOpenInstanceOfTheClassOnly) {
     TnDMPtr derivado = Nutilform::CriarDMNovo("TnKivDMRegistroDerivado");
     Nutildb::AtualizarDM("nkivdmregistrobase", "", 0);
     EXPECT_EQ(refrescados, 2);
+}
+
+// Every way the registry frees a framework-owned module tells the listeners first, with the
+// module still alive and already out of the open ones; a module a caller owns is not its to tell.
+TEST_F(RegistroTest, ClosingNoticeComesBeforeTheModuleIsFreedWhateverClosesIt) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TnDM*)> fechar;
+    };
+    const std::vector<Caso> casos{
+        {"Fechar", [](TnDM* dm) { TnRegistro::Atual().Fechar(dm); }},
+        {"FecharTodos", [](TnDM*) { TnRegistro::Atual().FecharTodos(); }},
+        {"class removed", [](TnDM*) {
+             Nutilform::nUnRegisterClass("TnKivDMRegistroDerivado");
+             Nutilform::nRegisterClass(TnClasseModulo::De<TnKivDMRegistroDerivado>());
+         }},
+        {"library closed", [](TnDM*) { TnRegistro::Atual().FecharDaBiblioteca(QString()); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        eventos.clear();
+        TnDM* dm = Nutilform::CriarDM("TnKivDMRegistroDerivado");
+        TnDMPtr doChamador = Nutilform::CriarDMNovo("TnKivDMRegistroDerivado");
+        std::vector<TnDM*> avisados;
+        const int id = TnRegistro::Atual().OuvirFechamento([&](TnDM* m) {
+            avisados.push_back(m);
+            const auto& vivos = TnDM::Instancias();
+            EXPECT_NE(std::find(vivos.begin(), vivos.end(), m), vivos.end());  // still alive
+            EXPECT_FALSE(eventos.contains("destroy:TnKivDMRegistroDerivado"));
+            for (const auto& a : TnRegistro::Atual().Abertos()) EXPECT_NE(a.get(), m);
+            // Closing it again from the notice is harmless.
+            TnRegistro::Atual().Fechar(m);
+        });
+        c.fechar(dm);
+        TnRegistro::Atual().PararDeOuvirFechamento(id);
+        EXPECT_EQ(avisados, std::vector<TnDM*>{dm});
+        EXPECT_EQ(eventos.count("destroy:TnKivDMRegistroDerivado"), 1);  // the framework's only
+        EXPECT_TRUE(TnRegistro::Atual().Abertos().empty());
+    }
+    // No longer listening: not told.
+    int avisos = 0;
+    const int id = TnRegistro::Atual().OuvirFechamento([&](TnDM*) { ++avisos; });
+    TnRegistro::Atual().PararDeOuvirFechamento(id);
+    Nutilform::CriarDM("TnKivDMRegistroBase");
+    TnRegistro::Atual().FecharTodos();
+    EXPECT_EQ(avisos, 0);
 }
 
 // ---- module libraries

@@ -7,6 +7,8 @@
 #include "Selecao.h"
 #include "TnDMClientDataSet.h"
 
+#include <utility>
+
 using kiv::teste::AmbienteFramework;
 using kiv::teste::BancoTeste;
 
@@ -24,11 +26,16 @@ public:
         nSelecao.Adicionar("CODIGORECIBO", TnTipoCampo::Inteiro, ptUnknown);
         nSelecao.Adicionar("CODIGORECIBO_ISNULL", TnTipoCampo::Inteiro, ptUnknown);
     }
+    bool recusarCancelamento = false;  // once: the dialog stays open on Cancel
     void FormCloseQuery(TnDialogoSelecao& dlg, bool& podeFechar) override {
-        passosSel << "FormCloseQuery";
+        passosSel << (dlg.Confirmado() ? "FormCloseQuery" : "FormCloseQuery:Cancel");
+        if (!dlg.Confirmado()) {
+            if (std::exchange(recusarCancelamento, false)) podeFechar = false;
+            return;
+        }
         const QDate ini = QDate::fromString(dlg.Texto("DTREFERENCIA_MAIORIGUAL"), "dd/MM/yyyy");
         const QDate fim = QDate::fromString(dlg.Texto("DTREFERENCIA_MENORIGUAL"), "dd/MM/yyyy");
-        if (ini.isValid() && fim.isValid() && fim < ini) throw kiv::Erro("A data final do período não pode ser anterior à data inicial.");
+        if (ini.isValid() && fim.isValid() && fim < ini) throw kiv::Erro(nHulSPeriodoSelecaoInvalido);
     }
     void CarregarExternalVal(TnDialogoSelecao&) override { passosSel << "CarregarExternalVal"; }
     bool Atualizar(TnDialogoSelecao&, const QStringList& campos) override {
@@ -97,12 +104,37 @@ TEST_F(SelecaoTest, DialogFlowKeepsTheDialogOpenOnARefusalAndWritesTheValues) {
     EXPECT_EQ(sel->nSelecao.Valor("DTREFERENCIA_MENORIGUAL"), "31/03/2024");
     EXPECT_EQ(nDMDBXDataModel().ExternalVar("PCODIGOESCRIT"), "12");  // names without regard to case
     EXPECT_EQ(nDMDBXDataModel().ExternalVar("pNaoExiste"), "");
-    // Cancel leaves the values as they were.
+    // Cancel runs the close query (told it was a Cancel) and leaves the values as they were.
+    passosSel.clear();
     EXPECT_FALSE(sel->ShowSelecionar({"CODIGOESCRIT"}));
+    EXPECT_EQ(passosSel, QStringList{"FormCloseQuery:Cancel"});
     EXPECT_EQ(sel->nSelecao.Valor("CODIGOESCRIT"), "12");
     sel->LimparSelecao();
     EXPECT_EQ(sel->nSelecao.Valor("CODIGOESCRIT"), "");
     EXPECT_THROW(sel->nSelecao.Definir("NAOEXISTE", "1"), kiv::Erro);
+}
+
+// The close query may keep the dialog open on Cancel too; the user then confirms it.
+TEST_F(SelecaoTest, CloseQueryOnCancelMayKeepTheDialogOpen) {
+    static_cast<TnTesteDMSelecao*>(sel)->recusarCancelamento = true;
+    std::vector<TnModalResult> vistos;
+    int vez = 0;
+    TnDMSelecao::Preencher() = [&](TnDialogoSelecao& dlg) {
+        vistos.push_back(dlg.ModalResult);  // what the previous close was (none at first)
+        if (vez++ == 0) return false;       // Cancel
+        dlg.SetTexto("CODIGOESCRIT", "7");
+        return true;
+    };
+    ASSERT_TRUE(sel->ShowSelecionar({"CODIGOESCRIT"}));
+    EXPECT_EQ(vistos, (std::vector<TnModalResult>{mrNone, mrCancel}));
+    EXPECT_EQ(passosSel, (QStringList{"FormCloseQuery:Cancel", "FormCloseQuery", "CarregarExternalVal", "Atualizar:CODIGOESCRIT",
+                                      "DepoisConfirmacao"}));
+    EXPECT_EQ(sel->nSelecao.Valor("CODIGOESCRIT"), "7");
+    // Nobody to fill the dialog: a Cancel the close query refuses still ends as Cancel.
+    static_cast<TnTesteDMSelecao*>(sel)->recusarCancelamento = true;
+    TnDMSelecao::Preencher() = nullptr;
+    EXPECT_FALSE(sel->ShowSelecionar({"CODIGOESCRIT"}));
+    EXPECT_EQ(sel->nSelecao.Valor("CODIGOESCRIT"), "7");
 }
 
 TEST_F(SelecaoTest, ActionOpensOnlyWithItsRequirementMet) {

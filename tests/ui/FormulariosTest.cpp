@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -162,6 +163,22 @@ public:
     TnToolButton* selecionar = nullptr;
 };
 
+// A process whose property parameter looks up the properties of the company typed.
+class TnTesteUiDPConsultaImovel : public TnDMPowerParam {
+    KIV_CLASSE(TnTesteUiDPConsultaImovel)
+public:
+    void DataModuleCreate() override {
+        Caption = "Consulta de imóvel";
+        npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro});
+        npqPowerParam.Adicionar({.alias = "pImovel", .caption = "Imóvel", .posicao = 2, .tipo = TnTipoCampo::Inteiro,
+                                 .consulta = "TnTesteUiDCIMOVEL", .consultaCampos = "CODIGOIMOVEL"});
+    }
+    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override {
+        if (item.Alias.compare("pImovel", Qt::CaseInsensitive) == 0 && !Param("pCodigoEscrit").isEmpty())
+            filtro = "t_t.CODIGOESCRIT = " + QString::number(Param("pCodigoEscrit").toInt());
+    }
+};
+
 class TnTesteUiDMPARCELA : public TnDMClientDataSet {
     KIV_CLASSE(TnTesteUiDMPARCELA)
 public:
@@ -198,7 +215,28 @@ protected:
     void DepoisConfigurar(TnFormulario& form) override {
         TnDMClientDataSet::DepoisConfigurar(form);
         CriarDetalhe("TnTesteUiDMPARCELA", "CODIGOESCRIT;CODIGOCONTRATO", {}, form.CriarPageControl("pcDetalhes"));
+        situacao_ = form.CriarRotulo("lblSituacao", {}, "CODIGOCONTRATO");
+        situacao_->Negrito = true;
+        aviso_ = form.CriarRotulo("lblAviso", {});
+        totais_ = form.CriarPainelTotais("pnlTotais");
+        totais_->Adicionar("TOTAL", "Total do contrato");
     }
+    // The status label, the form's notice and the total follow the current contract.
+    void ConfigurarCampo(TnField* campo) override {
+        TnDMClientDataSet::ConfigurarCampo(campo);
+        if (campo || !situacao_) return;
+        const qint64 codigo = Campo("CODIGOCONTRATO").AsInteger();
+        const bool ativo = codigo != 2;
+        situacao_->Texto = ativo ? QStringLiteral("Ativo") : QStringLiteral("Baixado em 05/03/2025");
+        situacao_->Cor = ativo ? QStringLiteral("#0000FF") : QStringLiteral("#FF0000");
+        aviso_->Texto = ativo ? QString() : QStringLiteral("Contrato encerrado");
+        totais_->Definir("TOTAL", kiv::Decimal(codigo * 12345, 2));
+        if (Formulario()) Formulario()->Avisar();
+    }
+private:
+    TnRotulo* situacao_ = nullptr;
+    TnRotulo* aviso_ = nullptr;
+    TnPainelTotais* totais_ = nullptr;
 };
 
 class TnTesteUiDMSelecao : public TnDMSelecao {
@@ -210,7 +248,7 @@ public:
         nSelecao.Adicionar("CODIGORECIBO", TnTipoCampo::Inteiro, ptUnknown);
     }
     void FormCloseQuery(TnDialogoSelecao& dlg, bool& podeFechar) override {
-        if (dlg.Texto("CODIGOESCRIT").toInt() <= 0) {
+        if (dlg.Confirmado() && dlg.Texto("CODIGOESCRIT").toInt() <= 0) {
             dlg.foco = "CODIGOESCRIT";
             throw kiv::Erro("Informe a empresa.");
         }
@@ -219,6 +257,7 @@ public:
 
 }  // namespace
 KIV_REGISTRAR_MODULO(TnTesteUiDMPARCELA)
+KIV_REGISTRAR_MODULO(TnTesteUiDPConsultaImovel)
 KIV_REGISTRAR_MODULO(TnTesteUiDMCONTRATO)
 KIV_REGISTRAR_MODULO(TnTesteUiDMSelecao)
 KIV_REGISTRAR_MODULO(TnTesteUiDMIMOVEL)
@@ -664,6 +703,100 @@ TEST_F(FormulariosTest, LinkFieldSearchesItsListAndDetailTabFollowsTheMaster) {
     EXPECT_EQ(Nutildb::ExecutarSQL(banco.con(), "SELECT VALOR FROM TESTE_PARCELA WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 2 AND NUMERO = 2")
                   ->Fields(0).AsString(), "300.50");
     EXPECT_EQ(parcelas->Modelo()->index(1, valor.column()).data().toString(), "300,50");
+}
+
+TEST_F(FormulariosTest, ModuleLabelsAndTotalsAreDrawnWhereTheModuleSaysAndFollowTheRow) {
+    auto* f = qobject_cast<TnFrmCadastro*>(menu->AbrirModulo("TnTesteUiDMCONTRATO"));
+    ASSERT_NE(f, nullptr);
+    QLabel* situacao = f->RotuloModulo("lblSituacao");
+    QLabel* aviso = f->RotuloModulo("lblAviso");
+    QLineEdit* total = f->Total("pnlTotais", "TOTAL");
+    ASSERT_NE(situacao, nullptr);
+    ASSERT_NE(aviso, nullptr);
+    ASSERT_NE(total, nullptr);
+    // The field's label sits in its editor's container, the form's own one at the top.
+    ASSERT_NE(f->Editor("CODIGOCONTRATO"), nullptr);
+    EXPECT_EQ(situacao->parentWidget(), f->Editor("CODIGOCONTRATO")->parentWidget());
+    EXPECT_NE(aviso->parentWidget(), situacao->parentWidget());
+    EXPECT_TRUE(total->isReadOnly());
+    struct Caso {
+        int recno;
+        const char* situacao;
+        const char* cor;
+        const char* aviso;  // empty: not shown
+        const char* total;
+    };
+    for (const Caso& c : std::vector<Caso>{{2, "Baixado em 05/03/2025", "#FF0000", "Contrato encerrado", "246,90"},
+                                           {1, "Ativo", "#0000FF", "", "123,45"}}) {
+        SCOPED_TRACE(c.recno);
+        f->Navegar(c.recno == 1 ? 0 : 3);
+        EXPECT_EQ(situacao->text(), c.situacao);
+        EXPECT_TRUE(situacao->styleSheet().contains(c.cor)) << situacao->styleSheet().toStdString();
+        EXPECT_TRUE(situacao->styleSheet().contains("bold"));
+        EXPECT_TRUE(situacao->isVisibleTo(f));
+        EXPECT_EQ(aviso->isVisibleTo(f), *c.aviso != 0);
+        if (*c.aviso) EXPECT_EQ(aviso->text(), c.aviso);
+        EXPECT_EQ(total->text(), c.total);
+    }
+}
+
+// A module the registry closes takes its form with it before it is freed.
+TEST_F(FormulariosTest, RegistryClosingAModuleClosesItsFormFirst) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TnDM*)> fechar;
+    };
+    for (const Caso& c : std::vector<Caso>{{"Fechar", [](TnDM* dm) { TnRegistro::Atual().Fechar(dm); }},
+                                           {"FecharTodos", [](TnDM*) { TnRegistro::Atual().FecharTodos(); }}}) {
+        SCOPED_TRACE(c.nome);
+        QPointer<QWidget> f = menu->AbrirModulo("TnTesteUiDMCONTRATO");
+        ASSERT_NE(f, nullptr);
+        TnDM* dm = &static_cast<TnFrmCadastro*>(f.data())->Modulo();
+        ASSERT_EQ(menu->FormularioDe(dm), f.data());
+        c.fechar(dm);
+        EXPECT_TRUE(f.isNull());  // gone at once, not at the next turn of the event loop
+        EXPECT_TRUE(menu->Workspace()->subWindowList().isEmpty());
+        EXPECT_TRUE(TnRegistro::Atual().Abertos().empty());
+    }
+}
+
+// F2 on a parameter with a lookup: the list shows what the module's filter lets through
+// for the parameters typed so far; the chosen row's column comes back.
+TEST_F(FormulariosTest, ParameterLookupOpensTheListWithTheModulesFilter) {
+    auto* f = qobject_cast<TnFrmPowerParam*>(menu->AbrirModulo("TnTesteUiDPConsultaImovel"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Modulo().FiltroParametro("pImovel"), "");
+    struct Caso {
+        const char* empresa;
+        int linhas;
+        const char* escolhido;  // the first row of the list
+    };
+    for (const Caso& c : std::vector<Caso>{{"2", 1, "1"}, {"1", 4, "1"}}) {
+        SCOPED_TRACE(c.empresa);
+        auto* empresa = qobject_cast<QLineEdit*>(f->ControleParametro("pCodigoEscrit"));
+        auto* imovel = qobject_cast<QLineEdit*>(f->ControleParametro("pImovel"));
+        ASSERT_NE(empresa, nullptr);
+        ASSERT_NE(imovel, nullptr);
+        empresa->setFocus();
+        empresa->selectAll();
+        QTest::keyClicks(empresa, c.empresa);
+        QTest::keyClick(empresa, Qt::Key_Tab);
+        EXPECT_EQ(f->Modulo().FiltroParametro("pImovel"), QStringLiteral("t_t.CODIGOESCRIT = %1").arg(c.empresa));
+        int linhas = -1;
+        QuandoModal([&](QWidget* m) {
+            auto* escolha = qobject_cast<TnFrmGrade*>(m);
+            ASSERT_NE(escolha, nullptr);
+            linhas = escolha->Grade()->Modelo()->rowCount();
+            escolha->Grade()->setFocus();
+            QTest::keyClick(escolha->Grade(), Qt::Key_Return);
+        });
+        imovel->setFocus();
+        QTest::keyClick(imovel, Qt::Key_F2);
+        EXPECT_EQ(linhas, c.linhas);
+        EXPECT_EQ(f->Modulo().Param("pImovel"), c.escolhido);
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    }
 }
 
 TEST_F(FormulariosTest, SelectionDialogAsksTheParametersAndStaysOpenWhileRefused) {

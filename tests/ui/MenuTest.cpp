@@ -4,6 +4,7 @@
 #include "Direitos.h"
 #include "FrmMenuCorvane.h"
 #include "Janelas.h"
+#include "Selecao.h"
 #include "TnDM.h"
 
 #include <QLabel>
@@ -229,12 +230,37 @@ TEST_F(MenuCorvaneTest, ShellFormFillsPanelsRunsTheAgendaAndFollowsActivation) {
     EXPECT_EQ(f->Painel(2), "Empresa não selecionada");
     EXPECT_EQ(f->Painel(3), "Competência: 03/2025");
     f->empresa = "0012 - Imobiliária Central";
-    // The selection action refreshes the status bar after the selection ran.
+    // The selection action runs the shell's selection; the status bar is refreshed by a
+    // confirmed selection (the form is the main form the selection tells), not by a
+    // dialog given up.
+    EXPECT_EQ(Nutilform::FormPrincipal(), f);
     int selecoes = 0;
-    f->OnSelecionar = [&] { ++selecoes; };
+    // A selection module that tells the main form, as the host's does.
+    struct Selecao : TnDMSelecao {
+        void DepoisConfirmacao(TnDialogoSelecao& dlg) override {
+            TnDMSelecao::DepoisConfirmacao(dlg);
+            Nutilform::ConfigurarVisualMenuPrincipal();
+        }
+    } selecao;
+    selecao.nSelecao.Adicionar("CODIGOESCRIT", TnTipoCampo::Inteiro, ptInput, "Empresa");
+    TnListaAcoes::VerificadorSelecao() = nullptr;  // the button itself asks nothing first
+    bool confirma = false;
+    TnDMSelecao::Preencher() = [&](TnDialogoSelecao& dlg) {
+        dlg.SetTexto("CODIGOESCRIT", "12");
+        return confirma;
+    };
+    f->OnSelecionar = [&] {
+        ++selecoes;
+        selecao.ShowSelecionar({"CODIGOESCRIT"});
+    };
     f->nActionList.Executar("actTnDMSelecao");
     EXPECT_EQ(selecoes, 1);
+    EXPECT_EQ(f->Painel(2), "Empresa não selecionada");  // cancelled
+    confirma = true;
+    f->nActionList.Executar("actTnDMSelecao");
+    EXPECT_EQ(selecoes, 2);
     EXPECT_EQ(f->Painel(2), "0012 - Imobiliária Central");
+    TnDMSelecao::Preencher() = nullptr;
 
     f->resize(1200, 600);
     f->show();

@@ -70,6 +70,32 @@ TEST(BarraProgressoTest, ModelOutlivingTheDisplayIsLeftUnbound) {
     EXPECT_FALSE(static_cast<bool>(p.OnMudar));
 }
 
+// Two displays follow one run; the run's model may go before them.
+TEST(BarraProgressoTest, SeveralDisplaysFollowOneModelThatMayGoFirst) {
+    TnBarraProgresso a, b;
+    {
+        TnProgresso p;
+        a.Ligar(p);
+        b.Ligar(p);
+        p.ConfigurarProgressoTotal(4, QStringLiteral("Gerando recibos"));
+        p.SetProgressoVisivel(true);
+        p.IncProgressoTotal();
+        for (TnBarraProgresso* barra : {&a, &b}) {
+            EXPECT_EQ(barra->Caption(), "Gerando recibos");
+            EXPECT_EQ(barra->Barra()->value(), 1);
+            EXPECT_FALSE(barra->isHidden());
+        }
+        b.Desligar();
+        p.IncProgressoTotal();
+        EXPECT_EQ(a.Barra()->value(), 2);
+        EXPECT_EQ(b.Barra()->value(), 1);  // no longer followed
+    }
+    // The model is gone: the displays read nothing of it and unbind safely.
+    a.Atualizar();
+    EXPECT_EQ(a.Barra()->value(), 2);
+    a.Desligar();
+}
+
 TEST(PainelMensagensTest, ListShowsEachMessageWithItsKind) {
     TnListaMensagens lista;
     lista.Msg(ntMsgErro, QStringLiteral("Recibo 12 sem títulos."));

@@ -428,41 +428,45 @@ void TnClientDataSet::marcarPendentes(TnLinha& l, const std::vector<int>& lidos)
 }
 
 // Fetches a pending value once and keeps it as the row's stored value, so reading it
-// does not count as a change.
-QVariant TnClientDataSet::resolver(TnLinha& l, int i) const {
-    QVariant& v = l.atual[size_t(i)];
-    if (!EhPendente(v)) return v;
+// does not count as a change. The row is held here: the loader may reload or reorder the
+// dataset while it runs, which can drop the row from the store and the view.
+QVariant TnClientDataSet::resolver(std::shared_ptr<TnLinha> l, int i) const {
+    if (!EhPendente(l->atual[size_t(i)])) return l->atual[size_t(i)];
     QVariant lido;
     // The row's values as stored give the key (a posted row's are what the database holds).
-    if (CarregarPendente) lido = campos_[size_t(i)]->Normalizar(CarregarPendente(*this, l.atual, i));
+    if (CarregarPendente) lido = campos_[size_t(i)]->Normalizar(CarregarPendente(*this, l->atual, i));
     ++pendentesCarregados_;
+    QVariant& v = l->atual[size_t(i)];
+    if (!EhPendente(v)) return v;  // the loader itself gave the row a value
     v = lido;
-    if (size_t(i) < l.registrado.size() && EhPendente(l.registrado[size_t(i)])) l.registrado[size_t(i)] = lido;
+    if (size_t(i) < l->registrado.size() && EhPendente(l->registrado[size_t(i)])) l->registrado[size_t(i)] = lido;
     return lido;
 }
 
 QVariant TnClientDataSet::ValorCampo(int i) const {
-    if (estado_ == dsEdit && editando_ && size_t(i) < buffer_.size() && EhPendente(buffer_[size_t(i)]))
-        buffer_[size_t(i)] = resolver(*editando_, i);
+    if (estado_ == dsEdit && editando_ && size_t(i) < buffer_.size() && EhPendente(buffer_[size_t(i)])) {
+        const QVariant lido = resolver(editando_, i);
+        if (estado_ == dsEdit && size_t(i) < buffer_.size() && EhPendente(buffer_[size_t(i)])) buffer_[size_t(i)] = lido;
+    }
     const auto* l = LinhaAtual();
     if (!l || size_t(i) >= l->size()) return {};
     if (EhPendente((*l)[size_t(i)]) && estado_ != dsInsert && estado_ != dsEdit)
-        if (auto linha = atualLinha()) return resolver(*linha, i);
+        if (auto linha = atualLinha()) return resolver(linha, i);
     return (*l)[size_t(i)];
 }
 
 QVariant TnClientDataSet::ValorRegistrado(int i) const {
     if (estado_ == dsInsert) return {};
-    if (estado_ == dsEdit) return editando_ ? resolver(*editando_, i) : QVariant();
+    if (estado_ == dsEdit) return editando_ ? resolver(editando_, i) : QVariant();
     auto l = atualLinha();
-    return l ? resolver(*l, i) : QVariant();
+    return l ? resolver(l, i) : QVariant();
 }
 
 QVariant TnClientDataSet::ValorEm(int linha, int campo) const {
     const auto& v = visao();
     if (linha < 0 || size_t(linha) >= v.size() || campo < 0 || size_t(campo) >= campos_.size()) return {};
     if (estado_ == dsEdit && v[size_t(linha)] == editando_) return ValorCampo(campo);
-    return resolver(*v[size_t(linha)], campo);
+    return resolver(v[size_t(linha)], campo);
 }
 
 void TnClientDataSet::GravarCampo(int i, const QVariant& v) {
@@ -804,10 +808,13 @@ void TnClientDataSet::CopyDataCDS(const TnClientDataSet& origem, TnClientDataSet
     for (const auto& f : destino.campos_)
         if (TnField* o = origem.FindField(f->FieldName())) mapa.emplace_back(o->Index(), f->Index());
     destino.armazem_->linhas.clear();
-    for (const auto& l : origem.visao()) {
+    // The rows as the source shows them now, held: reading a pending value runs the
+    // source's loader, which may rebuild the source's view (or reload it) meanwhile.
+    const std::vector<std::shared_ptr<TnLinha>> linhas = origem.visao();
+    for (const auto& l : linhas) {
         auto n = std::make_shared<TnLinha>();
         n->atual.resize(destino.campos_.size());
-        for (auto [o, d] : mapa) n->atual[size_t(d)] = destino.campos_[size_t(d)]->Normalizar(origem.resolver(*l, o));
+        for (auto [o, d] : mapa) n->atual[size_t(d)] = destino.campos_[size_t(d)]->Normalizar(origem.resolver(l, o));
         n->registrado = n->atual;
         n->ordem = destino.armazem_->proxima++;
         destino.armazem_->linhas.push_back(std::move(n));

@@ -11,6 +11,7 @@
 // leaves the dataset in insert or edit with what was typed.
 
 #include "Campos.h"
+#include "Observadores.h"
 
 #include <QString>
 #include "Nutildb.h"
@@ -171,8 +172,9 @@ public:
     // Events.
     TnEvento<TnClientDataSet&> BeforeInsert, OnNewRecord, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
         BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, AfterScroll, AfterOpen, AfterRefresh, OnCalcFields;
-    // Called by the framework to keep a display in step (any change of rows or cursor).
-    std::function<void(TnClientDataSet&)> OnDadosMudaram;
+    // Tells the displays bound to it (Ligar, several at once) of any change of rows or
+    // cursor, so they keep in step.
+    TnObservadores<TnClientDataSet&> OnDadosMudaram;
     // The database writer of a table module (none for work datasets).
     std::function<void(TnClientDataSet&, TnGravacao&)> Gravador;
     // Runs after the framework filled a new row's defaults and before OnNewRecord
@@ -217,7 +219,7 @@ private:
     int posAtual() const;
     bool eof_ = true, bof_ = true;
     mutable std::vector<QVariant> buffer_;  // row being inserted or edited
-    QVariant resolver(TnLinha& l, int i) const;
+    QVariant resolver(std::shared_ptr<TnLinha> l, int i) const;
     void marcarPendentes(TnLinha& l, const std::vector<int>& lidos) const;
     mutable int pendentesCarregados_ = 0;
     std::shared_ptr<TnLinha> editando_;   // stored row being edited

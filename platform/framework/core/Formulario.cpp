@@ -72,6 +72,13 @@ TnRotulo* TnFormulario::Rotulo(const QString& nome) const {
     return nullptr;
 }
 
+std::vector<TnRotulo*> TnFormulario::RotulosDe(const QString& campo) const {
+    std::vector<TnRotulo*> r;
+    for (const auto& l : rotulos_)
+        if (l->Campo.compare(campo, Qt::CaseInsensitive) == 0) r.push_back(l.get());
+    return r;
+}
+
 void TnFormulario::Focar(const QString& campo) {
     if (!Visivel) return;
     foco_ = campo;

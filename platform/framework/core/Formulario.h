@@ -46,8 +46,9 @@ struct TnRotulo {
     QString Texto;
     QString Cor = QStringLiteral("#000000");
     bool Negrito = false;
-    int Tamanho = 0;
+    int Tamanho = 0;  // point size (0: the form's)
     QString Campo;  // the field whose container holds it (empty: the form)
+    bool Visible = true;
 };
 
 // A totals panel: read-only right-aligned values with their captions above, shown
@@ -124,6 +125,12 @@ public:
     const std::vector<std::unique_ptr<TnPageControl>>& PageControls() const { return paginas_; }
     TnRotulo* CriarRotulo(const QString& nome, const QString& texto, const QString& campo = {});
     TnRotulo* Rotulo(const QString& nome) const;
+    // The labels in creation order: the renderer draws each beside its field's control
+    // (a label of no field or of a field the form lacks goes to the form's top) and
+    // shows its text, colour and weight again after every change the module announces.
+    const std::vector<std::unique_ptr<TnRotulo>>& Rotulos() const { return rotulos_; }
+    // The labels held by a field's container (empty field name: the form's own).
+    std::vector<TnRotulo*> RotulosDe(const QString& campo) const;
 
     // A focus request; ignored while the form is not visible.
     void Focar(const QString& campo);

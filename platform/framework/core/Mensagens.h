@@ -2,6 +2,8 @@
 // The message list and tree of a process module, and its progress display (models the
 // desktop renders; tests read them).
 
+#include "Observadores.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -67,7 +69,8 @@ public:
     QString Caption() const { return caption_; }
     bool Visivel() const { return visivel_; }
     bool Indeterminado() const { return total_ == 0; }
-    std::function<void(const TnProgresso&)> OnMudar;
+    // Tells the displays bound to it (Ligar, several at once) of every change.
+    TnObservadores<const TnProgresso&> OnMudar;
 private:
     void avisar() { if (OnMudar) OnMudar(*this); }
     int total_ = 0;

@@ -100,6 +100,30 @@ TnDMSelecao* TnDMSelecao::CriarDaConfiguracao() {
     return s;
 }
 
+namespace {
+INFormPrincipal*& formPrincipal() {
+    static INFormPrincipal* f = nullptr;
+    return f;
+}
+}  // namespace
+
+namespace Nutilform {
+INFormPrincipal* FormPrincipal() { return formPrincipal(); }
+void DefinirFormPrincipal(INFormPrincipal* form) { formPrincipal() = form; }
+void RetirarFormPrincipal(INFormPrincipal* form) {
+    if (formPrincipal() == form) formPrincipal() = nullptr;
+}
+void ConfigurarVisualMenuPrincipal() {
+    INFormPrincipal* principal = formPrincipal();
+    if (!principal) return;
+    try {
+        principal->ConfigurarVisualMenu();
+    } catch (...) {
+        MostrarExcecao(std::current_exception());
+    }
+}
+}  // namespace Nutilform
+
 std::function<bool(TnDialogoSelecao&)>& TnDMSelecao::Preencher() {
     static std::function<bool(TnDialogoSelecao&)> f;
     return f;
@@ -114,7 +138,8 @@ bool TnDMSelecao::ShowSelecionar(const QStringList& campos) {
         dlg.SetTexto(p->nome, p->valor);
     }
     for (;;) {
-        if (!Preencher() || !Preencher()(dlg)) return false;
+        const bool ok = Preencher() && Preencher()(dlg);
+        dlg.ModalResult = ok ? mrOk : mrCancel;
         bool podeFechar = true;
         try {
             FormCloseQuery(dlg, podeFechar);
@@ -122,7 +147,9 @@ bool TnDMSelecao::ShowSelecionar(const QStringList& campos) {
             MostrarExcecao(std::current_exception());
             podeFechar = false;
         }
-        if (!podeFechar) continue;  // the dialog stays open
+        // The dialog stays open (without anyone to fill it, a refused close ends as Cancel).
+        if (!podeFechar && Preencher()) continue;
+        if (!ok || !podeFechar) return false;
         CarregarExternalVal(dlg);
         for (const QString& c : dlg.campos) nSelecao.Definir(c, dlg.Texto(c));
         Atualizar(dlg, dlg.campos);

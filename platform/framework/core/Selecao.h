@@ -9,6 +9,7 @@
 
 #include "Campos.h"
 #include "Nutildb.h"
+#include "PortaJanelas.h"
 #include "TnDM.h"
 
 #include <QString>
@@ -17,6 +18,9 @@
 #include <vector>
 
 enum TnTipoParamSelecao { ptInput, ptUnknown };
+
+// The framework's text for a selected period whose last day comes before its first day.
+inline const QString nHulSPeriodoSelecaoInvalido = QStringLiteral("A data final do período não pode ser anterior à data inicial.");
 
 struct TnParamSelecao {
     QString nome;
@@ -44,14 +48,38 @@ private:
     std::vector<TnParamSelecao> params_;
 };
 
-// The selection dialog as the framework sees it: the fields asked, their texts, a focus.
+// The selection dialog as the framework sees it: the fields asked, their texts, a focus,
+// and how the user ended it (mrOk: confirmed, mrCancel: given up), which the close query
+// reads to tell the two apart.
 struct TnDialogoSelecao {
     QStringList campos;
+    TnModalResult ModalResult = mrNone;
+    bool Confirmado() const { return ModalResult == mrOk; }
     std::map<QString, QString> textos;  // by field name (upper case)
     QString foco;
     QString Texto(const QString& campo) const;
     void SetTexto(const QString& campo, const QString& texto) { textos[campo.toUpper()] = texto; }
 };
+
+// The application's main form as the selection sees it: after every confirmed selection
+// (the selection button, or a module that asked for a missing selection as it opened)
+// the main form shows the new selection again (company and competence on its status bar).
+class INFormPrincipal {
+public:
+    virtual ~INFormPrincipal() = default;
+    virtual void ConfigurarVisualMenu() = 0;
+};
+
+namespace Nutilform {
+// The main form (null when there is none). A main form registers itself while it lives.
+INFormPrincipal* FormPrincipal();
+void DefinirFormPrincipal(INFormPrincipal* form);
+// Unregisters it; nothing when another form is the main form now.
+void RetirarFormPrincipal(INFormPrincipal* form);
+// The main form's ConfigurarVisualMenu, when there is a main form; an error of it is
+// shown (what was confirmed stays confirmed).
+void ConfigurarVisualMenuPrincipal();
+}  // namespace Nutilform
 
 class TnDMSelecao : public TnDM {
     KIV_CLASSE(TnDMSelecao)
@@ -69,7 +97,10 @@ public:
     // Who fills the dialog (the desktop shows it; tests script it): false is Cancel.
     static std::function<bool(TnDialogoSelecao&)>& Preencher();
 
-    // Shows the selection dialog for those fields; true when confirmed.
+    // Shows the selection dialog for those fields; true when confirmed. However the user
+    // ends the dialog (OK or Cancel, told by the dialog's ModalResult) FormCloseQuery
+    // runs and may keep it open; a confirmed close then takes the values
+    // (CarregarExternalVal, the selection, Atualizar, DepoisConfirmacao).
     virtual bool ShowSelecionar(const QStringList& campos);
     virtual void FormCloseQuery(TnDialogoSelecao& dlg, bool& podeFechar) {}
     virtual void CarregarExternalVal(TnDialogoSelecao& dlg) {}

@@ -65,9 +65,18 @@ void TnRegistro::Remover(const QString& nome) {
     auto it = std::find_if(classes_.begin(), classes_.end(), [&](const TnClasseModulo& c) { return Normalizar(c.nome) == n; });
     if (it == classes_.end()) return;
     // No instance outlives its code: close the framework's instances of the class first.
-    for (size_t i = abertos_.size(); i-- > 0;)
-        if (Normalizar(abertos_[i]->ClassName()) == n) abertos_.erase(abertos_.begin() + long(i));
-    classes_.erase(it);
+    // (A listener may close others meanwhile: look again after each.)
+    for (bool fechou = true; fechou;) {
+        fechou = false;
+        for (size_t i = abertos_.size(); i-- > 0;)
+            if (Normalizar(abertos_[i]->ClassName()) == n) {
+                fecharAberto(i);
+                fechou = true;
+                break;
+            }
+    }
+    it = std::find_if(classes_.begin(), classes_.end(), [&](const TnClasseModulo& c) { return Normalizar(c.nome) == n; });
+    if (it != classes_.end()) classes_.erase(it);
 }
 
 void TnRegistro::RemoverDaBiblioteca(const QString& biblioteca) {
@@ -87,7 +96,7 @@ QStringList TnRegistro::FecharDaBiblioteca(const QString& biblioteca) {
         fechou = false;
         for (size_t i = abertos_.size(); i-- > 0;)
             if (daBiblioteca(abertos_[i].get())) {
-                abertos_.erase(abertos_.begin() + long(i));
+                fecharAberto(i);
                 fechou = true;
                 break;
             }
@@ -151,12 +160,30 @@ TnDMPtr TnRegistro::CriarDMNovo(const QString& nome, TnAction* acao) {
     return TnDMPtr(criar(Classe(nome), acao, {}, false));
 }
 
+void TnRegistro::fecharAberto(size_t i) {
+    TnDMPtr dm = std::move(abertos_[i]);
+    abertos_.erase(abertos_.begin() + long(i));
+    const auto copia = ouvintesFechamento_;  // a listener may stop listening while told
+    for (const auto& [id, f] : copia) f(dm.get());
+    dm.reset();
+}
+
 void TnRegistro::Fechar(TnDM* dm) {
-    std::erase_if(abertos_, [&](const TnDMPtr& p) { return p.get() == dm; });
+    for (size_t i = 0; i < abertos_.size(); ++i)
+        if (abertos_[i].get() == dm) return fecharAberto(i);
 }
 
 void TnRegistro::FecharTodos() {
-    while (!abertos_.empty()) abertos_.pop_back();
+    while (!abertos_.empty()) fecharAberto(abertos_.size() - 1);
+}
+
+int TnRegistro::OuvirFechamento(std::function<void(TnDM*)> f) {
+    ouvintesFechamento_.emplace_back(++proximoOuvinte_, std::move(f));
+    return proximoOuvinte_;
+}
+
+void TnRegistro::PararDeOuvirFechamento(int id) {
+    std::erase_if(ouvintesFechamento_, [id](const auto& o) { return o.first == id; });
 }
 
 void TnRegistro::GerarAcoes(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) const {

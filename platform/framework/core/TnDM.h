@@ -116,6 +116,22 @@ struct TnClasseModulo {
         if constexpr (requires(TnDeclaracaoTabela& d) { T::Declarar(d); })
             c.declarar = [](TnDeclaracaoTabela& d) { T::Declarar(d); };
         const auto declarar = c.declarar;
+        // A declared class without a key of its own answers the declaration's key order.
+        if (declarar && &T::ChavePrimaria == &TnDM::ChavePrimaria)
+            c.chavePrimaria = [declarar] {
+                TnDeclaracaoTabela d;
+                declarar(d);
+                return QString(d.DefAdic.Ordem).replace(u',', u';').remove(u' ');
+            };
+        // A table module that does not answer its kind itself: 2 for a list (read-only
+        // grid form), 1 for an editing module, by its declaration.
+        if constexpr (requires { typename T::TnBaseTabela; })
+            if (declarar && &T::PegarTipoObjeto == &T::TnBaseTabela::PegarTipoObjeto)
+                c.tipoObjeto = [declarar] {
+                    TnDeclaracaoTabela d;
+                    declarar(d);
+                    return d.TipoForm == ntfConGrid ? 2 : 1;
+                };
         if (declarar && &T::PegarVerificaSelecao == &TnDM::PegarVerificaSelecao)
             c.verificaSelecao = [declarar] { TnDeclaracaoTabela d; declarar(d); return d.DefAdic.VerificaSelecao; };
         if (declarar && &T::PegarMasterVerificaSelecao == &TnDM::PegarMasterVerificaSelecao)
@@ -169,11 +185,22 @@ public:
     void FecharTodos();
     const std::vector<TnDMPtr>& Abertos() const { return abertos_; }
 
+    // Closing notice: every listener is told, while the module still lives, that the
+    // registry is about to free a framework-owned module (Fechar, FecharTodos, a class
+    // removed, a library closed), so whatever shows it (its form) goes first. By then
+    // the module is no longer among the open ones. Answers an id for PararDeOuvirFechamento.
+    int OuvirFechamento(std::function<void(TnDM*)> f);
+    void PararDeOuvirFechamento(int id);
+
     // Builds every registered class's actions for the host's module set.
     void GerarAcoes(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) const;
 
 private:
     TnDM* criar(const TnClasseModulo& c, TnAction* acao, const QString& extra, bool doFramework);
+    // Takes the open module out, tells the listeners, then frees it.
+    void fecharAberto(size_t i);
+    std::vector<std::pair<int, std::function<void(TnDM*)>>> ouvintesFechamento_;
+    int proximoOuvinte_ = 0;
     std::vector<TnClasseModulo> classes_;
     std::vector<TnDMPtr> abertos_;
 };

@@ -100,6 +100,13 @@ void TnDMClientDataSet::Inicializar() {
         }
         c.Aplicar(f);
     }
+    // A column that shows only its raw name (neither the declaration nor its entry gave it
+    // a caption) takes the caption of the dictionary entry of the same name; nothing else
+    // of that entry is taken (a link, a size) unless the module names the entry.
+    if (IDicionario* d = Dicionario())
+        for (const auto& f : ds.Campos())
+            if (f->DisplayLabel.compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                if (const auto* e = d->Entrada(f->FieldName()); e && !e->rotulo.isEmpty()) f->DisplayLabel = e->rotulo;
     // A list of attributes limits the fields shown (the others are still read: keys, links).
     if (const QStringList attr = separar(decl_.DefAdic.Atributos); !attr.isEmpty() && attr != QStringList{QStringLiteral("*")})
         for (const auto& f : ds.Campos())
@@ -519,6 +526,13 @@ void TnDMClientDataSet::AddFieldLookup(const QString& campo, const QString& list
         l.exibidos << nome;
     }
     lookups_.push_back(l);
+}
+
+QStringList TnDMClientDataSet::CamposExibidos(const QString& campo) const {
+    QStringList r;
+    for (const auto& l : lookups_)
+        if (l.campo.compare(campo, Qt::CaseInsensitive) == 0) r << l.exibidos;
+    return r;
 }
 
 QVariant TnDMClientDataSet::EdFindValueDataSetLookup(const QString& campo, const QString& coluna) {

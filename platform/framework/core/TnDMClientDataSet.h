@@ -38,7 +38,10 @@ public:
     TnDMClientDataSet();
     ~TnDMClientDataSet() override;
 
+    // The kind a table class answers: a class that does not redeclare this answers 2 when
+    // its declaration's form is a list (ntfConGrid), 1 otherwise (see TnClasseModulo::De).
     static int PegarTipoObjeto() { return 1; }
+    using TnBaseTabela = TnDMClientDataSet;  // marks table classes for the class answers
 
     TnClientDataSet nClientDataSet;
     const TnDeclaracaoTabela& Declaracao() const { return decl_; }
@@ -98,6 +101,10 @@ public:
     // (default: the same names). Display fields are read-only and empty when the code
     // does not resolve.
     void AddFieldLookup(const QString& campo, const QString& lista, const QStringList& colunas);
+    // The display fields of a link field, in the order its lookups added them (the names
+    // the dataset gives them: the list's column, or "<LINK>_<COLUMN>" when the column's
+    // name is taken); empty for a field without lookups or an unknown field.
+    QStringList CamposExibidos(const QString& campo) const;
     // A column of the row a link field currently points to; null when none.
     QVariant EdFindValueDataSetLookup(const QString& campo, const QString& coluna);
     // The filter a lookup search of a link field opens with (SQL on the list's alias

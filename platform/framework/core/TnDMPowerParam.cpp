@@ -127,16 +127,31 @@ std::function<bool(TnDMClientDataSet&)>& TnDMPowerParam::EscolherDaLista() {
     return f;
 }
 
-bool TnDMPowerParam::ConsultarParametro(const QString& alias) {
+QString TnDMPowerParam::FiltroParametro(const QString& alias) {
+    TnPowerParamItem& item = Item(alias);
+    QString filtro;
+    DepoisCriarFiltro(item, filtro);
+    return filtro.trimmed();
+}
+
+TnDMPtr TnDMPowerParam::AbrirListaParametro(const QString& alias) {
     TnPowerParamItem& item = Item(alias);
     if (item.Consult.isEmpty()) throw kiv::Erro(QStringLiteral("O parâmetro %1 não tem consulta.").arg(item.Caption));
     TnDMPtr dm = Nutilform::CriarDMNovo(item.Consult);
     auto* lista = dynamic_cast<TnDMClientDataSet*>(dm.get());
     if (!lista) throw kiv::Erro(QStringLiteral("O módulo %1 não é uma lista.").arg(item.Consult));
-    QString filtro;
-    DepoisCriarFiltro(item, filtro);
-    lista->CondicaoExtra = filtro;
+    if (const QString filtro = FiltroParametro(alias); !filtro.isEmpty())
+        lista->CondicaoExtra = lista->CondicaoExtra.trimmed().isEmpty()
+                                   ? filtro
+                                   : QStringLiteral("(%1) and (%2)").arg(lista->CondicaoExtra, filtro);
     lista->Abrir();
+    return dm;
+}
+
+bool TnDMPowerParam::ConsultarParametro(const QString& alias) {
+    TnPowerParamItem& item = Item(alias);
+    TnDMPtr dm = AbrirListaParametro(alias);
+    auto* lista = static_cast<TnDMClientDataSet*>(dm.get());
     if (!EscolherDaLista() || !EscolherDaLista()(*lista) || lista->nClientDataSet.IsEmpty()) return false;
     QString coluna = item.ConsultFields;
     if (coluna.isEmpty()) {

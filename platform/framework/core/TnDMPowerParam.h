@@ -115,6 +115,14 @@ public:
     // added to the code list of a multi-select item. False when cancelled.
     bool ConsultarParametro(const QString& alias);
     virtual void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {}
+    // The filter a parameter's lookup opens its list with (SQL on the list's alias "t_t",
+    // as the module gives it in DepoisCriarFiltro; empty: the whole list). Raises for an
+    // unknown parameter.
+    QString FiltroParametro(const QString& alias);
+    // Opens a parameter's list module ready to choose from: the module's filter joined to
+    // the list's own condition. Raises when the parameter has no lookup or its module is
+    // not a list.
+    TnDMPtr AbrirListaParametro(const QString& alias);
     // Who lets the user choose a row of a list module (the desktop shows it modally; tests
     // position the list and answer): false is Cancel.
     static std::function<bool(TnDMClientDataSet& lista)>& EscolherDaLista();

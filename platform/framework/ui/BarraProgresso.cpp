@@ -28,19 +28,19 @@ TnBarraProgresso::~TnBarraProgresso() { Desligar(); }
 void TnBarraProgresso::Ligar(TnProgresso& p) {
     Desligar();
     p_ = &p;
-    p.OnMudar = [this](const TnProgresso&) { Atualizar(); };
+    ligacao_ = p.OnMudar.Ligar([this](const TnProgresso&) { Atualizar(); });
     Atualizar();
 }
 
 void TnBarraProgresso::Desligar() {
-    if (p_) p_->OnMudar = nullptr;
+    ligacao_.Desligar();  // safe when the model is already gone
     p_ = nullptr;
 }
 
 QString TnBarraProgresso::Caption() const { return caption_->text(); }
 
 void TnBarraProgresso::Atualizar() {
-    if (!p_) return;
+    if (!p_ || !ligacao_.Ligada()) return;
     caption_->setText(p_->Caption());
     if (p_->Indeterminado()) {
         barra_->setRange(0, 0);

@@ -4,6 +4,8 @@
 // caption only. The work runs on the window thread, so every change repaints the
 // display and lets pending paint events through (user input waits), at most every
 // few tens of milliseconds: the window does not freeze and the user sees how far it is.
+#include "Observadores.h"
+
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -25,7 +27,8 @@ public:
     void Atualizar();
 
 private:
-    TnProgresso* p_ = nullptr;
+    TnProgresso* p_ = nullptr;  // read only while the binding holds (the model may go first)
+    TnLigacao ligacao_;
     QLabel* caption_;
     QProgressBar* barra_;
     QElapsedTimer ultimaPintura_;

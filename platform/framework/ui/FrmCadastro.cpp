@@ -4,6 +4,7 @@
 #include "DialogosQt.h"
 #include "EditorData.h"
 #include "EditorValor.h"
+#include "ElementosQt.h"
 #include "FrmGrade.h"
 #include "FrmMenuCorvane.h"
 #include "GradeDataSet.h"
@@ -34,12 +35,6 @@ using kiv::ui::TnGradeDataSet;
 
 namespace {
 QStringList separar(const QString& t) { return t.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts); }
-// The display fields of a link: named "<LINK>_<COLUMN>", or every display field when the
-// form has one link only.
-bool ehDescricao(const TnField& link, const TnField& o, int links) {
-    if (o.FieldKind != TnFieldKind::fkLookup) return false;
-    return o.FieldName().startsWith(link.FieldName() + u'_', Qt::CaseInsensitive) || links == 1;
-}
 }  // namespace
 
 TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
@@ -75,7 +70,17 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QWidget(p
     auto* corpo = new QWidget(rolagem);
     auto* lc = new QVBoxLayout(corpo);
     lc->setContentsMargins(12, 10, 12, 10);
+    rotulosForm_ = new QWidget(corpo);
+    rotulosForm_->setObjectName(QStringLiteral("nRotulosForm"));
+    auto* lr = new QHBoxLayout(rotulosForm_);
+    lr->setContentsMargins(0, 0, 0, 4);
+    lr->addStretch();
+    lc->addWidget(rotulosForm_);
     montarCampos(lc);
+    if (TnFormulario* fm = dm_.Formulario()) {
+        totais_ = new kiv::ui::TnPaineisTotais(*fm, corpo);
+        lc->addWidget(totais_);
+    }
     lc->addStretch();
     rolagem->setWidget(corpo);
     l->addWidget(rolagem, 3);
@@ -86,6 +91,36 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QWidget(p
     if (TnFormulario* fm = dm_.Formulario()) fm->OnMudou = [this](TnFormulario&) { Carregar(); };
     Carregar();
 }
+
+void TnFrmCadastro::sincronizarRotulos() {
+    TnFormulario* fm = dm_.Formulario();
+    if (!fm) return;
+    // Labels not drawn yet (of no field, of a field without an editor, or added after the
+    // form was built) go to the form's top row.
+    for (const auto& up : fm->Rotulos()) {
+        if (std::any_of(rotulos_.begin(), rotulos_.end(), [&](const auto& p) { return p.first == up.get(); })) continue;
+        auto* l = new QLabel(rotulosForm_);
+        l->setObjectName(up->Name);
+        auto* lr = static_cast<QHBoxLayout*>(rotulosForm_->layout());
+        lr->insertWidget(lr->count() - 1, l);
+        rotulos_.emplace_back(up.get(), l);
+    }
+    bool algumNoTopo = false;
+    for (const auto& [r, l] : rotulos_) {
+        kiv::ui::MostrarRotulo(*l, *r);
+        if (l->parentWidget() == rotulosForm_ && r->Visible && !r->Texto.isEmpty()) algumNoTopo = true;
+    }
+    rotulosForm_->setVisible(algumNoTopo);
+    if (totais_) totais_->Sincronizar();
+}
+
+QLabel* TnFrmCadastro::RotuloModulo(const QString& nome) const {
+    for (const auto& [r, l] : rotulos_)
+        if (r->Name.compare(nome, Qt::CaseInsensitive) == 0) return l;
+    return nullptr;
+}
+
+QLineEdit* TnFrmCadastro::Total(const QString& painel, const QString& item) const { return totais_ ? totais_->Valor(painel, item) : nullptr; }
 
 TnFrmCadastro::~TnFrmCadastro() {
     kiv::ui::DeixarDeObservar(dm_.nClientDataSet, this);
@@ -185,13 +220,19 @@ QWidget* TnFrmCadastro::criarEditor(TnField& f, QWidget** descricao) {
             botao->setToolTip(QStringLiteral("Pesquisar (F2)"));
             botao->setFocusPolicy(Qt::NoFocus);
             connect(botao, &QToolButton::clicked, this, [this, nome] { PesquisarCampo(nome); });
-            auto* desc = new QLineEdit(caixa);
-            desc->setReadOnly(true);
-            desc->setFocusPolicy(Qt::NoFocus);
-            desc->setObjectName(QStringLiteral("desc") + nome);
             h->addWidget(e);
             h->addWidget(botao);
-            h->addWidget(desc, 1);
+            // The description beside the code: the link's display fields (none: no box).
+            QLineEdit* desc = nullptr;
+            if (!dm_.CamposExibidos(nome).isEmpty()) {
+                desc = new QLineEdit(caixa);
+                desc->setReadOnly(true);
+                desc->setFocusPolicy(Qt::NoFocus);
+                desc->setObjectName(QStringLiteral("desc") + nome);
+                h->addWidget(desc, 1);
+            } else {
+                caixa->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // code and button only
+            }
             auto* f2 = new QAction(e);
             f2->setShortcut(QKeySequence(Qt::Key_F2));
             f2->setShortcutContext(Qt::WidgetShortcut);
@@ -225,8 +266,6 @@ void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
         for (const auto& c : fm->Controles()) ordem.emplace_back(c.campo, c.grupo.isEmpty() ? c.campo->Definicao.Grupo : c.grupo);
     else
         for (const auto& up : campos) ordem.emplace_back(up.get(), up->Definicao.Grupo);
-    int links = 0;
-    for (const auto& [f, g] : ordem) links += !f->Definicao.Consulta.isEmpty();
     std::vector<TnField*> usados;
     for (const auto& [pf, grupo] : ordem) {
         TnField& f = *pf;
@@ -242,18 +281,38 @@ void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
         QWidget* editor = criarEditor(f, &descricao);
         auto* rotulo = new QLabel(kiv::ui::CampoSimNao(f) ? QString() : f.DisplayLabel + QLatin1Char(':'));
         rotulo->setBuddy(editor);
-        grade->addWidget(rotulo, linha, 0, Qt::AlignRight | Qt::AlignVCenter);
-        grade->addWidget(editor, linha, 1, 1, descricao ? 2 : 1, descricao ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter);
-        ++linha;
         QWidget* alvo = editor;
         if (auto* le = editor->findChild<QLineEdit*>(QStringLiteral("ed") + f.FieldName())) alvo = le;
-        controles_.push_back({&f, alvo, rotulo, editor, descricao});
+        // The module's labels held by this field's container, beside its editor.
+        QWidget* caixa = editor;
+        if (TnFormulario* fm = dm_.Formulario()) {
+            const auto meus = fm->RotulosDe(f.FieldName());
+            if (!meus.empty()) {
+                caixa = new QWidget;
+                auto* h = new QHBoxLayout(caixa);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->setSpacing(12);
+                h->addWidget(editor, descricao ? 1 : 0);
+                for (const TnRotulo* r : meus) {
+                    auto* l = new QLabel(caixa);
+                    l->setObjectName(r->Name);
+                    h->addWidget(l);
+                    rotulos_.emplace_back(r, l);
+                }
+                if (!descricao) h->addStretch(1);
+            }
+        }
+        grade->addWidget(rotulo, linha, 0, Qt::AlignRight | Qt::AlignVCenter);
+        const bool larga = descricao || caixa != editor;
+        grade->addWidget(caixa, linha, 1, 1, larga ? 2 : 1, larga ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter);
+        ++linha;
+        controles_.push_back({&f, alvo, rotulo, caixa, descricao});
         usados.push_back(&f);
         if (descricao) {
             // The display fields of this link shown beside the code instead of on rows of their own.
-            for (const auto& o : campos)
-                if (ehDescricao(f, *o, links)) {
-                    usados.push_back(o.get());
+            for (const QString& n : dm_.CamposExibidos(f.FieldName()))
+                if (TnField* o = dm_.nClientDataSet.FindField(n)) {
+                    usados.push_back(o);
                     descricoes_[f.FieldName().toUpper()] << o->FieldName();
                 }
         }
@@ -360,6 +419,7 @@ void TnFrmCadastro::Carregar() {
     for (const auto& c : controles_) mostrarNoEditor(c);
     carregando_ = false;
     estados();
+    sincronizarRotulos();
     for (size_t i = 0; i < gradesDetalhe_.size(); ++i) {
         if (TnDMClientDataSet* d = ModuloDetalhe(int(i))) detalhes_->setTabVisible(int(i), d->DetalheVisivel && (!d->Aba || d->Aba->Visible));
     }

@@ -20,13 +20,15 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
 class TnDMClientDataSet;
 class TnField;
 
-namespace kiv::ui { class TnGradeDataSet; }
+struct TnRotulo;
+namespace kiv::ui { class TnGradeDataSet; class TnPaineisTotais; }
 
 class TnFrmCadastro : public QWidget {
     Q_OBJECT
@@ -41,6 +43,10 @@ public:
     // The command bar's action by its framework name ("actDataSetPost").
     QAction* Acao(const QString& nome) const;
     QTabWidget* Detalhes() const { return detalhes_; }
+    // The module's own label by its name ("FLblBaixa"), drawn beside its field's editor.
+    QLabel* RotuloModulo(const QString& nome) const;
+    // A totals panel's value box (null when not drawn).
+    QLineEdit* Total(const QString& painel, const QString& item) const;
     kiv::ui::TnGradeDataSet* GradeDetalhe(int i) const;
 
     // Commands (what the bar and the keys run); false when refused.
@@ -90,6 +96,10 @@ private:
     QToolBar* barra_ = nullptr;
     QLabel* titulo_ = nullptr;
     QLabel* estado_ = nullptr;
+    QWidget* rotulosForm_ = nullptr;  // the labels of no field (or of a field not drawn)
+    std::vector<std::pair<const TnRotulo*, QLabel*>> rotulos_;
+    kiv::ui::TnPaineisTotais* totais_ = nullptr;
+    void sincronizarRotulos();
     QTabWidget* detalhes_ = nullptr;
     std::vector<kiv::ui::TnGradeDataSet*> gradesDetalhe_;
     std::vector<Controle> controles_;

@@ -49,6 +49,15 @@ TnFrmMenuCorvane::TnFrmMenuCorvane(QWidget* parent) : QMainWindow(parent) {
     workspace_->setDocumentMode(true);
     workspace_->setBackground(QColor(0xE8, 0xEC, 0xF1));
     setCentralWidget(workspace_);
+    // A module the registry closes (library unloaded, all closed) takes its form with it
+    // at once, before it is freed: no form is left reading a freed module.
+    ouvinteFechamento_ = TnRegistro::Atual().OuvirFechamento([this](TnDM* dm) {
+        auto it = janelas_.find(dm);
+        if (it == janelas_.end()) return;
+        QPointer<QMdiSubWindow> j = it->second;
+        janelas_.erase(it);
+        delete j.data();
+    });
 
     nToolBarPrinc = addToolBar(QStringLiteral("Principal"));
     nToolBarPrinc->setObjectName(QStringLiteral("nToolBarPrinc"));
@@ -68,12 +77,14 @@ TnFrmMenuCorvane::TnFrmMenuCorvane(QWidget* parent) : QMainWindow(parent) {
 }
 
 TnFrmMenuCorvane::~TnFrmMenuCorvane() {
+    TnRegistro::Atual().PararDeOuvirFechamento(ouvinteFechamento_);
     // Forms go before the modules they show.
     auto janelas = std::move(janelas_);
     janelas_.clear();
     for (auto& [dm, j] : janelas)
         if (j) delete j.data();
     if (atual() == this) atual() = nullptr;
+    Nutilform::RetirarFormPrincipal(this);
 }
 
 TnFrmMenuCorvane* TnFrmMenuCorvane::Atual() { return atual(); }
@@ -82,6 +93,7 @@ void TnFrmMenuCorvane::Inicializar() {
     if (criado_) return;
     criado_ = true;
     atual() = this;
+    Nutilform::DefinirFormPrincipal(this);
     FormCreate();
 }
 
@@ -108,9 +120,8 @@ TnExecutar TnFrmMenuCorvane::Executor() {
                 QStringList campos;
                 for (const auto& p : s->nSelecao.GetParams())
                     if (p.ptipo == ptInput) campos << p.nome;
-                if (!s->ShowSelecionar(campos)) return;
+                s->ShowSelecionar(campos);  // a confirmed selection refreshes this form
             }
-            ConfigurarVisualMenu();
             return;
         }
         TnDM* dm = Nutilform::CriarDM(a.Classe, &a);
@@ -225,7 +236,8 @@ QWidget* TnFrmMenuCorvane::MostrarModulo(TnDM& dm) {
     // Closing the tab closes the module the framework owns, once the form and everything
     // on it that reads the module are gone: the guard is the form's last child.
     auto* guarda = new TnGuardaModulo(form);
-    guarda->aoFim = [p] {
+    guarda->aoFim = [this, p] {
+        janelas_.erase(p);  // the window is going: the closing notice has nothing to close
         if (ModuloVivo(p) && p->PertenceAoFramework()) TnRegistro::Atual().Fechar(p);
     };
     j->showMaximized();

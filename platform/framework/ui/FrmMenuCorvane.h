@@ -9,6 +9,7 @@
 // where each module's form opens (a module already shown is brought to front, since
 // the framework keeps one instance per class).
 #include "Acoes.h"
+#include "Selecao.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,7 +26,7 @@ class QTimer;
 class QToolBar;
 class TnDM;
 
-class TnFrmMenuCorvane : public QMainWindow {
+class TnFrmMenuCorvane : public QMainWindow, public INFormPrincipal {
     Q_OBJECT
 public:
     explicit TnFrmMenuCorvane(QWidget* parent = nullptr);
@@ -90,7 +91,9 @@ protected:
     // The status bar's company and competence (shell).
     virtual void PegarNomeEmpresa() {}
     // Called after every confirmed selection: refreshes what the window shows.
-    virtual void ConfigurarVisualMenu() { PegarNomeEmpresa(); }
+    // The main form's refresh after a confirmed selection (registered as the main form
+    // from Inicializar while it lives).
+    void ConfigurarVisualMenu() override { PegarNomeEmpresa(); }
     virtual bool ValidarUltSelecao() { return true; }
     // The base form's buttons (the selection); the shell adds its shortcuts after them.
     virtual void CriarBtnToolBar();
@@ -116,6 +119,7 @@ private:
     std::vector<QLabel*> paineis_;
     std::map<QString, QPointer<QAction>> itensMenu_;  // action name (upper) -> menu item
     std::map<const TnDM*, QPointer<QMdiSubWindow>> janelas_;
+    int ouvinteFechamento_ = 0;  // the registry's closing notice: the module's form goes first
 };
 
 // The splash: the program's name, the lines the shell gives and a background picture.

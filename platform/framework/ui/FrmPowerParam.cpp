@@ -8,6 +8,7 @@
 #include "FrmGrade.h"
 #include "TnDMClientDataSet.h"
 #include "GradeDataSet.h"
+#include "ElementosQt.h"
 #include "PainelMensagens.h"
 #include "TnDMPowerParam.h"
 
@@ -153,6 +154,8 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
         };
         lt->addWidget(grade_, 1);
     }
+    totais_ = new kiv::ui::TnPaineisTotais(dm_.ElementosForm, trabalho);
+    lt->addWidget(totais_);
     mensagens_ = new TnPainelMensagens(trabalho);
     mensagens_->setVisible(false);
     mensagens_->setMaximumHeight(180);
@@ -298,10 +301,9 @@ QWidget* TnFrmPowerParam::criarControle(TnPowerParamItem& item) {
                 b->setToolTip(item.ConsultMultSelect ? QStringLiteral("Pesquisar (F2): marque várias linhas com Ctrl ou Shift")
                                                      : QStringLiteral("Pesquisar (F2)"));
                 auto pesquisar = [this, p, e] {
-                    TnDMPtr lista = Nutilform::CriarDMNovo(p->Consult);
-                    auto* tab = dynamic_cast<TnDMClientDataSet*>(lista.get());
-                    if (!tab) throw kiv::Erro(QStringLiteral("A consulta %1 não é um módulo de lista.").arg(p->Consult));
-                    tab->Abrir();
+                    // The list opens with the module's filter for this parameter.
+                    TnDMPtr lista = dm_.AbrirListaParametro(p->Alias);
+                    auto* tab = static_cast<TnDMClientDataSet*>(lista.get());
                     const QString coluna = p->ConsultFields.isEmpty() ? tab->Chave().split(u';').last().trimmed() : p->ConsultFields;
                     TnFrmGrade escolha(*tab, this, true);
                     if (p->ConsultMultSelect) escolha.Grade()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -465,6 +467,7 @@ void TnFrmPowerParam::sincronizarBotoes() {
 
 void TnFrmPowerParam::Sincronizar() {
     if (grade_) grade_->Modelo()->Recarregar();
+    if (totais_) totais_->Sincronizar();
     sincronizarBotoes();
     std::vector<TnpqPowerParam*> conjuntos{&dm_.npqPowerParam};
     for (const auto& c : dm_.ConjuntosExtras()) conjuntos.push_back(c.get());

@@ -26,6 +26,7 @@ class TnDMPowerParam;
 class TnDMPowerParamGrid;
 class TnDMPowerParamTab;
 class TnPainelMensagens;
+namespace kiv::ui { class TnPaineisTotais; }
 class TnPowerParamItem;
 class TnpqPowerParam;
 namespace kiv::ui { class TnGradeDataSet; }
@@ -43,6 +44,7 @@ public:
     kiv::ui::TnGradeDataSet* Grade() const { return grade_; }
     QTabBar* Abas() const { return abas_; }
     TnPainelMensagens* Mensagens() const { return mensagens_; }
+    kiv::ui::TnPaineisTotais* Totais() const { return totais_; }
     TnBarraProgresso* Progresso() const { return progresso_; }
 
     // The commands; false when refused.
@@ -73,6 +75,7 @@ private:
     kiv::ui::TnGradeDataSet* grade_ = nullptr;
     QTabBar* abas_ = nullptr;
     TnPainelMensagens* mensagens_ = nullptr;
+    kiv::ui::TnPaineisTotais* totais_ = nullptr;  // the module's totals panels
     TnBarraProgresso* progresso_ = nullptr;
     std::map<QString, QAction*> acoes_;
     std::map<QString, QAction*> botoes_;      // module tool buttons by caption (upper)

@@ -8,45 +8,34 @@
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
-#include <map>
 
 namespace kiv::ui {
 
 namespace {
-struct Observador {
-    QPointer<QObject> dono;
-    std::function<void()> f;
+// The binding of one observer, a child of its owner: it goes with the owner (before the
+// owner's QObject part is gone) or when the owner stops observing.
+class TnLigacaoDataSet : public QObject {
+public:
+    TnLigacaoDataSet(QObject* dono, const TnClientDataSet* ds, TnLigacao l) : QObject(dono), ds_(ds), l_(std::move(l)) {}
+    const TnClientDataSet* ds_;
+    TnLigacao l_;
 };
-std::map<TnClientDataSet*, std::vector<Observador>>& observadores() {
-    static std::map<TnClientDataSet*, std::vector<Observador>> m;
-    return m;
-}
 }  // namespace
 
 void ObservarDataSet(TnClientDataSet& ds, QObject* dono, std::function<void()> f) {
-    auto& lista = observadores()[&ds];
-    if (lista.empty()) {
-        TnClientDataSet* p = &ds;
-        ds.OnDadosMudaram = [p](TnClientDataSet&) {
-            auto it = observadores().find(p);
-            if (it == observadores().end()) return;
-            auto copia = it->second;  // an observer may stop observing meanwhile
-            for (const auto& o : copia)
-                if (o.dono) o.f();
-        };
-    }
-    lista.push_back({dono, std::move(f)});
-    QObject::connect(dono, &QObject::destroyed, [p = &ds, dono] { DeixarDeObservar(*p, dono); });
+    QPointer<QObject> vivo(dono);
+    new TnLigacaoDataSet(dono, &ds, ds.OnDadosMudaram.Ligar([vivo, f = std::move(f)](TnClientDataSet&) {
+        if (vivo) f();
+    }));
 }
 
 void DeixarDeObservar(TnClientDataSet& ds, QObject* dono) {
-    auto it = observadores().find(&ds);
-    if (it == observadores().end()) return;
-    std::erase_if(it->second, [&](const Observador& o) { return !o.dono || o.dono == dono; });
-    if (it->second.empty()) {
-        observadores().erase(it);
-        ds.OnDadosMudaram = nullptr;
-    }
+    if (!dono) return;
+    for (QObject* c : dono->children())
+        if (auto* l = dynamic_cast<TnLigacaoDataSet*>(c); l && l->ds_ == &ds) {
+            l->l_.Desligar();
+            l->deleteLater();
+        }
 }
 
 bool CampoSimNao(const TnField& f) {
@@ -78,7 +67,9 @@ TnModeloDataSet::TnModeloDataSet(TnGrade& grade, QObject* parent) : QAbstractTab
     ObservarDataSet(DataSet(), this, [this] { mudou(); });
 }
 
-TnModeloDataSet::~TnModeloDataSet() { DeixarDeObservar(DataSet(), this); }
+// The binding to the dataset is a child of the model: it goes with it, and touches
+// nothing of a dataset that is already gone.
+TnModeloDataSet::~TnModeloDataSet() = default;
 
 TnClientDataSet& TnModeloDataSet::DataSet() const { return *grade_.DataSet(); }
 
