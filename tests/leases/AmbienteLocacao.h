@@ -1,36 +1,22 @@
 #pragma once
 // What the lease tests share: the demo office in a fresh database, scripted dialogs,
 // a settings file of the test's own, and helpers that act as the user on a module.
+#include "AmbienteFramework.h"
 #include "BancoTeste.h"
-#include "Configuracao.h"
-#include "Dialogos.h"
 #include "Nutildb.h"
 #include "TnDMClientDataSet.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kiv::teste {
 
 class AmbienteLocacao : public ::testing::Test {
 protected:
-    AmbienteLocacao() : banco(true) {
-        anterior_ = qgetenv("KIV_CONFIG");
-        qputenv("KIV_CONFIG", pasta_.filePath(QStringLiteral("nKiv.ini")).toLocal8Bit());
-        dialogos = std::make_shared<TnDialogosRoteirizados>();
-        DefinirDialogos(dialogos);
-        Nutilconfig::nConfig().DefinirModoTeste(true);
-    }
-    ~AmbienteLocacao() override {
-        TnRegistro::Atual().FecharTodos();
-        DefinirDialogos(nullptr);
-        if (anterior_.isEmpty()) qunsetenv("KIV_CONFIG");
-        else qputenv("KIV_CONFIG", anterior_);
-    }
+    AmbienteLocacao() : banco(true), dialogos(ambiente_.dialogos) {}
+    ~AmbienteLocacao() override { TnRegistro::Atual().FecharTodos(); }
 
     // A module of the framework opened on the rows of a condition.
     template <class T>
@@ -58,8 +44,7 @@ protected:
         return {};
     }
 
-    QTemporaryDir pasta_;
-    QByteArray anterior_;
+    AmbienteFramework ambiente_;
     BancoTeste banco;
     std::shared_ptr<TnDialogosRoteirizados> dialogos;
 };

@@ -2,20 +2,16 @@
 // What the shell tests share: a settings file of their own, scripted dialogs, a fresh
 // database, and the report variables emptied.
 
+#include "AmbienteFramework.h"
 #include "BancoTeste.h"
-#include "Configuracao.h"
-#include "Dialogos.h"
 #include "Nutildb.h"
 #include "Relatorios.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}'; }
 
 namespace kiv::teste {
 
@@ -23,18 +19,14 @@ class AmbienteShell : public ::testing::Test {
 protected:
     explicit AmbienteShell(bool comDemonstracao = false) : banco(comDemonstracao) {}
     void SetUp() override {
-        anterior_ = qgetenv("KIV_CONFIG");
-        qputenv("KIV_CONFIG", pasta_.filePath(QStringLiteral("nKiv.ini")).toLocal8Bit());
-        dialogos = std::make_shared<TnDialogosRoteirizados>();
-        DefinirDialogos(dialogos);
-        Nutilconfig::nConfig().DefinirModoTeste(true);
+        ambiente_.emplace();
+        dialogos = ambiente_->dialogos;
         nDMDBXDataModel().variaveis.Limpar();
         Nutildb::FExternalVar().Limpar();
     }
     void TearDown() override {
-        DefinirDialogos(nullptr);
-        if (anterior_.isEmpty()) qunsetenv("KIV_CONFIG");
-        else qputenv("KIV_CONFIG", anterior_);
+        dialogos.reset();
+        ambiente_.reset();
     }
     void sql(const QString& comando) { Nutildb::ExecuteCommand(banco.con(), comando); }
 
@@ -42,8 +34,7 @@ protected:
     std::shared_ptr<TnDialogosRoteirizados> dialogos;
 
 private:
-    QTemporaryDir pasta_;
-    QByteArray anterior_;
+    std::optional<AmbienteFramework> ambiente_;
 };
 
 }  // namespace kiv::teste

@@ -2,8 +2,7 @@
 // What the desktop tests share: a settings file of the test's own, the framework's test
 // mode, the dialogs port of the test's choice, and a way to answer a modal window the way a
 // user does (clicking its buttons) while the code under test waits in it.
-#include "Configuracao.h"
-#include "Dialogos.h"
+#include "AmbienteFramework.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,29 +15,7 @@
 
 namespace kiv::teste {
 
-class AmbienteUi {
-public:
-    AmbienteUi() {
-        anterior_ = qgetenv("KIV_CONFIG");
-        ini_ = pasta_.filePath(QStringLiteral("nKiv.ini"));
-        qputenv("KIV_CONFIG", ini_.toLocal8Bit());
-        dialogos = std::make_shared<TnDialogosRoteirizados>();
-        DefinirDialogos(dialogos);
-        Nutilconfig::nConfig().DefinirModoTeste(true);
-    }
-    ~AmbienteUi() {
-        DefinirDialogos(nullptr);
-        if (anterior_.isEmpty()) qunsetenv("KIV_CONFIG");
-        else qputenv("KIV_CONFIG", anterior_);
-    }
-    QString pasta() const { return pasta_.path(); }
-    std::shared_ptr<TnDialogosRoteirizados> dialogos;
-
-private:
-    QTemporaryDir pasta_;
-    QString ini_;
-    QByteArray anterior_;
-};
+using AmbienteUi = AmbienteFramework;
 
 // Runs `acao` on the next modal window to appear (the event loop is polled while the
 // code under test shows it). Answers nothing; the action closes the window.
@@ -63,6 +40,3 @@ inline QAbstractButton* Botao(QWidget* janela, const QString& texto) {
 }
 
 }  // namespace kiv::teste
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
