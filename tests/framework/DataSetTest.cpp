@@ -238,6 +238,27 @@ TEST_F(GradeTest, ClonesShareRowsCopiesDoNot) {
     EXPECT_EQ(ds.FieldByName("VALOR").AsString(), "9.99");
 }
 
+// Copying into a clone of the source (or into the source itself) keeps the source's rows.
+TEST_F(GradeTest, CopyIntoACloneOrItselfLosesNoRowOfTheSource) {
+    const int antes = ds.RecordCount();
+    ASSERT_GT(antes, 0);
+    auto clone = CloneCDS(ds);
+    CopyDataCDS(ds, *clone);
+    EXPECT_EQ(clone->RecordCount(), antes);
+    EXPECT_EQ(ds.RecordCount(), antes);
+    // the clone now holds rows of its own: a change there no longer reaches the source
+    clone->First();
+    const int codigo = clone->FieldByName("CODIGOIMOVEL").AsInteger();
+    clone->Edit();
+    clone->FieldByName("VALOR").SetAsString("123.45");
+    clone->Post();
+    ASSERT_TRUE(ds.Locate("CODIGOIMOVEL", {codigo}));
+    EXPECT_NE(ds.FieldByName("VALOR").AsString(), "123.45");
+
+    CopyDataCDS(ds, ds);
+    EXPECT_EQ(ds.RecordCount(), antes);
+}
+
 TEST_F(GradeTest, SumsAreExactAndGroupedByIndex) {
     EXPECT_EQ(ds.Sum("VALOR").value<kiv::Decimal>(), kiv::Decimal(60065, 2));
     EXPECT_EQ(ds.Sum("CODIGOIMOVEL").toLongLong(), 80);

@@ -807,10 +807,13 @@ void TnClientDataSet::CopyDataCDS(const TnClientDataSet& origem, TnClientDataSet
     std::vector<std::pair<int, int>> mapa;
     for (const auto& f : destino.campos_)
         if (TnField* o = origem.FindField(f->FieldName())) mapa.emplace_back(o->Index(), f->Index());
-    destino.armazem_->linhas.clear();
     // The rows as the source shows them now, held: reading a pending value runs the
     // source's loader, which may rebuild the source's view (or reload it) meanwhile.
     const std::vector<std::shared_ptr<TnLinha>> linhas = origem.visao();
+    // A clone shares its rows with its source: the copy gets rows of its own instead of
+    // emptying the source's.
+    if (destino.armazem_ == origem.armazem_) destino.armazem_ = std::make_shared<TnArmazem>();
+    destino.armazem_->linhas.clear();
     for (const auto& l : linhas) {
         auto n = std::make_shared<TnLinha>();
         n->atual.resize(destino.campos_.size());
