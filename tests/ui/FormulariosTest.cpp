@@ -13,6 +13,7 @@
 #include "FrmGrade.h"
 #include "FrmMenuCorvane.h"
 #include "FrmPowerParam.h"
+#include "GerenteDBGrid.h"
 #include "GradeDataSet.h"
 #include "Nutildb.h"
 #include "TnDMClientDataSet.h"
@@ -36,6 +37,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -163,6 +165,26 @@ public:
     TnToolButton* selecionar = nullptr;
 };
 
+// The same process with a second tab; changing tabs turns off "Selecionar todos." and the
+// test decides whether the change is refused (by raising or by the flag).
+class TnTesteUiDPDuasAbas : public TnTesteUiDPDisponibilizar {
+    KIV_CLASSE(TnTesteUiDPDuasAbas)
+public:
+    void DataModuleCreate() override {
+        TnTesteUiDPDisponibilizar::DataModuleCreate();
+        SetDBGridReadOnly(false);
+        CriarTab("Resumo");
+    }
+    void nPageControlOnChanging(bool& permitir) override {
+        ++pedidos;
+        selecionar->Enabled = false;
+        if (recusa == Recusa::Erro) throw kiv::Erro("Grave as marcações antes de trocar de aba.");
+        if (recusa == Recusa::Silencio) permitir = false;
+    }
+    enum class Recusa { Nenhuma, Erro, Silencio } recusa = Recusa::Nenhuma;
+    int pedidos = 0;
+};
+
 // A process whose property parameter looks up the properties of the company typed.
 class TnTesteUiDPConsultaImovel : public TnDMPowerParam {
     KIV_CLASSE(TnTesteUiDPConsultaImovel)
@@ -239,6 +261,26 @@ private:
     TnPainelTotais* totais_ = nullptr;
 };
 
+// A list that only ever shows the residential properties: its own condition.
+class TnTesteUiDCIMOVELRESID : public TnTesteUiDCIMOVEL {
+    KIV_CLASSE(TnTesteUiDCIMOVELRESID)
+public:
+    void DataModuleCreate() override {
+        TnTesteUiDCIMOVEL::DataModuleCreate();
+        CondicaoExtra = "t_t.TIPO = 'R'";
+    }
+};
+
+// A contract whose property link searches the residential list.
+class TnTesteUiDMCONTRATORESID : public TnTesteUiDMCONTRATO {
+    KIV_CLASSE(TnTesteUiDMCONTRATORESID)
+public:
+    void DataModuleCreate() override {
+        TnTesteUiDMCONTRATO::DataModuleCreate();
+        Campo("CODIGOIMOVEL").Definicao.Consulta = "TnTesteUiDCIMOVELRESID";
+    }
+};
+
 class TnTesteUiDMSelecao : public TnDMSelecao {
     KIV_CLASSE(TnTesteUiDMSelecao)
 public:
@@ -263,6 +305,9 @@ KIV_REGISTRAR_MODULO(TnTesteUiDMSelecao)
 KIV_REGISTRAR_MODULO(TnTesteUiDMIMOVEL)
 KIV_REGISTRAR_MODULO(TnTesteUiDCIMOVEL)
 KIV_REGISTRAR_MODULO(TnTesteUiDPDisponibilizar)
+KIV_REGISTRAR_MODULO(TnTesteUiDCIMOVELRESID)
+KIV_REGISTRAR_MODULO(TnTesteUiDPDuasAbas)
+KIV_REGISTRAR_MODULO(TnTesteUiDMCONTRATORESID)
 
 namespace {
 
@@ -705,6 +750,30 @@ TEST_F(FormulariosTest, LinkFieldSearchesItsListAndDetailTabFollowsTheMaster) {
     EXPECT_EQ(parcelas->Modelo()->index(1, valor.column()).data().toString(), "300,50");
 }
 
+// The searched list keeps its own condition under the link's: only rows meeting both.
+TEST_F(FormulariosTest, LinkSearchKeepsTheListsOwnConditionAndAddsTheLinks) {
+    auto* f = qobject_cast<TnFrmCadastro*>(menu->AbrirModulo("TnTesteUiDMCONTRATORESID"));
+    ASSERT_NE(f, nullptr);
+    auto* imovel = editor<QLineEdit>(f, "CODIGOIMOVEL");
+    QStringList oferecidos;
+    QuandoModal([&](QWidget* m) {
+        auto* escolha = qobject_cast<TnFrmGrade*>(m);
+        ASSERT_NE(escolha, nullptr);
+        const auto* modelo = escolha->Grade()->Modelo();
+        const int ce = modelo->ColunaDoCampo("CODIGOESCRIT"), ci = modelo->ColunaDoCampo("CODIGOIMOVEL");
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            oferecidos << modelo->index(r, ce).data().toString() + "/" + modelo->index(r, ci).data().toString();
+        escolha->Grade()->setFocus();
+        QTest::keyClick(escolha->Grade(), Qt::Key_Down);  // from property 1 to 3
+        QTest::keyClick(escolha->Grade(), Qt::Key_Return);
+    });
+    imovel->setFocus();
+    QTest::keyClick(imovel, Qt::Key_F2);
+    // Company 1's residential ones: not its commercial one nor its land, nor company 2's house.
+    EXPECT_EQ(oferecidos, (QStringList{"1/1", "1/3"}));
+    EXPECT_EQ(imovel->text(), "3");
+}
+
 TEST_F(FormulariosTest, ModuleLabelsAndTotalsAreDrawnWhereTheModuleSaysAndFollowTheRow) {
     auto* f = qobject_cast<TnFrmCadastro*>(menu->AbrirModulo("TnTesteUiDMCONTRATO"));
     ASSERT_NE(f, nullptr);
@@ -797,6 +866,209 @@ TEST_F(FormulariosTest, ParameterLookupOpensTheListWithTheModulesFilter) {
         menu->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
     }
+}
+
+// Closes the form in front the way the user does; answers whether it is gone.
+bool fecharFormulario(TnFrmMenuCorvane* menu, QWidget* f) {
+    QPointer<QWidget> p = f;
+    QMdiSubWindow* janela = menu->Workspace()->activeSubWindow();
+    if (!janela || janela->widget() != f) return false;
+    janela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return p.isNull();
+}
+
+// The column widths and order the user gave a list or a work grid come back the next time
+// the form opens, for that user and that module class only, even after a run refits them.
+TEST_F(FormulariosTest, GridColumnWidthsAndOrderAreRememberedPerUserAndModuleClass) {
+    struct Caso {
+        const char* classe;
+        bool processo;  // a process form: the layout must also survive the run's fitting
+    };
+    for (const Caso& c : std::vector<Caso>{{"TnTesteUiDCIMOVEL", false}, {"TnTesteUiDPDisponibilizar", true}}) {
+        SCOPED_TRACE(c.classe);
+        banco.con().DefinirUsuario(1, "ADMINISTRADOR");
+        auto grade = [&](QWidget* w) -> TnGradeDataSet* {
+            if (auto* g = qobject_cast<TnFrmGrade*>(w)) return g->Grade();
+            if (auto* p = qobject_cast<TnFrmPowerParam*>(w)) return p->Grade();
+            return nullptr;
+        };
+        auto executar = [&](QWidget* w) {
+            if (!c.processo) return;
+            auto* p = qobject_cast<TnFrmPowerParam*>(w);
+            auto* empresa = qobject_cast<QLineEdit*>(p->ControleParametro("pCodigoEscrit"));
+            empresa->setFocus();
+            empresa->selectAll();
+            QTest::keyClicks(empresa, "1");
+            QTest::keyClick(empresa, Qt::Key_F9);
+            ASSERT_GT(grade(w)->Modelo()->rowCount(), 0);
+        };
+        QWidget* f = menu->AbrirModulo(c.classe);
+        TnGradeDataSet* g = grade(f);
+        ASSERT_NE(g, nullptr);
+        executar(f);
+        QHeaderView* cab = g->horizontalHeader();
+        const int aluguel = g->Modelo()->ColunaDoCampo("VALORALUGUEL");
+        const int imovel = g->Modelo()->ColunaDoCampo("CODIGOIMOVEL");
+        ASSERT_GE(aluguel, 0);
+        ASSERT_GE(imovel, 0);
+        ASSERT_NE(cab->visualIndex(aluguel), 0);
+        const int padraoImovel = cab->sectionSize(imovel);
+        const int larguraNova = padraoImovel + 77;
+        // What a drag on the border and on the title end in.
+        cab->resizeSection(imovel, larguraNova);
+        cab->moveSection(cab->visualIndex(aluguel), 0);
+        executar(f);  // refitting keeps what the user gave
+        EXPECT_EQ(cab->sectionSize(imovel), larguraNova);
+        EXPECT_EQ(cab->visualIndex(aluguel), 0);
+        const int larguraAluguel = cab->sectionSize(aluguel);
+        ASSERT_TRUE(fecharFormulario(menu, f));
+        const QStringList gravado =
+            QSettings(amb.ini(), QSettings::IniFormat).value(QStringLiteral("Grades/1/%1/nDBGrid").arg(c.classe)).toStringList();
+        ASSERT_FALSE(gravado.isEmpty());
+        EXPECT_EQ(gravado.first(), QStringLiteral("VALORALUGUEL:%1").arg(larguraAluguel));
+        EXPECT_TRUE(gravado.contains(QStringLiteral("CODIGOIMOVEL:%1").arg(larguraNova)));
+
+        f = menu->AbrirModulo(c.classe);
+        g = grade(f);
+        ASSERT_NE(g, nullptr);
+        executar(f);
+        cab = g->horizontalHeader();
+        EXPECT_EQ(cab->sectionSize(imovel), larguraNova);
+        EXPECT_EQ(cab->visualIndex(aluguel), 0);
+        ASSERT_TRUE(fecharFormulario(menu, f));
+
+        // Another user sees the grid as the module gives it.
+        banco.con().DefinirUsuario(2, "CAIXA");
+        f = menu->AbrirModulo(c.classe);
+        g = grade(f);
+        ASSERT_NE(g, nullptr);
+        executar(f);
+        cab = g->horizontalHeader();
+        EXPECT_NE(cab->sectionSize(imovel), larguraNova);
+        EXPECT_NE(cab->visualIndex(aluguel), 0);
+        ASSERT_TRUE(fecharFormulario(menu, f));
+    }
+    // Another module class over the same columns keeps its own layout.
+    banco.con().DefinirUsuario(1, "ADMINISTRADOR");
+    auto* outra = qobject_cast<TnFrmGrade*>(menu->AbrirModulo("TnTesteUiDCIMOVELRESID"));
+    ASSERT_NE(outra, nullptr);
+    TnGradeDataSet* g = outra->Grade();
+    EXPECT_NE(g->horizontalHeader()->visualIndex(g->Modelo()->ColunaDoCampo("VALORALUGUEL")), 0);
+}
+
+// A process form in its own window opens where its user last left it; per user and module
+// class; a tab of the main form (always maximized) leaves nothing behind.
+TEST_F(FormulariosTest, ProcessFormSizeAndPositionAreRememberedPerUserAndModuleClass) {
+    const QRect deixada(40, 50, 520, 360);
+    auto abrir = [&](const QString& classe) {
+        auto dm = Nutilform::CriarDMNovo(classe);
+        auto* pp = dynamic_cast<TnDMPowerParam*>(dm.get());
+        EXPECT_NE(pp, nullptr);
+        auto f = std::make_unique<TnFrmPowerParam>(*pp);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        return std::pair{std::move(dm), std::move(f)};
+    };
+    {
+        auto [dm, f] = abrir("TnTesteUiDPConsultaImovel");
+        EXPECT_EQ(f->ChaveGeometria(), "Formularios/1/TnTesteUiDPConsultaImovel");
+        EXPECT_NE(f->geometry(), deixada);
+        f->setGeometry(deixada);
+        ASSERT_TRUE(f->close());
+    }
+    EXPECT_EQ(QSettings(amb.ini(), QSettings::IniFormat).value("Formularios/1/TnTesteUiDPConsultaImovel").toRect(), deixada);
+    struct Caso {
+        const char* nome;
+        int usuario;
+        const char* classe;
+        bool volta;
+    };
+    for (const Caso& c : std::vector<Caso>{{"same user and class", 1, "TnTesteUiDPConsultaImovel", true},
+                                           {"another user", 2, "TnTesteUiDPConsultaImovel", false},
+                                           {"another class", 1, "TnTesteUiDPDisponibilizar", false}}) {
+        SCOPED_TRACE(c.nome);
+        banco.con().DefinirUsuario(c.usuario, "USUARIO");
+        auto [dm, f] = abrir(c.classe);
+        EXPECT_EQ(f->geometry() == deixada, c.volta) << f->geometry().x() << "," << f->geometry().y();
+        f->hide();  // not closed: nothing is written
+    }
+    banco.con().DefinirUsuario(1, "ADMINISTRADOR");
+    // A place out of every screen is not given back.
+    Nutilconfig::nConfig().Gravar("Formularios", "1/TnTesteUiDPConsultaImovel", QRect(90000, 90000, 520, 360));
+    {
+        auto [dm, f] = abrir("TnTesteUiDPConsultaImovel");
+        EXPECT_LT(f->geometry().x(), 90000);
+    }
+    // The tab of the main form is maximized: closing it writes no size of its own.
+    QWidget* aba = menu->AbrirModulo("TnTesteUiDPDisponibilizar");
+    ASSERT_NE(aba, nullptr);
+    ASSERT_TRUE(fecharFormulario(menu, aba));
+    EXPECT_FALSE(QSettings(amb.ini(), QSettings::IniFormat).contains("Formularios/1/TnTesteUiDPDisponibilizar"));
+}
+
+// Clicking another tab asks the module first: it may refuse (the tab stays, a raised text is
+// shown) and what it turned off shows on the form either way.
+TEST_F(FormulariosTest, TabChangeAsksTheModuleWhichMayRefuseIt) {
+    using Recusa = TnTesteUiDPDuasAbas::Recusa;
+    auto* f = qobject_cast<TnFrmPowerParam*>(menu->AbrirModulo("TnTesteUiDPDuasAbas"));
+    ASSERT_NE(f, nullptr);
+    auto& dm = static_cast<TnTesteUiDPDuasAbas&>(f->Modulo());
+    QTabBar* abas = f->Abas();
+    ASSERT_NE(abas, nullptr);
+    ASSERT_EQ(abas->count(), 2);
+    auto* empresa = qobject_cast<QLineEdit*>(f->ControleParametro("pCodigoEscrit"));
+    QTest::keyClicks(empresa, "1");
+    QTest::keyClick(empresa, Qt::Key_F9);
+    QAction* selecionar = f->BotaoModulo("Selecionar todos.");
+    ASSERT_NE(selecionar, nullptr);
+    struct Caso {
+        const char* nome;
+        Recusa recusa;
+        int destino;
+        int fica;            // the tab shown afterwards
+        const char* texto;   // the message shown, empty for none
+    };
+    for (const Caso& c : std::vector<Caso>{{"refused with a message", Recusa::Erro, 1, 0, "Grave as marcações antes de trocar de aba."},
+                                           {"refused by the flag", Recusa::Silencio, 1, 0, ""},
+                                           {"allowed", Recusa::Nenhuma, 1, 1, ""},
+                                           {"allowed back", Recusa::Nenhuma, 0, 0, ""}}) {
+        SCOPED_TRACE(c.nome);
+        dm.recusa = c.recusa;
+        dm.selecionar->Enabled = true;
+        f->Sincronizar();
+        ASSERT_TRUE(selecionar->isEnabled());
+        const int pedidos = dm.pedidos;
+        QString texto;
+        if (*c.texto)
+            QuandoModal([&](QWidget* m) {
+                texto = qobject_cast<QMessageBox*>(m)->text();
+                QTest::mouseClick(Botao(m, "Ok"), Qt::LeftButton);
+            });
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(c.destino).center());
+        EXPECT_EQ(dm.pedidos, pedidos + 1);
+        EXPECT_EQ(texto, c.texto);
+        EXPECT_EQ(abas->currentIndex(), c.fica);
+        EXPECT_EQ(dm.TabAtiva(), c.fica);
+        EXPECT_FALSE(selecionar->isEnabled());  // what the module turned off, refused or not
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    }
+    // A cell being typed when the tab changes keeps its value.
+    dm.recusa = Recusa::Nenhuma;
+    TnGradeDataSet* g = f->Grade();
+    const int colEnd = g->Modelo()->ColunaDoCampo("ENDERECO");
+    g->setFocus();
+    g->setCurrentIndex(g->Modelo()->index(0, colEnd));
+    QTest::keyClicks(g, "Z");
+    QWidget* celula = QApplication::focusWidget();
+    ASSERT_NE(celula, g);
+    QTest::keyClicks(celula, "ona sul");
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(abas->currentIndex(), 1);
+    EXPECT_FALSE(g->Editando());
+    EXPECT_EQ(dm.nClientDataSet.FieldByName("ENDERECO").AsString(), "Zona sul");
 }
 
 TEST_F(FormulariosTest, SelectionDialogAsksTheParametersAndStaysOpenWhileRefused) {

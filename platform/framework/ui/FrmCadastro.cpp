@@ -608,7 +608,9 @@ bool TnFrmCadastro::PesquisarCampo(const QString& campo) {
             condicoes << QStringLiteral("t_t.%1 = %2").arg(deles_, Nutil::ValorParaSQL(outro->Value()));
         }
         if (const QString extra = dm_.FiltroLookup(f.FieldName()); !extra.trimmed().isEmpty()) condicoes << QStringLiteral("(%1)").arg(extra);
-        tab->CondicaoExtra = condicoes.join(QStringLiteral(" AND "));
+        // The list's own condition stays: the link only narrows what the list would show.
+        if (const QString propria = tab->CondicaoExtra.trimmed(); !propria.isEmpty()) condicoes.prepend(QStringLiteral("(%1)").arg(propria));
+        tab->CondicaoExtra = condicoes.join(QStringLiteral(" and "));
         tab->Abrir();
         if (!f.IsNull()) tab->nClientDataSet.Locate(coluna, {f.Value()});
         TnFrmGrade escolha(*tab, this, true);

@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "FrmMenuCorvane.h"
+#include "GerenteDBGrid.h"
 #include "GradeDataSet.h"
 #include "Janelas.h"
 #include "TnDMClientDataSet.h"
@@ -49,6 +50,7 @@ TnFrmGrade::TnFrmGrade(TnDMClientDataSet& dm, QWidget* parent, bool escolha)
     if (lista) grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->OnTecla = [this](int t, int s) { return tecla(t, s); };
     grade_->OnDuploClique = [this] { tecla(VK_RETURN, ssNenhum); };
+    new kiv::ui::TnGerenteDBGrid(*grade_, dm_.ClassName());  // the user's widths and order
     grade_->AjustarColunas();
     connect(pesquisa_, &QLineEdit::textEdited, this, [this](const QString& t) { grade_->Pesquisar(t); });
     connect(pesquisa_, &QLineEdit::returnPressed, this, [this] { grade_->setFocus(); });

@@ -2,11 +2,13 @@
 
 #include "Atalhos.h"
 #include "BarraProgresso.h"
+#include "Configuracao.h"
 #include "Dialogos.h"
 #include "EditorData.h"
 #include "EditorValor.h"
 #include "FrmGrade.h"
 #include "TnDMClientDataSet.h"
+#include "GerenteDBGrid.h"
 #include "GradeDataSet.h"
 #include "ElementosQt.h"
 #include "PainelMensagens.h"
@@ -21,9 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -120,6 +124,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
         abas_->setCurrentIndex(std::max(0, dmTab_->TabAtiva()));
         connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
             if (carregando_) return;
+            // The module is asked (it may refuse, and the tab stays where it was).
             if (!dmTab_->TrocarAba(i)) {
                 carregando_ = true;
                 abas_->setCurrentIndex(dmTab_->TabAtiva());
@@ -140,6 +145,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
         };
         grade_->Ordenavel = dmGrade_->DBGridOrdenar;
         grade_->Modelo()->Recarregar();
+        new kiv::ui::TnGerenteDBGrid(*grade_, dm_.ClassName());  // the user's widths and order
         // Enter and Ctrl+Enter on the grid are the module's (marking), not the run's.
         grade_->TeclasProprias = {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter),
                                   QKeyCombination(Qt::ControlModifier, Qt::Key_Return), QKeyCombination(Qt::ControlModifier, Qt::Key_Enter)};
@@ -494,4 +500,35 @@ void TnFrmPowerParam::closeEvent(QCloseEvent* e) {
         }
     }
     QWidget::closeEvent(e);
+    if (QWidget* j = janelaPropria(); e->isAccepted() && j) {
+        auto cfg = Nutilconfig::nConfig().Abrir();
+        cfg->setValue(ChaveGeometria(), j->geometry());
+        cfg->sync();
+    }
+}
+
+QString TnFrmPowerParam::ChaveGeometria() const {
+    return QStringLiteral("Formularios/%1/%2").arg(kiv::ui::TnGerenteDBGrid::Usuario(), dm_.ClassName());
+}
+
+// The window whose size and position are the form's: its own, or the main form's floating
+// window holding it; none while that window is maximized, minimized or a tab.
+QWidget* TnFrmPowerParam::janelaPropria() const {
+    QWidget* j = isWindow() ? static_cast<QWidget*>(const_cast<TnFrmPowerParam*>(this)) : qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!j || (j->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return nullptr;
+    return j;
+}
+
+void TnFrmPowerParam::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (geometriaLida_) return;
+    geometriaLida_ = true;
+    QWidget* j = janelaPropria();
+    if (!j) return;
+    const QRect r = Nutilconfig::nConfig().Abrir()->value(ChaveGeometria()).toRect();
+    if (!r.isValid() || r.width() <= 0 || r.height() <= 0) return;
+    // A window left on a screen no longer attached would open out of sight: it stays where
+    // the system puts it.
+    if (j->isWindow() && j->screen() && !j->screen()->availableVirtualGeometry().intersects(r)) return;
+    j->setGeometry(r);
 }

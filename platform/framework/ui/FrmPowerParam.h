@@ -54,8 +54,14 @@ public:
     // Reads the module's state (buttons, actions, parameters, tabs) into the form.
     void Sincronizar();
 
+    // The settings key of the form's size and position for the current user
+    // ("Formularios/<usuario>/<classe>"). A form in its own window or in a floating
+    // (not maximized) window of the main form opens where the user last left it.
+    QString ChaveGeometria() const;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void montarParametros(TnpqPowerParam& conjunto, QVBoxLayout* destino);
@@ -67,7 +73,9 @@ private:
     void mostrarMensagens();
     void sincronizarBotoes();
 
+    QWidget* janelaPropria() const;
     TnDMPowerParam& dm_;
+    bool geometriaLida_ = false;
     TnDMPowerParamGrid* dmGrade_ = nullptr;
     TnDMPowerParamTab* dmTab_ = nullptr;
     QToolBar* barra_ = nullptr;

@@ -255,6 +255,7 @@ bool TnGradeDataSet::Pesquisar(const QString& texto) {
 }
 
 void TnGradeDataSet::AjustarColunas() {
+    ajustando_ = true;
     resizeColumnsToContents();
     for (int c = 0; c < modelo_->columnCount(); ++c)
         setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
@@ -269,6 +270,8 @@ void TnGradeDataSet::AjustarColunas() {
         horizontalHeader()->setStretchLastSection(false);
         horizontalHeader()->setSectionResizeMode(larga, QHeaderView::Stretch);
     }
+    ajustando_ = false;
+    emit colunasAjustadas();
 }
 
 void TnGradeDataSet::AtualizarSomas() {

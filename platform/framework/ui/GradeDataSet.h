@@ -54,6 +54,13 @@ public:
     bool Pesquisar(const QString& texto);
     // Fits the columns to their contents (titles included).
     void AjustarColunas();
+    bool AjustandoColunas() const { return ajustando_; }
+    // Whether a cell's editor is open.
+    bool Editando() const { return state() == QAbstractItemView::EditingState; }
+
+signals:
+    // The columns were fitted (a remembered layout goes back on them).
+    void colunasAjustadas();
 
 protected:
     bool event(QEvent* e) override;
@@ -75,6 +82,7 @@ private:
     std::vector<QLabel*> rotulosSoma_;
     bool movendo_ = false;
     int colunaOrdem_ = -1;
+    bool ajustando_ = false;
 };
 
 // Removes accents and case, for searches.
