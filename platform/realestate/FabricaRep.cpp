@@ -10,14 +10,6 @@ namespace {
 
 bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin1String("1"); }
 
-TTipoInscricao Inscricao(int armazenado) {
-    switch (armazenado) {
-        case 1: return TTipoInscricao::Fisica;
-        case 2: return TTipoInscricao::Juridica;
-        case 9: return TTipoInscricao::Outra;
-        default: return TTipoInscricao::Nenhuma;
-    }
-}
 
 }  // namespace
 
@@ -37,7 +29,7 @@ TContrato TContratoRepBanco::Carregar(int e, int codigo) {
     c.baixado = Sim(q->FieldByName("BAIXADO"));
     if (!q->FieldByName("DTBAIXA").IsNull()) c.dtBaixa = q->FieldByName("DTBAIXA").AsDate();
     c.nomeInquilino = q->FieldByName("NOME").AsString();
-    c.inscricaoInquilino = Inscricao(q->FieldByName("TIPOINSCFEDERAL").AsInteger());
+    c.inscricaoInquilino = InscricaoArmazenada(q->FieldByName("TIPOINSCFEDERAL").AsInteger());
 
     auto ad = Consultar(con,
                         QStringLiteral("SELECT CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, DTCONTRATOFIM, DTVIGINI, DTVIGFIM, "
@@ -105,19 +97,14 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
     im->negociacao = q->Fields(0).AsInteger();
     im->referencia = q->Fields(1).AsString();
 
-    auto pr = Consultar(con,
-                        QStringLiteral("SELECT I.CODIGOPESSOAFIN, P.NOME, I.PORCENTAGEM, I.RESPONSAVEL, P.TIPOINSCFEDERAL "
-                                       "FROM IMOVELPESSOA I LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = I.CODIGOPESSOAFIN "
-                                       "WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i AND I.TIPOVINCULO = 1 "
-                                       "AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY I.CODIGOPESSOAFIN"),
-                        {{"e", e}, {"i", codigoImovel}});
+    auto pr = ProprietariosVigentes(con, e, codigoImovel);
     for (; !pr->Eof(); pr->Next()) {
         TProprietarioImovel p;
         p.codigoPessoa = pr->Fields(0).AsInteger();
         p.nome = pr->Fields(1).AsString();
         p.percentual = pr->Fields(2).AsDecimal6();
         p.responsavel = Sim(pr->Fields(3));
-        p.inscricao = Inscricao(pr->Fields(4).AsInteger());
+        p.inscricao = InscricaoArmazenada(pr->Fields(4).AsInteger());
         im->proprietarios.push_back(p);
     }
 

@@ -59,12 +59,9 @@ QString Macros(TnDMConexao& con, QString texto, int empresa, int recibo, int imo
     texto.replace(QStringLiteral("[NOMEINQUILINO]"), inquilino > 0 ? NomePessoa(con, inquilino) : QString());
     if (texto.contains(QStringLiteral("[NOMEPROPRIETARIO]"))) {
         QStringList nomes;
-        auto q = Consultar(con,
-                           QStringLiteral("SELECT P.NOME FROM IMOVELPESSOA I JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = "
-                                          "I.CODIGOPESSOAFIN WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i AND I.TIPOVINCULO = 1 "
-                                          "AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY I.CODIGOPESSOAFIN"),
-                           {{"e", empresa}, {"i", imovel}});
-        for (; !q->Eof(); q->Next()) nomes << q->Fields(0).AsString();
+        auto q = ProprietariosVigentes(con, empresa, imovel);
+        for (; !q->Eof(); q->Next())
+            if (!q->FieldByName("NOME").IsNull()) nomes << q->FieldByName("NOME").AsString();
         texto.replace(QStringLiteral("[NOMEPROPRIETARIO]"), nomes.join(QStringLiteral(" / ")));
     }
     if (texto.contains(QStringLiteral("[DESCRIMOVEL]"))) {

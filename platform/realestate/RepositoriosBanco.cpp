@@ -89,10 +89,7 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         TTermosLocacao t = LerTermosLocacao(*ad);
         d.codigoInquilino = ad->FieldByName("CODIGOPESSOAFIN").AsInteger();
         const int insc = ad->FieldByName("TIPOINSCFEDERAL").AsInteger();
-        d.inscricaoInquilino = insc == 2 ? TTipoInscricao::Juridica
-                               : insc == 1 ? TTipoInscricao::Fisica
-                               : insc == 9 ? TTipoInscricao::Outra
-                                           : TTipoInscricao::Nenhuma;
+        d.inscricaoInquilino = InscricaoArmazenada(insc);
         // An earlier amendment of the same contract covering the start of the month keeps it whole.
         for (ad->Next(); !ad->Eof(); ad->Next())
             if (ad->FieldByName("CODIGOCONTRATO").AsInteger() == t.codigoContrato) {
@@ -128,12 +125,7 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         d.datas.diaVencMulta = 11;
     }
 
-    auto pr = Consultar(con,
-                        QStringLiteral("SELECT I.CODIGOPESSOAFIN, I.PORCENTAGEM, I.RESPONSAVEL, P.TIPOINSCFEDERAL "
-                                       "FROM IMOVELPESSOA I LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = I.CODIGOPESSOAFIN "
-                                       "WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i AND I.TIPOVINCULO = 1 "
-                                       "AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY I.CODIGOPESSOAFIN"),
-                        {{"e", e}, {"i", im}});
+    auto pr = ProprietariosVigentes(con, e, im);
     for (; !pr->Eof(); pr->Next()) {
         Locacao::TParticipacao p;
         p.codigoPessoa = pr->FieldByName("CODIGOPESSOAFIN").AsInteger();

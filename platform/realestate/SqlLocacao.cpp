@@ -8,6 +8,24 @@ std::unique_ptr<kiv::db::TnSQLQuery> Consultar(TnDMConexao& con, const QString& 
     return Nutildb::ExecutarSQL(con, sql, p);
 }
 
+std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int empresa, int imovel) {
+    return Consultar(con,
+                     QStringLiteral("SELECT I.CODIGOPESSOAFIN, P.NOME, I.PORCENTAGEM, I.RESPONSAVEL, P.TIPOINSCFEDERAL "
+                                    "FROM IMOVELPESSOA I LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = I.CODIGOPESSOAFIN "
+                                    "WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i AND I.TIPOVINCULO = 1 "
+                                    "AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY I.CODIGOPESSOAFIN"),
+                     {{"e", empresa}, {"i", imovel}});
+}
+
+TTipoInscricao InscricaoArmazenada(int armazenado) {
+    switch (armazenado) {
+        case 1: return TTipoInscricao::Fisica;
+        case 2: return TTipoInscricao::Juridica;
+        case 9: return TTipoInscricao::Outra;
+        default: return TTipoInscricao::Nenhuma;
+    }
+}
+
 long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p) {
     return Nutildb::ExecuteCommand(con, sql, p);
 }

@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 
 #include "Money.h"
+#include "TiposImobiliaria.h"
 
 #include <QVariant>
 #include <functional>
@@ -29,6 +30,12 @@ QVariant NuloSeZero(int v);
 QVariant NuloSeInvalida(const QDate& d);
 // The current user for CODIGOUSUARIO columns (NULL before anyone signed in).
 QVariant Usuario(TnDMConexao& con);
+
+// The owners in force of a property (owner links not given up), by person code, with the
+// columns CODIGOPESSOAFIN, NOME, PORCENTAGEM, RESPONSAVEL and TIPOINSCFEDERAL.
+std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int empresa, int imovel);
+// A person's registration kind as PESSOAFINANCEIRO stores it (1 natural, 2 legal, 9 other).
+TTipoInscricao InscricaoArmazenada(int armazenado);
 
 // Runs `trabalho` inside the caller's transaction when one is open; otherwise inside a
 // transaction of its own, committed at the end and rolled back (and re-raised) on error.
