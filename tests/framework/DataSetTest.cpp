@@ -68,6 +68,36 @@ TEST_F(GradeTest, StatesAndAssignmentOutsideEditing) {
     EXPECT_EQ(ds.FindField("valor"), &ds.FieldByName("VALOR"));
 }
 
+// A read-only dataset refuses every change of a row until its owner makes it writable again;
+// emptying it (a new run) stays allowed.
+TEST_F(GradeTest, ReadOnlyRefusesInsertEditAndDeleteButNotEmptying) {
+    ds.Caption = "Resumo";
+    ds.ReadOnly = true;
+    const std::vector<std::pair<const char*, std::function<void()>>> mudancas = {
+        {"Append", [&] { ds.Append(); }}, {"Insert", [&] { ds.Insert(); }}, {"Edit", [&] { ds.Edit(); }}, {"Delete", [&] { ds.Delete(); }}};
+    for (const auto& [nome, mudar] : mudancas) {
+        SCOPED_TRACE(nome);
+        ds.First();
+        try {
+            mudar();
+            ADD_FAILURE() << "accepted";
+        } catch (const kiv::Erro& e) {
+            EXPECT_EQ(e.mensagem(), "O conjunto de dados Resumo é somente leitura.");
+        }
+        EXPECT_EQ(ds.State(), dsBrowse);
+        EXPECT_EQ(ds.RecordCount(), 4);
+        EXPECT_EQ(ds.FieldByName("CODIGOIMOVEL").AsInteger(), 30);
+    }
+    ds.ReadOnly = false;
+    ds.Edit();
+    ds.FieldByName("MARCA").SetAsString("1");
+    ds.Post();
+    ds.ReadOnly = true;
+    EXPECT_EQ(ds.FieldByName("MARCA").AsString(), "1");
+    ds.EmptyDataSet();
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
 TEST_F(GradeTest, FieldConversionsAndRefusals) {
     ds.Append();
     TnField& ref = ds.FieldByName("REFERENCIA");

@@ -298,6 +298,22 @@ public:
 };
 
 }  // namespace
+// The property form with the module's layout hints: the rent and its registration date on one
+// line, the kind beside the address, the condominium fee after the rent's line, and a hint naming
+// a field the form lacks.
+class TnTesteUiDMIMOVELLINHAS : public TnDMClientDataSet {
+    KIV_CLASSE(TnTesteUiDMIMOVELLINHAS)
+public:
+    static QString ChavePrimaria() { return QStringLiteral("CODIGOESCRIT;CODIGOIMOVEL"); }
+    static void Declarar(TnDeclaracaoTabela& d) { declararImovel(d); }
+    void DepoisConfigurar(TnFormulario& form) override {
+        form.CreatePanel("VALORALUGUEL", "DTCADASTRO");
+        form.AlinharFrame("TIPO", "ENDERECO", 21);
+        form.AlinharFrame("VALORCONDOMINIO", "DTCADASTRO");
+        form.AlinharFrame("NAOEXISTE", "ENDERECO");
+    }
+};
+
 KIV_REGISTRAR_MODULO(TnTesteUiDMPARCELA)
 KIV_REGISTRAR_MODULO(TnTesteUiDPConsultaImovel)
 KIV_REGISTRAR_MODULO(TnTesteUiDMCONTRATO)
@@ -308,6 +324,7 @@ KIV_REGISTRAR_MODULO(TnTesteUiDPDisponibilizar)
 KIV_REGISTRAR_MODULO(TnTesteUiDCIMOVELRESID)
 KIV_REGISTRAR_MODULO(TnTesteUiDPDuasAbas)
 KIV_REGISTRAR_MODULO(TnTesteUiDMCONTRATORESID)
+KIV_REGISTRAR_MODULO(TnTesteUiDMIMOVELLINHAS)
 
 namespace {
 
@@ -1110,3 +1127,52 @@ TEST_F(FormulariosTest, SelectionDialogAsksTheParametersAndStaysOpenWhileRefused
 }
 
 }  // namespace
+
+// Layout hints: the controls named share a line where the first of them stood (the group
+// separator before the rent stays above it), in the order the hint gives, each with its label.
+TEST_F(FormulariosTest, LayoutHintsPutControlsOnOneLineInTheirOrder) {
+    auto* f = new TnFrmCadastro(*static_cast<TnDMClientDataSet*>(Nutilform::CriarDM("TnTesteUiDMIMOVELLINHAS")));
+    f->resize(900, 500);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    auto centro = [f](const char* campo) {
+        QWidget* e = f->Editor(campo);
+        EXPECT_NE(e, nullptr) << campo;
+        return e ? e->mapTo(f, e->rect().center()) : QPoint();
+    };
+    struct Linha {
+        std::vector<const char*> campos;  // left to right on one line
+    };
+    for (const Linha& l : std::vector<Linha>{{{"ENDERECO", "TIPO"}}, {{"VALORALUGUEL", "DTCADASTRO", "VALORCONDOMINIO"}}}) {
+        for (size_t i = 1; i < l.campos.size(); ++i) {
+            SCOPED_TRACE(l.campos[i]);
+            EXPECT_NEAR(centro(l.campos[i]).y(), centro(l.campos[0]).y(), 3) << "same line";
+            EXPECT_GT(centro(l.campos[i]).x(), centro(l.campos[i - 1]).x()) << "after the previous one";
+        }
+    }
+    // Each moved control keeps its label, just before it on the line.
+    for (const char* campo : {"TIPO", "DTCADASTRO", "VALORCONDOMINIO"}) {
+        SCOPED_TRACE(campo);
+        QLabel* rotulo = nullptr;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->buddy() && (l->buddy() == f->Editor(campo) || l->buddy()->isAncestorOf(f->Editor(campo)))) rotulo = l;
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_TRUE(rotulo->isVisible());
+        EXPECT_NEAR(rotulo->mapTo(f, rotulo->rect().center()).y(), centro(campo).y(), 4);
+        EXPECT_LT(rotulo->mapTo(f, rotulo->rect().center()).x(), centro(campo).x());
+    }
+    // The group separator of the rent stays above the rent's line; the fields in between keep
+    // their own lines.
+    auto* grupo = f->findChild<QLabel*>("grupoValores");
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_LT(grupo->mapTo(f, QPoint()).y(), centro("VALORALUGUEL").y());
+    EXPECT_GT(centro("ATIVO").y(), centro("ENDERECO").y() + 3);
+    EXPECT_LT(centro("ATIVO").y(), centro("VALORALUGUEL").y() - 3);
+    // A hidden field leaves its neighbours on the line.
+    f->Modulo().EdVisibleField("DTCADASTRO", false);
+    f->Carregar();
+    EXPECT_FALSE(f->Editor("DTCADASTRO")->isVisible());
+    EXPECT_TRUE(f->Editor("VALORCONDOMINIO")->isVisible());
+    EXPECT_NEAR(centro("VALORCONDOMINIO").y(), centro("VALORALUGUEL").y(), 3);
+    delete f;
+}

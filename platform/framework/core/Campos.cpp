@@ -270,3 +270,149 @@ int CompararValores(const QVariant& a, const QVariant& b) {
     const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
+
+// ---- special controls
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// The most characters a text field takes (0: no limit).
+int limiteTexto(const TnField& f) {
+    if (f.Tipo() != TnTipoCampo::Texto) return 0;
+    return f.Definicao.MaxLength > 0 ? f.Definicao.MaxLength : f.Size();
+}
+QString rotulo(const TnField& f) { return f.DisplayLabel.isEmpty() ? f.FieldName() : f.DisplayLabel; }
+void conferirTamanho(const TnField& f, const QString& texto) {
+    const int max = limiteTexto(f);
+    if (max > 0 && texto.size() > max)
+        throw EnFieldErro(f.FieldName(), QStringLiteral("O texto do campo %1 passaria de %2 caracteres.").arg(rotulo(f)).arg(max));
+}
+}  // namespace
+
+bool TnField::ClicarBotaoEdicao() {
+    if (!Definicao.BotaoEdicao || !Definicao.OnBotaoEdicao.Atribuido()) return false;
+    return ExecutarComando([&] { Definicao.OnBotaoEdicao(*this); });
+}
+
+bool TnField::EscolherMenuContexto(int item) {
+    if (item < 0 || item >= Definicao.MenuContexto.size() || !Definicao.OnMenuContexto) return false;
+    return ExecutarComando([&] { Definicao.OnMenuContexto(*this, item); });
+}
+
+void TnField::AcrescentarTexto(const QString& texto) {
+    if (ReadOnly || !Enabled) throw EnFieldErro(nome_, QStringLiteral("O campo %1 não pode ser alterado.").arg(rotulo(*this)));
+    const QString novo = AsString() + texto;
+    conferirTamanho(*this, novo);
+    if (ds_->State() == dsBrowse) {
+        if (ds_->IsEmpty()) ds_->Append();
+        else ds_->Edit();
+    }
+    SetAsString(novo);
+}
+
+QString TnField::TagMacro(const QString& linha) {
+    const qsizetype fim = linha.lastIndexOf(u']');
+    const qsizetype ini = fim < 0 ? -1 : linha.lastIndexOf(u'[', fim);
+    if (ini < 0) return linha.trimmed();
+    return linha.mid(ini, fim - ini + 1);
+}
+
+QString TnField::TextoComMacro(const QString& texto, int cursor, int indice, int* novoCursor) const {
+    const QStringList& macros = Definicao.Historico.Macros;
+    if (indice < 0 || indice >= macros.size())
+        throw kiv::Erro(QStringLiteral("O campo %1 não tem a macro %2.").arg(rotulo(*this)).arg(indice + 1));
+    const QString tag = TagMacro(macros[indice]);
+    if (cursor < 0 || cursor > texto.size()) cursor = int(texto.size());
+    const QString novo = texto.left(cursor) + tag + texto.mid(cursor);
+    conferirTamanho(*this, novo);
+    if (novoCursor) *novoCursor = cursor + int(tag.size());
+    return novo;
+}
+
+QString TnField::AtualizarHistorico() {
+    TnControleHistorico& h = Definicao.Historico;
+    if (h.OnGetHistorico) h.Historico = h.OnGetHistorico(*this, h.Historico);
+    return h.Historico;
+}
+
+bool TnField::ControleArquivo() const {
+    return Definicao.Dicionario.compare(QLatin1String("NOMEARQUIVOBLOB"), Qt::CaseInsensitive) == 0;
+}
+
+TnField& TnField::CampoDoArquivo() const {
+    if (!Definicao.CampoBlob.isEmpty()) {
+        TnField* b = ds_->FindField(Definicao.CampoBlob);
+        if (!b || b->Tipo() != TnTipoCampo::Blob)
+            throw EnFieldErro(nome_, QStringLiteral("O campo %1 não é um campo de conteúdo de arquivo.").arg(Definicao.CampoBlob));
+        return *b;
+    }
+    TnField* unico = nullptr;
+    for (const auto& f : ds_->Campos()) {
+        if (f->Tipo() != TnTipoCampo::Blob || f->FieldKind != TnFieldKind::fkData) continue;
+        if (unico)
+            throw EnFieldErro(nome_, QStringLiteral("Há mais de um campo de conteúdo para o arquivo de %1: indique qual.").arg(rotulo(*this)));
+        unico = f.get();
+    }
+    if (!unico) throw EnFieldErro(nome_, QStringLiteral("Não há onde guardar o conteúdo do arquivo de %1.").arg(rotulo(*this)));
+    return *unico;
+}
+
+void TnField::CarregarArquivo(const QString& caminho, const std::function<void(TnField&, const QString&)>& digitar) {
+    TnField& blob = CampoDoArquivo();
+    // Everything is checked before the row changes.
+    const QFileInfo info(caminho);
+    const QString nomeArquivo = info.fileName();
+    if (caminho.trimmed().isEmpty() || !info.exists() || !info.isFile())
+        throw EnFieldErro(nome_, QStringLiteral("O arquivo %1 não foi encontrado.").arg(caminho));
+    if (info.size() > TamanhoMaximoArquivoBlob)
+        throw EnFieldErro(nome_, QStringLiteral("O arquivo %1 tem mais de %2 MB, o limite para anexar.")
+                                     .arg(nomeArquivo).arg(TamanhoMaximoArquivoBlob / (1024 * 1024)));
+    QFile arq(caminho);
+    if (!arq.open(QIODevice::ReadOnly))
+        throw EnFieldErro(nome_, QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, arq.errorString()));
+    const QByteArray bytes = arq.readAll();
+    if (arq.error() != QFileDevice::NoError)
+        throw EnFieldErro(nome_, QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, arq.errorString()));
+    if (bytes.isEmpty()) throw EnFieldErro(nome_, QStringLiteral("O arquivo %1 está vazio.").arg(nomeArquivo));
+    conferirTamanho(*this, nomeArquivo);
+    if (ReadOnly || !Enabled) throw EnFieldErro(nome_, QStringLiteral("O campo %1 não pode ser alterado.").arg(rotulo(*this)));
+
+    const TnDataSetState estado = ds_->State();
+    const QVariant nomeAntes = Value();
+    const QVariant blobAntes = blob.Value();
+    try {
+        if (digitar) {
+            digitar(*this, nomeArquivo);
+        } else {
+            if (ds_->State() == dsBrowse) {
+                if (ds_->IsEmpty()) ds_->Append();
+                else ds_->Edit();
+            }
+            SetAsString(nomeArquivo);
+        }
+        blob.SetValue(bytes);
+    } catch (...) {
+        // The row goes back to what it was.
+        if (estado == dsBrowse && ds_->State() != dsBrowse) {
+            ds_->Cancel();
+        } else if (ds_->State() == dsEdit || ds_->State() == dsInsert) {
+            ds_->GravarCampo(indice_, nomeAntes);
+            ds_->GravarCampo(blob.Index(), blobAntes);
+        }
+        throw;
+    }
+}
+
+bool TnField::EscolherArquivo(const std::function<void(TnField&, const QString&)>& digitar) {
+    if (!ControleArquivo()) return false;
+    const QString titulo = Definicao.Hint.isEmpty() ? QStringLiteral("Selecione o arquivo") : Definicao.Hint;
+    bool escolhido = false;
+    const bool ok = ExecutarComando([&] {
+        const QString caminho = Ndialogs::nEscolherArquivo(titulo);
+        if (caminho.isEmpty()) return;  // cancelled: nothing changes
+        escolhido = true;
+        CarregarArquivo(caminho, digitar);
+    });
+    return ok && escolhido;
+}

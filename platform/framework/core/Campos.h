@@ -80,6 +80,19 @@ public:
 IDicionario* Dicionario();
 void DefinirDicionario(std::shared_ptr<IDicionario> d);
 
+// The history control of a text field: macro lines the user inserts from ("Nº Recibo
+// [NRRECIBO]": inserting puts the bracketed tag "[NRRECIBO]" at the cursor) and the
+// history text shown read-only above the complement. The history source answers that
+// text from the row (the module's handler: it gets the field and the text shown now and
+// answers the new one, usually from another field such as the history code); the form
+// asks it again after every change of the row.
+struct TnControleHistorico {
+    QStringList Macros;
+    QString Historico;
+    std::function<QString(TnField&, const QString& atual)> OnGetHistorico;
+    bool Ativo() const { return !Macros.isEmpty() || bool(OnGetHistorico); }
+};
+
 // The field's definition (Definicao).
 struct TnFieldDef {
     QString Dicionario;
@@ -96,7 +109,24 @@ struct TnFieldDef {
     QStringList DicListaProperty;  // properties set by the module; the dictionary leaves them
     TnEvento<TnField&> OnChange;   // the control changed (after the value was stored)
     TnEvento<TnField&> OnExit;     // the focus left the control
+
+    // Edit button: the control (and the grid column built from the field) carries a "..."
+    // button (key F4). Record forms and editable grids of table modules call OnBotaoEdicao;
+    // work grids of process modules call the module's nDBGridEditButtonClick.
+    bool BotaoEdicao = false;
+    TnEvento<TnField&> OnBotaoEdicao;
+    // Context menu: item captions and one handler told which item (0-based) was chosen.
+    QStringList MenuContexto;
+    std::function<void(TnField&, int item)> OnMenuContexto;
+    // History control (a text field with macros and a history source).
+    TnControleHistorico Historico;
+    // File-name control (dictionary entry NOMEARQUIVOBLOB): the blob field that takes the
+    // chosen file's content; empty: the dataset's only blob field.
+    QString CampoBlob;
 };
+
+// The largest file the file-name control loads into a blob (16 MiB).
+inline constexpr qint64 TamanhoMaximoArquivoBlob = 16 * 1024 * 1024;
 
 class TnField {
 public:
@@ -170,6 +200,39 @@ public:
 
     TnEvento<TnField&> OnChange;
     TnEvento<TnField&> OnValidate;
+
+    // ---- special controls (user entries answer false when refused, after showing why)
+
+    // The click on the field's edit button: false when the field has no button or no
+    // handler, or the handler refused.
+    bool ClicarBotaoEdicao();
+    // A context-menu item chosen (0-based): false when out of range or refused.
+    bool EscolherMenuContexto(int item);
+    // Appends a text to the value (the row goes into edit); raises when the field is
+    // read-only or the result would pass the field's size. Context-menu handlers use it.
+    void AcrescentarTexto(const QString& texto);
+    // The tag of a macro line: its last bracketed part ("Nº Recibo [NRRECIBO]" gives
+    // "[NRRECIBO]"); a line without brackets is its own tag, trimmed.
+    static QString TagMacro(const QString& linha);
+    // The text with macro `indice` inserted at `cursor` of `texto` (a cursor outside the
+    // text appends); `novoCursor` gets the position after the tag. Raises when there is
+    // no such macro or the result would pass the field's size. Changes nothing.
+    QString TextoComMacro(const QString& texto, int cursor, int indice, int* novoCursor = nullptr) const;
+    // Asks the history source again (the text stays when there is none); answers the text.
+    QString AtualizarHistorico();
+    // Whether the field is a file-name control (dictionary entry NOMEARQUIVOBLOB).
+    bool ControleArquivo() const;
+    // The blob field that takes the file's content; raises in Portuguese when the dataset
+    // has none (or several and the definition names none).
+    TnField& CampoDoArquivo() const;
+    // Loads a file: the field takes the file's name (without its folder), the blob field
+    // its bytes. The file is read first; a missing, unreadable, empty or too large file
+    // (TamanhoMaximoArquivoBlob), or a name longer than the field, raises and leaves the
+    // row unchanged. `digitar` stores the name (the module's typing, so its rules run);
+    // without it the value is set directly.
+    void CarregarArquivo(const QString& caminho, const std::function<void(TnField&, const QString&)>& digitar = {});
+    // The file chooser (dialogs port) and then CarregarArquivo; false when cancelled or refused.
+    bool EscolherArquivo(const std::function<void(TnField&, const QString&)>& digitar = {});
 
 private:
     TnClientDataSet* ds_;

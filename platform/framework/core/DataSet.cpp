@@ -592,8 +592,13 @@ QVariant TnClientDataSet::Lookup(const QString& campos, const std::vector<QVaria
     return {};
 }
 
+void TnClientDataSet::recusarSomenteLeitura() const {
+    if (ReadOnly) throw kiv::Erro(QStringLiteral("O conjunto de dados %1 é somente leitura.").arg(Caption.isEmpty() ? Name : Caption));
+}
+
 void TnClientDataSet::Append() {
     if (!Active()) throw kiv::Erro(QStringLiteral("O conjunto de dados %1 não está aberto.").arg(Caption.isEmpty() ? Name : Caption));
+    recusarSomenteLeitura();
     CheckBrowseMode();
     BeforeInsert(*this);
     buffer_.assign(campos_.size(), QVariant());
@@ -622,6 +627,7 @@ void TnClientDataSet::Edit() {
     if (estado_ == dsEdit || estado_ == dsInsert) return;
     auto l = atualLinha();
     if (!Active() || !l) throw kiv::Erro(QStringLiteral("Não há registro para alterar."));
+    recusarSomenteLeitura();
     BeforeEdit(*this);
     buffer_ = l->atual;
     editando_ = l;
@@ -689,6 +695,7 @@ void TnClientDataSet::CheckBrowseMode() {
 }
 
 void TnClientDataSet::Delete() {
+    if (estado_ != dsInsert) recusarSomenteLeitura();
     if (estado_ == dsInsert) {
         Cancel();
         return;

@@ -73,6 +73,10 @@ public:
     QString CommandText;
     bool LogChanges = true;       // nLogChanges
     bool InserirSeVazio = false;  // an empty dataset opened on a form starts inserting
+    // Read-only: the controls bound to it only show its values, and inserting, editing or
+    // deleting a row is refused ("O conjunto de dados <nome> é somente leitura.") until the
+    // owner makes it writable again; emptying and loading it stay allowed.
+    bool ReadOnly = false;
 
     // Fields (before CreateDataSet / loading).
     TnField& AddField(const QString& nome, TnTipoCampo tipo, int tamanho = 0, int escala = 0, int precisao = 18);
@@ -202,6 +206,7 @@ public:
     const std::vector<QVariant>* LinhaAtual() const;  // current row's values (buffer while editing)
 
 private:
+    void recusarSomenteLeitura() const;
     bool vazio() const { return visao().empty(); }
     const std::vector<std::shared_ptr<TnLinha>>& visao() const;
     void invalidar() { visaoValida_ = false; }

@@ -84,3 +84,9 @@ void TnFormulario::Focar(const QString& campo) {
     foco_ = campo;
     Avisar();
 }
+
+TnControleHistorico* TnFormulario::ControleHistorico(const QString& campo) {
+    TnControleCampo* c = EdFindFieldControl(campo);
+    if (!c || !c->campo || c->campo->Tipo() != TnTipoCampo::Texto) return nullptr;
+    return &c->campo->Definicao.Historico;
+}

@@ -5,6 +5,7 @@
 // The state of a field's control (caption, enabled, visible, read-only, required) is the
 // field's own, so a rule applied to the field is what the control shows.
 
+#include "Campos.h"
 #include "Money.h"
 
 #include <QString>
@@ -120,6 +121,9 @@ public:
     const std::vector<TnControleCampo>& Controles() const { return controles_; }
     // The field's control; null for an unknown field.
     TnControleCampo* EdFindFieldControl(const QString& campo);
+    // The history control of a field (its definition's): null for an unknown field or a
+    // field that is not a text field. The module gives it its history source and text.
+    TnControleHistorico* ControleHistorico(const QString& campo);
 
     TnPageControl* CriarPageControl(const QString& nome, int altura = 0);
     const std::vector<std::unique_ptr<TnPageControl>>& PageControls() const { return paginas_; }

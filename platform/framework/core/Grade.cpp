@@ -27,6 +27,7 @@ void TnGrade::ConstruirColunas() {
             c.FieldName = f->FieldName();
             c.Title = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
             c.ReadOnly = f->ReadOnly || f->FieldKind != TnFieldKind::fkData;
+            c.BotaoEdicao = f->Definicao.BotaoEdicao;
             novas.push_back(c);
         }
     colunas_ = std::move(novas);

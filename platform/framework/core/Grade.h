@@ -90,8 +90,19 @@ public:
     bool LinhaInteira = false;   // whole-row selection
     QString ColunaSelecionada;   // the selected column's field
 
+    // Automatic column sizing: on, the columns share the grid's width; off, they keep the
+    // widths the user gave them. The renderer follows every change (OnDistribuirLargura).
+    bool DistribuirLargura() const { return distribuirLargura_; }
+    void SetDistribuirLargura(bool v) {
+        if (v == distribuirLargura_) return;
+        distribuirLargura_ = v;
+        OnDistribuirLargura(v);
+    }
+    TnObservadores<bool> OnDistribuirLargura;
+
 private:
     TnClientDataSet* ds_ = nullptr;
     std::vector<TnColunaGrade> colunas_;
     std::vector<QVariant> rodapeVisto_;
+    bool distribuirLargura_ = false;
 };

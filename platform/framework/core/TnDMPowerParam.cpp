@@ -65,6 +65,51 @@ void TnDMPowerParam::lembrarValores(bool gravar) {
     if (gravar) cfg->sync();
 }
 
+// ---------------------------------------------------------------- busy cursor
+
+namespace {
+int nivelOcupado = 0;
+}
+
+std::function<void(bool)>& TnCursorOcupado::Gancho() {
+    static std::function<void(bool)> g;
+    return g;
+}
+
+int TnCursorOcupado::Nivel() { return nivelOcupado; }
+
+TnCursorOcupado::TnCursorOcupado() {
+    if (nivelOcupado++ == 0 && Gancho()) Gancho()(true);
+}
+
+TnCursorOcupado::~TnCursorOcupado() {
+    if (--nivelOcupado == 0 && Gancho()) Gancho()(false);
+}
+
+// ---------------------------------------------------------------- form shape
+
+void TnDMPowerParam::SetAtalhoExecutar(const QString& atalho) {
+    const QString t = atalho.trimmed();
+    if (t.isEmpty()) return;
+    for (const QString& a : Forma.AtalhosExecutar)
+        if (a.compare(t, Qt::CaseInsensitive) == 0) return;
+    Forma.AtalhosExecutar << t;
+}
+
+void TnDMPowerParam::FocarParametro(const QString& alias, bool selecionarTexto) { FocarParametro(Item(alias), selecionarTexto); }
+
+void TnDMPowerParam::FocarParametro(TnPowerParamItem& item, bool selecionarTexto) {
+    pedidoFoco_ = {&item, selecionarTexto};
+    AvisarFormulario();
+}
+
+bool TnDMPowerParam::PodeFechar() {
+    bool pode = false;
+    const bool ok = ExecutarComando([&] { pode = ConfirmaAlteracoesOnCloseQuery(); });
+    AvisarFormulario();
+    return ok && pode;
+}
+
 bool TnDMPowerParam::ExecutarExterno() {
     LimparMsgLista();
     const bool ok = ExecutarComando([&] {
@@ -75,7 +120,11 @@ bool TnDMPowerParam::ExecutarExterno() {
                 if (i->Required && i->Visible && i->Vazio()) EnParam(*i, QStringLiteral("O parâmetro %1 é obrigatório.").arg(i->Caption));
         ValidarDado();
         AntesExecutareAbrirTransacao();
-        Executar();
+        {
+            // The hourglass while the work runs; an error is shown with the normal cursor.
+            TnCursorOcupado ocupado;
+            Executar();
+        }
         DepoisExecutareFecharTransacao();
     });
     if ((msgExibir_ && MsgLista.Count() > 0) || (msgTreeExibir_ && MsgArvore.Total() > 0)) {
@@ -188,20 +237,29 @@ TnDMPowerParamGrid::TnEstiloCelula TnDMPowerParamGrid::EstiloLinha() {
     return e;
 }
 
-bool TnDMPowerParamGrid::Tecla(int tecla, int shift) {
-    const bool ok = ExecutarComando([&] { nDBGridKeyDown(tecla, shift); });
+bool TnDMPowerParamGrid::comGrade(TnGrade& grade, const std::function<void()>& f) {
+    TnGrade* antes = std::exchange(evento_, &grade);
+    const bool ok = ExecutarComando(f);
+    evento_ = antes;
     AvisarFormulario();
     return ok;
 }
 
-bool TnDMPowerParamGrid::DuploClique() {
-    const bool ok = ExecutarComando([&] { doDBGridDblClick(); });
-    AvisarFormulario();
-    return ok;
+bool TnDMPowerParamGrid::Tecla(TnGrade& grade, int tecla, int shift) {
+    return comGrade(grade, [&] { nDBGridKeyDown(tecla, shift); });
 }
 
-void TnDMPowerParamGrid::InverterMarca(const QString& campo) {
-    TnClientDataSet& ds = nClientDataSet;
+bool TnDMPowerParamGrid::DuploClique(TnGrade& grade) {
+    return comGrade(grade, [&] { doDBGridDblClick(); });
+}
+
+std::vector<TnGrade*> TnDMPowerParamGrid::Grades() const {
+    std::vector<TnGrade*> g{const_cast<TnGrade*>(&nDBGrid)};
+    for (const auto& p : gradesProprias_) g.push_back(p.get());
+    return g;
+}
+
+void TnDMPowerParamGrid::InverterMarca(TnClientDataSet& ds, const QString& campo) {
     if (ds.IsEmpty()) return;
     TnField& m = ds.FieldByName(campo);
     ds.Edit();
@@ -210,8 +268,7 @@ void TnDMPowerParamGrid::InverterMarca(const QString& campo) {
     SetTemAlteracao(true);
 }
 
-void TnDMPowerParamGrid::InverterTodos(const QString& campo) {
-    TnClientDataSet& ds = nClientDataSet;
+void TnDMPowerParamGrid::InverterTodos(TnClientDataSet& ds, const QString& campo) {
     if (ds.IsEmpty()) return;
     ds.DisableControls();
     ds.First();
@@ -226,8 +283,8 @@ void TnDMPowerParamGrid::InverterTodos(const QString& campo) {
     SetTemAlteracao(true);
 }
 
-int TnDMPowerParamGrid::ContarMarcados(const QString& campo) const {
-    auto c = nClientDataSet.CloneCDS();  // walks without moving the grid's cursor
+int TnDMPowerParamGrid::ContarMarcados(const TnClientDataSet& ds, const QString& campo) const {
+    auto c = ds.CloneCDS();  // walks without moving the grid's cursor
     int n = 0;
     for (c->First(); !c->Eof(); c->Next()) n += c->FieldByName(campo).AsString() == QLatin1String("1");
     return n;
@@ -241,9 +298,91 @@ TnDMPowerParamTab::TnDMPowerParamTab() {
 }
 
 TnTabSheet* TnDMPowerParamTab::CriarTab(const QString& caption) {
-    tabs_.push_back(std::make_unique<TnTabSheet>(TnTabSheet{caption, true}));
+    tabs_.push_back(std::make_unique<TnTabSheet>());
+    tabs_.back()->Caption = caption;
     if (ativa_ < 0) ativa_ = 0;
     return tabs_.back().get();
+}
+
+TnTabSheet& TnDMPowerParamTab::daqui(TnTabSheet* aba) const {
+    for (const auto& t : tabs_)
+        if (t.get() == aba) return *t;
+    throw kiv::Erro(QStringLiteral("A aba informada não pertence ao módulo %1.").arg(ClassName()));
+}
+
+void TnDMPowerParamTab::ColocarGrade(TnTabSheet* aba) {
+    TnTabSheet& destino = daqui(aba);
+    for (const auto& t : tabs_)
+        if (t->Grade == &nDBGrid) {
+            t->Grade = nullptr;
+            t->NomeGrade.clear();
+        }
+    destino.Grade = &nDBGrid;
+    destino.NomeGrade = QStringLiteral("nDBGrid");
+}
+
+TnGrade& TnDMPowerParamTab::CriarGrade(TnTabSheet* aba, TnClientDataSet& ds, const QString& nome) {
+    TnTabSheet& destino = daqui(aba);
+    if (nome.trimmed().isEmpty()) throw kiv::Erro(QStringLiteral("Informe o nome da grade da aba %1.").arg(destino.Caption));
+    for (const auto& t : tabs_)
+        if (t->Grade && t->NomeGrade.compare(nome, Qt::CaseInsensitive) == 0)
+            throw kiv::Erro(QStringLiteral("Já existe uma grade chamada %1 neste módulo.").arg(nome));
+    gradesProprias_.push_back(std::make_unique<TnGrade>(&ds));
+    TnGrade& g = *gradesProprias_.back();
+    g.OnDesenharCelula = [this, &g](int l, const TnColunaGrade& c, TnEstiloCelulaGrade& e) {
+        TnGrade* antes = std::exchange(evento_, &g);
+        nDBGridDrawColumnCell(l, c, e);
+        evento_ = antes;
+    };
+    g.ConstruirColunas();
+    destino.Grade = &g;
+    destino.NomeGrade = nome;
+    return g;
+}
+
+void TnDMPowerParamTab::ColocarParametros(TnTabSheet* aba, TnpqPowerParam& conjunto) {
+    TnTabSheet& destino = daqui(aba);
+    bool meu = false;
+    for (const auto& c : ConjuntosExtras()) meu = meu || c.get() == &conjunto;
+    if (!meu)
+        throw kiv::Erro(QStringLiteral("O conjunto de parâmetros %1 não pode ser colocado numa aba: só os conjuntos "
+                                       "adicionais do módulo (AdicionarConjuntoParametros).")
+                            .arg(conjunto.Caption));
+    for (const auto& t : tabs_) std::erase(t->Parametros, &conjunto);
+    destino.Parametros.push_back(&conjunto);
+}
+
+TnTabSheet* TnDMPowerParamTab::AbaDaGrade(const TnGrade& grade) const {
+    for (const auto& t : tabs_)
+        if (t->Grade == &grade) return t.get();
+    return nullptr;
+}
+
+TnTabSheet* TnDMPowerParamTab::AbaDosParametros(const TnpqPowerParam& conjunto) const {
+    for (const auto& t : tabs_)
+        for (const TnpqPowerParam* c : t->Parametros)
+            if (c == &conjunto) return t.get();
+    return nullptr;
+}
+
+TnGrade* TnDMPowerParamTab::GradeDaAba(int indice) const {
+    if (indice < 0 || indice >= int(tabs_.size())) return nullptr;
+    if (TnGrade* g = tabs_[size_t(indice)]->Grade) return g;
+    return GradePosicionada() ? nullptr : const_cast<TnGrade*>(&nDBGrid);
+}
+
+void TnDMPowerParamTab::DepoisDeCriar() {
+    TnDMPowerParamGrid::DepoisDeCriar();
+    // Datasets created after their grid get their columns now.
+    for (const auto& g : gradesProprias_) g->ConstruirColunas();
+}
+
+bool TnDMPowerParamTab::ConfirmaAlteracoesOnCloseQuery() {
+    if (!TemAlteracao()) return true;
+    const int r = Ndialogs::nMessageDlg(QStringLiteral("Existem alterações não gravadas. Deseja gravá-las?"), TnTipoDialogo::Confirmacao,
+                                        {Ndialogs::Sim, Ndialogs::Nao, QStringLiteral("Cancelar")});
+    if (r == 0) return Gravar();
+    return r != 2;
 }
 
 bool TnDMPowerParamTab::TrocarAba(int indice) {
@@ -266,7 +405,10 @@ void TnDMPowerParamTab::actCancelarExecute() { nClientDataSet.Cancel(); }
 
 bool TnDMPowerParamTab::Gravar() {
     if (!TemAlteracao()) return false;
-    const bool ok = ExecutarComando([&] { actGravarExecute(); });
+    const bool ok = ExecutarComando([&] {
+        TnCursorOcupado ocupado;
+        actGravarExecute();
+    });
     if (ok) SetTemAlteracao(false);
     AvisarFormulario();
     return ok;

@@ -17,9 +17,11 @@
 #include "TnDM.h"
 
 class TnDMClientDataSet;
+class TnFormPowerParam;
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Key codes and modifiers the grid handlers receive.
@@ -44,9 +46,52 @@ struct TnAcaoFormulario {
     bool Visible = true;
 };
 
+class TnpqPowerParam;
+
+// A tab of a process form. A tab holds nothing until the module places something on it:
+// a work grid that fills the page (the module's own nDBGrid moved onto it, or a grid the
+// module created over another dataset), parameter sets whose controls are shown on the
+// page above the grid (the values can change between a run and the save), and totals
+// panels shown below the grid. While no tab holds the module's nDBGrid, that grid is
+// shown under whichever tab is active.
 struct TnTabSheet {
     QString Caption;
     bool Visible = true;
+    TnGrade* Grade = nullptr;   // the grid that fills the page (null: none placed)
+    QString NomeGrade;          // its name (column layouts are remembered by it)
+    std::vector<TnpqPowerParam*> Parametros;
+    TnElementosForm Elementos;  // the page's totals panels
+    TnPainelTotais* CriarPainelTotais(const QString& nome) { return Elementos.CriarPainelTotais(nome); }
+};
+
+// Where the process form opens.
+enum class TnPosicaoForm { Padrao, CentroFormPrincipal, CentroJanelaAtiva };
+
+// The shape the module gives its form; the desktop applies it when the form is shown.
+struct TnFormaProcesso {
+    int Largura = 0, Altura = 0;  // 0: the form's own size
+    TnPosicaoForm Posicao = TnPosicaoForm::Padrao;
+    // A value dialog: fixed size, no maximize; its size and place are not remembered.
+    bool BordaDialogo = false;
+    // Further shortcuts of the execute action besides F9 ("Ctrl+Enter" by default).
+    QStringList AtalhosExecutar{QStringLiteral("Ctrl+Enter")};
+    // The parameter area follows the height of its controls (true), or keeps the height it
+    // got when the form opened and scrolls, fitted again only by ConfigurarAlturaScroll.
+    bool AutoSizeScrollParam = true;
+};
+
+// The busy (hourglass) cursor while a long step runs: on while at least one guard lives,
+// restored when the last one goes, also when the step raised. The desktop installs the
+// hook that shows it (true) and restores it (false); without a hook nothing is shown.
+class TnCursorOcupado {
+public:
+    TnCursorOcupado();
+    ~TnCursorOcupado();
+    TnCursorOcupado(const TnCursorOcupado&) = delete;
+    TnCursorOcupado& operator=(const TnCursorOcupado&) = delete;
+    static std::function<void(bool ocupado)>& Gancho();
+    // How many guards are alive.
+    static int Nivel();
 };
 
 class TnDMPowerParam : public TnDM {
@@ -71,6 +116,9 @@ public:
     virtual void DepoisExecutareFecharTransacao() {}
     virtual QStringList PegarRelatorios() { return {}; }
     virtual QString GetFormClass() { return QStringLiteral("TnFrmPowerParam"); }
+    // After the form and its panels are built: the module places its panels, binds grids
+    // and edits and hooks the splitters (Paineis.h).
+    virtual void DepoisConfigurar(TnFormPowerParam& form) {}
     // The last values of the parameters for this user (called when the form opens).
     void CarregarValoresLembrados();
     // The whole run from the form's execute command; true when it ran to the end.
@@ -137,6 +185,42 @@ public:
     // Totals panels and layout hints of the process form.
     TnElementosForm ElementosForm;
 
+    // The form's shape: size, place, dialog border, shortcuts of the run, parameter area.
+    TnFormaProcesso Forma;
+    void SetTamanhoForm(int largura, int altura) {
+        Forma.Largura = largura;
+        Forma.Altura = altura;
+    }
+    void SetPosicaoForm(TnPosicaoForm p) { Forma.Posicao = p; }
+    void SetBordaDialogo(bool v) { Forma.BordaDialogo = v; }
+    // A further shortcut of the execute action ("Ctrl+Enter"); kept once.
+    void SetAtalhoExecutar(const QString& atalho);
+    void SetAutoSizeScrollParam(bool v) { Forma.AutoSizeScrollParam = v; }
+    // Fits the parameter area's height to its controls (at the form's next refresh).
+    void ConfigurarAlturaScroll() {
+        alturaScrollPedida_ = true;
+        AvisarFormulario();
+    }
+    // The renderer takes the pending request (answers whether there was one).
+    bool TomarPedidoAlturaScroll() { return std::exchange(alturaScrollPedida_, false); }
+    // Puts the focus on a parameter's control, its text selected when asked. A request
+    // made before the form is shown is kept and applied when it is shown. Raises for an
+    // unknown parameter.
+    void FocarParametro(const QString& alias, bool selecionarTexto = true);
+    void FocarParametro(TnPowerParamItem& item, bool selecionarTexto = true);
+    struct TnPedidoFoco {
+        TnPowerParamItem* item = nullptr;
+        bool selecionarTexto = false;
+    };
+    TnPedidoFoco TomarPedidoFoco() { return std::exchange(pedidoFoco_, TnPedidoFoco{}); }
+    const TnPedidoFoco& PedidoFoco() const { return pedidoFoco_; }
+
+    // The form's close query: false (or raising, the message shown) keeps the form open.
+    // The framework's part lets it close; the tab base asks about pending changes.
+    virtual bool ConfirmaAlteracoesOnCloseQuery() { return true; }
+    // What the desktop calls when the user closes the form.
+    bool PodeFechar();
+
     virtual bool TemFormulario() const { return semFormulario_ == false; }
     void SetSemFormulario(bool v) { semFormulario_ = v; }
     TnAcaoFormulario* AcaoFormulario(const QString& nome);
@@ -156,6 +240,8 @@ private:
     TnProgresso progresso_;
     bool msgExibir_ = false, msgTreeExibir_ = false, semFormulario_ = false;
     int exibidas_ = 0;
+    bool alturaScrollPedida_ = false;
+    TnPedidoFoco pedidoFoco_;
 };
 
 class TnDMPowerParamGrid : public TnDMPowerParam {
@@ -173,8 +259,27 @@ public:
     virtual void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {}
     // The grid's key handler; the framework's part opens nothing here (list rows open
     // their editing module in table modules).
+    // On a form with several grids, GradeDoEvento() tells which grid the key, double click or
+    // cell came from.
     virtual void nDBGridKeyDown(int tecla, int shift) {}
     virtual void doDBGridDblClick() { nDBGridKeyDown(VK_RETURN, ssNenhum); }
+    // The click on the edit button of a grid cell (columns whose field definition enables
+    // it); the grid's selected column (GradeDoEvento().ColunaSelecionada) names the field
+    // and the dataset stands on the clicked row.
+    virtual void nDBGridEditButtonClick() {}
+    // User entry: the edit button of column `campo` on the current row of the grid (of the
+    // module's nDBGrid by default); false when that column has no button or the module refused.
+    bool ClicarBotaoEdicao(const QString& campo) { return ClicarBotaoEdicao(nDBGrid, campo); }
+    bool ClicarBotaoEdicao(TnGrade& grade, const QString& campo) {
+        const TnColunaGrade* c = grade.Coluna(campo);
+        const TnField* f = grade.DataSet() ? grade.DataSet()->FindField(campo) : nullptr;
+        if (!c || !f || !(c->BotaoEdicao || f->Definicao.BotaoEdicao) || grade.DataSet()->IsEmpty()) return false;
+        grade.ColunaSelecionada = c->FieldName;
+        return comGrade(grade, [this] { nDBGridEditButtonClick(); });
+    }
+    // The grid the current key, double click or cell drawing came from; the module's own
+    // nDBGrid outside those events.
+    TnGrade& GradeDoEvento() const { return evento_ ? *evento_ : const_cast<TnGrade&>(nDBGrid); }
     // The colours a row is drawn with (marked rows green).
     struct TnEstiloCelula {
         QString corFonte = QStringLiteral("#000000");
@@ -182,8 +287,12 @@ public:
     };
     virtual TnEstiloCelula EstiloLinha();
     // What the user does on the grid.
-    bool Tecla(int tecla, int shift = ssNenhum);
-    bool DuploClique();
+    bool Tecla(int tecla, int shift = ssNenhum) { return Tecla(nDBGrid, tecla, shift); }
+    bool DuploClique() { return DuploClique(nDBGrid); }
+    bool Tecla(TnGrade& grade, int tecla, int shift = ssNenhum);
+    bool DuploClique(TnGrade& grade);
+    // Every grid of the module: nDBGrid first, then the ones it created (CriarGrade).
+    std::vector<TnGrade*> Grades() const;
     bool DBGridReadOnly = true;
     bool DBGridOrdenar = false;
     void SetDBGridReadOnly(bool v) { DBGridReadOnly = v; nDBGrid.ReadOnly = v; }
@@ -192,16 +301,29 @@ public:
 
 protected:
     void DepoisDeCriar() override;
+    // Grids the module created over datasets of its own (see TnDMPowerParamTab::CriarGrade).
+    std::vector<std::unique_ptr<TnGrade>> gradesProprias_;
+    // Runs a user command with `grade` as the grid of the event.
+    bool comGrade(TnGrade& grade, const std::function<void()>& f);
 
 public:
 
-    // The mark column: inverts the current row's mark, or every row's according to the first row's.
-    void InverterMarca(const QString& campo = QStringLiteral("MARCA"));
-    void InverterTodos(const QString& campo = QStringLiteral("MARCA"));
-    int ContarMarcados(const QString& campo = QStringLiteral("MARCA")) const;
+    // The mark column: inverts the current row's mark, or every row's according to the
+    // first row's. Without a dataset: the dataset of the grid of the event (nClientDataSet
+    // outside grid events).
+    void InverterMarca(const QString& campo = QStringLiteral("MARCA")) { InverterMarca(*GradeDoEvento().DataSet(), campo); }
+    void InverterTodos(const QString& campo = QStringLiteral("MARCA")) { InverterTodos(*GradeDoEvento().DataSet(), campo); }
+    void InverterMarca(TnClientDataSet& ds, const QString& campo = QStringLiteral("MARCA"));
+    void InverterTodos(TnClientDataSet& ds, const QString& campo = QStringLiteral("MARCA"));
+    // Counts the marked rows of nClientDataSet (or of the dataset given).
+    int ContarMarcados(const QString& campo = QStringLiteral("MARCA")) const { return ContarMarcados(nClientDataSet, campo); }
+    int ContarMarcados(const TnClientDataSet& ds, const QString& campo = QStringLiteral("MARCA")) const;
     // The pending-changes flag (used by the tab base's save).
     bool TemAlteracao() const { return temAlteracao_; }
     virtual void SetTemAlteracao(bool v) { temAlteracao_ = v; }
+
+protected:
+    TnGrade* evento_ = nullptr;  // the grid of the current event
 
 private:
     bool temAlteracao_ = false;
@@ -217,6 +339,25 @@ public:
     // Before the user changes tab; raising refuses the change.
     virtual void nPageControlOnChanging(bool& permitir) {}
     bool TrocarAba(int indice);
+    // Moves the module's own grid (nDBGrid) onto a tab, filling it (off any other tab).
+    void ColocarGrade(TnTabSheet* aba);
+    // Creates a grid of the module's own over `ds` on a tab, filling it; its keys, double
+    // click and cell drawing go to the module's handlers with it as GradeDoEvento(). The
+    // columns are built from the dataset's visible fields now and after the module's
+    // creation. `nome` names it for the remembered column layout.
+    TnGrade& CriarGrade(TnTabSheet* aba, TnClientDataSet& ds, const QString& nome);
+    // Builds a further parameter set's controls on a tab, above its grid (off the top
+    // parameter area and any other tab).
+    void ColocarParametros(TnTabSheet* aba, TnpqPowerParam& conjunto);
+    // The tab a grid or a parameter set is on (null: none).
+    TnTabSheet* AbaDaGrade(const TnGrade& grade) const;
+    TnTabSheet* AbaDosParametros(const TnpqPowerParam& conjunto) const;
+    // Whether a tab holds nDBGrid (else it is shown under the active tab).
+    bool GradePosicionada() const { return AbaDaGrade(nDBGrid) != nullptr; }
+    // The grid shown on a tab's page: its own, else nDBGrid while no tab holds it, else none.
+    TnGrade* GradeDaAba(int indice) const;
+    // Asks about unsaved changes ("Sim" saves, "Não" discards, "Cancelar" keeps the form).
+    bool ConfirmaAlteracoesOnCloseQuery() override;
 
     void SetTemAlteracao(bool v) override;
     virtual void actGravarExecute();
@@ -225,7 +366,11 @@ public:
     bool Gravar();
     bool Cancelar();
 
+protected:
+    void DepoisDeCriar() override;
+
 private:
+    TnTabSheet& daqui(TnTabSheet* aba) const;
     std::vector<std::unique_ptr<TnTabSheet>> tabs_;
     int ativa_ = -1;
 };

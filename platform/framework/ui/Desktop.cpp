@@ -8,6 +8,7 @@
 #include "Janelas.h"
 #include "RelatoriosQt.h"
 #include "TnDMClientDataSet.h"
+#include "Paineis.h"
 #include "TnDMPowerParam.h"
 
 namespace kiv::ui {
@@ -22,7 +23,16 @@ void RegistrarFormularios() {
         if (auto* p = dynamic_cast<const TnDMPowerParam*>(&dm)) {
             if (!p->TemFormulario()) return {};
             const QString f = const_cast<TnDMPowerParam*>(p)->GetFormClass();
-            return TnFabricaFormularios::Registrado(f) ? f : QStringLiteral("TnFrmPowerParam");
+            if (TnFabricaFormularios::Registrado(f)) return f;
+            // A form class a module library registered without widgets: the process form
+            // shows it, with the panels it builds (PaineisQt.h).
+            if (TnFormPowerParam::Registrado(f)) {
+                TnFabricaFormularios::Registrar(f, [](TnDM& dm, QWidget* pai) -> QWidget* {
+                    return new TnFrmPowerParam(static_cast<TnDMPowerParam&>(dm), pai);
+                });
+                return f;
+            }
+            return QStringLiteral("TnFrmPowerParam");
         }
         return {};
     });
@@ -41,6 +51,7 @@ void InstalarDesktop() {
     InstalarDialogosQt();
     InstalarRelatoriosQt();
     InstalarDialogoSelecao();
+    InstalarCursorOcupado();
     RegistrarFormularios();
 }
 

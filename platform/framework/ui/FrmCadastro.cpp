@@ -24,6 +24,8 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -123,6 +125,9 @@ QLabel* TnFrmCadastro::RotuloModulo(const QString& nome) const {
 QLineEdit* TnFrmCadastro::Total(const QString& painel, const QString& item) const { return totais_ ? totais_->Valor(painel, item) : nullptr; }
 
 TnFrmCadastro::~TnFrmCadastro() {
+    // The editors lose the focus as the form goes: nothing more is handed to the module.
+    carregando_ = true;
+    hide();
     kiv::ui::DeixarDeObservar(dm_.nClientDataSet, this);
     if (TnFormulario* fm = dm_.Formulario()) {
         fm->OnMudou = nullptr;
@@ -251,6 +256,205 @@ QWidget* TnFrmCadastro::criarEditor(TnField& f, QWidget** descricao) {
     return ed;
 }
 
+// The history control and the file-name control; null for any other field.
+QWidget* TnFrmCadastro::criarEspecial(TnField& f, Controle& extra) {
+    const QString nome = f.FieldName();
+    const int max = f.Definicao.MaxLength > 0 ? f.Definicao.MaxLength : f.Size();
+    if (f.ControleArquivo()) {
+        auto* caixa = new QWidget;
+        auto* h = new QHBoxLayout(caixa);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* e = new QLineEdit(caixa);
+        e->setObjectName(QStringLiteral("ed") + nome);
+        e->setProperty("kivCampo", nome);
+        e->setReadOnly(true);  // the name comes from the chosen file
+        if (max > 0) e->setMaxLength(max);
+        e->setMinimumWidth(320);
+        e->setPlaceholderText(QStringLiteral("Nenhum arquivo escolhido"));
+        if (!f.Definicao.Hint.isEmpty()) e->setToolTip(f.Definicao.Hint);
+        auto* b = new QToolButton(caixa);
+        b->setObjectName(QStringLiteral("btnArquivo") + nome);
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("Selecionar arquivo (F4)"));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, nome] { EscolherArquivo(nome); });
+        auto* f4 = new QAction(e);
+        f4->setShortcut(QKeySequence(Qt::Key_F4));
+        f4->setShortcutContext(Qt::WidgetShortcut);
+        connect(f4, &QAction::triggered, this, [this, nome] { EscolherArquivo(nome); });
+        e->addAction(f4);
+        h->addWidget(e, 1);
+        h->addWidget(b);
+        caixa->setFocusProxy(e);
+        extra.botoes.push_back(b);
+        return caixa;
+    }
+    if (f.Tipo() != TnTipoCampo::Texto || !f.Definicao.Historico.Ativo()) return nullptr;
+    // History control: the history text above, the complement below, the macros beside.
+    auto* caixa = new QWidget;
+    auto* g = new QGridLayout(caixa);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(4);
+    auto* hist = new QLineEdit(caixa);
+    hist->setObjectName(QStringLiteral("hist") + nome);
+    hist->setReadOnly(true);
+    hist->setFocusPolicy(Qt::NoFocus);
+    hist->setPlaceholderText(QStringLiteral("Histórico"));
+    hist->setStyleSheet(QStringLiteral("QLineEdit { background: #F4F6F9; color: #1F4E79; }"));
+    auto* e = new QLineEdit(caixa);
+    e->setObjectName(QStringLiteral("ed") + nome);
+    e->setProperty("kivCampo", nome);
+    if (max > 0) e->setMaxLength(max);
+    e->setMinimumWidth(320);
+    if (!f.Definicao.Hint.isEmpty()) e->setToolTip(f.Definicao.Hint);
+    connect(e, &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+    g->addWidget(hist, 0, 0);
+    g->addWidget(e, 1, 0);
+    extra.historico = hist;
+    if (!f.Definicao.Historico.Macros.isEmpty()) {
+        auto* lista = new QListWidget(caixa);
+        lista->setObjectName(QStringLiteral("macros") + nome);
+        lista->addItems(f.Definicao.Historico.Macros);
+        lista->setToolTip(QStringLiteral("Enter ou duplo clique insere a macro no texto, onde está o cursor"));
+        const int linhas = std::min<int>(4, int(f.Definicao.Historico.Macros.size()));
+        lista->setFixedHeight(lista->sizeHintForRow(0) * linhas + 2 * lista->frameWidth() + 2);
+        lista->setMinimumWidth(std::max(200, lista->sizeHintForColumn(0) + 24));
+        lista->setMaximumWidth(320);
+        connect(lista, &QListWidget::itemActivated, this, [this, nome, lista](QListWidgetItem* it) { InserirMacro(nome, lista->row(it)); });
+        g->addWidget(lista, 0, 1, 3, 1, Qt::AlignTop);
+        extra.macros = lista;
+    }
+    g->setRowStretch(2, 1);
+    g->setColumnStretch(0, 1);
+    caixa->setFocusProxy(e);
+    return caixa;
+}
+
+// The edit button and the context menu a field's definition asks for.
+QWidget* TnFrmCadastro::decorar(TnField& f, QWidget* caixa, QWidget* alvo, Controle& extra) {
+    const QString nome = f.FieldName();
+    if (f.Definicao.BotaoEdicao) {
+        auto* envolta = new QWidget;
+        auto* h = new QHBoxLayout(envolta);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(caixa);
+        auto* b = new QToolButton(envolta);
+        b->setObjectName(QStringLiteral("btnEdicao") + nome);
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("%1 (F4)").arg(f.Definicao.Hint.isEmpty() ? f.DisplayLabel : f.Definicao.Hint));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, nome] { ClicarBotaoEdicao(nome); });
+        h->addWidget(b);
+        auto* f4 = new QAction(alvo);
+        f4->setShortcut(QKeySequence(Qt::Key_F4));
+        f4->setShortcutContext(Qt::WidgetShortcut);
+        connect(f4, &QAction::triggered, this, [this, nome] { ClicarBotaoEdicao(nome); });
+        alvo->addAction(f4);
+        envolta->setFocusProxy(alvo);
+        envolta->setSizePolicy(caixa->sizePolicy());
+        extra.botoes.push_back(b);
+        caixa = envolta;
+    }
+    if (!f.Definicao.MenuContexto.isEmpty() || !f.Definicao.Historico.Macros.isEmpty()) {
+        alvo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(alvo, &QWidget::customContextMenuRequested, this, [this, nome](const QPoint& p) { AbrirMenuContexto(nome, p); });
+        // The menu key (and Shift+F10) open it at the editor too.
+        auto* tecla = new QAction(alvo);
+        tecla->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+        tecla->setShortcutContext(Qt::WidgetShortcut);
+        connect(tecla, &QAction::triggered, this, [this, nome, alvo] { AbrirMenuContexto(nome, QPoint(4, alvo->height())); });
+        alvo->addAction(tecla);
+    }
+    return caixa;
+}
+
+bool TnFrmCadastro::podeDigitar(const TnField& f) const { return f.Enabled && f.Visible && dm_.CampoEditavel(f); }
+
+QMenu* TnFrmCadastro::AbrirMenuContexto(const QString& campo, const QPoint& pos) {
+    const Controle* c = controle(campo);
+    if (!c) return nullptr;
+    const QString nome = c->campo->FieldName();
+    const TnFieldDef& d = c->campo->Definicao;
+    auto* le = qobject_cast<QLineEdit*>(c->editor);
+    QMenu* m = le ? le->createStandardContextMenu() : new QMenu;  // the editor's own items first
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->setObjectName(QStringLiteral("menu") + nome);
+    const bool pode = podeDigitar(*c->campo);
+    if (!d.Historico.Macros.isEmpty()) {
+        if (!m->isEmpty()) m->addSeparator();
+        QMenu* sub = m->addMenu(QStringLiteral("Inserir macro"));
+        for (int i = 0; i < d.Historico.Macros.size(); ++i) {
+            QAction* a = sub->addAction(d.Historico.Macros[i]);
+            a->setEnabled(pode);
+            connect(a, &QAction::triggered, this, [this, nome, i] { InserirMacro(nome, i); });
+        }
+    }
+    if (!d.MenuContexto.isEmpty()) {
+        if (!m->isEmpty()) m->addSeparator();
+        for (int i = 0; i < d.MenuContexto.size(); ++i) {
+            QAction* a = m->addAction(d.MenuContexto[i]);
+            a->setEnabled(pode);
+            connect(a, &QAction::triggered, this, [this, nome, i] { EscolherMenuContexto(nome, i); });
+        }
+    }
+    m->popup(c->editor->mapToGlobal(pos));
+    return m;
+}
+
+bool TnFrmCadastro::ClicarBotaoEdicao(const QString& campo) {
+    const Controle* c = controle(campo);
+    if (!c || !c->campo->Definicao.BotaoEdicao || !c->campo->Enabled) return false;
+    enviar(campo);  // what the editor holds counts
+    const bool ok = c->campo->ClicarBotaoEdicao();
+    Carregar();
+    return ok;
+}
+
+bool TnFrmCadastro::InserirMacro(const QString& campo, int indice) {
+    const Controle* c = controle(campo);
+    auto* le = c ? qobject_cast<QLineEdit*>(c->editor) : nullptr;
+    if (!le || !podeDigitar(*c->campo)) return false;
+    int cursor = -1;
+    QString novo;
+    if (!ExecutarComando([&] { novo = c->campo->TextoComMacro(le->text(), le->cursorPosition(), indice, &cursor); })) return false;
+    le->setText(novo);
+    const bool ok = enviar(campo);
+    if (ok) le->setCursorPosition(cursor);
+    le->setFocus();
+    return ok;
+}
+
+bool TnFrmCadastro::EscolherMenuContexto(const QString& campo, int item) {
+    const Controle* c = controle(campo);
+    if (!c || !podeDigitar(*c->campo)) return false;
+    if (!enviar(campo)) return false;
+    const bool ok = c->campo->EscolherMenuContexto(item);
+    Carregar();
+    if (auto* le = qobject_cast<QLineEdit*>(c->editor)) le->end(false);
+    return ok;
+}
+
+bool TnFrmCadastro::EscolherArquivo(const QString& campo) {
+    const Controle* c = controle(campo);
+    if (!c || !c->campo->ControleArquivo() || !podeDigitar(*c->campo)) return false;
+    const bool ok = c->campo->EscolherArquivo([this](TnField& f, const QString& texto) { dm_.Digitar(f.FieldName(), texto); });
+    Carregar();
+    c->editor->setFocus();
+    return ok;
+}
+
+QLineEdit* TnFrmCadastro::Historico(const QString& campo) const {
+    const Controle* c = controle(campo);
+    return c ? c->historico : nullptr;
+}
+
+QListWidget* TnFrmCadastro::Macros(const QString& campo) const {
+    const Controle* c = controle(campo);
+    return c ? c->macros : nullptr;
+}
+
 void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
     // One grid for every field, so labels and editors line up across the groups.
     auto* grade = new QGridLayout;
@@ -278,11 +482,14 @@ void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
             grade->addWidget(g, linha++, 0, 1, 3);
         }
         QWidget* descricao = nullptr;
-        QWidget* editor = criarEditor(f, &descricao);
+        Controle extra{};
+        QWidget* editor = criarEspecial(f, extra);
+        if (!editor) editor = criarEditor(f, &descricao);
         auto* rotulo = new QLabel(kiv::ui::CampoSimNao(f) ? QString() : f.DisplayLabel + QLatin1Char(':'));
-        rotulo->setBuddy(editor);
         QWidget* alvo = editor;
         if (auto* le = editor->findChild<QLineEdit*>(QStringLiteral("ed") + f.FieldName())) alvo = le;
+        editor = decorar(f, editor, alvo, extra);
+        rotulo->setBuddy(editor);
         // The module's labels held by this field's container, beside its editor.
         QWidget* caixa = editor;
         if (TnFormulario* fm = dm_.Formulario()) {
@@ -302,11 +509,11 @@ void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
                 if (!descricao) h->addStretch(1);
             }
         }
-        grade->addWidget(rotulo, linha, 0, Qt::AlignRight | Qt::AlignVCenter);
-        const bool larga = descricao || caixa != editor;
+        grade->addWidget(rotulo, linha, 0, extra.historico ? Qt::AlignRight | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter);
+        const bool larga = descricao || caixa != editor || extra.historico;
         grade->addWidget(caixa, linha, 1, 1, larga ? 2 : 1, larga ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter);
         ++linha;
-        controles_.push_back({&f, alvo, rotulo, caixa, descricao});
+        controles_.push_back({&f, alvo, rotulo, caixa, descricao, extra.historico, extra.macros, extra.botoes});
         usados.push_back(&f);
         if (descricao) {
             // The display fields of this link shown beside the code instead of on rows of their own.
@@ -316,6 +523,58 @@ void TnFrmCadastro::montarCampos(QVBoxLayout* destino) {
                     descricoes_[f.FieldName().toUpper()] << o->FieldName();
                 }
         }
+    }
+    aplicarDicasLayout(grade);
+}
+
+// The module's layout hints: a control put beside another (AlinharFrame) or a value and its
+// date on one line (CreatePanel). The line stands where the first of the two stood, so a group
+// separator before either stays above it; the first control keeps the label column and the
+// second brings its label along. Hints naming a field the form does not show are passed over.
+void TnFrmCadastro::aplicarDicasLayout(QGridLayout* grade) {
+    TnFormulario* fm = dm_.Formulario();
+    if (!fm) return;
+    std::map<const Controle*, QHBoxLayout*> linhas;  // controls already sharing a line
+    for (const TnDicaLayout& d : fm->DicasLayout()) {
+        const Controle* primeiro = controle(d.tipo == TnDicaLayout::AoLado ? d.vizinho : d.controle);
+        const Controle* segundo = controle(d.tipo == TnDicaLayout::AoLado ? d.controle : d.vizinho);
+        if (!primeiro || !segundo || primeiro == segundo || linhas.count(segundo)) continue;
+        const int espaco = d.espaco > 0 ? d.espaco : 16;
+        auto tirar = [grade](QWidget* w) {
+            if (int i = grade->indexOf(w); i >= 0) grade->takeAt(i);
+        };
+        auto linhaDe = [grade](QWidget* w) {
+            int r = -1, c, rs, cs;
+            if (int i = grade->indexOf(w); i >= 0) grade->getItemPosition(i, &r, &c, &rs, &cs);
+            return r;
+        };
+        QHBoxLayout* h = nullptr;
+        if (auto it = linhas.find(primeiro); it != linhas.end()) {
+            h = it->second;  // the line exists: the new control goes at its end
+            h->takeAt(h->count() - 1);  // the closing stretch
+        } else {
+            const int r1 = linhaDe(primeiro->linha), r2 = linhaDe(segundo->linha);
+            if (r1 < 0 || r2 < 0) continue;
+            const int r = std::min(r1, r2);
+            tirar(primeiro->rotulo);
+            tirar(primeiro->linha);
+            auto* caixa = new QWidget;
+            caixa->setObjectName(QStringLiteral("nLinha") + primeiro->campo->FieldName());
+            h = new QHBoxLayout(caixa);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(6);
+            h->addWidget(primeiro->linha, primeiro->descricao ? 1 : 0);
+            grade->addWidget(primeiro->rotulo, r, 0, Qt::AlignRight | Qt::AlignVCenter);
+            grade->addWidget(caixa, r, 1, 1, 2);
+            linhas[primeiro] = h;
+        }
+        tirar(segundo->rotulo);
+        tirar(segundo->linha);
+        h->addSpacing(espaco);
+        h->addWidget(segundo->rotulo);
+        h->addWidget(segundo->linha, segundo->descricao ? 1 : 0);
+        h->addStretch(1);
+        linhas[segundo] = h;
     }
 }
 
@@ -386,6 +645,9 @@ QString TnFrmCadastro::textoDoEditor(const Controle& c) const {
     if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) return ed->vazio() ? QString() : ed->editor()->text();
     if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
         if (c.campo->Tipo() == TnTipoCampo::DataHora && le->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty()) return {};
+        // A history complement is a template the user builds piece by piece ("Ref. " and then a
+        // macro): its spacing is kept; other texts lose the blanks around them.
+        if (c.historico) return le->text().trimmed().isEmpty() ? QString() : le->text();
         return le->text().trimmed();
     }
     return {};
@@ -405,6 +667,13 @@ void TnFrmCadastro::mostrarNoEditor(const Controle& c) {
     } else if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
         le->setText(f.Tipo() == TnTipoCampo::DataHora ? (f.IsNull() ? QString() : f.AsDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
                                                       : f.AsString());
+    }
+    if (c.historico) {
+        // The module's history source answers the text from the row as it is now.
+        try {
+            c.historico->setText(c.campo->AtualizarHistorico());
+        } catch (...) {
+        }
     }
     if (c.descricao) {
         QStringList partes;
@@ -454,8 +723,10 @@ void TnFrmCadastro::estados() {
         const bool editavel = dm_.CampoEditavel(f);
         c.linha->setVisible(f.Visible);
         c.rotulo->setVisible(f.Visible);
+        for (QWidget* b : c.botoes) b->setEnabled(f.Enabled && (editavel || f.Definicao.BotaoEdicao));
+        if (c.macros) c.macros->setEnabled(f.Enabled && editavel);
         if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
-            le->setReadOnly(!editavel);
+            le->setReadOnly(!editavel || f.ControleArquivo());
             le->setEnabled(f.Enabled);
         } else if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) {
             ed->editor()->setReadOnly(!editavel);

@@ -9,7 +9,17 @@
 //
 //   Ctrl+Home/Ctrl+PgUp first, PgUp previous, PgDn next, Ctrl+End/Ctrl+PgDn last,
 //   Insert new, F9 edit, F10 or Ctrl+Enter post, Esc cancel, Ctrl+Del delete,
-//   F5 refresh, F3 search (the paired list), F2 on a link field its search.
+//   F5 refresh, F3 search (the paired list), F2 on a link field its search,
+//   F4 on a field its helper: the calendar of a date, the edit button, the file chooser.
+//
+// Special controls the field definition asks for: an edit button ("...", F4, the field's
+// OnBotaoEdicao); a context menu (right click or the menu key: the editor's own items, then
+// the module's, whose handler gets the item); the history control (the history text the
+// module's source answers, read-only above the complement, and the macro list beside it:
+// Enter or a double click on a macro, or its item in the context menu, inserts the macro's
+// tag at the editor's cursor, which is at the end unless the user moved it); the file-name
+// control of NOMEARQUIVOBLOB (the name, read-only, and "..." / F4 to choose the file, whose
+// name and content go into the row).
 //
 // What the user types goes through the module (Digitar/Sair), so the form behaves as the
 // module's rules say; errors are shown, a field error focuses its editor.
@@ -19,8 +29,11 @@
 #include <vector>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
@@ -60,6 +73,16 @@ public:
     bool Navegar(int para);  // 0 first, 1 previous, 2 next, 3 last
     // The search of a link field (its list module, chosen row's key copied back).
     bool PesquisarCampo(const QString& campo);
+    // Special controls (what their buttons, lists and menus run); false when refused.
+    bool ClicarBotaoEdicao(const QString& campo);
+    bool InserirMacro(const QString& campo, int indice);
+    bool EscolherArquivo(const QString& campo);
+    bool EscolherMenuContexto(const QString& campo, int item);
+    // The history text shown above a history control, its macro list (null when none).
+    QLineEdit* Historico(const QString& campo) const;
+    QListWidget* Macros(const QString& campo) const;
+    // Opens the context menu of a field's editor at `pos` (editor coordinates); answers the menu.
+    QMenu* AbrirMenuContexto(const QString& campo, const QPoint& pos);
 
     // Shows the dataset's current row and the field rules now.
     void Carregar();
@@ -78,8 +101,15 @@ private:
         QLabel* rotulo;
         QWidget* linha;        // the editor's row (label and editor), hidden with the field
         QWidget* descricao;    // link fields: the looked-up description
+        QLineEdit* historico = nullptr;  // history control: the history text
+        QListWidget* macros = nullptr;   // history control: its macro lines
+        std::vector<QWidget*> botoes;    // edit / file buttons, enabled with the field
     };
+    QWidget* criarEspecial(TnField& f, Controle& extra);
+    QWidget* decorar(TnField& f, QWidget* caixa, QWidget* alvo, Controle& extra);
+    bool podeDigitar(const TnField& f) const;
     void montarCampos(QVBoxLayout* destino);
+    void aplicarDicasLayout(QGridLayout* grade);
     void montarBarra();
     void montarDetalhes();
     QWidget* criarEditor(TnField& f, QWidget** descricao);

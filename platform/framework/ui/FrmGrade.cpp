@@ -50,6 +50,8 @@ TnFrmGrade::TnFrmGrade(TnDMClientDataSet& dm, QWidget* parent, bool escolha)
     if (lista) grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->OnTecla = [this](int t, int s) { return tecla(t, s); };
     grade_->OnDuploClique = [this] { tecla(VK_RETURN, ssNenhum); };
+    // The edit button of a cell: the handler on the column's field.
+    grade_->OnBotaoEdicao = [this](const QString& campo) { dm_.Campo(campo).ClicarBotaoEdicao(); };
     new kiv::ui::TnGerenteDBGrid(*grade_, dm_.ClassName());  // the user's widths and order
     grade_->AjustarColunas();
     connect(pesquisa_, &QLineEdit::textEdited, this, [this](const QString& t) { grade_->Pesquisar(t); });

@@ -12,9 +12,12 @@
 #include "GradeDataSet.h"
 #include "ElementosQt.h"
 #include "PainelMensagens.h"
+#include "PaineisQt.h"
+#include "Selecao.h"
 #include "TnDMPowerParam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,6 +33,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,6 +54,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("nToolBarVisual"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (!TnCursorOcupado::Gancho()) kiv::ui::InstalarCursorOcupado();
     auto acao = [&](const QString& nome, const QString& caption, const QList<QKeySequence>& teclas, std::function<void()> f) {
         QAction* a = barra_->addAction(caption);
         a->setObjectName(nome);
@@ -61,8 +66,15 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
         acoes_[nome.toUpper()] = a;
         return a;
     };
-    acao(QStringLiteral("actExecutar"), QStringLiteral("Executar"),
-         {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, [this] { Executar(); });
+    // F9 and the shortcuts the module gives (Ctrl+Enter answers both Enter keys).
+    QList<QKeySequence> executar{QKeySequence(Qt::Key_F9)};
+    for (const QString& t : dm_.Forma.AtalhosExecutar) {
+        const QKeySequence k = kiv::ui::Atalho(t);
+        if (k.isEmpty() || executar.contains(k)) continue;
+        executar << k;
+        if (k[0].key() == Qt::Key_Return) executar << QKeySequence(QKeyCombination(k[0].keyboardModifiers(), Qt::Key_Enter));
+    }
+    acao(QStringLiteral("actExecutar"), QStringLiteral("Executar"), executar, [this] { Executar(); });
     if (dmTab_) {
         acao(QStringLiteral("actGravar"), QStringLiteral("Gravar"), {QKeySequence(Qt::Key_F10)}, [this] { Gravar(); });
         acao(QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {}, [this] { Cancelar(); });
@@ -106,7 +118,8 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
     auto* lp = new QVBoxLayout(painel);
     lp->setContentsMargins(10, 8, 10, 8);
     montarParametros(dm_.npqPowerParam, lp);
-    for (const auto& extra : dm_.ConjuntosExtras()) montarParametros(*extra, lp);
+    for (const auto& extra : dm_.ConjuntosExtras())
+        if (!dmTab_ || !dmTab_->AbaDosParametros(*extra)) montarParametros(*extra, lp);
     lp->addStretch();
     areaParametros_->setWidget(painel);
     divisor->addWidget(areaParametros_);
@@ -115,51 +128,13 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
     auto* lt = new QVBoxLayout(trabalho);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(0);
-    if (dmTab_ && !dmTab_->Tabs().empty()) {
-        abas_ = new QTabBar(trabalho);
-        abas_->setObjectName(QStringLiteral("nPageControl"));
-        abas_->setDocumentMode(true);
-        abas_->setExpanding(false);
-        for (const auto& t : dmTab_->Tabs()) abas_->addTab(t->Caption);
-        abas_->setCurrentIndex(std::max(0, dmTab_->TabAtiva()));
-        connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
-            if (carregando_) return;
-            // The module is asked (it may refuse, and the tab stays where it was).
-            if (!dmTab_->TrocarAba(i)) {
-                carregando_ = true;
-                abas_->setCurrentIndex(dmTab_->TabAtiva());
-                carregando_ = false;
-            }
-            Sincronizar();
-        });
-        lt->addWidget(abas_);
-    }
     if (dmGrade_) {
         grade_ = new TnGradeDataSet(dmGrade_->nDBGrid, trabalho);
-        grade_->Modelo()->SomenteLeitura = dmGrade_->DBGridReadOnly;
-        grade_->Modelo()->Digitar = [this](const QString& campo, const QString& texto) {
-            TnClientDataSet& ds = dmGrade_->nClientDataSet;
-            if (ds.State() == dsBrowse) ds.Edit();
-            ds.FieldByName(campo).SetAsString(texto);
-            dmGrade_->SetTemAlteracao(true);
-        };
-        grade_->Ordenavel = dmGrade_->DBGridOrdenar;
-        grade_->Modelo()->Recarregar();
-        new kiv::ui::TnGerenteDBGrid(*grade_, dm_.ClassName());  // the user's widths and order
-        // Enter and Ctrl+Enter on the grid are the module's (marking), not the run's.
-        grade_->TeclasProprias = {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter),
-                                  QKeyCombination(Qt::ControlModifier, Qt::Key_Return), QKeyCombination(Qt::ControlModifier, Qt::Key_Enter)};
-        grade_->OnTecla = [this](int tecla, int shift) {
-            dmGrade_->Tecla(tecla, shift);
-            Sincronizar();
-            return true;
-        };
-        grade_->OnDuploClique = [this] {
-            dmGrade_->DuploClique();
-            Sincronizar();
-        };
-        lt->addWidget(grade_, 1);
+        ligarGrade(grade_, dmGrade_->nDBGrid);
     }
+    if (dmTab_ && !dmTab_->Tabs().empty()) montarAbas(lt);
+    else if (grade_) lt->addWidget(grade_, 1);
+    paineis_ = kiv::ui::TnPaineisQt::Montar(dm_, divisor, lt);  // the module's panels below the parameters
     totais_ = new kiv::ui::TnPaineisTotais(dm_.ElementosForm, trabalho);
     lt->addWidget(totais_);
     mensagens_ = new TnPainelMensagens(trabalho);
@@ -174,6 +149,8 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
     divisor->setStretchFactor(1, 1);
     if (!dmGrade_) divisor->setStretchFactor(0, 1);
     l->addWidget(divisor, 1);
+    divisor_ = divisor;
+    aplicarForma();
 
     dm_.OnExibirMensagens = [this](TnDMPowerParam&) { mostrarMensagens(); };
     dm_.OnFormularioMudou = [this](TnDMPowerParam&) { Sincronizar(); };
@@ -184,6 +161,116 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
             if (QWidget* c = ControleParametro(i->Alias)) c->setFocus();
             break;
         }
+}
+
+void TnFrmPowerParam::ligarGrade(TnGradeDataSet* g, TnGrade& modelo) {
+    const bool principal = dmGrade_ && &modelo == &dmGrade_->nDBGrid;
+    if (!principal && dmTab_)
+        if (TnTabSheet* aba = dmTab_->AbaDaGrade(modelo)) g->setObjectName(aba->NomeGrade);
+    grades_[&modelo] = g;
+    TnGrade* m = &modelo;
+    g->Modelo()->SomenteLeitura = principal ? dmGrade_->DBGridReadOnly : modelo.ReadOnly;
+    g->Modelo()->Digitar = [this, m](const QString& campo, const QString& texto) {
+        TnClientDataSet& ds = *m->DataSet();
+        if (ds.State() == dsBrowse) ds.Edit();
+        ds.FieldByName(campo).SetAsString(texto);
+        dmGrade_->SetTemAlteracao(true);
+    };
+    g->Ordenavel = principal ? dmGrade_->DBGridOrdenar : modelo.Ordenar;
+    g->Modelo()->Recarregar();
+    new kiv::ui::TnGerenteDBGrid(*g, dm_.ClassName());  // the user's widths and order
+    // Enter and Ctrl+Enter on the grid are the module's (marking), not the run's.
+    g->TeclasProprias = {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter),
+                         QKeyCombination(Qt::ControlModifier, Qt::Key_Return), QKeyCombination(Qt::ControlModifier, Qt::Key_Enter)};
+    g->OnTecla = [this, m](int tecla, int shift) {
+        dmGrade_->Tecla(*m, tecla, shift);
+        Sincronizar();
+        return true;
+    };
+    g->OnDuploClique = [this, m] {
+        dmGrade_->DuploClique(*m);
+        Sincronizar();
+    };
+    g->OnBotaoEdicao = [this, m](const QString& campo) { dmGrade_->ClicarBotaoEdicao(*m, campo); Sincronizar(); };
+}
+
+// One page per tab: its parameter sets above, its grid filling it, its totals below.
+void TnFrmPowerParam::montarAbas(QVBoxLayout* destino) {
+    QWidget* trabalho = destino->parentWidget();
+    abas_ = new QTabBar(trabalho);
+    abas_->setObjectName(QStringLiteral("nPageControl"));
+    abas_->setDocumentMode(true);
+    abas_->setExpanding(false);
+    paginas_ = new QStackedWidget(trabalho);
+    paginas_->setObjectName(QStringLiteral("nPaginas"));
+    for (const auto& t : dmTab_->Tabs()) {
+        abas_->addTab(t->Caption);
+        TnPagina p;
+        p.pagina = new QWidget(paginas_);
+        p.pagina->setObjectName(QStringLiteral("nTabSheet") + QString::number(paginasAbas_.size()));
+        auto* lp = new QVBoxLayout(p.pagina);
+        lp->setContentsMargins(0, 0, 0, 0);
+        lp->setSpacing(0);
+        if (!t->Parametros.empty()) {
+            auto* caixa = new QWidget(p.pagina);
+            auto* lc = new QVBoxLayout(caixa);
+            lc->setContentsMargins(10, 6, 10, 6);
+            for (TnpqPowerParam* c : t->Parametros) montarParametros(*c, lc);
+            lp->addWidget(caixa);
+        }
+        p.lugarGrade = new QVBoxLayout;
+        p.lugarGrade->setContentsMargins(0, 0, 0, 0);
+        lp->addLayout(p.lugarGrade, 1);
+        if (t->Grade && t->Grade != &dmGrade_->nDBGrid) {
+            auto* g = new TnGradeDataSet(*t->Grade, p.pagina);
+            ligarGrade(g, *t->Grade);
+            p.lugarGrade->addWidget(g);
+        } else if (t->Grade && grade_) {
+            p.lugarGrade->addWidget(grade_);
+        }
+        p.totais = new kiv::ui::TnPaineisTotais(t->Elementos, p.pagina);
+        lp->addWidget(p.totais);
+        paginas_->addWidget(p.pagina);
+        paginasAbas_.push_back(p);
+    }
+    abas_->setCurrentIndex(std::max(0, dmTab_->TabAtiva()));
+    connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
+        if (carregando_) return;
+        // The module is asked (it may refuse, and the tab stays where it was).
+        if (!dmTab_->TrocarAba(i)) {
+            carregando_ = true;
+            abas_->setCurrentIndex(dmTab_->TabAtiva());
+            carregando_ = false;
+        }
+        Sincronizar();
+    });
+    destino->addWidget(abas_);
+    destino->addWidget(paginas_, 1);
+    posicionarGradeComum();
+}
+
+// While no tab holds the module's grid, it is shown under the active tab.
+void TnFrmPowerParam::posicionarGradeComum() {
+    if (!grade_ || !paginas_ || dmTab_->GradePosicionada()) return;
+    const int ativa = std::max(0, dmTab_->TabAtiva());
+    if (ativa >= int(paginasAbas_.size()) || grade_->parentWidget() == paginasAbas_[size_t(ativa)].pagina) return;
+    const bool focada = grade_->hasFocus();
+    paginasAbas_[size_t(ativa)].lugarGrade->addWidget(grade_);
+    grade_->show();
+    if (focada) grade_->setFocus();
+}
+
+TnGradeDataSet* TnFrmPowerParam::GradeDe(const TnGrade& grade) const {
+    auto it = grades_.find(&grade);
+    return it == grades_.end() ? nullptr : it->second;
+}
+
+QWidget* TnFrmPowerParam::Pagina(int aba) const {
+    return aba >= 0 && aba < int(paginasAbas_.size()) ? paginasAbas_[size_t(aba)].pagina : nullptr;
+}
+
+kiv::ui::TnPaineisTotais* TnFrmPowerParam::TotaisDaAba(int aba) const {
+    return aba >= 0 && aba < int(paginasAbas_.size()) ? paginasAbas_[size_t(aba)].totais : nullptr;
 }
 
 TnFrmPowerParam::~TnFrmPowerParam() {
@@ -215,7 +302,7 @@ void TnFrmPowerParam::montarParametros(TnpqPowerParam& conjunto, QVBoxLayout* de
         auto* rotulo = new QLabel;
         rotulo->setBuddy(c);
         form->addRow(rotulo, c);
-        rotulos_[i->Alias.toUpper()] = rotulo;
+        rotulos_[i] = rotulo;
         mostrarItem(*i);
     }
     destino->addWidget(caixa);
@@ -338,12 +425,19 @@ QWidget* TnFrmPowerParam::criarControle(TnPowerParamItem& item) {
     editor->setProperty("kivCampo", alias);
     editor->setObjectName(QStringLiteral("ed") + alias);
     if (!item.Hint.isEmpty()) editor->setToolTip(item.Hint);
-    controles_[alias.toUpper()] = editor;
+    controles_[&item] = editor;
     return visivel ? visivel : editor;
 }
 
 QWidget* TnFrmPowerParam::ControleParametro(const QString& alias) const {
-    auto it = controles_.find(alias.toUpper());
+    std::vector<TnpqPowerParam*> conjuntos{&dm_.npqPowerParam};
+    for (const auto& c : dm_.ConjuntosExtras()) conjuntos.push_back(c.get());
+    for (auto* c : conjuntos)
+        if (TnPowerParamItem* i = c->FindParam(alias)) return ControleParametro(*i);
+    return nullptr;
+}
+QWidget* TnFrmPowerParam::ControleParametro(const TnPowerParamItem& item) const {
+    auto it = controles_.find(&item);
     return it == controles_.end() ? nullptr : it->second;
 }
 QAction* TnFrmPowerParam::Acao(const QString& nome) const {
@@ -370,7 +464,7 @@ QString TnFrmPowerParam::textoDoControle(QWidget* w, const TnPowerParamItem& ite
 }
 
 void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
-    QWidget* w = ControleParametro(item.Alias);
+    QWidget* w = ControleParametro(item);
     if (!w) return;
     const bool antes = carregando_;
     carregando_ = true;
@@ -394,7 +488,7 @@ void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
     QWidget* linha = w->parentWidget() && qobject_cast<QHBoxLayout*>(w->parentWidget()->layout()) ? w->parentWidget() : w;
     linha->setVisible(item.Visible);
     w->setEnabled(item.Enabled);
-    if (QLabel* r = rotulos_[item.Alias.toUpper()]) {
+    if (QLabel* r = rotulos_[&item]) {
         r->setVisible(item.Visible);
         const QString t = item.Caption.toHtmlEscaped() + QLatin1Char(':');
         r->setText(item.Required ? QStringLiteral("<b>%1</b> <span style='color:#C00000'>*</span>").arg(t) : t);
@@ -403,11 +497,12 @@ void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
 }
 
 bool TnFrmPowerParam::enviar(TnPowerParamItem& item) {
-    QWidget* w = ControleParametro(item.Alias);
+    QWidget* w = ControleParametro(item);
     if (!w) return true;
     const QString t = textoDoControle(w, item);
     if (t == item.Value()) return true;
-    const bool ok = ExecutarComando([&] { dm_.Digitar(item.Alias, t); });
+    // The item itself: two sets may hold the same alias.
+    const bool ok = ExecutarComando([&] { item.Digitar(t); });
     mostrarItem(item);  // what the item kept (filtered, cut, refused)
     return ok;
 }
@@ -426,14 +521,27 @@ bool TnFrmPowerParam::Executar() {
     mensagens_->setVisible(false);
     const bool ok = dm_.ExecutarExterno();
     Sincronizar();
-    if (grade_) grade_->AjustarColunas();
-    if (ok && grade_ && grade_->Modelo()->rowCount() > 0) grade_->setFocus();
+    for (const auto& [modelo, g] : grades_) g->AjustarColunas();
+    if (!ok) return ok;
+    // The grid the user now works on takes the focus.
+    TnGradeDataSet* atual = grade_;
+    if (dmTab_ && abas_)
+        if (TnGrade* m = dmTab_->GradeDaAba(dmTab_->TabAtiva())) atual = GradeDe(*m);
+    if (atual && atual->Modelo()->rowCount() > 0) atual->setFocus();
     return ok;
+}
+
+// A cell being typed is finished first (its editor closes into the dataset).
+void TnFrmPowerParam::terminarEdicao() {
+    for (const auto& [modelo, g] : grades_)
+        if (g->Editando()) g->setFocus();
 }
 
 bool TnFrmPowerParam::Gravar() {
     if (!dmTab_) return false;
-    if (grade_) grade_->setFocus();  // a cell being typed is finished first
+    terminarEdicao();
+    // What the user typed into the parameters (those on a tab too) is what the save reads.
+    if (!enviarTodos()) return false;
     const bool ok = dmTab_->Gravar();
     Sincronizar();
     return ok;
@@ -441,6 +549,7 @@ bool TnFrmPowerParam::Gravar() {
 
 bool TnFrmPowerParam::Cancelar() {
     if (!dmTab_) return false;
+    terminarEdicao();
     const bool ok = dmTab_->Cancelar();
     Sincronizar();
     return ok;
@@ -472,35 +581,95 @@ void TnFrmPowerParam::sincronizarBotoes() {
 }
 
 void TnFrmPowerParam::Sincronizar() {
-    if (grade_) grade_->Modelo()->Recarregar();
+    for (const auto& [modelo, g] : grades_) g->Modelo()->Recarregar();
     if (totais_) totais_->Sincronizar();
+    for (const TnPagina& p : paginasAbas_) p.totais->Sincronizar();
     sincronizarBotoes();
     std::vector<TnpqPowerParam*> conjuntos{&dm_.npqPowerParam};
     for (const auto& c : dm_.ConjuntosExtras()) conjuntos.push_back(c.get());
     for (auto* c : conjuntos)
         for (auto* i : c->Itens()) {
-            QWidget* w = ControleParametro(i->Alias);
+            QWidget* w = ControleParametro(*i);
             if (w && !w->hasFocus()) mostrarItem(*i);
         }
     if (abas_ && dmTab_) {
         carregando_ = true;
         for (int i = 0; i < abas_->count() && i < int(dmTab_->Tabs().size()); ++i) abas_->setTabVisible(i, dmTab_->Tabs()[size_t(i)]->Visible);
         abas_->setCurrentIndex(dmTab_->TabAtiva());
+        paginas_->setCurrentIndex(std::max(0, dmTab_->TabAtiva()));
+        posicionarGradeComum();
         carregando_ = false;
+    }
+    // Fitted on request; with the automatic sizing also whenever its controls need another
+    // height (a height the user dragged stays while they do not).
+    if (dm_.TomarPedidoAlturaScroll()) ajustarAlturaParametros(true);
+    else if (dm_.Forma.AutoSizeScrollParam && alturaAjustada_ >= 0) ajustarAlturaParametros(false);
+    aplicarFoco();
+}
+
+// The parameter area takes the height of its controls (within the form's room).
+void TnFrmPowerParam::ajustarAlturaParametros(bool forcar) {
+    if (!divisor_ || !areaParametros_->widget()) return;
+    QWidget* painel = areaParametros_->widget();
+    // Rows just shown or hidden are measured as they are now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int largura = areaParametros_->viewport()->width();
+    const int desejada = (painel->hasHeightForWidth() && largura > 0 ? painel->heightForWidth(largura) : painel->sizeHint().height()) +
+                         2 * areaParametros_->frameWidth();
+    const int total = divisor_->height() - divisor_->handleWidth();  // the room of both parts
+    if (total <= 0 || !isVisible()) {
+        alturaAjustada_ = desejada;  // applied once the form has its size
+        return;
+    }
+    if (!forcar && alturaAjustada_ == desejada) return;
+    const int altura = std::min(desejada, std::max(0, total - 80));
+    alturaAjustada_ = desejada;
+    divisor_->setSizes({altura, std::max(0, total - altura)});
+}
+
+// A focus the module asked for: on its control (the editor of a date, the line of a
+// lookup), the text selected when asked. Kept while the form is not shown.
+void TnFrmPowerParam::aplicarFoco() {
+    if (!isVisible() || !dm_.PedidoFoco().item) return;
+    const auto pedido = dm_.TomarPedidoFoco();
+    QWidget* w = ControleParametro(*pedido.item);
+    if (!w) return;
+    QLineEdit* linha = qobject_cast<QLineEdit*>(w);
+    if (auto* d = qobject_cast<kiv::ui::EditorData*>(w)) linha = d->editor();
+    QWidget* alvo = linha ? static_cast<QWidget*>(linha) : w;
+    alvo->setFocus(Qt::OtherFocusReason);
+    if (linha && pedido.selecionarTexto) linha->selectAll();
+}
+
+// Size, dialog border and the shortcuts are read at creation; the place is given at the
+// first show.
+void TnFrmPowerParam::aplicarForma() {
+    const TnFormaProcesso& f = dm_.Forma;
+    if (f.Largura > 0 && f.Altura > 0) {
+        if (f.BordaDialogo) setFixedSize(f.Largura, f.Altura);
+        else resize(f.Largura, f.Altura);
+    }
+    if (f.BordaDialogo && isWindow()) {
+        // A value dialog in its own window: a dialog without maximize or minimize. (Inside
+        // a window of the main form its fixed size is what it keeps.)
+        setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) | Qt::Dialog |
+                       Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     }
 }
 
 void TnFrmPowerParam::closeEvent(QCloseEvent* e) {
-    if (dmTab_ && dmTab_->TemAlteracao()) {
-        const int r = Ndialogs::nMessageDlg(QStringLiteral("Existem alterações não gravadas. Deseja gravá-las?"), TnTipoDialogo::Confirmacao,
-                                            {Ndialogs::Sim, Ndialogs::Nao, QStringLiteral("Cancelar")});
-        if (r == 2 || (r == 0 && !Gravar())) {
-            e->ignore();
-            return;
-        }
+    // The module decides (its close query; the tab base asks about pending changes), with
+    // what the user typed already in it.
+    terminarEdicao();
+    enviarTodos();
+    const bool pode = dm_.PodeFechar();
+    Sincronizar();
+    if (!pode) {
+        e->ignore();
+        return;
     }
     QWidget::closeEvent(e);
-    if (QWidget* j = janelaPropria(); e->isAccepted() && j) {
+    if (QWidget* j = janelaPropria(); e->isAccepted() && j && !dm_.Forma.BordaDialogo) {
         auto cfg = Nutilconfig::nConfig().Abrir();
         cfg->setValue(ChaveGeometria(), j->geometry());
         cfg->sync();
@@ -521,14 +690,53 @@ QWidget* TnFrmPowerParam::janelaPropria() const {
 
 void TnFrmPowerParam::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (geometriaLida_) return;
+    if (geometriaLida_) {
+        aplicarFoco();
+        return;
+    }
     geometriaLida_ = true;
     QWidget* j = janelaPropria();
-    if (!j) return;
-    const QRect r = Nutilconfig::nConfig().Abrir()->value(ChaveGeometria()).toRect();
-    if (!r.isValid() || r.width() <= 0 || r.height() <= 0) return;
-    // A window left on a screen no longer attached would open out of sight: it stays where
-    // the system puts it.
-    if (j->isWindow() && j->screen() && !j->screen()->availableVirtualGeometry().intersects(r)) return;
-    j->setGeometry(r);
+    bool lembrada = false;
+    if (j && !dm_.Forma.BordaDialogo) {
+        const QRect r = Nutilconfig::nConfig().Abrir()->value(ChaveGeometria()).toRect();
+        // A window left on a screen no longer attached would open out of sight: it stays
+        // where the system puts it.
+        if (r.isValid() && r.width() > 0 && r.height() > 0 &&
+            !(j->isWindow() && j->screen() && !j->screen()->availableVirtualGeometry().intersects(r))) {
+            j->setGeometry(r);
+            lembrada = true;
+        }
+    }
+    if (j && !lembrada && dm_.Forma.Posicao != TnPosicaoForm::Padrao) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(j)) {
+            if (QWidget* area = sub->parentWidget()) {
+                QRect r = sub->frameGeometry();
+                r.moveCenter(area->rect().center());
+                sub->move(r.topLeft());
+            }
+        } else {
+            // Over the main form, or over the window that was active when it opened.
+            QWidget* ref = nullptr;
+            if (dm_.Forma.Posicao == TnPosicaoForm::CentroFormPrincipal) ref = dynamic_cast<QWidget*>(Nutilform::FormPrincipal());
+            if (!ref || !ref->isVisible()) ref = QApplication::activeWindow();
+            if (ref == j) ref = nullptr;
+            const QRect alvo = ref ? ref->frameGeometry() : (j->screen() ? j->screen()->availableGeometry() : QRect());
+            if (alvo.isValid()) {
+                QRect r = j->frameGeometry();
+                r.moveCenter(alvo.center());
+                j->move(r.topLeft());
+            }
+        }
+    }
+    if (dm_.Forma.AutoSizeScrollParam || alturaAjustada_ >= 0) ajustarAlturaParametros(true);
+    aplicarFoco();
 }
+
+namespace kiv::ui {
+void InstalarCursorOcupado() {
+    TnCursorOcupado::Gancho() = [](bool ocupado) {
+        if (ocupado) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+}
+}  // namespace kiv::ui

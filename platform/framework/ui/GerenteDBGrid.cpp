@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "DataSet.h"
+#include "Grade.h"
 #include "GradeDataSet.h"
 #include "TnDMConexao.h"
 
@@ -35,8 +36,45 @@ TnGerenteDBGrid::TnGerenteDBGrid(TnGradeDataSet& grade, const QString& classe) :
         aplicando_ = false;
         aplicar();
     });
-    connect(&grade, &TnGradeDataSet::colunasAjustadas, this, [this] { aplicar(); });
+    connect(&grade, &TnGradeDataSet::colunasAjustadas, this, [this] {
+        aplicar();
+        if (distribuindo_) distribuir();
+    });
     aplicar();
+    // The automatic sizing switch of the grid model.
+    ligacaoLargura_ = grade.Modelo()->Grade().OnDistribuirLargura.Ligar([this](bool) { distribuir(); });
+    connect(grade.Modelo(), &QAbstractItemModel::modelReset, this, [this] {
+        if (distribuindo_) distribuir();
+    });
+    distribuir();
+}
+
+void TnGerenteDBGrid::distribuir() {
+    QHeaderView* cab = grade_.horizontalHeader();
+    const bool ligar = grade_.Modelo()->Grade().DistribuirLargura();
+    aplicando_ = true;
+    if (ligar) {
+        if (!distribuindo_) {
+            // What the user had goes back when the switch is turned off.
+            guardadas_.clear();
+            for (int c = 0; c < cab->count(); ++c) guardadas_.push_back({cab->sectionResizeMode(c), cab->sectionSize(c)});
+            ultimaEsticava_ = cab->stretchLastSection();
+        }
+        distribuindo_ = true;
+        cab->setStretchLastSection(false);
+        cab->setSectionResizeMode(QHeaderView::Stretch);
+    } else if (distribuindo_) {
+        distribuindo_ = false;
+        cab->setSectionResizeMode(QHeaderView::Interactive);
+        for (int c = 0; c < cab->count() && c < int(guardadas_.size()); ++c) {
+            if (guardadas_[size_t(c)].modo == QHeaderView::Interactive) cab->resizeSection(c, guardadas_[size_t(c)].largura);
+            else cab->setSectionResizeMode(c, guardadas_[size_t(c)].modo);
+        }
+        cab->setStretchLastSection(ultimaEsticava_);
+        aplicando_ = false;
+        aplicar();  // the remembered layout of this user
+    }
+    aplicando_ = false;
 }
 
 TnGerenteDBGrid::~TnGerenteDBGrid() { Gravar(); }

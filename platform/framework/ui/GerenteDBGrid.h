@@ -4,9 +4,18 @@
 // "<usuario>/<classe>/<grade>", and given back the next time a form of that module class
 // opens the grid. Columns are named by their field, so a column the module no longer has
 // is passed over and a new one keeps its place at the end.
+//
+// It also follows the grid model's automatic sizing switch (TnGrade::DistribuirLargura,
+// the switch of the headless column manager): while on, every column stretches and they
+// share the grid's width; turned off, the columns get back the widths and sizing they had
+// before (the user's), and the user's changes are remembered again.
+#include "Observadores.h"
+
+#include <QHeaderView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kiv::ui {
 
@@ -33,12 +42,21 @@ private:
     void aplicar();
     void registrar();
     QString nomeColuna(int coluna) const;
+    void distribuir();
     int colunaDe(const QString& nome) const;
     TnGradeDataSet& grade_;
     QString chave_;
     QStringList layout_;
     bool aplicando_ = false;
     bool mudou_ = false;
+    TnLigacao ligacaoLargura_;
+    bool distribuindo_ = false;
+    struct TnSecaoGuardada {
+        QHeaderView::ResizeMode modo;
+        int largura;
+    };
+    std::vector<TnSecaoGuardada> guardadas_;
+    bool ultimaEsticava_ = true;
 };
 
 }  // namespace kiv::ui

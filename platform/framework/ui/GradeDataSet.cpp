@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 namespace kiv::ui {
 
@@ -104,6 +106,62 @@ void TnCabecalhoDuplo::paintEvent(QPaintEvent* e) {
     QHeaderView::paintEvent(e);
 }
 
+// ---- edit buttons
+
+namespace {
+// Draws the "..." button in the cells of columns that have one and runs it on a click.
+class TnDelegadoBotao : public QStyledItemDelegate {
+public:
+    explicit TnDelegadoBotao(TnGradeDataSet* grade) : QStyledItemDelegate(grade), grade_(grade) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        QStyledItemDelegate::paint(p, o, i);
+        if (!grade_->TemBotaoEdicao(i.column())) return;
+        QStyleOptionButton b;
+        b.rect = TnGradeDataSet::RetanguloBotao(o.rect);
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        grade_->style()->drawControl(QStyle::CE_PushButton, &b, p, grade_);
+    }
+    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override {
+        if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick) && grade_->TemBotaoEdicao(i.column())) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::LeftButton && TnGradeDataSet::RetanguloBotao(o.rect).contains(me->position().toPoint())) {
+                if (e->type() == QEvent::MouseButtonRelease) grade_->ClicarBotaoEdicao(i);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(e, m, o, i);
+    }
+private:
+    TnGradeDataSet* grade_;
+};
+}  // namespace
+
+QRect TnGradeDataSet::RetanguloBotao(const QRect& celula) {
+    const int lado = std::max(12, std::min(celula.height() - 2, 22));
+    return QRect(celula.right() - lado, celula.top() + (celula.height() - lado) / 2, lado, lado);
+}
+
+bool TnGradeDataSet::TemBotaoEdicao(int coluna) const {
+    TnField* f = modelo_->CampoDaColuna(coluna);
+    if (!f) return false;
+    const TnColunaGrade* c = modelo_->Grade().Coluna(f->FieldName());
+    return f->Definicao.BotaoEdicao || (c && c->BotaoEdicao);
+}
+
+bool TnGradeDataSet::ClicarBotaoEdicao(const QModelIndex& celula) {
+    if (!celula.isValid() || !TemBotaoEdicao(celula.column())) return false;
+    if (currentIndex() != celula) setCurrentIndex(celula);
+    TnField* f = modelo_->CampoDaColuna(celula.column());
+    // The click counts on the clicked row only: a refused move keeps the cursor elsewhere.
+    if (DataSet().State() != dsInsert && DataSet().RecNo() != celula.row() + 1) return false;
+    modelo_->Grade().ColunaSelecionada = f->FieldName();
+    if (OnBotaoEdicao) OnBotaoEdicao(f->FieldName());
+    else f->ClicarBotaoEdicao();
+    viewport()->update();
+    return true;
+}
+
 // ---- grid
 
 TnGradeDataSet::TnGradeDataSet(TnGrade& grade, QWidget* parent) : QTableView(parent) {
@@ -112,6 +170,7 @@ TnGradeDataSet::TnGradeDataSet(TnGrade& grade, QWidget* parent) : QTableView(par
     TnClientDataSet& ds = DataSet();
     setHorizontalHeader(new TnCabecalhoDuplo(this));
     setModel(modelo_);
+    setItemDelegate(new TnDelegadoBotao(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
@@ -191,6 +250,11 @@ bool TnGradeDataSet::event(QEvent* e) {
 }
 
 void TnGradeDataSet::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState &&
+        ClicarBotaoEdicao(currentIndex())) {
+        e->accept();
+        return;
+    }
     if (state() != QAbstractItemView::EditingState && OnTecla) {
         int tecla = 0;
         switch (e->key()) {

@@ -40,6 +40,15 @@ public:
     // A key on the grid (framework codes, TnTecla/TnShift); answers whether it was handled.
     std::function<bool(int tecla, int shift)> OnTecla;
     std::function<void()> OnDuploClique;
+    // Edit buttons: cells of columns whose field enables one show a small "..." button;
+    // a click on it, or F4 on the cell, puts the cursor on that row and column and calls
+    // OnBotaoEdicao with the column's field (unset: the field's own OnBotaoEdicao).
+    std::function<void(const QString& campo)> OnBotaoEdicao;
+    bool TemBotaoEdicao(int coluna) const;
+    // The button's rectangle inside a cell's rectangle.
+    static QRect RetanguloBotao(const QRect& celula);
+    // Runs the edit button of a cell; false when the cell has none.
+    bool ClicarBotaoEdicao(const QModelIndex& celula);
     // Keys the grid keeps for its handler even where the form has a shortcut on them
     // (Insert and Esc of a detail grid, Enter and Ctrl+Enter that mark a row).
     QList<QKeyCombination> TeclasProprias;
