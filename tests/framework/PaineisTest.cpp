@@ -3,6 +3,7 @@
 // and their column layout, the automatic column sizing switch, and form classes by name.
 #include "FrameworkTeste.h"
 #include "Paineis.h"
+#include "PortaJanelas.h"
 #include "TnDMPowerParam.h"
 
 using kiv::teste::AmbienteFramework;
@@ -340,6 +341,27 @@ TEST_F(PaineisTest, FormClassIsCreatedByNameAndTheModuleConfiguresAfterIt) {
             EXPECT_THROW(form->ColocarAbaixoDosParametros(fora), std::exception);
         }
     }
+}
+
+// Shown through the windows port (here the headless one), a process module gets its form
+// configured as on the desktop, once: a second showing builds nothing again.
+TEST_F(PaineisTest, ShowingAProcessModuleConfiguresItsFormOnce) {
+    auto janelas = std::make_shared<TnJanelasSemTela>();
+    DefinirJanelas(janelas);
+    TnDMPtr dm = Nutilform::CriarDMNovo("TnTestePnDP");
+    auto& m = static_cast<TnTestePnDP&>(*dm);
+    ordem.clear();
+    EXPECT_FALSE(m.FormularioConfigurado());
+    Janelas().Mostrar(m, false);
+    EXPECT_TRUE(m.FormularioConfigurado());
+    EXPECT_EQ(ordem, QStringList({"form", "modulo:TnTestePnForm"}));
+    EXPECT_EQ(m.FormularioProcesso().ClassName(), "TnTestePnForm");
+    Janelas().Fechar(m);
+    Janelas().Mostrar(m, false);
+    EXPECT_EQ(ordem, QStringList({"form", "modulo:TnTestePnForm"}));
+    EXPECT_TRUE(m.FormularioProcesso().Componente<TnPainel>("pnlPrincipal").Visible);
+    Janelas().Fechar(m);
+    DefinirJanelas(nullptr);
 }
 
 }  // namespace

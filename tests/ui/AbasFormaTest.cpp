@@ -141,9 +141,34 @@ public:
     void Executar() override { ++execucoes; }
 };
 
+// A process that builds its tab and its month-step buttons when its form is configured, and a
+// further button after its first run.
+class TnTesteUiDPConfiguraNoForm : public TnDMPowerParamTab {
+    KIV_CLASSE(TnTesteUiDPConfiguraNoForm)
+public:
+    int configuracoes = 0, passos = 0;
+    void DataModuleCreate() override {
+        Caption = "Competências";
+        npqPowerParam.Adicionar({.alias = "pReferencia", .caption = "Competência", .posicao = 1});
+        nClientDataSet.AdicionarInteiro("MES").DisplayLabel = "Mês";
+        nClientDataSet.CreateDataSet();
+    }
+    void DepoisConfigurar(TnFormPowerParam& form) override {
+        TnDMPowerParamTab::DepoisConfigurar(form);
+        ++configuracoes;
+        ColocarGrade(CriarTab("Lançamentos"));
+        CriarToolButton("Anterior", "Anterior", 2, [this] { --passos; }, "PgUp");
+        CriarToolButton("Próximo", "Próximo", 3, [this] { ++passos; }, "PgDn");
+    }
+    void Executar() override {
+        if (!ToolButton("Resumo")) CriarToolButton("Resumo", "Resumo do mês", 4, [this] { passos += 10; }, "Ctrl+R");
+    }
+};
+
 }  // namespace
 
 KIV_REGISTRAR_MODULO(TnTesteUiDPRecebimentos)
+KIV_REGISTRAR_MODULO(TnTesteUiDPConfiguraNoForm)
 KIV_REGISTRAR_MODULO(TnTesteUiDPValores)
 
 namespace {
@@ -406,6 +431,51 @@ TEST_F(AbasFormaTest, HourglassDuringARunRestoredAfterAnErrorToo) {
     EXPECT_FALSE(ocupadoNaMensagem);
     EXPECT_EQ(dm.cursorNoExecutar, (std::vector<int>{int(Qt::WaitCursor), int(Qt::WaitCursor)}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// What the module builds while its form is configured is on the form when it first shows (its
+// tab, its buttons with their shortcuts); a button created by a run joins the toolbar after it;
+// a second form on the same module builds nothing twice.
+TEST_F(AbasFormaTest, TabsAndButtonsTheModuleCreatesWhileConfiguringShowAndNothingIsBuiltTwice) {
+    auto* f = qobject_cast<TnFrmPowerParam*>(menu->AbrirModulo("TnTesteUiDPConfiguraNoForm"));
+    ASSERT_NE(f, nullptr);
+    auto& dm = static_cast<TnTesteUiDPConfiguraNoForm&>(f->Modulo());
+    EXPECT_EQ(dm.configuracoes, 1);
+    ASSERT_NE(f->Abas(), nullptr);
+    ASSERT_EQ(f->Abas()->count(), 1);
+    EXPECT_EQ(f->Abas()->tabText(0), "Lançamentos");
+    for (const char* b : {"Anterior", "Próximo"}) {
+        ASSERT_NE(f->BotaoModulo(b), nullptr) << b;
+        EXPECT_TRUE(f->BotaoModulo(b)->isVisible()) << b;
+    }
+    EXPECT_EQ(f->BotaoModulo("Anterior")->shortcut(), QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(f->BotaoModulo("Resumo"), nullptr);
+    QWidget* referencia = f->ControleParametro("pReferencia");
+    ASSERT_NE(referencia, nullptr);
+    referencia->setFocus();
+    QTest::keyClick(referencia, Qt::Key_PageDown);
+    QTest::keyClick(referencia, Qt::Key_PageDown);
+    QTest::keyClick(referencia, Qt::Key_PageUp);
+    EXPECT_EQ(dm.passos, 1);
+
+    ASSERT_TRUE(f->Executar());
+    QAction* resumo = f->BotaoModulo("Resumo");
+    ASSERT_NE(resumo, nullptr);
+    EXPECT_EQ(resumo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    resumo->trigger();
+    EXPECT_EQ(dm.passos, 11);
+    ASSERT_TRUE(f->Executar());
+    EXPECT_EQ(dm.ToolButtons().size(), 3u);
+
+    // Another form on the same module shows what the first configuration built.
+    {
+        TnFrmPowerParam outro(dm);
+        EXPECT_EQ(dm.configuracoes, 1);
+        EXPECT_EQ(dm.Tabs().size(), 1u);
+        ASSERT_NE(outro.Abas(), nullptr);
+        EXPECT_EQ(outro.Abas()->count(), 1);
+        EXPECT_NE(outro.BotaoModulo("Resumo"), nullptr);
+    }
 }
 
 }  // namespace

@@ -258,6 +258,9 @@ TEST_F(PreviaPaineisTest, FormClassByNameAndAnUnknownNameFallsBackToTheFramework
     delete form;
     form = nullptr;
 
+    // A module naming a form class no library registered gets the framework's form.
+    dm = Nutilform::CriarDMNovo("TnTesteUiDPPrevia");
+    modulo = static_cast<TnTesteUiDPPrevia*>(dm.get());
     modulo->formClass = "TnKivFPNaoRegistrado";
     EXPECT_EQ(TnFabricaFormularios::ClasseFormulario(*dm), "TnFrmPowerParam");
     abrir();

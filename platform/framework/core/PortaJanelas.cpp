@@ -2,6 +2,7 @@
 
 #include "FormulariosBase.h"
 #include "TnDM.h"
+#include "TnDMPowerParam.h"
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@ TnJanelasSemTela::TnJanelasSemTela() {
 TnJanelasSemTela::~TnJanelasSemTela() { TnDM::PararDeOuvir(ouvinte_); }
 
 int TnJanelasSemTela::Mostrar(TnDM& dm, bool modal) {
+    // A process module's form is configured as the desktop does before drawing it.
+    if (auto* p = dynamic_cast<TnDMPowerParam*>(&dm); p && p->TemFormulario()) p->FormularioProcesso();
     if (!modal) {
         if (!Mostrado(dm)) abertos_.push_back(&dm);
         else std::rotate(std::find(abertos_.begin(), abertos_.end(), &dm), std::find(abertos_.begin(), abertos_.end(), &dm) + 1, abertos_.end());

@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "Dialogos.h"
+#include "Paineis.h"
 #include "Textos.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMConexao.h"
@@ -10,7 +11,18 @@ TnDMPowerParam::TnDMPowerParam() {
     acoes_ = {{QStringLiteral("actExecutar"), QStringLiteral("Executar")}, {QStringLiteral("ActRelatorios"), QStringLiteral("Relatórios")}};
 }
 
+TnDMPowerParam::~TnDMPowerParam() = default;
+
 void TnDMPowerParam::Inicializar() {}
+
+TnFormPowerParam& TnDMPowerParam::FormularioProcesso(int larguraTela) {
+    if (!formProcesso_) {
+        formProcesso_ = TnFormPowerParam::CriarPara(*this);
+        if (larguraTela > 0) formProcesso_->LarguraTela = larguraTela;
+        formProcesso_->Configurar(*this);
+    }
+    return *formProcesso_;
+}
 
 // Before the parameter controls are built: each item's definition takes its dictionary
 // entry (except what the module set itself), then the module adjusts it.

@@ -98,6 +98,7 @@ class TnDMPowerParam : public TnDM {
     KIV_CLASSE(TnDMPowerParam)
 public:
     TnDMPowerParam();
+    ~TnDMPowerParam() override;
     static int PegarTipoObjeto() { return 3; }
 
     TnpqPowerParam npqPowerParam;
@@ -119,6 +120,14 @@ public:
     // After the form and its panels are built: the module places its panels, binds grids
     // and edits and hooks the splitters (Paineis.h).
     virtual void DepoisConfigurar(TnFormPowerParam& form) {}
+    // The process form's model, configured once, before anything is drawn: the form class
+    // GetFormClass names (the framework's when no library registered it), its panels, then
+    // DepoisConfigurar, where the module creates its tabs, tool buttons and panels. A module
+    // shown again keeps what its first configuration built (nothing is created twice); an
+    // error while configuring leaves what was built and goes to the caller. `larguraTela`:
+    // the width of the screen the form opens on (0: the model's default).
+    TnFormPowerParam& FormularioProcesso(int larguraTela = 0);
+    bool FormularioConfigurado() const { return formProcesso_ != nullptr; }
     // The last values of the parameters for this user (called when the form opens).
     void CarregarValoresLembrados();
     // The whole run from the form's execute command; true when it ran to the end.
@@ -237,6 +246,7 @@ private:
     void lembrarValores(bool gravar);
     std::vector<std::unique_ptr<TnpqPowerParam>> extras_;
     std::vector<std::unique_ptr<TnToolButton>> botoes_;
+    std::unique_ptr<TnFormPowerParam> formProcesso_;
     TnProgresso progresso_;
     bool msgExibir_ = false, msgTreeExibir_ = false, semFormulario_ = false;
     int exibidas_ = 0;

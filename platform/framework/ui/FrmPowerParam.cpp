@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,11 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
     dmTab_ = dynamic_cast<TnDMPowerParamTab*>(&dm_);
     setWindowTitle(dm_.Caption.isEmpty() ? (dm_.npqPowerParam.Caption.isEmpty() ? dm_.ClassName() : dm_.npqPowerParam.Caption) : dm_.Caption);
     dm_.CarregarValoresLembrados();
+    // The module configures its form (tabs, tool buttons, panels) before anything is drawn.
+    {
+        QScreen* tela = QGuiApplication::primaryScreen();
+        ExecutarComando([&] { dm_.FormularioProcesso(tela ? tela->geometry().width() : 0); });
+    }
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -87,24 +93,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
             connect(menu->addAction(nome), &QAction::triggered, this, [this, nome] { dm_.ExecutarRelatorio(nome); });
         r->setMenu(menu);
     }
-    if (!dm_.ToolButtons().empty()) barra_->addSeparator();
-    for (const auto& b : dm_.ToolButtons()) {
-        QAction* a = barra_->addAction(b->Caption);
-        a->setObjectName(QStringLiteral("btn") + b->Caption);
-        if (!b->ShortCut.isEmpty()) {
-            a->setShortcut(kiv::ui::Atalho(b->ShortCut));
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        a->setToolTip(b->Hint.isEmpty() ? b->Caption : b->Hint);
-        const QString caption = b->Caption;
-        connect(a, &QAction::triggered, this, [this, caption] {
-            enviarTodos();
-            dm_.Clicar(caption);
-            Sincronizar();
-        });
-        botoes_[caption.toUpper()] = a;
-    }
+    montarBotoesModulo();
     l->addWidget(barra_);
 
     // Parameters above, the work area below.
@@ -561,7 +550,32 @@ void TnFrmPowerParam::mostrarMensagens() {
     mensagens_->setVisible(true);
 }
 
+// The module's tool buttons not on the toolbar yet (a module may create one at any time, after a
+// run too), after the framework's actions, with their shortcuts.
+void TnFrmPowerParam::montarBotoesModulo() {
+    for (const auto& b : dm_.ToolButtons()) {
+        if (botoes_.count(b->Caption.toUpper())) continue;
+        if (botoes_.empty()) barra_->addSeparator();
+        QAction* a = barra_->addAction(b->Caption);
+        a->setObjectName(QStringLiteral("btn") + b->Caption);
+        if (!b->ShortCut.isEmpty()) {
+            a->setShortcut(kiv::ui::Atalho(b->ShortCut));
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        a->setToolTip(b->Hint.isEmpty() ? b->Caption : b->Hint);
+        const QString caption = b->Caption;
+        connect(a, &QAction::triggered, this, [this, caption] {
+            enviarTodos();
+            dm_.Clicar(caption);
+            Sincronizar();
+        });
+        botoes_[caption.toUpper()] = a;
+    }
+}
+
 void TnFrmPowerParam::sincronizarBotoes() {
+    montarBotoesModulo();
     for (const auto& b : dm_.ToolButtons())
         if (QAction* a = BotaoModulo(b->Caption)) {
             a->setEnabled(b->Enabled);

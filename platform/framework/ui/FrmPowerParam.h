@@ -103,6 +103,7 @@ private:
     bool enviarTodos();
     void mostrarMensagens();
     void sincronizarBotoes();
+    void montarBotoesModulo();
 
     QWidget* janelaPropria() const;
     TnDMPowerParam& dm_;

@@ -157,8 +157,8 @@ void TnSplitterQt::resizeEvent(QResizeEvent* e) {
 
 // ---- panels
 
-TnPaineisQt::TnPaineisQt(TnDMPowerParam& dm, std::unique_ptr<TnFormPowerParam> form, QObject* pai)
-    : QObject(pai), dm_(dm), form_(std::move(form)) {
+TnPaineisQt::TnPaineisQt(TnDMPowerParam& dm, TnFormPowerParam& form, QObject* pai)
+    : QObject(pai), dm_(dm), form_(&form) {
     setObjectName(QStringLiteral("nPaineis"));
 }
 
@@ -170,12 +170,10 @@ TnPaineisQt::~TnPaineisQt() {
 
 TnPaineisQt* TnPaineisQt::Montar(TnDMPowerParam& dm, QSplitter* divisor, QBoxLayout* destino) {
     QWidget* trabalho = destino->parentWidget();
-    std::unique_ptr<TnFormPowerParam> form;
-    if (!ExecutarComando([&] { form = TnFormPowerParam::CriarPara(dm); })) return nullptr;
+    TnFormPowerParam* form = nullptr;
     QScreen* tela = trabalho && trabalho->screen() ? trabalho->screen() : QGuiApplication::primaryScreen();
-    if (tela) form->LarguraTela = tela->geometry().width();
-    if (!ExecutarComando([&] { form->Configurar(dm); }) || !form->TemPaineis()) return nullptr;
-    auto* p = new TnPaineisQt(dm, std::move(form), trabalho);
+    if (!ExecutarComando([&] { form = &dm.FormularioProcesso(tela ? tela->geometry().width() : 0); }) || !form->TemPaineis()) return nullptr;
+    auto* p = new TnPaineisQt(dm, *form, trabalho);
     QWidget* raiz = nullptr;
     if (!ExecutarComando([&] { raiz = p->Renderizar(p->form_->AreaCliente(), trabalho); })) {
         delete p;

@@ -77,11 +77,11 @@ private:
 class TnPaineisQt : public QObject {
     Q_OBJECT
 public:
-    // Creates the module's form class by name (GetFormClass; the framework's when unknown),
-    // configures it (its panels, then the module's DepoisConfigurar) and shows its client
-    // area in the process form's work area `destino`; `divisor` is the form's divider
-    // between the parameters and the work area. Null when the module shows no panel (an
-    // error while configuring is shown and leaves the form without panels).
+    // Shows the client area of the module's form model (TnDMPowerParam::FormularioProcesso:
+    // the class GetFormClass names, configured once with its panels and the module's
+    // DepoisConfigurar) in the process form's work area `destino`; `divisor` is the form's
+    // divider between the parameters and the work area. Null when the module shows no panel
+    // (an error while configuring is shown and leaves the form without panels).
     static TnPaineisQt* Montar(TnDMPowerParam& dm, QSplitter* divisor, QBoxLayout* destino);
     ~TnPaineisQt() override;
 
@@ -101,12 +101,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    TnPaineisQt(TnDMPowerParam& dm, std::unique_ptr<TnFormPowerParam> form, QObject* pai);
+    TnPaineisQt(TnDMPowerParam& dm, TnFormPowerParam& form, QObject* pai);
     QWidget* renderizarElemento(TnElementoPainel& e, QWidget* pai);
     QWidget* renderizarCampos(TnPainel& painel, QWidget* pai);
     QWidget* editorDe(::TnEditDados& e, QWidget* pai);
     TnDMPowerParam& dm_;
-    std::unique_ptr<TnFormPowerParam> form_;
+    TnFormPowerParam* form_;  // the module's
     QPointer<QWidget> raiz_;
     QPointer<QSplitter> divisor_;
     std::map<QString, QPointer<QWidget>> widgets_;  // name (upper) -> widget
