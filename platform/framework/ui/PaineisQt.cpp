@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QScrollArea>
 
 namespace kiv::ui {
 
@@ -194,15 +193,11 @@ TnPaineisQt* TnPaineisQt::Montar(TnDMPowerParam& dm, QSplitter* divisor, QBoxLay
 
 bool TnPaineisQt::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show && !mostrado_ && divisor_) {
-        // The panel takes the room the parameters do not need.
+        // The panel takes the room the parameters do not need (the process form fits the
+        // parameter area to its controls).
         mostrado_ = true;
         divisor_->setStretchFactor(0, 0);
         divisor_->setStretchFactor(1, 1);
-        const int total = divisor_->height();
-        if (auto* area = qobject_cast<QScrollArea*>(divisor_->widget(0)); area && area->widget() && total > 0) {
-            const int desejada = std::min(area->widget()->sizeHint().height() + 2 * area->frameWidth(), total / 2);
-            divisor_->setSizes({desejada, std::max(0, total - desejada - divisor_->handleWidth())});
-        }
     }
     return QObject::eventFilter(o, e);
 }
