@@ -6,11 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-inline QString DirFixtures()
-{
-    const QByteArray env = qgetenv("KIV_FIXTURES_DIR");
-    return env.isEmpty() ? QStringLiteral(KIV_FIXTURES_DIR) : QString::fromLocal8Bit(env);
-}
+// The real files ship with the repository: tests read nothing from outside it.
+inline QString DirFixtures() { return QStringLiteral(KIV_FIXTURES_DIR); }
 
 inline QByteArray LerFixture(const char *nome)
 {
