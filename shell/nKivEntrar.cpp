@@ -2,6 +2,7 @@
 
 #include "Direitos.h"
 #include "Erro.h"
+#include "FbCliente.h"
 #include "Nutildb.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@
 namespace nKivEntrar {
 
 QString ConferirNovaSenha(const QString& senha, const QString& confirmacao) {
-    if (senha.size() < 6) return QStringLiteral("A senha deve ter pelo menos 6 caracteres.");
+    if (const QString motivo = Ndireitos::ConferirSenhaNova(senha); !motivo.isEmpty()) return motivo;
     if (senha != confirmacao) return QStringLiteral("As senhas informadas não conferem.");
     return {};
 }
@@ -60,25 +61,13 @@ bool perguntar(QWidget* pai, const QString& titulo, const QString& texto, const 
 
 bool Entrar(kiv::db::TnDMConexao& con, QWidget* pai) {
     const QString titulo = QStringLiteral("KIV - Vestar");
+    // Only a database that really has no administrator asks for the first password; a read
+    // error or a refused set-up password reaches the caller as the error it is.
     try {
-        Ndireitos::GarantirAdministrador(con);
-    } catch (const kiv::Erro&) {
-        // First start without a password in the set-up: the person starting defines it.
-        for (;;) {
-            QString senha, confirmacao;
-            if (!perguntar(pai, titulo,
-                           QStringLiteral("Primeiro acesso: defina a senha do administrador (usuário ADMINISTRADOR)."),
-                           QStringLiteral("Nova senha:"), QStringLiteral("Confirme a senha:"), true, senha, confirmacao))
-                return false;
-            const QString motivo = ConferirNovaSenha(senha, confirmacao);
-            if (!motivo.isEmpty()) {
-                QMessageBox::warning(pai, titulo, motivo);
-                continue;
-            }
-            auto nome = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT NOMEUSUARIO FROM USUARIO WHERE CODIGOUSUARIO = 1"));
-            Ndireitos::CriarUsuario(con, 1, nome->IsEmpty() ? QStringLiteral("ADMINISTRADOR") : nome->Fields(0).AsString(), senha, true);
-            break;
-        }
+        const Ndireitos::TnGarantiaAdministrador g = Ndireitos::GarantirAdministrador(con);
+        if (!g.aviso.isEmpty()) QMessageBox::warning(pai, titulo, g.aviso);
+    } catch (const Ndireitos::ESemSenhaInicial&) {
+        return PrimeiroAcesso(con, pai);
     }
     QString usuario = QStringLiteral("ADMINISTRADOR");
     for (;;) {
@@ -87,9 +76,32 @@ bool Entrar(kiv::db::TnDMConexao& con, QWidget* pai) {
         try {
             Ndireitos::Entrar(con, usuario, senha);
             return true;
+        } catch (const kiv::db::ErroBanco&) {
+            throw;  // the database failed, not the password
         } catch (const kiv::Erro& e) {
             QMessageBox::warning(pai, titulo, e.mensagem());
         }
+    }
+}
+
+bool PrimeiroAcesso(kiv::db::TnDMConexao& con, QWidget* pai) {
+    const QString titulo = QStringLiteral("KIV - Vestar");
+    for (;;) {
+        QString senha, confirmacao;
+        if (!perguntar(pai, titulo, QStringLiteral("Primeiro acesso: defina a senha do administrador (usuário ADMINISTRADOR)."),
+                       QStringLiteral("Nova senha:"), QStringLiteral("Confirme a senha:"), true, senha, confirmacao))
+            return false;
+        const QString motivo = ConferirNovaSenha(senha, confirmacao);
+        if (!motivo.isEmpty()) {
+            QMessageBox::warning(pai, titulo, motivo);
+            continue;
+        }
+        auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT NOMEUSUARIO FROM USUARIO WHERE CODIGOUSUARIO = 1"));
+        const QString nome = q->IsEmpty() ? QStringLiteral("ADMINISTRADOR") : q->Fields(0).AsString();
+        Ndireitos::CriarUsuario(con, 1, nome, senha, true);
+        // the password was just typed twice: the administrator is signed in with it
+        Ndireitos::Entrar(con, nome, senha);
+        return true;
     }
 }
 

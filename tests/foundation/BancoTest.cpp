@@ -187,6 +187,35 @@ TEST_F(Banco, TransacoesAninhadasDesfazemTudo) {
     EXPECT_NO_THROW(banco.con().RollBack(1));  // rollback without a transaction is harmless
 }
 
+// The program ends by a signal while a save is half-way: the work is undone at once, and
+// the owners of the nest, still running, can neither write nor commit what is left.
+TEST_F(Banco, TransacaoAbortadaRecusaORestoAteOsDonosFecharem) {
+    TnDMConexao& con = banco.con();
+    con.StartTransaction();
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
+    con.StartTransaction();
+    con.AbortarTransacao();
+    EXPECT_TRUE(con.InTransaction());  // its owners still hold it
+    EXPECT_THROW(Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (2)")), ErroBanco);
+    EXPECT_THROW(con.Commit(), ErroBanco);
+    EXPECT_THROW(con.Commit(), ErroBanco);
+    EXPECT_FALSE(con.InTransaction());
+    con.AbortarTransacao();  // nothing open: nothing to do
+    banco.reabrir();
+    EXPECT_EQ(contar(), 0);
+}
+
+// An error the layer has no words of its own for carries the engine's.
+TEST_F(Banco, ErroSemTraducaoTrazOTextoDoMotor) {
+    try {
+        Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT X FROM TABELA_QUE_NAO_HA"));
+        FAIL();
+    } catch (const ErroBanco& e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Erro no banco de dados: "))) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("TABELA_QUE_NAO_HA"))) << e.mensagem().toStdString();
+    }
+}
+
 TEST_F(Banco, ComandoForaDeTransacaoEConfirmadoNaHora) {
     Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
     banco.reabrir();

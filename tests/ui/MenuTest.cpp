@@ -186,10 +186,10 @@ TEST_F(MenuCorvaneTest, ToolbarShortcutsCreateModulesByClassNameUnderTheirRights
     ASSERT_EQ(amb.dialogos->Registros().size(), 1u);
     EXPECT_EQ(amb.dialogos->Registros()[0].texto, "Você não tem permissão para acessar Restrito.");
 
+    // a screen no open library offers is named in words, as the user knows it
     desconhecido->trigger();
     ASSERT_EQ(amb.dialogos->Registros().size(), 2u);
-    EXPECT_EQ(amb.dialogos->Registros()[1].texto,
-              "Módulo TnKivDMNaoExiste não encontrado. Verifique se a biblioteca que o contém foi carregada.");
+    EXPECT_EQ(amb.dialogos->Registros()[1].texto, "A tela \"Não existe\" ainda não está disponível nesta versão do sistema.");
     EXPECT_EQ(menu->Workspace()->subWindowList().size(), 1);
 }
 

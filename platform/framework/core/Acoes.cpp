@@ -46,8 +46,12 @@ bool TnListaAcoes::Executar(TnAction& acao) {
         Dialogos().Mensagem(QStringLiteral("Você não tem permissão para acessar %1.").arg(acao.Caption), TnTipoDialogo::Aviso);
         return false;
     }
+    // The selection's own action is what fills its requirement: checking it first would
+    // show the selection twice, one box for the company and then the whole dialog.
+    const bool ehSelecao = acao.Name.compare(QLatin1String("actTnDMSelecao"), Qt::CaseInsensitive) == 0;
     return ExecutarComando([&] {
-        if (!acao.VerificaSelecao.isEmpty() && VerificadorSelecao() && !VerificadorSelecao()(acao.VerificaSelecao)) Abort();
+        if (!ehSelecao && !acao.VerificaSelecao.isEmpty() && VerificadorSelecao() && !VerificadorSelecao()(acao.VerificaSelecao))
+            Abort();
         if (acao.OnExecute) acao.OnExecute(acao);
     });
 }

@@ -78,6 +78,17 @@ QString TnDialogosRecusantes::EscolherCaminho(const QString& titulo, TnTipoDialo
     throw kiv::Erro(kInterativo);
 }
 
+int TnDialogosEncerramento::Pergunta(const QString& texto, TnTipoDialogo, const QStringList& botoes) {
+    qInfo().noquote() << texto;
+    const int nao = int(botoes.indexOf(Ndialogs::Nao));
+    if (nao >= 0) return nao;
+    return botoes.isEmpty() ? 0 : int(botoes.size()) - 1;
+}
+void TnDialogosEncerramento::Mensagem(const QString& texto, TnTipoDialogo) { qInfo().noquote() << texto; }
+std::optional<int> TnDialogosEncerramento::Escolher(const QString&, const QStringList&) { return std::nullopt; }
+void TnDialogosEncerramento::ErroDeFoco(const QString&, const QString& texto, TnTipoDialogo) { qInfo().noquote() << texto; }
+QString TnDialogosEncerramento::EscolherCaminho(const QString&, TnTipoDialogo) { return {}; }
+
 INDialogos& Dialogos() { return *instalado(); }
 void DefinirDialogos(std::shared_ptr<INDialogos> dialogos) {
     instalado() = dialogos ? std::move(dialogos) : std::make_shared<TnDialogosRecusantes>();

@@ -86,6 +86,18 @@ private:
     QStringList log_;
 };
 
+// The program is ending (a signal of the system): nothing waits for the user. Every
+// question gets its safe answer, "Não" where it is offered, else the last button (the one
+// closing the box answers); lists and choosers are cancelled; messages go to the log.
+class TnDialogosEncerramento : public INDialogos {
+public:
+    int Pergunta(const QString& texto, TnTipoDialogo tipo, const QStringList& botoes) override;
+    void Mensagem(const QString& texto, TnTipoDialogo tipo) override;
+    std::optional<int> Escolher(const QString& titulo, const QStringList& linhas) override;
+    void ErroDeFoco(const QString& foco, const QString& texto, TnTipoDialogo tipo) override;
+    QString EscolherCaminho(const QString& titulo, TnTipoDialogo tipo) override;
+};
+
 // The installed implementation (refusing until one is installed).
 INDialogos& Dialogos();
 void DefinirDialogos(std::shared_ptr<INDialogos> dialogos);

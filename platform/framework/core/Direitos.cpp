@@ -4,6 +4,7 @@
 #include "Nutildb.h"
 
 #include <QMessageAuthenticationCode>
+#include <QSettings>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QtEndian>
@@ -100,20 +101,47 @@ void AlterarSenha(TnDMConexao& con, int codigo, const QString& senha) {
         throw kiv::Erro(QStringLiteral("Usuário %1 não encontrado.").arg(codigo));
 }
 
-void GarantirAdministrador(TnDMConexao& con) {
+ESemSenhaInicial::ESemSenhaInicial() : kiv::Erro(QStringLiteral("Defina a senha inicial do administrador na configuração.")) {}
+
+QString ConferirSenhaNova(const QString& senha) {
+    if (senha.trimmed().isEmpty()) return QStringLiteral("A senha não pode ficar em branco.");
+    if (senha.size() < 6) return QStringLiteral("A senha deve ter pelo menos 6 caracteres.");
+    return {};
+}
+
+bool ExisteAdministrador(TnDMConexao& con) {
     auto q = Nutildb::ExecutarSQL(con, "SELECT COUNT(*) FROM USUARIOSENHA WHERE ADMINISTRADOR = '1'");
-    if (q->Fields(0).AsInteger() > 0) return;
+    return q->Fields(0).AsInteger() > 0;
+}
+
+TnGarantiaAdministrador GarantirAdministrador(TnDMConexao& con) {
+    TnGarantiaAdministrador r;
+    if (ExisteAdministrador(con)) return r;
     QString senha = qEnvironmentVariable("KIV_SENHA_ADMIN");
     const bool daConfiguracao = senha.isEmpty();
     if (daConfiguracao) senha = Nutilconfig::nConfig().Ler("Usuarios", "SenhaInicialAdministrador").toString();
-    if (senha.isEmpty()) throw kiv::Erro(QStringLiteral("Defina a senha inicial do administrador na configuração."));
+    if (senha.isEmpty()) throw ESemSenhaInicial();
+    if (const QString motivo = ConferirSenhaNova(senha); !motivo.isEmpty())
+        throw kiv::Erro(QStringLiteral("A senha inicial do administrador dada na configuração foi recusada. %1").arg(motivo));
     auto nome = Nutildb::ExecutarSQL(con, "SELECT NOMEUSUARIO FROM USUARIO WHERE CODIGOUSUARIO = 1");
     CriarUsuario(con, 1, nome->IsEmpty() ? QStringLiteral("ADMINISTRADOR") : nome->Fields(0).AsString(), senha, true);
+    r.criado = true;
     if (daConfiguracao) {  // the clear text does not stay in the settings file
-        auto s = Nutilconfig::nConfig().Abrir();
-        s->remove(QStringLiteral("Usuarios/SenhaInicialAdministrador"));
-        s->sync();
+        const QString chave = QStringLiteral("Usuarios/SenhaInicialAdministrador");
+        QString arquivo;
+        {
+            auto s = Nutilconfig::nConfig().Abrir();
+            arquivo = s->fileName();
+            s->remove(chave);
+            s->sync();
+        }
+        // read the file again: a read-only file or folder keeps the line without telling
+        if (QSettings(arquivo, QSettings::IniFormat).contains(chave))
+            r.aviso = QStringLiteral("Não foi possível retirar a senha inicial do administrador do arquivo de configuração \"%1\": "
+                                     "ela continua lá em texto claro. Apague a linha SenhaInicialAdministrador desse arquivo.")
+                          .arg(arquivo);
     }
+    return r;
 }
 
 void Entrar(TnDMConexao& con, const QString& nome, const QString& senha) {

@@ -20,10 +20,29 @@ bool ConferirSenha(const QString& senha, const QString& hashGuardado);
 // PBKDF2-HMAC-SHA256 (RFC 8018), exposed for its known-answer test.
 QByteArray Pbkdf2Sha256(const QByteArray& senha, const QByteArray& sal, int iteracoes, int tamanho);
 
+// No administrator is stored and the set-up gives no initial password: the person
+// starting the program defines it ("Defina a senha inicial do administrador na configuração.").
+class ESemSenhaInicial : public kiv::Erro {
+public:
+    ESemSenhaInicial();
+};
+
+// The rule every new password follows (dialog, set-up, change): empty text when it is
+// accepted, else the reason.
+QString ConferirSenhaNova(const QString& senha);
+
+// Whether an administrator with a password is stored. A database that cannot be read
+// raises its error: it is never taken for one without an administrator.
+bool ExisteAdministrador(kiv::db::TnDMConexao& con);
+
+struct TnGarantiaAdministrador {
+    bool criado = false;  // the initial password of the set-up was used now
+    QString aviso;        // something the user must know (the clear text left in the settings)
+};
 // Makes sure an administrator can sign in. Without a stored administrator password it
-// takes the initial one from the set-up; without one it raises "Defina a senha inicial
-// do administrador na configuração.".
-void GarantirAdministrador(kiv::db::TnDMConexao& con);
+// takes the initial one from the set-up (KIV_SENHA_ADMIN, else the setting) under the
+// rule of ConferirSenhaNova; without one it raises ESemSenhaInicial.
+TnGarantiaAdministrador GarantirAdministrador(kiv::db::TnDMConexao& con);
 
 // Creates (or replaces the password of) a user.
 void CriarUsuario(kiv::db::TnDMConexao& con, int codigo, const QString& nome, const QString& senha, bool administrador = false);

@@ -36,6 +36,10 @@ ConfiguracaoConexao LerConfiguracaoConexao() {
     return cfg;
 }
 
+bool EhBancoPadrao(const ConfiguracaoConexao& cfg) {
+    return cfg.embarcado() && QFileInfo(cfg.banco).absoluteFilePath() == QFileInfo(CaminhoBancoPadrao()).absoluteFilePath();
+}
+
 void PrepararMotor() {
     static bool feito = false;
     if (feito) return;
@@ -56,8 +60,15 @@ AberturaBanco AbrirBanco(const ConfiguracaoConexao& cfg, const std::vector<Scrip
     PrepararMotor();
     AberturaBanco r;
     if (cfg.embarcado() && !QFileInfo::exists(cfg.banco)) {
-        if (!criarSeFaltar)
-            throw ErroBanco(QStringLiteral("O arquivo do banco de dados \"%1\" não existe.").arg(cfg.banco));
+        if (!criarSeFaltar) {
+            // a folder that is not there is most often a share or disk not mounted: say so
+            const QString pasta = QFileInfo(cfg.banco).absolutePath();
+            if (!QFileInfo(pasta).isDir())
+                throw ErroBanco(QStringLiteral("A pasta do banco de dados \"%1\" não existe (o disco ou o compartilhamento "
+                                               "pode não estar disponível). Nenhum banco foi criado.")
+                                    .arg(pasta));
+            throw ErroBanco(QStringLiteral("O arquivo do banco de dados \"%1\" não existe. Nenhum banco foi criado.").arg(cfg.banco));
+        }
         const QFileInfo info(cfg.banco);
         if (!QDir().mkpath(info.absolutePath()))
             throw ErroBanco(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));

@@ -21,6 +21,10 @@ QString CaminhoArquivoConfiguracao();
 std::unique_ptr<QSettings> AbrirConfiguracao();
 QString CaminhoBancoPadrao();
 ConfiguracaoConexao LerConfiguracaoConexao();
+// True when the connection names the default local file (nothing configured): the only
+// database the program creates by itself, on a first start. A configured path that is
+// missing is an error, never a new empty office.
+bool EhBancoPadrao(const ConfiguracaoConexao& cfg);
 
 // Prepares the embedded engine for this user (its lock folder) and ends it at exit.
 void PrepararMotor();

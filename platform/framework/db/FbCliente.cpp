@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -50,9 +51,18 @@ long primeiroGds(const ISC_STATUS* status) {
     return 0;
 }
 
-QString mensagemPara(long gds, const QString& banco, const QString& motor) {
+// The operating system's error code the engine passed along with an I/O error (0 when none).
+long errnoDoMotor(const ISC_STATUS* status) {
+    for (int i = 1; i < 20 && status[i] != isc_arg_end; i += 2)
+        if (status[i] == isc_arg_unix) return long(status[i + 1]);
+    return 0;
+}
+
+QString mensagemPara(long gds, const QString& banco, const QString& motor, long erroSistema) {
     switch (gds) {
     case kGdsIoError:
+        if (erroSistema == EACCES || erroSistema == EPERM || erroSistema == EROFS)
+            return QStringLiteral("Sem permissão para abrir o arquivo do banco de dados \"%1\". Verifique as permissões do arquivo e da pasta.").arg(banco);
         return QStringLiteral("Não foi possível abrir o arquivo do banco de dados \"%1\". Verifique o caminho e as permissões.").arg(banco);
     case kGdsNetworkError:
     case kGdsUnavailable:
@@ -76,15 +86,15 @@ QString mensagemPara(long gds, const QString& banco, const QString& motor) {
     case kGdsArithExcept:
         return QStringLiteral("Valor excede o tamanho ou a capacidade do campo.");
     default:
-        return QStringLiteral("Erro no banco de dados.");
+        // the engine's own words tell the support what happened
+        return motor.isEmpty() ? QStringLiteral("Erro no banco de dados.") : QStringLiteral("Erro no banco de dados: %1").arg(motor);
     }
-    Q_UNUSED(motor);
 }
 
 [[noreturn]] void falhar(const ISC_STATUS* status, const QString& banco, const QString& contexto = {}) {
     const QString motor = textoDoMotor(status);
     const long gds = primeiroGds(status);
-    QString msg = mensagemPara(gds, banco, motor);
+    QString msg = mensagemPara(gds, banco, motor, errnoDoMotor(status));
     if (!contexto.isEmpty()) msg = contexto + QStringLiteral(": ") + msg;
     throw ErroBanco(msg, gds, int(isc_sqlcode(status)), motor);
 }
@@ -154,6 +164,10 @@ std::unique_ptr<Anexo> Anexo::conectar(const ConfiguracaoConexao& cfg) {
         throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado."));
     if (cfg.embarcado() && !QFileInfo::exists(cfg.banco))
         throw ErroBanco(QStringLiteral("O arquivo do banco de dados \"%1\" não existe.").arg(cfg.banco), kGdsIoError);
+    if (cfg.embarcado() && !QFileInfo(cfg.banco).isReadable())
+        throw ErroBanco(QStringLiteral("Sem permissão para abrir o arquivo do banco de dados \"%1\". Verifique as permissões do arquivo e da pasta.")
+                            .arg(cfg.banco),
+                        kGdsIoError);
     std::unique_ptr<Anexo> a(new Anexo);
     a->cfg_ = cfg;
     Dpb dpb = montarDpb(cfg);
@@ -163,7 +177,49 @@ std::unique_ptr<Anexo> Anexo::conectar(const ConfiguracaoConexao& cfg) {
         a->h_ = 0;
         falhar(st, cfg.banco);
     }
+    if (cfg.embarcado()) a->conferirTamanho();
     return a;
+}
+
+InfoPaginas Anexo::paginas() {
+    const char itens[] = {char(isc_info_page_size), char(fb_info_pages_used), char(isc_info_end)};
+    char res[64];
+    ISC_STATUS_ARRAY st;
+    if (isc_database_info(st, &h_, short(sizeof itens), itens, short(sizeof res), res)) falhar(st, cfg_.banco);
+    InfoPaginas info;
+    for (const char* p = res; p < res + sizeof res && *p != isc_info_end;) {
+        const char tag = *p++;
+        const short len = short(isc_vax_integer(p, 2));
+        p += 2;
+        const long long v = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), len);
+        p += len;
+        if (tag == isc_info_page_size) info.tamanhoPagina = v;
+        else if (tag == char(fb_info_pages_used)) info.usadas = v;
+    }
+    return info;
+}
+
+void Anexo::conferirTamanho() {
+    // A file cut short (a copy interrupted, a full disk) still attaches: its first pages are
+    // intact. The page inventory says how many pages the database uses; a file smaller than
+    // that is damaged, and reading it would fail later, in the middle of some work.
+    const InfoPaginas info = paginas();
+    const long long tamanho = QFileInfo(cfg_.banco).size();
+    if (info.tamanhoPagina <= 0 || info.usadas <= 0) return;
+    const long long noArquivo = tamanho / info.tamanhoPagina;
+    // the engine grows its file by whole pages: a part of a page is a cut
+    if (noArquivo < info.usadas || tamanho % info.tamanhoPagina != 0) {
+        ISC_STATUS_ARRAY st;
+        isc_detach_database(st, &h_);
+        h_ = 0;
+        throw ErroBanco(QStringLiteral("O arquivo do banco de dados \"%1\" está danificado (cortado): ele tem %2 bytes, "
+                                       "mas o banco usa %3 páginas de %4 bytes. Restaure uma cópia de segurança.")
+                            .arg(cfg_.banco)
+                            .arg(tamanho)
+                            .arg(info.usadas)
+                            .arg(info.tamanhoPagina),
+                        kGdsBadDbFormat);
+    }
 }
 
 std::unique_ptr<Anexo> Anexo::criar(const ConfiguracaoConexao& cfg) {
@@ -701,6 +757,24 @@ long long Comando::linhasAfetadas() const {
             total += n;
     }
     return total;
+}
+
+namespace {
+void (*avisoDesligamento)() = nullptr;
+int confirmarDesligamento(const int motivo, const int, void*) {
+    if (motivo != fb_shutrsn_signal) return 0;
+    if (avisoDesligamento) avisoDesligamento();
+    return 1;  // refused: the program closes its work first
+}
+}  // namespace
+
+void RecusarDesligamentoPorSinal(void (*aviso)()) {
+    static std::once_flag once;
+    avisoDesligamento = aviso;
+    std::call_once(once, [] {
+        ISC_STATUS_ARRAY st;
+        fb_shutdown_callback(st, confirmarDesligamento, fb_shut_confirmation, nullptr);
+    });
 }
 
 void encerrarMotor() {

@@ -60,6 +60,12 @@ struct Coluna {
 class Transacao;
 
 // One attachment to a database.
+// The page size and the number of pages in use, as the database's page inventory gives them.
+struct InfoPaginas {
+    long long tamanhoPagina = 0;
+    long long usadas = 0;
+};
+
 class Anexo {
 public:
     ~Anexo();
@@ -73,9 +79,12 @@ public:
 
     unsigned int* handle() { return &h_; }
     const ConfiguracaoConexao& configuracao() const { return cfg_; }
+    InfoPaginas paginas();
 
 private:
     Anexo() = default;
+    // Refuses a local file shorter than the pages the database says it uses.
+    void conferirTamanho();
     unsigned int h_ = 0;
     ConfiguracaoConexao cfg_;
 };
@@ -124,6 +133,12 @@ private:
 
 // Ends the embedded engine's threads; called once when the program ends.
 void encerrarMotor();
+
+// The client library answers SIGINT and SIGTERM by shutting its attachments down, and
+// leaves the program running without its database. With this, such a shutdown is refused
+// and `aviso` is called instead (from the library's own thread: it must only do what is
+// safe there, such as writing to a pipe), so the program ends by its own normal path.
+void RecusarDesligamentoPorSinal(void (*aviso)());
 
 }  // namespace kiv::db
 

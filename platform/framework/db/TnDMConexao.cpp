@@ -56,6 +56,17 @@ void TnDMConexao::Commit(int) {
     }
 }
 
+void TnDMConexao::AbortarTransacao() {
+    if (nivel_ == 0 || desfeita_) return;
+    desfeita_ = true;
+    if (transacao_) {
+        try {
+            transacao_->rollback();
+        } catch (...) {
+        }
+    }
+}
+
 void TnDMConexao::RollBack(int) {
     if (nivel_ == 0) return;  // nothing open: a rollback in a cleanup path is harmless
     --nivel_;

@@ -40,6 +40,11 @@ public:
     void RollBack(int id = 1);
     bool InTransaction() const { return nivel_ > 0; }
     int NivelTransacao() const { return nivel_; }
+    // Rolls the open work back at once, whoever opened it (the program ends by a signal
+    // of the system while a save waits on the screen). The nest stays open and refuses
+    // every later statement and Commit until its owners close it, so nothing of that
+    // save is ever committed.
+    void AbortarTransacao();
 
     // The current user's code (0 before anyone signed in) and the time on the connection.
     int CodigoUsuario() const { return codigoUsuario_; }

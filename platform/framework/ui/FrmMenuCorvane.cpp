@@ -191,11 +191,21 @@ QAction* TnFrmMenuCorvane::CriarToolButtonMain(const QString& classe, const QStr
     q->setObjectName(QStringLiteral("btn") + classe);
     q->setToolTip(caption);
     q->setData(classe);
-    connect(q, &QAction::triggered, this, [this, classe] { executarAtalho(classe); });
+    connect(q, &QAction::triggered, this, [this, classe, caption] { executarAtalho(classe, caption); });
     return q;
 }
 
-void TnFrmMenuCorvane::executarAtalho(const QString& classe) {
+QString TnFrmMenuCorvane::MensagemTelaIndisponivel(const QString& caption) {
+    return QStringLiteral("A tela \"%1\" ainda não está disponível nesta versão do sistema.").arg(caption);
+}
+
+void TnFrmMenuCorvane::executarAtalho(const QString& classe, const QString& caption) {
+    // A shortcut to a screen no open library offers says which screen, in words; the
+    // framework's "not found" is for programming errors.
+    if (!TnRegistro::Atual().Procurar(classe)) {
+        Dialogos().Mensagem(MensagemTelaIndisponivel(caption.isEmpty() ? classe : caption), TnTipoDialogo::Aviso);
+        return;
+    }
     // A class with an action of its own runs through it, so rights and the selection
     // requirement apply to the shortcut as they do to the menu.
     const QString n = TnRegistro::Normalizar(classe);

@@ -50,7 +50,9 @@ public:
     // Main toolbar: a shortcut that creates the module of `classe`. With `novoGrupo`
     // a separator comes before it; `extra` is the short caption shown on the button
     // (the caption when empty); the caption is its hint.
+    // A shortcut whose class no open library registers shows MensagemTelaIndisponivel.
     QAction* CriarToolButtonMain(const QString& classe, const QString& caption, bool novoGrupo, const QString& extra = {});
+    static QString MensagemTelaIndisponivel(const QString& caption);
     QToolBar* nToolBarPrinc = nullptr;
 
     // Status bar panels, left to right, of the widths given.
@@ -111,7 +113,7 @@ public:
 private:
     void preencherMenu(QMenu* menu, const TnNoMenu& no);
     QMdiSubWindow* janelaDe(const TnDM* dm) const;
-    void executarAtalho(const QString& classe);
+    void executarAtalho(const QString& classe, const QString& caption);
 
     bool criado_ = false;
     std::vector<QAction*> logoAcoes_;
