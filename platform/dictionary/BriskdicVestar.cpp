@@ -55,6 +55,8 @@ TnDicionarioVestar::TnDicionarioVestar() {
         lista("TIPOGARANTIA", T::SmallInt, "Garantia", "0=Seguro Fiança;1=Fiador;2=Caução;3=Sem Garantia"),
         lista("TIPOLOCACAO", T::SmallInt, "Tipo de Locação", "1=Residencial;2=Comercial;3=Temporada"),
         lista("TIPOCOBRANCA", T::SmallInt, "Tipo de Cobrança", "1=Carteira;2=Boleto Bancário"),
+        // A slip wallet: the list comes from the bank of the slip configuration's account.
+        lista("TIPOCARTEIRA", T::SmallInt, "Carteira", ""),
         lista("TIPOREPASSE", T::SmallInt, "Tipo de Repasse", "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"),
         lista("TIPOTRANSFERENCIA", T::Inteiro, "Tipo de Transferência", "1=DOC e TED;2=Somente TED"),
         lista("SITUACAO", T::Inteiro, "Situação", "0=Aberta;1=Quitada"),

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QFrame>
@@ -658,6 +659,18 @@ void TnFrmCadastro::mostrarNoEditor(const Controle& c) {
     if (auto* cb = qobject_cast<QCheckBox*>(c.editor)) {
         cb->setChecked(f.Tipo() == TnTipoCampo::Booleano ? f.AsBoolean() : f.AsString() == QLatin1String("1"));
     } else if (auto* co = qobject_cast<QComboBox*>(c.editor)) {
+        // A module may give a field another value list (per bank, per kind): the combo
+        // follows its field's list.
+        const auto lista = TnField::ListaNomesValores(f.Definicao.NomesValores);
+        bool igual = co->count() == int(lista.size()) + 1;
+        for (int i = 0; igual && i < int(lista.size()); ++i)
+            igual = co->itemData(i + 1).toString() == lista[size_t(i)].first && co->itemText(i + 1) == lista[size_t(i)].second;
+        if (!igual) {
+            const QSignalBlocker bloqueio(co);
+            co->clear();
+            co->addItem(QString(), QString());
+            for (const auto& [n, v] : lista) co->addItem(v, n);
+        }
         co->setCurrentIndex(std::max(0, co->findData(f.AsString())));
     } else if (auto* ev = qobject_cast<kiv::ui::EditorValor*>(c.editor)) {
         if (f.IsNull()) ev->setValor(std::nullopt);
