@@ -2,20 +2,27 @@
 #include "Banco.h"
 #include "RemessaPagamento.h"
 #include "Texto.h"
+#include <QBuffer>
+#include <QFile>
 
 namespace kiv::banco {
 
 namespace {
 
-// Layout of a return from its first line: CNAB 400 headers start with
-// "02RETORNO", CNAB 240 file headers carry record type 0 at position 8.
-int DetectarLeiaute(const QStringList &linhas, QString &banco)
+// Layout and bank of a return from its first line, before anything else is
+// read: a CNAB 400 header is record "0" with operation "2" (return) or "1"
+// (remittance), the bank at 77-79; a CNAB 240 file header is batch 0000,
+// record 0, the bank at 1-3. Whether a CNAB 240 file is a return is decided
+// by its segments (see LerRetorno240).
+int DetectarLeiaute(const QString &l0, QString &banco)
 {
-    const QString &l0 = linhas.first();
-    if (l0.startsWith(QLatin1String("01REMESSA")))
+    const bool largo = l0.size() > 240;
+    if (l0.startsWith(QLatin1String("01REMESSA")) || (largo && l0.startsWith(QLatin1String("01"))))
         throw EArquivoBancario(1, 1, QStringLiteral("é um arquivo de remessa, não de retorno."));
-    if (l0.startsWith(QLatin1String("02RETORNO"))) {
+    if (l0.startsWith(QLatin1String("02RETORNO")) || (largo && l0.startsWith(QLatin1String("02")))) {
         banco = l0.mid(76, 3);
+        if (!SoDigitos(banco) || banco.size() != 3)
+            throw EArquivoBancario(1, 77, QStringLiteral("código do banco \"%1\" inválido no header (posições 77 a 79).").arg(banco));
         return lcCnab400;
     }
     if (l0.size() >= 8 && l0.mid(3, 5) == QLatin1String("00000") && SoDigitos(QStringView(l0).left(3))) {
@@ -25,17 +32,44 @@ int DetectarLeiaute(const QStringList &linhas, QString &banco)
     throw EArquivoBancario(1, 1, QStringLiteral("não é um arquivo de retorno de cobrança: esperado header CNAB 400 (\"02RETORNO\") ou CNAB 240 (registro tipo 0 do lote 0000)."));
 }
 
-void PadronizarLargura(QStringList &linhas, int largura)
+EArquivoBancario LargaDemais(int linha, int tamanho, int largura)
 {
+    return EArquivoBancario(linha, largura + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB %2 tem %2.").arg(tamanho).arg(largura));
+}
+
+// Banks' systems often cut trailing blanks: those are put back. A line cut
+// inside its data (shorter than the end of its last numeric field) is
+// refused, naming the first field it lacks.
+void PadronizarLargura(QStringList &linhas, const TLeiaute &lt)
+{
+    const int largura = lt.largura;
     for (int i = 0; i < linhas.size(); ++i) {
         QString &l = linhas[i];
-        if (l.size() > largura)
-            throw EArquivoBancario(i + 1, largura + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB %2 tem %2.")
-                                                           .arg(l.size()).arg(largura));
-        // banks' systems often cut trailing blanks
-        if (l.size() < largura)
-            l = l.leftJustified(largura, QLatin1Char(' '));
+        const int tamanho = static_cast<int>(l.size());
+        if (tamanho > largura)
+            throw LargaDemais(i + 1, tamanho, largura);
+        if (tamanho == largura)
+            continue;
+        l = l.leftJustified(largura, QLatin1Char(' '));
+        const TRegistro *r = lt.identificar(l);
+        if (!r || tamanho >= r->fimSignificativo())
+            continue;
+        for (const TCampo &c : r->campos) {
+            if (c.tipo == TTipoCampo::Numerico && c.inicio + c.tamanho - 1 > tamanho) {
+                throw EArquivoBancario(i + 1, tamanho + 1,
+                                       QStringLiteral("%1 cortado: a linha tem %2 posições e termina antes do campo %3 (posições %4 a %5).")
+                                           .arg(r->nome).arg(tamanho).arg(c.nome).arg(c.inicio).arg(c.inicio + c.tamanho - 1));
+            }
+        }
     }
+}
+
+bool EmBranco(const QString &l)
+{
+    for (QChar c : l)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\x1A'))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -77,38 +111,81 @@ void TArquivoCobranca::LerRetorno()
 {
     if (Direcao != dirRetorno)
         throw EBoleto(QStringLiteral("Arquivo configurado como remessa: não lê retorno."));
-    LerRetornoDe(LerArquivo(NomeArquivo));
+    QFile f(NomeArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EArquivoBancario(0, 0, QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(NomeArquivo, f.errorString()));
+    LerRetornoDe(f);
 }
 
 void TArquivoCobranca::LerRetornoDe(const QByteArray &conteudo)
 {
+    QBuffer b;
+    b.setData(conteudo);
+    b.open(QIODevice::ReadOnly);
+    LerRetornoDe(b);
+}
+
+void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
+{
     if (!Boletos)
         throw EBoleto(QStringLiteral("Lista de boletos não informada para o retorno."));
-    QStringList linhas = DividirLinhas(conteudo);
-    if (linhas.isEmpty())
+    if (!Boletos->Dono())
+        throw EBoleto(QStringLiteral("A lista do retorno deve ser dona dos boletos que recebe."));
+    // a bank asked for must be a valid one: never ignored for the file's own
+    const TBanco *pedido = CodigoBanco.trimmed().isEmpty() ? nullptr : &BancoPorCodigo(CodigoBanco);
+
+    TLeitorLinhas leitor(dispositivo, TamanhoMaximo);
+    QString l0;
+    if (!leitor.proxima(l0))
         throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
+    if (EmBranco(l0)) {
+        QString l;
+        while (leitor.proxima(l))
+            if (!EmBranco(l))
+                throw EArquivoBancario(1, 0, QStringLiteral("a primeira linha está em branco: esperado o header do arquivo."));
+        throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
+    }
+    // the first line decides layout and bank before the rest is read
     QString bancoArquivo;
-    const int leiaute = DetectarLeiaute(linhas, bancoArquivo);
-    PadronizarLargura(linhas, leiaute);
-    const QString pedido = NormalizarCodigoBanco(CodigoBanco);
-    const TBanco &banco = BancoPorCodigo(pedido.isEmpty() ? bancoArquivo : pedido);
-    if (&BancoPorCodigo(bancoArquivo) != &banco)
+    const int leiaute = DetectarLeiaute(l0, bancoArquivo);
+    if (l0.size() > leiaute)
+        throw LargaDemais(1, static_cast<int>(l0.size()), leiaute);
+    const TBanco *doArquivo = nullptr;
+    try {
+        doArquivo = &BancoPorCodigo(bancoArquivo);
+    } catch (const EBoleto &) {
+        throw EArquivoBancario(1, leiaute == lcCnab400 ? 77 : 1,
+                               QStringLiteral("o arquivo é do banco %1, que os serviços de boleto não atendem.").arg(bancoArquivo));
+    }
+    const TBanco &banco = pedido ? *pedido : *doArquivo;
+    if (doArquivo != &banco)
         throw EArquivoBancario(1, leiaute == lcCnab400 ? 77 : 1, QStringLiteral("o arquivo é do banco %1, não do banco %2.")
                                                                     .arg(bancoArquivo, banco.Codigo()));
     if (!banco.LeiautesCobranca().contains(leiaute))
         throw EArquivoBancario(1, 0, QStringLiteral("o banco %1 não tem leiaute CNAB %2 de retorno de cobrança.")
                                          .arg(banco.Codigo()).arg(leiaute));
+
+    QStringList linhas{l0};
+    QString l;
+    while (leitor.proxima(l)) {
+        if (l.size() > leiaute)
+            throw LargaDemais(leitor.numero(), static_cast<int>(l.size()), leiaute);
+        linhas << l;
+    }
+    // an end-of-file mark (0x1A) and blank lines after the last record
+    while (linhas.last().endsWith(QLatin1Char('\x1A')))
+        linhas.last().chop(1);
+    while (linhas.size() > 1 && linhas.last().trimmed().isEmpty())
+        linhas.removeLast();
+    PadronizarLargura(linhas, *banco.Leiaute(leiaute, false));
+
     TBoletoList lidos(true);
     banco.LerRetorno(leiaute, linhas, lidos);
     for (int i = 0; i < lidos.GetCountItems(); ++i)
         if (lidos.GetItem(i)->Carteira == 0)
             lidos.GetItem(i)->Carteira = Carteira;
     // publish only a fully read return
-    if (Boletos->Dono()) {
-        Boletos->Assumir(lidos);
-    } else {
-        throw EBoleto(QStringLiteral("A lista do retorno deve ser dona dos boletos que recebe."));
-    }
+    Boletos->Assumir(lidos);
     m_leiauteLido = leiaute;
     m_bancoLido = banco.Codigo();
 }

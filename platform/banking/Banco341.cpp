@@ -119,7 +119,10 @@ public:
                 N("outros_creditos", 280, 292), A("boleto_dda", 293, 293), N("data_credito", 296, 301),
                 A("instrucao_cancelada", 302, 305), A("sacado_nome", 325, 354), A("motivo", 378, 385),
                 A("codigo_liquidacao", 393, 394), N("sequencial", 395, 400)});
-            l.registros << Trailer400();
+            // the trailer counts the file's details and sums their face values
+            l.registros << Registro("Trailer", 400, {A("#tipo", 1, 1, "9"), N("controle_arquivo", 208, 212),
+                                                     N("qtd_detalhes", 213, 220), N("valor_total", 221, 234),
+                                                     N("sequencial", 395, 400)});
             return l;
         }();
         return remessa ? &rem : &ret;
@@ -215,6 +218,10 @@ public:
                           b.Cedente.ContaBancaria.Conta = d.texto(u"conta");
                           b.Cedente.ContaBancaria.DigitoConta = d.texto(u"dac");
                           b.BancoRecebedor = d.texto(u"banco_cobrador");
+                          // Itaú reports the principal net of its fee (interest
+                          // included): the payer paid it plus the fee
+                          if (b.Liquidacao)
+                              b.ValorPago = b.ValorRecebido + b.ValorDespesaCobranca;
                       },
                       oc, {QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("10")});
     }
