@@ -37,6 +37,11 @@ EArquivoBancario LargaDemais(int linha, int tamanho, int largura)
     return EArquivoBancario(linha, largura + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB %2 tem %2.").arg(tamanho).arg(largura));
 }
 
+bool SegmentoDeRemessa(const TRegistro &r)
+{
+    return r.nome == QLatin1String("Segmento P") || r.nome == QLatin1String("Segmento Q") || r.nome == QLatin1String("Segmento R");
+}
+
 // Banks' systems often cut trailing blanks: those are put back. A line cut
 // inside its data (shorter than the end of its last numeric field) is
 // refused, naming the first field it lacks.
@@ -52,7 +57,8 @@ void PadronizarLargura(QStringList &linhas, const TLeiaute &lt)
             continue;
         l = l.leftJustified(largura, QLatin1Char(' '));
         const TRegistro *r = lt.identificar(l);
-        if (!r || tamanho >= r->fimSignificativo())
+        // remittance segments in a return are refused by the reader, as such
+        if (!r || tamanho >= r->fimSignificativo() || SegmentoDeRemessa(*r))
             continue;
         for (const TCampo &c : r->campos) {
             if (c.tipo == TTipoCampo::Numerico && c.inicio + c.tamanho - 1 > tamanho) {

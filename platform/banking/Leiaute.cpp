@@ -315,7 +315,9 @@ namespace {
 
 QString Tamanho(qint64 bytes)
 {
-    return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    if (bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 EArquivoBancario Grande(qint64 limite)

@@ -39,39 +39,45 @@ void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCo
 //   67 % 11 = 1 -> "P".
 // - 341 DAC of 0730 03511 109 00000011 is 4, as the bank printed it in CNAB400ITAU.RET.
 const CasoBoleto casos[] = {
-    {"001 convênio 7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003",
+    {"BB001_Convenio7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003",
      "00193999900000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 3 99990000012345"},
-    {"001 convênio 6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4",
+    {"BB001_Convenio6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4",
      "00191999900000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 1 99990000012345"},
-    {"033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6",
+    {"Santander033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6",
      "03395999900000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 5 99990000012345"},
-    {"104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1",
+    {"Caixa104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1",
      "10492999900000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 2 99990000012345"},
-    {"237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P",
+    {"Bradesco237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P",
      "23798999900000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 8 99990000012345"},
-    {"341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4",
+    {"Itau341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4",
      "34198999900000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 8 99990000012345"},
-    {"748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0",
+    {"Sicredi748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0",
      "74891999900000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 1 99990000012345"},
-    {"756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9",
+    {"Sicoob756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9",
      "75697999900000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 7 99990000012345"},
-    {"001 convênio 7 após reinício", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
+    {"BB001_Convenio7_AposReinicio", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
      "00199100000000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 9 10000000012345"},
-    {"001 convênio 6 após reinício", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
+    {"BB001_Convenio6_AposReinicio", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
      "00196100000000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 6 10000000012345"},
-    {"033 após reinício", "033", 101, "140", santander, QDate(2025, 2, 22), "000000000140-6",
+    {"Santander033_AposReinicio", "033", 101, "140", santander, QDate(2025, 2, 22), "000000000140-6",
      "03391100000000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 1 10000000012345"},
-    {"104 após reinício", "104", 1, "42", caixa, QDate(2025, 2, 22), "14000000000000042-1",
+    {"Caixa104_AposReinicio", "104", 1, "42", caixa, QDate(2025, 2, 22), "14000000000000042-1",
      "10498100000000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 8 10000000012345"},
-    {"237 após reinício", "237", 9, "2", bradesco, QDate(2025, 2, 22), "09/00000000002-P",
+    {"Bradesco237_AposReinicio", "237", 9, "2", bradesco, QDate(2025, 2, 22), "09/00000000002-P",
      "23793100000000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 3 10000000012345"},
-    {"341 após reinício", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4",
+    {"Itau341_AposReinicio", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4",
      "34193100000000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 3 10000000012345"},
-    {"748 após reinício", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0",
+    {"Sicredi748_AposReinicio", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0",
      "74897100000000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 7 10000000012345"},
-    {"756 após reinício", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9",
+    {"Sicoob756_AposReinicio", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9",
      "75692100000000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 2 10000000012345"},
 };
+
+void PrintTo(const CasoBoleto &c, std::ostream *os)
+{
+    *os << c.nome << " (banco " << c.banco << ", carteira " << c.carteira << ", nosso número " << c.nossoNumero << ", vencimento "
+        << c.vencimento.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ")";
+}
 
 class BoletoPorBanco : public ::testing::TestWithParam<CasoBoleto> {};
 
@@ -92,12 +98,7 @@ TEST_P(BoletoPorBanco, NossoNumeroCodigoBarrasELinha)
     EXPECT_FALSE(b.DadosGerados.NomeDoBanco.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPorBanco, ::testing::ValuesIn(casos),
-                         [](const auto &info) {
-                             std::string n = info.param.nome;
-                             for (char &ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
 TEST(Boleto, DigitoBradescoDoManual)
 {
@@ -150,6 +151,7 @@ TEST(Boleto, GerarRecusaComMotivo)
         {"nosso número maior que o campo", [](TBoleto &b) { PreencherBasico(b, "341", 109, "123456789"); itau(b); }, "excede 8"},
         {"nosso número com letras", [](TBoleto &b) { PreencherBasico(b, "237", 9, "12a"); bradesco(b); }, "somente dígitos"},
         {"sem vencimento", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1"); bradesco(b); b.DataVencimento = QDate(); }, "vencimento"},
+        {"vencimento 9000 dias após a emissão", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(2100, 1, 1)); bradesco(b); }, "fora do ciclo"},
         {"vencimento antes de 2000", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(1999, 12, 31)); bradesco(b); }, "03/07/2000"},
         {"byte do Sicredi 1", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.ByteIdt = "1"; }, "Byte"},
         {"banco desconhecido", [](TBoleto &b) { PreencherBasico(b, "999", 1, "1"); }, "999"},

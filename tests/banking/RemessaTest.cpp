@@ -40,6 +40,11 @@ const CasoRemessa casos[] = {
     {"756_240", "756", 0, 240, 1, sicoob, false},
 };
 
+void PrintTo(const CasoRemessa &c, std::ostream *os)
+{
+    *os << c.nome << " (banco " << c.banco << ", seletor " << c.seletor << ", CNAB " << c.largura << ", carteira " << c.carteira << ")";
+}
+
 class RemessaPorBanco : public ::testing::TestWithParam<CasoRemessa> {};
 
 void MontarLista(const CasoRemessa &c, TBoletoList &lista)
@@ -117,8 +122,7 @@ TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta)
     EXPECT_EQ(lidos.GetItem(1)->ValorBonificacao, M("0.25"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, RemessaPorBanco, ::testing::ValuesIn(casos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Bancos, RemessaPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
 TEST(Remessa, ValorEmCentavosNoCampo)
 {
