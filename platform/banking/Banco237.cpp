@@ -16,8 +16,14 @@ public:
 
     QList<TOpcao> Carteiras() const override
     {
-        return {{QStringLiteral("09 - Cobrança com Registro"), 9, tcSimples, {}},
+        // every Bradesco wallet has the same free field and our-number digit
+        return {{QStringLiteral("03 - Cobrança com Registro"), 3, tcSimples, {}},
+                {QStringLiteral("06 - Cobrança sem Registro"), 6, tcSimples, {}},
+                {QStringLiteral("09 - Cobrança com Registro"), 9, tcSimples, {}},
                 {QStringLiteral("19 - Cobrança com Registro"), 19, tcSimples, {}},
+                {QStringLiteral("21 - Cobrança Interna com Registro"), 21, tcSimples, {}},
+                {QStringLiteral("22 - Cobrança Interna sem Registro"), 22, tcSimples, {}},
+                {QStringLiteral("25 - Cobrança com Registro"), 25, tcSimples, {}},
                 {QStringLiteral("26 - Cobrança com Registro (emissão pelo beneficiário)"), 26, tcSimples, {}}};
     }
     QList<TOpcao> Protestos() const override

@@ -4,6 +4,7 @@
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
+#include <algorithm>
 
 namespace kiv::banco {
 namespace {
@@ -19,6 +20,9 @@ public:
         QList<TOpcao> l;
         for (int c : {109, 110, 111, 112, 115, 121, 126, 131, 146, 150, 157, 168, 175, 180})
             l << TOpcao{QString::number(c) + QStringLiteral(" - Cobrança"), c, tcSimples, {}};
+        for (int c : {106, 107, 122, 142, 143, 195, 196, 198})
+            l << TOpcao{QString::number(c) + QStringLiteral(" - Cobrança especial (seu número e código do cliente)"), c, tcSimples, {}};
+        std::sort(l.begin(), l.end(), [](const TOpcao &a, const TOpcao &b) { return a.Valor < b.Valor; });
         return l;
     }
     QList<TOpcao> Especies() const override
@@ -55,6 +59,12 @@ public:
     QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
 
     static bool soCarteiraNoDac(int c) { return c == 126 || c == 131 || c == 146 || c == 150 || c == 168; }
+    // Wallets whose free field carries "seu número" (7) and the client code
+    // the bank gave (5) in place of agency and account.
+    static bool especial(int c)
+    {
+        return c == 106 || c == 107 || c == 122 || c == 142 || c == 143 || c == 195 || c == 196 || c == 198;
+    }
 
     void GerarCampoLivre(TBoleto &b) const override
     {
@@ -69,7 +79,16 @@ public:
         const QString dacConta = QString::number(Modulo10(QString(ag + cc)));
         TDadosGerados &g = b.DadosGerados;
         g.DigitoNossoNumero = dac;
-        g.CampoLivre = cart + nn + dac + ag + cc + dacConta + QStringLiteral("000");
+        if (especial(b.Carteira)) {
+            // wallet, our-number, seu número (7), client code (5), module 10
+            // of those 23 digits, "0"
+            const QString seu = Numero(b.SeuNumero, 7, QStringLiteral("Seu número (carteira %1 do Itaú)").arg(b.Carteira));
+            const QString cliente = Numero(b.Cedente.CodigoCedente, 5, QStringLiteral("Código do cliente (carteira %1 do Itaú)").arg(b.Carteira));
+            const QString base23 = cart + nn + seu + cliente;
+            g.CampoLivre = base23 + QString::number(Modulo10(base23)) + QLatin1Char('0');
+        } else {
+            g.CampoLivre = cart + nn + dac + ag + cc + dacConta + QStringLiteral("000");
+        }
         g.NumeroBancario = cart + QLatin1Char('/') + nn + QLatin1Char('-') + dac;
         g.AgenciaCodigoCedente = ag + QStringLiteral(" / ") + cc + QLatin1Char('-') + dacConta;
     }

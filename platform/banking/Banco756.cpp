@@ -20,9 +20,27 @@ public:
                 {QStringLiteral("3 - Garantia Caucionada"), 3, tcCaucionada, {}}};
     }
 
+    // Client code and its digit, digits only: "1.5" is refused, never read as 15.
     static QString Cliente(const QString &codigo, const QString &digito)
     {
-        return SomenteDigitos(codigo) + SomenteDigitos(digito);
+        const QString c = codigo.trimmed(), d = digito.trimmed();
+        if ((!c.isEmpty() && !SoDigitos(c)) || (!d.isEmpty() && !SoDigitos(d)))
+            throw EBoleto(QStringLiteral("Código do cliente Sicoob deve conter somente dígitos: \"%1\" dígito \"%2\".").arg(c, d));
+        return c + d;
+    }
+
+    // The modality of the agreement (01 simple with registration, 02 simple
+    // without, 03 pledged, 05 payment book...) goes into the free field and
+    // the remittance as given. It is required: a slip under another modality
+    // than the agreement's is not taken by the bank.
+    static QString Modalidade(const TBoleto &b)
+    {
+        const QString m = b.VariacaoCarteira.trimmed();
+        if (m.isEmpty())
+            throw EBoleto(QStringLiteral("Modalidade de cobrança do Sicoob não informada (variação da carteira: 01, 02, 03, 05...)."));
+        if (!SoDigitos(m) || m.size() > 2 || m.toInt() == 0)
+            throw EBoleto(QStringLiteral("Modalidade de cobrança do Sicoob inválida: \"%1\" (dois dígitos, como 01).").arg(m));
+        return m.rightJustified(2, QLatin1Char('0'));
     }
 
     // The client code (with its digit) has up to seven digits.
@@ -56,7 +74,7 @@ public:
         const int dv = DigitoNossoNumero(coop + cli.rightJustified(10, QLatin1Char('0')) + nn);
         TDadosGerados &g = b.DadosGerados;
         g.DigitoNossoNumero = QString::number(dv);
-        const QString modalidade = b.Carteira == 3 ? QStringLiteral("03") : QStringLiteral("01");
+        const QString modalidade = Modalidade(b);
         g.CampoLivre = QString::number(b.Carteira) + coop + modalidade + cli + nn + g.DigitoNossoNumero + QStringLiteral("001");
         g.NumeroBancario = nn + QLatin1Char('-') + g.DigitoNossoNumero;
         g.AgenciaCodigoCedente = coop + QStringLiteral(" / ") + cli;
@@ -77,7 +95,7 @@ public:
         v.segmentoP = [](TLinha &l, const TBoleto &b) {
             // our-number with digit (10), instalment "01", modality, form "4"
             const QString nn = (SomenteDigitos(b.DadosGerados.NumeroBancario)).rightJustified(10, QLatin1Char('0'));
-            l.texto(u"nosso_numero", nn + QStringLiteral("01") + (b.Carteira == 3 ? QStringLiteral("03") : QStringLiteral("01")) + QStringLiteral("4"));
+            l.texto(u"nosso_numero", nn + QStringLiteral("01") + Modalidade(b) + QStringLiteral("4"));
             l.numero(u"carteira", 1);
             l.numero(u"emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2);
             l.texto(u"distribuicao", b.EmissaoBoleto == ebBancoEmite ? u"1" : u"2");

@@ -24,7 +24,7 @@ void caixa(TBoleto &b) { b.Cedente.CodigoCedente = "123456"; b.Cedente.ContaBanc
 void bradesco(TBoleto &b) { b.Cedente.CodigoCedente = "4567"; b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; b.Cedente.ContaBancaria.DigitoConta = "6"; }
 void itau(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "0730"; b.Cedente.ContaBancaria.Conta = "03511"; }
 void sicredi(TBoleto &b) { b.Cedente.CodigoCedente = "12345"; b.Cedente.ContaBancaria.Agencia = "0165"; b.Posto = "02"; }
-void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.Cedente.ContaBancaria.Conta = "12345"; }
+void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.VariacaoCarteira = "01"; b.Cedente.ContaBancaria.Conta = "12345"; }
 
 // Selector values as the remittance module passes them: 0 for 104, 033,
 // 756; 1 for 353; 2 for the others.
