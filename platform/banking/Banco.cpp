@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "Modulos.h"
 #include "Texto.h"
+#include "Cnab400.h"
 #include <optional>
 
 namespace kiv::banco {
@@ -265,104 +266,115 @@ void conferirBanco(const TBanco &banco, const QString &noArquivo, int linha, int
 
 } // namespace
 
-QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList<TBoleto *> &boletos,
-                            const TContextoRemessa &ctx, const TVariacao240 &var)
-{
-    if (boletos.isEmpty())
-        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-    const TBoleto &p = *boletos.first();
-    const TPessoa &ced = p.Cedente;
-    const TContaBancaria &cc = ced.ContaBancaria;
-    const int tipoInsc = ced.TipoInscricao == tiPessoaFisica ? 1 : 2;
-    QStringList linhas;
+namespace {
 
-    auto conta = [&](TLinha &l) {
-        l.digitos(u"agencia", cc.Agencia);
+// The pieces of a CNAB 240 collection remittance, one per record kind.
+struct TRemessa240 {
+    const TBanco &banco;
+    const TLeiaute &lt;
+    const TContextoRemessa &ctx;
+    const TVariacao240 &var;
+
+    int tipoInscricao(const TPessoa &p) const { return p.TipoInscricao == tiPessoaFisica ? 1 : 2; }
+
+    // agency and account where the record has them
+    void conta(TLinha &l, const TContaBancaria &cc) const
+    {
+        if (l.tem(u"agencia")) l.digitos(u"agencia", cc.Agencia);
         if (l.tem(u"dv_agencia")) l.texto(u"dv_agencia", cc.DigitoAgencia);
         if (l.tem(u"conta")) l.digitos(u"conta", cc.Conta);
         if (l.tem(u"dv_conta")) l.texto(u"dv_conta", cc.DigitoConta);
-    };
-    auto tem = [](const TRegistro &r, const char *c) { return r.campo(QString::fromLatin1(c)) != nullptr; };
+    }
 
-    const TRegistro &rha = *lt.registro(u"Header de arquivo");
-    TLinha ha(rha, lt.largura);
-    ha.numero(u"banco", banco.Codigo().toInt());
-    ha.numero(u"tipo_inscricao", tipoInsc);
-    ha.digitos(u"inscricao", ced.InscricaoFederal);
-    if (tem(rha, "agencia")) conta(ha);
-    ha.texto(u"nome_empresa", ced.Nome);
-    ha.texto(u"nome_banco", banco.Nome());
-    ha.numero(u"codigo_remessa", 1);
-    ha.data(u"data_geracao", ctx.geracao.date());
-    if (tem(rha, "hora_geracao")) ha.digitos(u"hora_geracao", ctx.geracao.time().toString(QStringLiteral("HHmmss")));
-    ha.numero(u"nsa", ctx.sequencial);
-    if (var.headerArquivo) var.headerArquivo(ha, p, ctx);
-    linhas << ha.str();
+    TLinha detalhe(const char16_t *registro, int sequencial) const
+    {
+        TLinha l(*lt.registro(registro), lt.largura);
+        l.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", sequencial);
+        l.numero(u"movimento", 1);
+        return l;
+    }
 
-    const TRegistro &rhl = *lt.registro(u"Header de lote");
-    TLinha hl(rhl, lt.largura);
-    hl.numero(u"banco", banco.Codigo().toInt());
-    hl.numero(u"lote", 1);
-    hl.numero(u"tipo_inscricao", tipoInsc);
-    hl.digitos(u"inscricao", ced.InscricaoFederal);
-    if (tem(rhl, "agencia")) conta(hl);
-    hl.texto(u"nome_empresa", ced.Nome);
-    hl.numero(u"numero_remessa", ctx.sequencial);
-    hl.data(u"data_gravacao", ctx.geracao.date());
-    if (var.headerLote) var.headerLote(hl, p, ctx);
-    linhas << hl.str();
+    QString headerArquivo(const TBoleto &p) const
+    {
+        const TPessoa &ced = p.Cedente;
+        TLinha ha(*lt.registro(u"Header de arquivo"), lt.largura);
+        ha.numero(u"banco", banco.Codigo().toInt());
+        ha.numero(u"tipo_inscricao", tipoInscricao(ced));
+        ha.digitos(u"inscricao", ced.InscricaoFederal);
+        conta(ha, ced.ContaBancaria);
+        ha.texto(u"nome_empresa", ced.Nome);
+        ha.texto(u"nome_banco", banco.Nome());
+        ha.numero(u"codigo_remessa", 1);
+        ha.data(u"data_geracao", ctx.geracao.date());
+        if (ha.tem(u"hora_geracao")) ha.digitos(u"hora_geracao", ctx.geracao.time().toString(QStringLiteral("HHmmss")));
+        ha.numero(u"nsa", ctx.sequencial);
+        if (var.headerArquivo) var.headerArquivo(ha, p, ctx);
+        return ha.str();
+    }
 
-    int seq = 0;
-    const TRegistro &rp = *lt.registro(u"Segmento P");
-    const TRegistro &rq = *lt.registro(u"Segmento Q");
-    const TRegistro &rr = *lt.registro(u"Segmento R");
-    for (const TBoleto *b : boletos) {
-        TLinha sp(rp, lt.largura);
-        sp.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
-        sp.numero(u"movimento", 1);
-        if (tem(rp, "agencia")) conta(sp);
-        sp.texto(u"numero_documento", b->NumeroDocumento);
-        sp.data(u"vencimento", b->DataVencimento);
-        sp.valor(u"valor_titulo", b->ValorDocumento);
-        sp.digitos(u"especie", banco.CodigoEspecie(b->EspecieTitulo, lcCnab240));
-        sp.texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N");
-        sp.data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date());
+    QString headerLote(const TBoleto &p) const
+    {
+        const TPessoa &ced = p.Cedente;
+        TLinha hl(*lt.registro(u"Header de lote"), lt.largura);
+        hl.numero(u"banco", banco.Codigo().toInt());
+        hl.numero(u"lote", 1);
+        hl.numero(u"tipo_inscricao", tipoInscricao(ced));
+        hl.digitos(u"inscricao", ced.InscricaoFederal);
+        conta(hl, ced.ContaBancaria);
+        hl.texto(u"nome_empresa", ced.Nome);
+        hl.numero(u"numero_remessa", ctx.sequencial);
+        hl.data(u"data_gravacao", ctx.geracao.date());
+        if (var.headerLote) var.headerLote(hl, p, ctx);
+        return hl.str();
+    }
+
+    // Segment P: the title (our-number, due date, value, interest, discount,
+    // protest and write-off instructions).
+    QString segmentoP(const TBoleto &b, int sequencial) const
+    {
+        TLinha sp = detalhe(u"Segmento P", sequencial);
+        conta(sp, b.Cedente.ContaBancaria);
+        sp.texto(u"numero_documento", b.NumeroDocumento);
+        sp.data(u"vencimento", b.DataVencimento);
+        sp.valor(u"valor_titulo", b.ValorDocumento);
+        sp.digitos(u"especie", banco.CodigoEspecie(b.EspecieTitulo, lcCnab240));
+        sp.texto(u"aceite", b.AceiteDocumento == adSim ? u"A" : u"N");
+        sp.data(u"data_emissao", b.DataDocumento.isValid() ? b.DataDocumento : ctx.geracao.date());
         // interest: 1 = value per day, 2 = monthly rate, 3 = exempt
-        const int codJuros = b->TipoJuro == tjValorDia ? 1 : b->TipoJuro == tjTaxaMensal ? 2 : 3;
+        const int codJuros = b.TipoJuro == tjValorDia ? 1 : b.TipoJuro == tjTaxaMensal ? 2 : 3;
         sp.numero(u"codigo_juros", codJuros);
         if (codJuros != 3) {
-            sp.data(u"data_juros", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1));
-            sp.valor(u"juros", b->ValorMoraJuros);
+            sp.data(u"data_juros", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1));
+            sp.valor(u"juros", b.ValorMoraJuros);
         }
-        if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid()) {
+        if (b.ValorBonificacao > kiv::Money() && b.DataDesconto.isValid()) {
             sp.numero(u"codigo_desconto", 1);  // fixed value up to the date
-            sp.data(u"data_desconto", b->DataDesconto);
-            sp.valor(u"desconto", b->ValorBonificacao);
+            sp.data(u"data_desconto", b.DataDesconto);
+            sp.valor(u"desconto", b.ValorBonificacao);
         }
-        sp.valor(u"iof", b->ValorIOF);
-        sp.valor(u"abatimento", b->ValorAbatimento);
-        sp.texto(u"uso_empresa", b->SeuNumero.isEmpty() ? QString::number(b->CodigoBoleto) : b->SeuNumero);
-        const bool protesta = b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0;
-        sp.numero(u"codigo_protesto", !protesta ? 3 : b->TipoProtesto == tpDiasUteis ? 2 : 1);
-        if (protesta) sp.numero(u"dias_protesto", b->DiasProtestar);
-        sp.numero(u"codigo_baixa", b->BaixaDevolucao ? 1 : 2);
-        if (b->BaixaDevolucao) sp.numero(u"dias_baixa", b->DiasBaixaDevolucao);
-        if (tem(rp, "moeda")) sp.numero(u"moeda", 9);
-        if (var.segmentoP) var.segmentoP(sp, *b);
-        linhas << sp.str();
+        sp.valor(u"iof", b.ValorIOF);
+        sp.valor(u"abatimento", b.ValorAbatimento);
+        sp.texto(u"uso_empresa", b.SeuNumero.isEmpty() ? QString::number(b.CodigoBoleto) : b.SeuNumero);
+        const bool protesta = b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0;
+        sp.numero(u"codigo_protesto", !protesta ? 3 : b.TipoProtesto == tpDiasUteis ? 2 : 1);
+        if (protesta) sp.numero(u"dias_protesto", b.DiasProtestar);
+        sp.numero(u"codigo_baixa", b.BaixaDevolucao ? 1 : 2);
+        if (b.BaixaDevolucao) sp.numero(u"dias_baixa", b.DiasBaixaDevolucao);
+        if (sp.tem(u"moeda")) sp.numero(u"moeda", 9);
+        if (var.segmentoP) var.segmentoP(sp, b);
+        return sp.str();
+    }
 
-        TLinha sq(rq, lt.largura);
-        sq.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
-        sq.numero(u"movimento", 1);
-        sq.numero(u"tipo_inscricao", b->Sacado.TipoInscricao == tiPessoaFisica ? 1 : 2);
-        sq.digitos(u"inscricao", b->Sacado.InscricaoFederal);
-        sq.texto(u"nome", b->Sacado.Nome);
-        if (b->Sacado.TemEndereco) {
-            const TEndereco &e = b->Sacado.Endereco;
-            QString rua = e.Rua;
-            if (!e.Numero.isEmpty()) rua += QStringLiteral(", ") + e.Numero;
-            if (!e.Complemento.trimmed().isEmpty()) rua += QLatin1Char(' ') + e.Complemento.trimmed();
-            sq.texto(u"endereco", rua);
+    // Segment Q: the payer.
+    QString segmentoQ(const TBoleto &b, int sequencial) const
+    {
+        TLinha sq = detalhe(u"Segmento Q", sequencial);
+        sq.numero(u"tipo_inscricao", tipoInscricao(b.Sacado));
+        sq.digitos(u"inscricao", b.Sacado.InscricaoFederal);
+        sq.texto(u"nome", b.Sacado.Nome);
+        if (b.Sacado.TemEndereco) {
+            const TEndereco &e = b.Sacado.Endereco;
+            sq.texto(u"endereco", EnderecoCompleto(e));
             sq.texto(u"bairro", e.Bairro);
             const QString cep = SomenteDigitos(e.CEP).rightJustified(8, QLatin1Char('0'));
             sq.digitos(u"cep", cep.left(5));
@@ -370,32 +382,58 @@ QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList
             sq.texto(u"cidade", e.Cidade);
             sq.texto(u"uf", e.Estado);
         }
-        linhas << sq.str();
-
-        if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money()) {
-            TLinha sr(rr, lt.largura);
-            sr.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
-            sr.numero(u"movimento", 1);
-            sr.numero(u"codigo_multa", 1);   // fixed value
-            sr.data(u"data_multa", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1));
-            sr.valor(u"multa", b->ValorMulta);
-            linhas << sr.str();
-        }
+        return sq.str();
     }
 
-    TLinha tl(*lt.registro(u"Trailer de lote"), lt.largura);
-    tl.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1);
-    tl.numero(u"qtd_registros", seq + 2);
-    linhas << tl.str();
+    // Segment R: the fine, written only when the slip has one.
+    QString segmentoR(const TBoleto &b, int sequencial) const
+    {
+        TLinha sr = detalhe(u"Segmento R", sequencial);
+        sr.numero(u"codigo_multa", 1);   // fixed value
+        sr.data(u"data_multa", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1));
+        sr.valor(u"multa", b.ValorMulta);
+        return sr.str();
+    }
 
-    const TRegistro &rta = *lt.registro(u"Trailer de arquivo");
-    TLinha ta(rta, lt.largura);
-    ta.numero(u"banco", banco.Codigo().toInt());
-    if (rta.campo(u"lote")->fixo.isEmpty())
-        ta.numero(u"lote", 9999);
-    ta.numero(u"qtd_lotes", 1);
-    ta.numero(u"qtd_registros", linhas.size() + 1);
-    linhas << ta.str();
+    QString trailerLote(int detalhes) const
+    {
+        TLinha tl(*lt.registro(u"Trailer de lote"), lt.largura);
+        tl.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1);
+        tl.numero(u"qtd_registros", detalhes + 2);
+        return tl.str();
+    }
+
+    QString trailerArquivo(int registros) const
+    {
+        const TRegistro &rta = *lt.registro(u"Trailer de arquivo");
+        TLinha ta(rta, lt.largura);
+        ta.numero(u"banco", banco.Codigo().toInt());
+        if (rta.campo(u"lote")->fixo.isEmpty())
+            ta.numero(u"lote", 9999);
+        ta.numero(u"qtd_lotes", 1);
+        ta.numero(u"qtd_registros", registros);
+        return ta.str();
+    }
+};
+
+} // namespace
+
+QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList<TBoleto *> &boletos,
+                            const TContextoRemessa &ctx, const TVariacao240 &var)
+{
+    if (boletos.isEmpty())
+        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
+    const TRemessa240 r{banco, lt, ctx, var};
+    QStringList linhas;
+    linhas << r.headerArquivo(*boletos.first()) << r.headerLote(*boletos.first());
+    int seq = 0;
+    for (const TBoleto *b : boletos) {
+        linhas << r.segmentoP(*b, ++seq) << r.segmentoQ(*b, ++seq);
+        if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money())
+            linhas << r.segmentoR(*b, ++seq);
+    }
+    linhas << r.trailerLote(seq);
+    linhas << r.trailerArquivo(static_cast<int>(linhas.size()) + 1);
     return linhas;
 }
 

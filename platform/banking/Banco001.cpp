@@ -210,55 +210,28 @@ public:
         }
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-        const TLeiaute &lt = *Leiaute(lcCnab400, true);
-        const TBoleto &p = *boletos.first();
-        const auto &cc = p.Cedente.ContaBancaria;
-        if (SomenteDigitos(p.Convenio).size() != 7)
-            throw EBoleto(QStringLiteral("A remessa CNAB 400 do Banco do Brasil (CBR641) pede convênio de 7 dígitos; o convênio \"%1\" pede a remessa CNAB 240.").arg(p.Convenio));
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").numero(u"banco", 1).digitos(u"agencia", cc.Agencia)
-            .texto(u"dv_agencia", cc.DigitoAgencia).digitos(u"conta", cc.Conta).texto(u"dv_conta", cc.DigitoConta)
-            .texto(u"nome_empresa", p.Cedente.Nome).data(u"data_geracao", ctx.geracao.date())
-            .numero(u"nsa", ctx.sequencial).digitos(u"convenio_lider", p.Convenio).numero(u"sequencial", 1);
-        out << h.str();
-        const TRegistro &rd = *lt.registro(u"Detalhe");
-        for (const TBoleto *b : boletos) {
-            TLinha d(rd, 400);
-            const QString var = ctx.variacaoCarteira.isEmpty() ? b->VariacaoCarteira : ctx.variacaoCarteira;
-            d.numero(u"tipo_inscricao", TipoInscricao400(b->Cedente)).digitos(u"inscricao", b->Cedente.InscricaoFederal)
+        const auto &cc = boletos.first()->Cedente.ContaBancaria;
+        if (SomenteDigitos(boletos.first()->Convenio).size() != 7)
+            throw EBoleto(QStringLiteral("A remessa CNAB 400 do Banco do Brasil (CBR641) pede convênio de 7 dígitos; o convênio \"%1\" pede a remessa CNAB 240.").arg(boletos.first()->Convenio));
+        TEscrita400 e;
+        e.header = [&](TLinha &h, const TBoleto &p) {
+            h.numero(u"banco", 1).digitos(u"agencia", cc.Agencia).texto(u"dv_agencia", cc.DigitoAgencia)
+                .digitos(u"conta", cc.Conta).texto(u"dv_conta", cc.DigitoConta).texto(u"nome_empresa", p.Cedente.Nome)
+                .numero(u"nsa", ctx.sequencial).digitos(u"convenio_lider", p.Convenio);
+        };
+        e.detalhe = [&](TLinha &d, const TBoleto &b) {
+            const QString var = ctx.variacaoCarteira.isEmpty() ? b.VariacaoCarteira : ctx.variacaoCarteira;
+            d.numero(u"tipo_inscricao", TipoInscricao400(b.Cedente)).digitos(u"inscricao", b.Cedente.InscricaoFederal)
                 .digitos(u"agencia", cc.Agencia).texto(u"dv_agencia", cc.DigitoAgencia).digitos(u"conta", cc.Conta)
-                .texto(u"dv_conta", cc.DigitoConta).digitos(u"convenio", b->Convenio)
-                .texto(u"uso_empresa", b->SeuNumero).digitos(u"nosso_numero", b->DadosGerados.NumeroBancario)
-                .digitos(u"variacao", var).numero(u"carteira", b->Carteira).numero(u"comando", 1)
-                .texto(u"numero_documento", b->NumeroDocumento).data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).digitos(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N")
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"iof", b->ValorIOF).valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", TipoInscricao400(b->Sacado))
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0) {
-                d.numero(u"instrucao1", 6);   // protest after the given days
-                d.numero(u"dias_protesto", b->DiasProtestar);
-            } else {
+                .texto(u"dv_conta", cc.DigitoConta).digitos(u"convenio", b.Convenio)
+                .texto(u"uso_empresa", b.SeuNumero).digitos(u"nosso_numero", b.DadosGerados.NumeroBancario)
+                .digitos(u"variacao", var).numero(u"carteira", b.Carteira).numero(u"comando", 1);
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao1", 6).numero(u"dias_protesto", b.DiasProtestar);   // protest after the days
+            else
                 d.numero(u"instrucao1", 7);   // do not protest
-            }
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                d.texto(u"endereco", EnderecoCompleto(e)).texto(u"bairro", e.Bairro).digitos(u"cep", e.CEP)
-                    .texto(u"cidade", e.Cidade).texto(u"uf", e.Estado);
-            }
-            out << d.str();
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+        };
+        return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
     void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override

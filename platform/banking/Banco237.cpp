@@ -132,57 +132,38 @@ public:
     {
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-        const TLeiaute &lt = *Leiaute(lcCnab400, true);
         const TBoleto &p = *boletos.first();
         const auto &cc = p.Cedente.ContaBancaria;
         if (SomenteDigitos(p.Cedente.CodigoCedente).isEmpty())
             throw EBoleto(QStringLiteral("Código da empresa (beneficiário) não informado: o Bradesco o exige na remessa."));
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").digitos(u"codigo_empresa", p.Cedente.CodigoCedente).numero(u"banco", 237)
-            .texto(u"nome_empresa", p.Cedente.Nome).data(u"data_geracao", ctx.geracao.date())
-            .numero(u"nsa", ctx.sequencial).numero(u"sequencial", 1);
-        out << h.str();
         // zero, wallet (3), agency (5), account (7), account digit
         const QString ident = QLatin1Char('0') + QString::number(p.Carteira).rightJustified(3, QLatin1Char('0'))
                             + Numero(cc.Agencia, 5, QStringLiteral("Agência")) + Numero(cc.Conta, 7, QStringLiteral("Conta"))
                             + SomenteDigitos(cc.DigitoConta).left(1).rightJustified(1, QLatin1Char('0'));
-        for (const TBoleto *b : boletos) {
-            TLinha d(*lt.registro(u"Detalhe"), 400);
-            const QString controle = ControleContratoCompetencia(b->CodigoContrato, b->Competencia);
-            d.digitos(u"identificacao_empresa", ident).texto(u"uso_empresa", controle.isEmpty() ? b->SeuNumero : controle)
-                .digitos(u"nosso_numero", b->NossoNumero).texto(u"dv_nosso_numero", b->DadosGerados.DigitoNossoNumero)
-                .numero(u"condicao_emissao", b->EmissaoBoleto == ebBancoEmite ? 1 : 2).numero(u"ocorrencia", 1)
-                .texto(u"numero_documento", b->NumeroDocumento).data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).digitos(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"iof", b->ValorIOF).valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", TipoInscricao400(b->Sacado))
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money() && b->ValorDocumento > kiv::Money()) {
-                // Bradesco takes the fine as a percentage with two decimals
-                const std::int64_t pct = (b->ValorMulta.toCents() * 10000 + b->ValorDocumento.toCents() / 2) / b->ValorDocumento.toCents();
-                d.numero(u"campo_multa", 2).numero(u"percentual_multa", pct);
-            }
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0)
-                d.numero(u"instrucao1", b->TipoProtesto == tpProtestoFalimentar ? 5 : 6).numero(u"instrucao2", b->DiasProtestar);
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                const QString cep = SomenteDigitos(e.CEP).rightJustified(8, QLatin1Char('0'));
-                d.texto(u"endereco", EnderecoCompleto(e) + QLatin1Char(' ') + e.Bairro)
+        TEscrita400 e;
+        e.header = [&](TLinha &h, const TBoleto &b) {
+            h.digitos(u"codigo_empresa", b.Cedente.CodigoCedente).numero(u"banco", 237).texto(u"nome_empresa", b.Cedente.Nome)
+                .numero(u"nsa", ctx.sequencial);
+        };
+        e.detalhe = [&](TLinha &d, const TBoleto &b) {
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            d.digitos(u"identificacao_empresa", ident).texto(u"uso_empresa", controle.isEmpty() ? b.SeuNumero : controle)
+                .digitos(u"nosso_numero", b.NossoNumero).texto(u"dv_nosso_numero", b.DadosGerados.DigitoNossoNumero)
+                .numero(u"condicao_emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2).numero(u"ocorrencia", 1);
+            if (b.TipoMulta != tmSemMulta && b.ValorMulta > kiv::Money() && b.ValorDocumento > kiv::Money())
+                d.numero(u"campo_multa", 2).numero(u"percentual_multa", PercentualMulta(b));
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao1", b.TipoProtesto == tpProtestoFalimentar ? 5 : 6).numero(u"instrucao2", b.DiasProtestar);
+            if (b.Sacado.TemEndereco) {
+                // street with district, postal code in two parts, city and state
+                const auto &end = b.Sacado.Endereco;
+                const QString cep = SomenteDigitos(end.CEP).rightJustified(8, QLatin1Char('0'));
+                d.texto(u"endereco", EnderecoCompleto(end) + QLatin1Char(' ') + end.Bairro)
                     .digitos(u"cep", cep.left(5)).digitos(u"sufixo_cep", cep.mid(5))
-                    .texto(u"mensagem2", e.Cidade + QLatin1Char(' ') + e.Estado);
+                    .texto(u"mensagem2", end.Cidade + QLatin1Char(' ') + end.Estado);
             }
-            out << d.str();
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+        };
+        return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
     void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override

@@ -156,55 +156,36 @@ public:
         const QString ag = Numero(cc.Agencia, 4, QStringLiteral("Agência"));
         const QString conta = Numero(cc.Conta, 5, QStringLiteral("Conta"));
         const int dacConta = Modulo10(QString(ag + conta));
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").numero(u"banco", 341).digitos(u"agencia", ag).digitos(u"conta", conta)
-            .numero(u"dac", dacConta).texto(u"nome_empresa", boletos.first()->Cedente.Nome)
-            .data(u"data_geracao", ctx.geracao.date()).numero(u"sequencial", 1);
-        out << h.str();
-        for (const TBoleto *b : boletos) {
-            TLinha d(*lt.registro(u"Detalhe"), 400);
-            const QString controle = ControleContratoCompetencia(b->CodigoContrato, b->Competencia);
-            d.numero(u"tipo_inscricao", TipoInscricao400(b->Cedente)).digitos(u"inscricao", b->Cedente.InscricaoFederal)
+        TEscrita400 e;
+        e.header = [&](TLinha &h, const TBoleto &p) {
+            h.numero(u"banco", 341).digitos(u"agencia", ag).digitos(u"conta", conta).numero(u"dac", dacConta)
+                .texto(u"nome_empresa", p.Cedente.Nome);
+        };
+        e.detalhe = [&](TLinha &d, const TBoleto &b) {
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            d.numero(u"tipo_inscricao", TipoInscricao400(b.Cedente)).digitos(u"inscricao", b.Cedente.InscricaoFederal)
                 .digitos(u"agencia", ag).digitos(u"conta", conta).numero(u"dac", dacConta)
-                .texto(u"uso_empresa", controle.isEmpty() ? b->SeuNumero : controle)
-                .digitos(u"nosso_numero", b->NossoNumero).numero(u"carteira", b->Carteira).numero(u"ocorrencia", 1)
-                .texto(u"numero_documento", b->NumeroDocumento).data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).digitos(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N")
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"iof", b->ValorIOF).valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", TipoInscricao400(b->Sacado))
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0)
-                d.texto(u"instrucao1", u"09").numero(u"prazo", b->DiasProtestar);
+                .texto(u"uso_empresa", controle.isEmpty() ? b.SeuNumero : controle)
+                .digitos(u"nosso_numero", b.NossoNumero).numero(u"carteira", b.Carteira).numero(u"ocorrencia", 1);
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.texto(u"instrucao1", u"09").numero(u"prazo", b.DiasProtestar);
             else
                 d.texto(u"instrucao1", u"10");
             d.texto(u"instrucao2", u"00");
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->DataMoraJuros.isValid())
-                d.data(u"data_mora", b->DataMoraJuros);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                d.texto(u"endereco", EnderecoCompleto(e)).texto(u"bairro", e.Bairro).digitos(u"cep", e.CEP)
-                    .texto(u"cidade", e.Cidade).texto(u"uf", e.Estado);
-            }
-            out << d.str();
-            if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money()) {
-                TLinha m(*lt.registro(u"Multa"), 400);
-                m.texto(u"codigo_multa", u"1")
-                    .data(u"data_multa", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1))
-                    .valor(u"multa", b->ValorMulta).numero(u"sequencial", out.size() + 1);
-                out << m.str();
-            }
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+            if (b.DataMoraJuros.isValid())
+                d.data(u"data_mora", b.DataMoraJuros);
+        };
+        // the fine goes in a record of its own after the title
+        e.depois = [&lt](QStringList &linhas, const TBoleto &b) {
+            if (b.TipoMulta == tmSemMulta || b.ValorMulta <= kiv::Money())
+                return;
+            TLinha m(*lt.registro(u"Multa"), 400);
+            m.texto(u"codigo_multa", u"1")
+                .data(u"data_multa", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1))
+                .valor(u"multa", b.ValorMulta).numero(u"sequencial", linhas.size() + 1);
+            linhas << m.str();
+        };
+        return GerarRemessa400(*this, lt, boletos, ctx, e);
     }
 
     void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override

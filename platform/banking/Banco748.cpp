@@ -149,53 +149,30 @@ public:
 
     QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
     {
-        if (boletos.isEmpty())
-            throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-        const TLeiaute &lt = *Leiaute(lcCnab400, true);
-        const TBoleto &p = *boletos.first();
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente)
-            .digitos(u"inscricao", p.Cedente.InscricaoFederal).texto(u"nome_banco", u"SICREDI")
-            .data(u"data_geracao_amd", ctx.geracao.date()).numero(u"nsa", ctx.sequencial).numero(u"sequencial", 1);
-        out << h.str();
-        for (const TBoleto *b : boletos) {
-            TLinha d(*lt.registro(u"Detalhe"), 400);
-            d.digitos(u"nosso_numero", SomenteDigitos(b->DadosGerados.NumeroBancario))
+        TEscrita400 e;
+        e.header = [&ctx](TLinha &h, const TBoleto &p) {
+            h.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente).digitos(u"inscricao", p.Cedente.InscricaoFederal)
+                .texto(u"nome_banco", u"SICREDI").data(u"data_geracao_amd", ctx.geracao.date()).numero(u"nsa", ctx.sequencial);
+        };
+        e.detalhe = [&ctx](TLinha &d, const TBoleto &b) {
+            d.digitos(u"nosso_numero", SomenteDigitos(b.DadosGerados.NumeroBancario))
                 .data(u"data_instrucao_amd", ctx.geracao.date())
-                .texto(u"postagem", b->PostagemTitulo == ptPostar ? u"S" : u"N")
-                .texto(u"emissao", b->EmissaoBoleto == ebBancoEmite ? u"A" : u"B").numero(u"ocorrencia", 1)
-                .data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).texto(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .texto(u"aceite", b->AceiteDocumento == adSim ? u"S" : u"N")
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", b->Sacado.TipoInscricao == tiPessoaFisica ? 1 : 2)
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
+                .texto(u"postagem", b.PostagemTitulo == ptPostar ? u"S" : u"N")
+                .texto(u"emissao", b.EmissaoBoleto == ebBancoEmite ? u"A" : u"B").numero(u"ocorrencia", 1)
+                .texto(u"aceite", b.AceiteDocumento == adSim ? u"S" : u"N");
             // Sicredi gives back only the 10-character "seu número": it carries
             // the contract and competence when there are such, else the document
-            const QString controle = ControleContratoCompetencia(b->CodigoContrato, b->Competencia);
-            d.texto(u"numero_documento", controle.isEmpty() ? b->NumeroDocumento : controle);
-            if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money() && b->ValorDocumento > kiv::Money()) {
-                const std::int64_t pct = (b->ValorMulta.toCents() * 10000 + b->ValorDocumento.toCents() / 2) / b->ValorDocumento.toCents();
-                d.numero(u"percentual_multa", pct);
-            }
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0)
-                d.numero(u"instrucao_protesto", 6).numero(u"dias_protesto", b->DiasProtestar);
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                d.texto(u"endereco", EnderecoCompleto(e)).digitos(u"cep", e.CEP);
-            }
-            out << d.str();
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente).numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            d.texto(u"numero_documento", controle.isEmpty() ? b.NumeroDocumento : controle);
+            if (b.TipoMulta != tmSemMulta && b.ValorMulta > kiv::Money() && b.ValorDocumento > kiv::Money())
+                d.numero(u"percentual_multa", PercentualMulta(b));
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao_protesto", 6).numero(u"dias_protesto", b.DiasProtestar);
+            if (b.Sacado.TemEndereco)
+                d.texto(u"endereco", EnderecoCompleto(b.Sacado.Endereco)).digitos(u"cep", b.Sacado.Endereco.CEP);
+        };
+        e.trailer = [](TLinha &t, const TBoleto &p) { t.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente); };
+        return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
     void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override

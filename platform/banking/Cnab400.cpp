@@ -1,4 +1,6 @@
 #include "Cnab400.h"
+#include "Banco.h"
+#include "Texto.h"
 
 namespace kiv::banco {
 
@@ -33,6 +35,12 @@ TRegistro Trailer400()
 
 int TipoInscricao400(const TPessoa &p) { return p.TipoInscricao == tiPessoaFisica ? 1 : 2; }
 
+std::int64_t PercentualMulta(const TBoleto &b)
+{
+    const std::int64_t face = b.ValorDocumento.toCents();
+    return (b.ValorMulta.toCents() * 10000 + face / 2) / face;
+}
+
 QString EnderecoCompleto(const TEndereco &e)
 {
     QString rua = e.Rua.trimmed();
@@ -41,6 +49,65 @@ QString EnderecoCompleto(const TEndereco &e)
     if (!e.Complemento.trimmed().isEmpty())
         rua += QLatin1Char(' ') + e.Complemento.trimmed();
     return rua;
+}
+
+void PreencherDetalhe400(TLinha &d, const TBanco &banco, const TBoleto &b, const TContextoRemessa &ctx)
+{
+    if (d.tem(u"numero_documento")) d.texto(u"numero_documento", b.NumeroDocumento);
+    d.data(u"vencimento", b.DataVencimento);
+    d.valor(u"valor_titulo", b.ValorDocumento);
+    if (d.tem(u"especie")) {
+        const QString especie = banco.CodigoEspecie(b.EspecieTitulo, lcCnab400);
+        if (SoDigitos(especie)) d.digitos(u"especie", especie);
+        else d.texto(u"especie", especie);
+    }
+    if (d.tem(u"aceite")) d.texto(u"aceite", b.AceiteDocumento == adSim ? u"A" : u"N");
+    if (d.tem(u"data_emissao")) d.data(u"data_emissao", b.DataDocumento.isValid() ? b.DataDocumento : ctx.geracao.date());
+    if (d.tem(u"juros")) d.valor(u"juros", b.TipoJuro == tjValorDia ? b.ValorMoraJuros : kiv::Money());
+    if (d.tem(u"iof")) d.valor(u"iof", b.ValorIOF);
+    if (d.tem(u"abatimento")) d.valor(u"abatimento", b.ValorAbatimento);
+    if (b.ValorBonificacao > kiv::Money() && b.DataDesconto.isValid() && d.tem(u"desconto"))
+        d.data(u"data_desconto", b.DataDesconto).valor(u"desconto", b.ValorBonificacao);
+    if (d.tem(u"sacado_tipo_inscricao")) d.numero(u"sacado_tipo_inscricao", TipoInscricao400(b.Sacado));
+    d.digitos(u"sacado_inscricao", b.Sacado.InscricaoFederal);
+    d.texto(u"sacado_nome", b.Sacado.Nome);
+    // the full address where the record has its five fields (others write
+    // their own short form)
+    const bool enderecoCompleto = d.tem(u"endereco") && d.tem(u"bairro") && d.tem(u"cep") && d.tem(u"cidade") && d.tem(u"uf");
+    if (b.Sacado.TemEndereco && enderecoCompleto) {
+        const TEndereco &e = b.Sacado.Endereco;
+        d.texto(u"endereco", EnderecoCompleto(e)).texto(u"bairro", e.Bairro).digitos(u"cep", e.CEP)
+            .texto(u"cidade", e.Cidade).texto(u"uf", e.Estado);
+    }
+}
+
+QStringList GerarRemessa400(const TBanco &banco, const TLeiaute &lt, const QList<TBoleto *> &boletos,
+                            const TContextoRemessa &ctx, const TEscrita400 &escrita)
+{
+    if (boletos.isEmpty())
+        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
+    const TBoleto &primeiro = *boletos.first();
+    QStringList linhas;
+    TLinha h(*lt.registro(u"Header"), lt.largura);
+    if (h.tem(u"literal_servico")) h.texto(u"literal_servico", u"COBRANCA");
+    if (h.tem(u"data_geracao")) h.data(u"data_geracao", ctx.geracao.date());
+    h.numero(u"sequencial", 1);
+    if (escrita.header) escrita.header(h, primeiro);
+    linhas << h.str();
+    const TRegistro &rd = *lt.registro(u"Detalhe");
+    for (const TBoleto *b : boletos) {
+        TLinha d(rd, lt.largura);
+        PreencherDetalhe400(d, banco, *b, ctx);
+        d.numero(u"sequencial", linhas.size() + 1);
+        if (escrita.detalhe) escrita.detalhe(d, *b);
+        linhas << d.str();
+        if (escrita.depois) escrita.depois(linhas, *b);
+    }
+    TLinha t(*lt.registro(u"Trailer"), lt.largura);
+    t.numero(u"sequencial", linhas.size() + 1);
+    if (escrita.trailer) escrita.trailer(t, primeiro);
+    linhas << t.str();
+    return linhas;
 }
 
 } // namespace kiv::banco

@@ -2,6 +2,7 @@
 // Pieces shared by the CNAB 400 layouts of the banks.
 #include "Leiaute.h"
 #include "Boleto.h"
+#include <functional>
 
 namespace kiv::banco {
 
@@ -12,8 +13,33 @@ TRegistro Header400Retorno(QList<TCampo> proprios = {});
 TRegistro Header400Remessa(const char *nomeBanco, QList<TCampo> proprios);
 TRegistro Trailer400();
 
+class TBanco;
+struct TContextoRemessa;
+
+// Writes a CNAB 400 collection remittance: the header, one detail per slip
+// and the trailer, each with its line number at 395-400. The details get the
+// fields most banks share (see PreencherDetalhe400) before the bank's own
+// step; `depois` may add records after a detail (Itaú's fine record).
+struct TEscrita400 {
+    std::function<void(TLinha &header, const TBoleto &primeiro)> header;
+    std::function<void(TLinha &detalhe, const TBoleto &b)> detalhe;
+    std::function<void(QStringList &linhas, const TBoleto &b)> depois;
+    std::function<void(TLinha &trailer, const TBoleto &primeiro)> trailer;
+};
+QStringList GerarRemessa400(const TBanco &banco, const TLeiaute &leiaute, const QList<TBoleto *> &boletos,
+                            const TContextoRemessa &ctx, const TEscrita400 &escrita);
+
+// The fields most CNAB 400 details share, written where the record has
+// them: document number, due date, value, kind, acceptance, issue date,
+// interest per day, IOF, rebate, discount up to a date, the payer and the
+// payer's address.
+void PreencherDetalhe400(TLinha &d, const TBanco &banco, const TBoleto &b, const TContextoRemessa &ctx);
+
 // Registration kind of a person as the 400 layouts write it: 01 CPF, 02 CNPJ.
 int TipoInscricao400(const TPessoa &p);
+// The fine as a percentage of the face value with two decimals (200 = 2,00%),
+// rounded half up, as Bradesco and Sicredi take it.
+std::int64_t PercentualMulta(const TBoleto &b);
 // "street, number complement" of a payer.
 QString EnderecoCompleto(const TEndereco &e);
 
