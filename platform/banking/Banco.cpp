@@ -164,6 +164,15 @@ QString TBanco::Numero(const QString &texto, int tamanho, const QString &nomeCam
     return s.rightJustified(tamanho, QLatin1Char('0'));
 }
 
+QString TBanco::DigitosDoCodigo(const QString &codigo)
+{
+    const QString t = codigo.trimmed();
+    const QString c = SomenteDigitos(t);
+    if (c.size() != QString(t).remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        return {};
+    return c;
+}
+
 void TBanco::ValidarCarteira(int carteira) const
 {
     for (const TOpcao &o : Carteiras())

@@ -24,8 +24,8 @@ public:
     // The beneficiary code of Santander has seven digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        const QString c = SomenteDigitos(codigo);
-        if (c.isEmpty() || c.size() > 7 || c.size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        const QString c = DigitosDoCodigo(codigo);
+        if (c.isEmpty() || c.size() > 7)
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Santander: informe até 7 dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
     }

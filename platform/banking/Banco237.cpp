@@ -32,16 +32,6 @@ public:
                 {QStringLiteral("Protestar"), tpProtestar, {}, {}},
                 {QStringLiteral("Protesto Falimentar"), tpProtestoFalimentar, {}, {}}};
     }
-    QString CodigoEspecie(int especie, int) const override
-    {
-        switch (especie) {
-        case etDuplicataMercantil: return QStringLiteral("01");
-        case etNotaPromissoria: return QStringLiteral("02");
-        case etRecibo: return QStringLiteral("05");
-        case etDuplicataServico: return QStringLiteral("12");
-        default: return QStringLiteral("99");
-        }
-    }
 
     // The company code Bradesco gives for remittances has up to 20 digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override

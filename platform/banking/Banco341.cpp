@@ -51,7 +51,7 @@ public:
     // given it must be digits only.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        if (!codigo.trimmed().isEmpty() && SomenteDigitos(codigo).size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        if (!codigo.trimmed().isEmpty() && DigitosDoCodigo(codigo).isEmpty())
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Itaú: somente dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
     }

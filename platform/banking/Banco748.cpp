@@ -52,8 +52,8 @@ public:
     // The beneficiary code of Sicredi has five digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        const QString c = SomenteDigitos(codigo);
-        if (c.isEmpty() || c.size() > 5 || c.size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        const QString c = DigitosDoCodigo(codigo);
+        if (c.isEmpty() || c.size() > 5)
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Sicredi: informe até 5 dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
     }

@@ -46,8 +46,8 @@ public:
     // The client code (with its digit) has up to seven digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        const QString c = SomenteDigitos(codigo);
-        if (c.isEmpty() || SemZerosEsquerda(c).size() > 7 || c.size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        const QString c = DigitosDoCodigo(codigo);
+        if (c.isEmpty() || SemZerosEsquerda(c).size() > 7)
             throw EBoleto(QStringLiteral("Código do cliente \"%1\" inválido para a carteira %2 do Sicoob: informe até 7 dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
     }
