@@ -114,11 +114,15 @@ QList<TOpcao> TBanco::Protestos() const
 int TBanco::LeiauteRemessa(int seletor) const
 {
     const QList<int> l = LeiautesCobranca();
+    // 0 asks for CNAB 240, 2 for CNAB 400, 1 for the bank's main layout (the
+    // first it lists): before banks offered both, 1 and 2 both meant CNAB 400
+    // where there was one, and 353 (Santander) with 1 wrote CNAB 240.
     switch (seletor) {
     case 0:
         if (l.contains(lcCnab240)) return lcCnab240;
         break;
     case 1:
+        return l.first();
     case 2:
         if (l.contains(lcCnab400)) return lcCnab400;
         break;

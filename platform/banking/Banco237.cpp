@@ -1,6 +1,7 @@
 // Bradesco (237): slips with an 11-digit our-number (module 11 base 7);
-// collection files CNAB 400.
+// collection files CNAB 400 and CNAB 240.
 #include "Banco.h"
+#include "Cnab240.h"
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
@@ -42,7 +43,7 @@ public:
                               .arg(codigo.trimmed()).arg(carteira));
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
     // Module 11 base 7 over wallet (2) and our-number (11): remainder 0 gives
     // "0", remainder 1 gives "P", otherwise 11 - remainder.
@@ -69,8 +70,19 @@ public:
                                + cc + (c.DigitoConta.isEmpty() ? QString() : QLatin1Char('-') + c.DigitoConta);
     }
 
+    // Bradesco, "Leiaute CNAB 240 – cobrança" (FEBRABAN 240 with file
+    // version 084 and batch 042): the company code at the agreement, and at
+    // 38-57 wallet (3), zeros (5), our-number (11) and its digit.
+    static const TLeiaute *Leiaute240Bradesco()
+    {
+        static const TLeiaute lt = Leiaute240(QStringLiteral("CNAB 240 Bradesco cobrança"), BlocosFebraban("084", "042"));
+        return &lt;
+    }
+
     const TLeiaute *Leiaute(int leiaute, bool remessa) const override
     {
+        if (leiaute == lcCnab240)
+            return Leiaute240Bradesco();
         if (leiaute != lcCnab400)
             return nullptr;
         static const TLeiaute rem = [] {
@@ -118,8 +130,35 @@ public:
         return remessa ? &rem : &ret;
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    QStringList GerarRemessa240(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
+        if (!boletos.isEmpty() && SomenteDigitos(boletos.first()->Cedente.CodigoCedente).isEmpty())
+            throw EBoleto(QStringLiteral("Código da empresa (beneficiário) não informado: o Bradesco o exige na remessa."));
+        TVariacao240 v;
+        v.headerArquivo = [](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.digitos(u"convenio", b.Cedente.CodigoCedente);
+        };
+        v.headerLote = [](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.texto(u"operacao", u"R");
+            l.digitos(u"convenio", b.Cedente.CodigoCedente);
+        };
+        v.segmentoP = [](TLinha &l, const TBoleto &b) {
+            l.texto(u"nosso_numero", QString::number(b.Carteira).rightJustified(3, QLatin1Char('0')) + QStringLiteral("00000")
+                                         + Numero(b.NossoNumero, 11, QStringLiteral("Nosso número")) + b.DadosGerados.DigitoNossoNumero);
+            l.numero(u"carteira", 1);
+            l.numero(u"emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2);
+            l.texto(u"distribuicao", b.EmissaoBoleto == ebBancoEmite ? u"1" : u"2");
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            if (!controle.isEmpty())
+                l.texto(u"uso_empresa", controle);
+        };
+        return kiv::banco::GerarRemessa240(*this, *Leiaute240Bradesco(), boletos, ctx, v);
+    }
+
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    {
+        if (leiaute == lcCnab240)
+            return GerarRemessa240(boletos, ctx);
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
         const TBoleto &p = *boletos.first();
@@ -156,8 +195,25 @@ public:
         return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
     {
+        if (leiaute == lcCnab240) {
+            LerRetorno240(*this, *Leiaute240Bradesco(), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &t) {
+                              // wallet (3), zeros (5), our-number (11), digit
+                              const QString campo = b.DadosGerados.NumeroBancario;
+                              if (campo.size() == 20 && SoDigitos(QStringView(campo).left(19))) {
+                                  b.Carteira = campo.left(3).toInt();
+                                  b.NossoNumero = SemZerosEsquerda(campo.mid(8, 11));
+                                  b.DadosGerados.DigitoNossoNumero = campo.right(1);
+                              } else {
+                                  b.NossoNumero = SemZerosEsquerda(SomenteDigitos(campo));
+                              }
+                              b.BancoRecebedor = t.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias240(), {QStringLiteral("06"), QStringLiteral("17")});
+            return;
+        }
         static const QHash<QString, QString> oc = {
             {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
             {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},

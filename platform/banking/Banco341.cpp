@@ -1,6 +1,7 @@
 // Itaú Unibanco (341): slips of the wallets with an 8-digit our-number;
-// collection files CNAB 400.
+// collection files CNAB 400 and CNAB 240.
 #include "Banco.h"
+#include "Cnab240.h"
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
@@ -56,7 +57,7 @@ public:
                               .arg(codigo.trimmed()).arg(carteira));
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
     static bool soCarteiraNoDac(int c) { return c == 126 || c == 131 || c == 146 || c == 150 || c == 168; }
     // Wallets whose free field carries "seu número" (7) and the client code
@@ -93,8 +94,27 @@ public:
         g.AgenciaCodigoCedente = ag + QStringLiteral(" / ") + cc + QLatin1Char('-') + dacConta;
     }
 
+    // Itaú, "Cobrança – CNAB 240 – Layout de arquivos" (file version 040,
+    // batch 030): agency "0" + 4 digits, account as zeros + 5 digits and its
+    // DAC; wallet (3), our-number (8) and its DAC at 38-49.
+    static const TLeiaute *Leiaute240Itau()
+    {
+        static const TLeiaute lt = [] {
+            TBlocos240 b = BlocosFebraban("040", "030");
+            b.contaHeaderArquivo = {N("agencia", 53, 57), N("conta", 59, 70), N("dac", 72, 72)};
+            b.contaHeaderLote = {N("agencia", 54, 58), N("conta", 60, 71), N("dac", 73, 73)};
+            b.contaP = {N("agencia", 18, 22), N("conta", 24, 35), N("dac", 37, 37), N("carteira_itau", 38, 40),
+                        N("nosso_numero", 41, 48), N("dac_nosso_numero", 49, 49)};
+            b.contaT = b.contaP;
+            return Leiaute240(QStringLiteral("CNAB 240 Itaú cobrança"), b);
+        }();
+        return &lt;
+    }
+
     const TLeiaute *Leiaute(int leiaute, bool remessa) const override
     {
+        if (leiaute == lcCnab240)
+            return Leiaute240Itau();
         if (leiaute != lcCnab400)
             return nullptr;
         static const TLeiaute rem = [] {
@@ -147,8 +167,36 @@ public:
         return remessa ? &rem : &ret;
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    QStringList GerarRemessa240(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
+        TVariacao240 v;
+        auto conta = [](TLinha &l, const TBoleto &b) {
+            const auto &cc = b.Cedente.ContaBancaria;
+            const QString ag = Numero(cc.Agencia, 4, QStringLiteral("Agência"));
+            const QString conta = Numero(cc.Conta, 5, QStringLiteral("Conta"));
+            l.digitos(u"agencia", ag).digitos(u"conta", conta).numero(u"dac", Modulo10(QString(ag + conta)));
+        };
+        v.headerArquivo = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) { conta(l, b); };
+        v.headerLote = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.texto(u"operacao", u"R");
+            conta(l, b);
+        };
+        v.segmentoP = [conta](TLinha &l, const TBoleto &b) {
+            conta(l, b);
+            l.numero(u"carteira_itau", b.Carteira).digitos(u"nosso_numero", b.NossoNumero)
+                .digitos(u"dac_nosso_numero", b.DadosGerados.DigitoNossoNumero);
+            l.numero(u"carteira", 1);
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            if (!controle.isEmpty())
+                l.texto(u"uso_empresa", controle);
+        };
+        return kiv::banco::GerarRemessa240(*this, *Leiaute240Itau(), boletos, ctx, v);
+    }
+
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    {
+        if (leiaute == lcCnab240)
+            return GerarRemessa240(boletos, ctx);
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
         const TLeiaute &lt = *Leiaute(lcCnab400, true);
@@ -188,8 +236,19 @@ public:
         return GerarRemessa400(*this, lt, boletos, ctx, e);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
     {
+        if (leiaute == lcCnab240) {
+            LerRetorno240(*this, *Leiaute240Itau(), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &t) {
+                              b.NossoNumero = SemZerosEsquerda(b.DadosGerados.NumeroBancario);
+                              b.DadosGerados.DigitoNossoNumero = t.texto(u"dac_nosso_numero");
+                              b.Carteira = static_cast<int>(t.numero(u"carteira_itau"));
+                              b.BancoRecebedor = t.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias240(), {QStringLiteral("06"), QStringLiteral("17")});
+            return;
+        }
         static const QHash<QString, QString> oc = {
             {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
             {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},

@@ -1,6 +1,7 @@
 // Sicredi (748): our-number year + byte + sequence with module 11 digit;
-// collection files CNAB 400 (Sicredi layout).
+// collection files CNAB 400 (Sicredi layout) and CNAB 240.
 #include "Banco.h"
+#include "Cnab240.h"
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
@@ -38,8 +39,11 @@ public:
         return {{QStringLiteral("Não Protestar"), tpNaoProtestar, {}, {}},
                 {QStringLiteral("Protestar"), tpProtestar, {}, {}}};
     }
-    QString CodigoEspecie(int especie, int) const override
+    // Sicredi's CNAB 400 writes letters; its CNAB 240 the FEBRABAN codes.
+    QString CodigoEspecie(int especie, int leiaute) const override
     {
+        if (leiaute == lcCnab240)
+            return TBanco::CodigoEspecie(especie, leiaute);
         switch (especie) {
         case etDuplicataMercantil: return QStringLiteral("A");
         case etNotaPromissoria: return QStringLiteral("C");
@@ -58,7 +62,7 @@ public:
                               .arg(codigo.trimmed()).arg(carteira));
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
     // 11 - (sum % 11) with weights 2..9; 10 and 11 give 0.
     static int Digito11(const QString &s)
@@ -94,8 +98,20 @@ public:
         g.AgenciaCodigoCedente = ag + QLatin1Char('.') + ps + QLatin1Char('.') + ced;
     }
 
+    // Sicredi, "Manual CNAB 240 – cobrança" (FEBRABAN 240 with file version
+    // 081 and batch 040): the cooperative's agency at the agency, the
+    // beneficiary code at the account, the 9-digit our-number (with digit)
+    // left-aligned at 38-57.
+    static const TLeiaute *Leiaute240Sicredi()
+    {
+        static const TLeiaute lt = Leiaute240(QStringLiteral("CNAB 240 Sicredi cobrança"), BlocosFebraban("081", "040"));
+        return &lt;
+    }
+
     const TLeiaute *Leiaute(int leiaute, bool remessa) const override
     {
+        if (leiaute == lcCnab240)
+            return Leiaute240Sicredi();
         if (leiaute != lcCnab400)
             return nullptr;
         static const TLeiaute rem = [] {
@@ -147,8 +163,40 @@ public:
         return remessa ? &rem : &ret;
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    QStringList GerarRemessa240(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
+        TVariacao240 v;
+        auto conta = [](TLinha &l, const TBoleto &b) {
+            l.digitos(u"agencia", b.Cedente.ContaBancaria.Agencia).texto(u"dv_agencia", b.Cedente.ContaBancaria.DigitoAgencia);
+            l.digitos(u"conta", b.Cedente.CodigoCedente).texto(u"dv_conta", QString());
+        };
+        v.headerArquivo = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            conta(l, b);
+            l.texto(u"convenio", SomenteDigitos(b.Cedente.CodigoCedente));
+        };
+        v.headerLote = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.texto(u"operacao", u"R");
+            conta(l, b);
+            l.texto(u"convenio", SomenteDigitos(b.Cedente.CodigoCedente));
+        };
+        v.segmentoP = [conta](TLinha &l, const TBoleto &b) {
+            conta(l, b);
+            l.texto(u"nosso_numero", SomenteDigitos(b.DadosGerados.NumeroBancario));
+            l.numero(u"carteira", 1);
+            l.numero(u"emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2);
+            l.texto(u"distribuicao", b.EmissaoBoleto == ebBancoEmite ? u"1" : u"2");
+            // as in the CNAB 400: the "seu número" the bank gives back carries
+            // the contract and competence when there are such
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            l.texto(u"numero_documento", controle.isEmpty() ? b.NumeroDocumento : controle);
+        };
+        return kiv::banco::GerarRemessa240(*this, *Leiaute240Sicredi(), boletos, ctx, v);
+    }
+
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    {
+        if (leiaute == lcCnab240)
+            return GerarRemessa240(boletos, ctx);
         TEscrita400 e;
         e.header = [&ctx](TLinha &h, const TBoleto &p) {
             h.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente).digitos(u"inscricao", p.Cedente.InscricaoFederal)
@@ -175,8 +223,30 @@ public:
         return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    // our-number: year (2), byte, sequence (5), digit
+    static void AjustarNossoNumero(TBoleto &b)
     {
+        const QString nn = SomenteDigitos(b.DadosGerados.NumeroBancario);
+        if (nn.size() == 9) {
+            b.DadosGerados.DigitoNossoNumero = nn.right(1);
+            b.NossoNumero = SemZerosEsquerda(nn.mid(3, 5));
+        } else {
+            b.NossoNumero = SemZerosEsquerda(nn);
+        }
+    }
+
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
+    {
+        if (leiaute == lcCnab240) {
+            LerRetorno240(*this, *Leiaute240Sicredi(), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &t) {
+                              AjustarNossoNumero(b);
+                              b.SeuNumero = b.NumeroDocumento;
+                              b.BancoRecebedor = t.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias240(), {QStringLiteral("06"), QStringLiteral("17")});
+            return;
+        }
         static const QHash<QString, QString> oc = {
             {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
             {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},
@@ -196,14 +266,7 @@ public:
         // width; the common reader takes the details.
         LerRetorno400(*this, lt, linhas, saida,
                       [](TBoleto &b, const TLeitorLinha &d) {
-                          // our-number: year (2), byte, sequence (5), digit
-                          const QString nn = SomenteDigitos(b.DadosGerados.NumeroBancario);
-                          if (nn.size() == 9) {
-                              b.DadosGerados.DigitoNossoNumero = nn.right(1);
-                              b.NossoNumero = SemZerosEsquerda(nn.mid(3, 5));
-                          } else {
-                              b.NossoNumero = SemZerosEsquerda(nn);
-                          }
+                          AjustarNossoNumero(b);
                           b.SeuNumero = d.texto(u"numero_documento");
                           b.DataCredito = d.data(u"data_credito_amd");
                       },

@@ -33,6 +33,41 @@ TRegistro Trailer400()
     return Registro("Trailer", 400, {A("#tipo", 1, 1, "9"), N("sequencial", 395, 400)});
 }
 
+QList<TCampo> CamposRetornoCbr643()
+{
+    return {N("carteira", 107, 108), N("ocorrencia", 109, 110), N("data_ocorrencia", 111, 116),
+            A("numero_documento", 117, 126), N("vencimento", 147, 152), N("valor_titulo", 153, 165),
+            N("banco_recebedor", 166, 168), N("agencia_recebedora", 169, 172), A("dv_agencia_recebedora", 173, 173),
+            N("especie", 174, 175), N("data_credito", 176, 181), N("tarifa", 182, 188), N("outras_despesas", 189, 201),
+            N("juros_desconto", 202, 214), N("iof", 215, 227), N("abatimento", 228, 240), N("desconto", 241, 253),
+            N("valor_recebido", 254, 266), N("juros", 267, 279), N("outros_creditos", 280, 292),
+            N("abatimento_nao_aproveitado", 293, 305), N("valor_lancamento", 306, 318),
+            N("indicativo_debito_credito", 319, 319), N("indicativo_valor", 320, 320), N("valor_ajuste", 321, 332),
+            N("sequencial", 395, 400)};
+}
+
+const QHash<QString, QString> &Ocorrencias400()
+{
+    static const QHash<QString, QString> t = {
+        {QStringLiteral("02"), QStringLiteral("Confirmação de entrada de título")},
+        {QStringLiteral("03"), QStringLiteral("Comando recusado")},
+        {QStringLiteral("05"), QStringLiteral("Liquidado sem registro")},
+        {QStringLiteral("06"), QStringLiteral("Liquidação normal")},
+        {QStringLiteral("07"), QStringLiteral("Liquidação por conta")},
+        {QStringLiteral("08"), QStringLiteral("Liquidação por saldo")},
+        {QStringLiteral("09"), QStringLiteral("Baixa de título")},
+        {QStringLiteral("10"), QStringLiteral("Baixa solicitada")},
+        {QStringLiteral("12"), QStringLiteral("Abatimento concedido")},
+        {QStringLiteral("14"), QStringLiteral("Alteração de vencimento")},
+        {QStringLiteral("15"), QStringLiteral("Liquidação em cartório")},
+        {QStringLiteral("17"), QStringLiteral("Liquidação após baixa")},
+        {QStringLiteral("19"), QStringLiteral("Confirmação de instrução de protesto")},
+        {QStringLiteral("23"), QStringLiteral("Indicação de encaminhamento a cartório")},
+        {QStringLiteral("28"), QStringLiteral("Débito de tarifas/custas")},
+    };
+    return t;
+}
+
 int TipoInscricao400(const TPessoa &p) { return p.TipoInscricao == tiPessoaFisica ? 1 : 2; }
 
 std::int64_t PercentualMulta(const TBoleto &b)

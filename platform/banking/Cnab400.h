@@ -2,6 +2,7 @@
 // Pieces shared by the CNAB 400 layouts of the banks.
 #include "Leiaute.h"
 #include "Boleto.h"
+#include <QHash>
 #include <functional>
 
 namespace kiv::banco {
@@ -12,6 +13,16 @@ TRegistro Header400Retorno(QList<TCampo> proprios = {});
 // `proprios` are the bank's own fields between them (27-46, 101-394).
 TRegistro Header400Remessa(const char *nomeBanco, QList<TCampo> proprios);
 TRegistro Trailer400();
+
+// Positions 107-332 and 395-400 of the return detail Banco do Brasil
+// publishes as CBR643, which Sicoob's CNAB 400 return repeats: wallet,
+// occurrence and its date, document, due date, value, paying bank, kind,
+// credit date, fee and the amounts up to the adjustment value.
+QList<TCampo> CamposRetornoCbr643();
+
+// Occurrence texts the CNAB 400 collection returns of Santander and Sicoob
+// share with Banco do Brasil's.
+const QHash<QString, QString> &Ocorrencias400();
 
 class TBanco;
 struct TContextoRemessa;

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "Erros.h"
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace kiv::banco;
 
@@ -235,11 +236,23 @@ TEST(Verificacao, RetornoNaoEhRemessa)
 
 TEST(Remessa, SeletorDeLeiaute)
 {
-    // 0 = CNAB 240, 1 and 2 = CNAB 400; a bank with one layout writes that one
+    // 0 = CNAB 240, 2 = CNAB 400, 1 = the bank's main layout; a bank with one
+    // layout writes that one. Itaú offers both now: 0 writes its CNAB 240
+    // (it wrote CNAB 400 while that was its only layout); the remittance
+    // module passes 2 for Itaú, which still writes CNAB 400.
     EXPECT_EQ(BancoPorCodigo(u"001").LeiauteRemessa(0), 240);
+    EXPECT_EQ(BancoPorCodigo(u"001").LeiauteRemessa(1), 400);
     EXPECT_EQ(BancoPorCodigo(u"001").LeiauteRemessa(2), 400);
-    EXPECT_EQ(BancoPorCodigo(u"341").LeiauteRemessa(0), 400);
+    EXPECT_EQ(BancoPorCodigo(u"341").LeiauteRemessa(0), 240);
+    EXPECT_EQ(BancoPorCodigo(u"341").LeiauteRemessa(2), 400);
+    EXPECT_EQ(BancoPorCodigo(u"104").LeiauteRemessa(2), 240);
     EXPECT_EQ(BancoPorCodigo(u"353").LeiauteRemessa(1), 240);
+    EXPECT_EQ(BancoPorCodigo(u"033").LeiauteRemessa(0), 240);
+    EXPECT_EQ(BancoPorCodigo(u"033").LeiauteRemessa(2), 400);
+    // what the remittance module passes keeps every bank's file as it was
+    for (const auto &[banco, seletor, leiaute] : {std::tuple{"104", 0, 240}, {"033", 0, 240}, {"756", 0, 240}, {"353", 1, 240},
+                                                  {"001", 2, 400}, {"237", 2, 400}, {"341", 2, 400}, {"748", 2, 400}})
+        EXPECT_EQ(BancoPorCodigo(QString::fromLatin1(banco)).LeiauteRemessa(seletor), leiaute) << banco;
     EXPECT_EQ(BancoPorCodigo(u"104").LeiauteRemessa(0), 240);
     EXPECT_THROW(BancoPorCodigo(u"104").LeiauteRemessa(7), EBoleto);
 }
