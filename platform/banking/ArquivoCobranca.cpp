@@ -37,14 +37,18 @@ EArquivoBancario LargaDemais(int linha, int tamanho, int largura)
     return EArquivoBancario(linha, largura + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB %2 tem %2.").arg(tamanho).arg(largura));
 }
 
-bool SegmentoDeRemessa(const TRegistro &r)
+// The records that carry a title (CNAB 240 segments T and U, the CNAB 400
+// detail): a cut one would settle a title with a wrong our-number, value or
+// date. Headers and trailers are read for a few leading fields, and banks
+// leave their last informational fields (density, account count) blank.
+bool DetalheDeRetorno(const TRegistro &r)
 {
-    return r.nome == QLatin1String("Segmento P") || r.nome == QLatin1String("Segmento Q") || r.nome == QLatin1String("Segmento R");
+    return r.nome == QLatin1String("Segmento T") || r.nome == QLatin1String("Segmento U") || r.nome == QLatin1String("Detalhe");
 }
 
-// Banks' systems often cut trailing blanks: those are put back. A line cut
-// inside its data (shorter than the end of its last numeric field) is
-// refused, naming the first field it lacks.
+// Banks' systems often cut trailing blanks: those are put back. A title
+// line cut inside its data (shorter than the end of its last numeric field)
+// is refused, naming the first field it lacks.
 void PadronizarLargura(QStringList &linhas, const TLeiaute &lt)
 {
     const int largura = lt.largura;
@@ -58,7 +62,7 @@ void PadronizarLargura(QStringList &linhas, const TLeiaute &lt)
         l = l.leftJustified(largura, QLatin1Char(' '));
         const TRegistro *r = lt.identificar(l);
         // remittance segments in a return are refused by the reader, as such
-        if (!r || tamanho >= r->fimSignificativo() || SegmentoDeRemessa(*r))
+        if (!r || !DetalheDeRetorno(*r) || tamanho >= r->fimSignificativo())
             continue;
         for (const TCampo &c : r->campos) {
             if (c.tipo == TTipoCampo::Numerico && c.inicio + c.tamanho - 1 > tamanho) {

@@ -39,6 +39,12 @@ const CasoRemessa casos[] = {
     {"341_400", "341", 2, 400, 109, itau, true},
     {"748_400", "748", 2, 400, 1, sicredi, true},
     {"756_240", "756", 0, 240, 1, sicoob, false},
+    // the layouts a bank offers besides its main one, asked by the selector
+    {"033_400", "033", 2, 400, 101, santander, false},
+    {"756_400", "756", 2, 400, 1, sicoob, false},
+    {"748_240", "748", 0, 240, 1, sicredi, true},
+    {"237_240", "237", 0, 240, 9, bradesco, true},
+    {"341_240", "341", 0, 240, 109, itau, true},
 };
 
 void PrintTo(const CasoRemessa &c, std::ostream *os)
