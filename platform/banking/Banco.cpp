@@ -441,7 +441,8 @@ QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList
     linhas << r.headerArquivo(*boletos.first()) << r.headerLote(*boletos.first());
     int seq = 0;
     for (const TBoleto *b : boletos) {
-        linhas << r.segmentoP(*b, ++seq) << r.segmentoQ(*b, ++seq);
+        linhas << r.segmentoP(*b, seq + 1) << r.segmentoQ(*b, seq + 2);
+        seq += 2;
         if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money())
             linhas << r.segmentoR(*b, ++seq);
     }
@@ -527,16 +528,24 @@ void FecharArquivo240(const TRegistro &ra, const QString &l, int n, int lotes)
                                QStringLiteral("trailer de arquivo informa %1 registros; o arquivo tem %2.").arg(qtd).arg(n));
 }
 
+// What every title record of a return begins with: the bank, the
+// occurrence, the our-number as in the file, the wallet and the document.
+void LerIdentificacao(TBoleto &b, const TBanco &banco, const TLeitorLinha &r, const QHash<QString, QString> &ocorrencias,
+                      const QStringList &liquidacoes)
+{
+    b.Cedente.ContaBancaria.Banco = banco.Codigo();
+    ocorrencia(b, r.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
+    r.numero(u"ocorrencia");
+    b.DadosGerados.NumeroBancario = r.texto(u"nosso_numero");
+    b.NossoNumero = b.DadosGerados.NumeroBancario;
+    if (r.tem(u"carteira")) b.Carteira = static_cast<int>(r.numero(u"carteira"));
+    b.NumeroDocumento = r.texto(u"numero_documento");
+}
+
 void LerSegmentoT(TBoleto &b, const TBanco &banco, const TLeitorLinha &t, const QHash<QString, QString> &ocorrencias,
                   const QStringList &liquidacoes)
 {
-    b.Cedente.ContaBancaria.Banco = banco.Codigo();
-    ocorrencia(b, t.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
-    t.numero(u"ocorrencia");
-    b.DadosGerados.NumeroBancario = t.texto(u"nosso_numero");
-    b.NossoNumero = b.DadosGerados.NumeroBancario;
-    b.Carteira = static_cast<int>(t.numero(u"carteira"));
-    b.NumeroDocumento = t.texto(u"numero_documento");
+    LerIdentificacao(b, banco, t, ocorrencias, liquidacoes);
     b.SeuNumero = t.texto(u"uso_empresa");
     b.DataVencimento = t.data(u"vencimento");
     b.ValorDocumento = t.valor(u"valor_titulo");
@@ -674,13 +683,7 @@ void ConferirTrailer400(const TRegistro &r, const QString &l, int n, int detalhe
 void LerDetalhe400(TBoleto &b, const TBanco &banco, const TLeitorLinha &r, const QHash<QString, QString> &ocorrencias,
                    const QStringList &liquidacoes)
 {
-    b.Cedente.ContaBancaria.Banco = banco.Codigo();
-    ocorrencia(b, r.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
-    r.numero(u"ocorrencia");
-    b.DadosGerados.NumeroBancario = r.texto(u"nosso_numero");
-    b.NossoNumero = b.DadosGerados.NumeroBancario;
-    if (r.tem(u"carteira")) b.Carteira = static_cast<int>(r.numero(u"carteira"));
-    b.NumeroDocumento = r.texto(u"numero_documento");
+    LerIdentificacao(b, banco, r, ocorrencias, liquidacoes);
     auto valor = [&r](const char16_t *c) { return r.tem(c) ? r.valor(c) : kiv::Money(); };
     auto data = [&r](const char16_t *c) { return r.tem(c) ? r.data(c) : QDate(); };
     b.DataOcorrencia = data(u"data_ocorrencia");

@@ -90,11 +90,7 @@ public:
             TLeiaute l;
             l.nome = QStringLiteral("CNAB 400 Santander cobrança (retorno)");
             l.largura = 400;
-            l.registros << Registro("Header", 400, {
-                A("#tipo", 1, 1, "0"), A("#operacao", 2, 2, "2"), A("literal", 3, 9, "RETORNO"), N("servico", 10, 11),
-                A("literal_servico", 12, 26), N("agencia", 27, 30), N("conta", 31, 38), N("conta_cobranca", 39, 46),
-                A("empresa", 47, 76), N("banco", 77, 79), A("nome_banco", 80, 94), N("data_geracao", 95, 100),
-                N("sequencial", 395, 400)});
+            l.registros << Header400Retorno({N("agencia", 27, 30), N("conta", 31, 38), N("conta_cobranca", 39, 46)});
             l.registros << Registro("Detalhe", 400, {
                 A("#tipo", 1, 1, "1"), N("tipo_inscricao", 2, 3), N("inscricao", 4, 17), N("agencia", 18, 21),
                 N("conta", 22, 29), N("conta_cobranca", 30, 37), A("uso_empresa", 38, 62), N("nosso_numero", 63, 70),

@@ -115,11 +115,8 @@ public:
             TLeiaute l;
             l.nome = QStringLiteral("CNAB 400 Sicoob cobrança (retorno)");
             l.largura = 400;
-            l.registros << Registro("Header", 400, {
-                A("#tipo", 1, 1, "0"), A("#operacao", 2, 2, "2"), A("literal", 3, 9, "RETORNO"), N("servico", 10, 11),
-                A("literal_servico", 12, 26), N("cooperativa", 27, 30), A("dv_cooperativa", 31, 31), N("cliente", 32, 39),
-                A("dv_cliente", 40, 40), A("empresa", 47, 76), N("banco", 77, 79), A("nome_banco", 80, 94),
-                N("data_geracao", 95, 100), N("nsa", 101, 107), N("sequencial", 395, 400)});
+            l.registros << Header400Retorno({N("cooperativa", 27, 30), A("dv_cooperativa", 31, 31), N("cliente", 32, 39),
+                                             A("dv_cliente", 40, 40), N("nsa", 101, 107)});
             l.registros << Registro("Detalhe", 400, QList<TCampo>{
                 A("#tipo", 1, 1, "1"), N("tipo_inscricao", 2, 3), N("inscricao", 4, 17), N("cooperativa", 18, 21),
                 A("dv_cooperativa", 22, 22), N("cliente", 23, 30), A("dv_cliente", 31, 31), N("convenio", 32, 37),

@@ -6,10 +6,16 @@ namespace kiv::banco {
 
 TRegistro Header400Retorno(QList<TCampo> proprios)
 {
+    QList<TCampo> meio, fim;
+    for (const TCampo &p : proprios)
+        (p.inicio < 77 ? meio : fim) << p;
     QList<TCampo> c = {A("#tipo", 1, 1, "0"), A("#operacao", 2, 2, "2"), A("literal", 3, 9, "RETORNO"),
-                       N("servico", 10, 11), A("literal_servico", 12, 26), A("empresa", 27, 76),
-                       N("banco", 77, 79), A("nome_banco", 80, 94), N("data_geracao", 95, 100)};
-    c += proprios;
+                       N("servico", 10, 11), A("literal_servico", 12, 26)};
+    // the bank's own fields at 27-46 leave the company's name at 47-76
+    c += meio;
+    c += meio.isEmpty() ? A("empresa", 27, 76) : A("empresa", 47, 76);
+    c += {N("banco", 77, 79), A("nome_banco", 80, 94), N("data_geracao", 95, 100)};
+    c += fim;
     c += N("sequencial", 395, 400);
     return Registro("Header", 400, c);
 }

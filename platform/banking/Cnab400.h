@@ -7,7 +7,8 @@
 
 namespace kiv::banco {
 
-// Return header: "02RETORNO01COBRANCA", bank at 77-79, date at 95-100.
+// Return header: "02RETORNO01COBRANCA", bank at 77-79, date at 95-100;
+// `proprios` are the bank's own fields (27-46, 101-394).
 TRegistro Header400Retorno(QList<TCampo> proprios = {});
 // Remittance header: "01REMESSA01COBRANCA", bank at 77-79, date at 95-100;
 // `proprios` are the bank's own fields between them (27-46, 101-394).
