@@ -202,6 +202,103 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
 
 // ---------------------------------------------------------------- checking
 
+namespace {
+
+// The layout of a file handed in for checking, from its first lines: a
+// collection remittance ("01REMESSA", or a CNAB 240 file header whose first
+// batch is of operation R) or a payment file (first batch of operation C).
+// Null, with the reason among the problems, when it is none of them.
+const TLeiaute *LeiauteDaRemessa(const QStringList &linhas, TVerificacao &v)
+{
+    const QString &l0 = linhas.first();
+    const bool cnab400 = l0.startsWith(QLatin1String("01REMESSA"));
+    try {
+        if (cnab400)
+            return BancoPorCodigo(l0.mid(76, 3)).Leiaute(lcCnab400, true);
+        if (l0.size() >= 143 && l0.mid(3, 5) == QLatin1String("00000")) {
+            if (l0[142] == QLatin1Char('2')) {
+                v.problemas.append({1, 143, QStringLiteral("é um arquivo de retorno (código 2 na posição 143), não de remessa.")});
+                return nullptr;
+            }
+            const QString lote = linhas.size() > 1 ? linhas[1] : QString();
+            const bool pagamento = lote.size() > 8 && lote[7] == QLatin1Char('1') && lote[8] == QLatin1Char('C');
+            return pagamento ? LeiautePagamento(l0.left(3)) : BancoPorCodigo(l0.left(3)).Leiaute(lcCnab240, true);
+        }
+    } catch (const EBancario &e) {
+        v.problemas.append({1, cnab400 ? 77 : 1, e.mensagem()});
+        return nullptr;
+    }
+    if (l0.startsWith(QLatin1String("02RETORNO")))
+        v.problemas.append({1, 1, QStringLiteral("é um arquivo de retorno, não de remessa.")});
+    else
+        v.problemas.append({1, 1, QStringLiteral("header não reconhecido: esperado \"01REMESSA\" (CNAB 400) ou header de arquivo CNAB 240 (lote 0000, registro 0).")});
+    return nullptr;
+}
+
+// The counts a remittance must keep: CNAB 240 batch and file trailers count
+// their records; every CNAB 400 record carries its line number.
+class TContagem {
+public:
+    TContagem(bool cnab240, TVerificacao &v) : m_cnab240(cnab240), m_v(v) {}
+
+    void registro(const TRegistro &r, const QString &l, int n)
+    {
+        ++m_arquivo;
+        if (!m_cnab240) {
+            const TCampo *seq = r.campo(u"sequencial");
+            if (seq && l.size() >= seq->inicio + seq->tamanho - 1) {
+                const QString s = l.mid(seq->inicio - 1, seq->tamanho);
+                if (SoDigitos(s) && s.toInt() != n)
+                    m_v.problemas.append({n, seq->inicio, QStringLiteral("sequencial do registro %1; esperado %2.").arg(s).arg(n)});
+            }
+            m_trailer = r.nome == QLatin1String("Trailer");
+            return;
+        }
+        if (r.nome == QLatin1String("Header de lote")) {
+            ++m_lotesAbertos;
+            m_lote = 1;
+        } else if (r.nome.startsWith(QLatin1String("Segmento"))) {
+            ++m_lote;
+        } else if (r.nome == QLatin1String("Trailer de lote")) {
+            ++m_lote;
+            conferir(r, l, n, m_lote, QStringLiteral("trailer de lote informa %1 registros; o lote tem %2."));
+            --m_lotesAbertos;
+        } else if (r.nome == QLatin1String("Trailer de arquivo")) {
+            m_trailer = true;
+            conferir(r, l, n, m_arquivo, QStringLiteral("trailer de arquivo informa %1 registros; o arquivo tem %2."));
+        }
+    }
+
+    bool trailer() const { return m_trailer; }
+
+    void fim(int linhas)
+    {
+        if (!m_trailer)
+            m_v.problemas.append({linhas, 0, QStringLiteral("arquivo incompleto: falta o trailer de arquivo.")});
+        else if (m_cnab240 && m_lotesAbertos != 0)
+            m_v.problemas.append({linhas, 0, QStringLiteral("lote sem trailer de lote.")});
+    }
+
+private:
+    void conferir(const TRegistro &r, const QString &l, int n, int contados, const QString &texto)
+    {
+        try {
+            const std::int64_t qtd = TLeitorLinha(r, l, n).numero(u"qtd_registros");
+            if (qtd != contados)
+                m_v.problemas.append({n, r.campo(u"qtd_registros")->inicio, texto.arg(qtd).arg(contados)});
+        } catch (const EArquivoBancario &) {
+            // letters in the count: VerificarLinha names them
+        }
+    }
+
+    bool m_cnab240;
+    TVerificacao &m_v;
+    int m_lotesAbertos = 0, m_lote = 0, m_arquivo = 0;
+    bool m_trailer = false;
+};
+
+} // namespace
+
 TVerificacao VerificarArquivo(const QByteArray &conteudo)
 {
     TVerificacao v;
@@ -211,45 +308,16 @@ TVerificacao VerificarArquivo(const QByteArray &conteudo)
         v.problemas.append({1, 0, QStringLiteral("arquivo vazio.")});
         return v;
     }
-    const QString &l0 = linhas.first();
-    const TLeiaute *lt = nullptr;
-    if (l0.startsWith(QLatin1String("01REMESSA"))) {
-        try {
-            lt = BancoPorCodigo(l0.mid(76, 3)).Leiaute(lcCnab400, true);
-        } catch (const EBancario &e) {
-            v.problemas.append({1, 77, e.mensagem()});
-            return v;
-        }
-    } else if (l0.size() >= 143 && l0.mid(3, 5) == QLatin1String("00000")) {
-        if (l0.size() > 142 && l0[142] == QLatin1Char('2')) {
-            v.problemas.append({1, 143, QStringLiteral("é um arquivo de retorno (código 2 na posição 143), não de remessa.")});
-            return v;
-        }
-        // the first batch header tells collection (operation R) from payment (C)
-        const QString lote = linhas.size() > 1 ? linhas[1] : QString();
-        const bool pagamento = lote.size() > 8 && lote[7] == QLatin1Char('1') && lote[8] == QLatin1Char('C');
-        try {
-            lt = pagamento ? LeiautePagamento(l0.left(3)) : BancoPorCodigo(l0.left(3)).Leiaute(lcCnab240, true);
-        } catch (const EBancario &e) {
-            v.problemas.append({1, 1, e.mensagem()});
-            return v;
-        }
-    } else if (l0.startsWith(QLatin1String("02RETORNO"))) {
-        v.problemas.append({1, 1, QStringLiteral("é um arquivo de retorno, não de remessa.")});
+    const TLeiaute *lt = LeiauteDaRemessa(linhas, v);
+    if (!lt)
         return v;
-    }
-    if (!lt) {
-        v.problemas.append({1, 1, QStringLiteral("header não reconhecido: esperado \"01REMESSA\" (CNAB 400) ou header de arquivo CNAB 240 (lote 0000, registro 0).")});
-        return v;
-    }
     v.leiaute = lt->nome;
     const bool cnab240 = lt->largura == 240;
-    int lotesAbertos = 0, qtdLote = 0, qtdArquivo = 0;
-    bool trailer = false;
+    TContagem contagem(cnab240, v);
     for (int i = 0; i < linhas.size(); ++i) {
         const int n = i + 1;
         const QString &l = linhas[i];
-        if (trailer) {
+        if (contagem.trailer()) {
             v.problemas.append({n, 0, QStringLiteral("conteúdo após o trailer de arquivo.")});
             break;
         }
@@ -263,43 +331,9 @@ TVerificacao VerificarArquivo(const QByteArray &conteudo)
         if (i == 0 && !r->nome.startsWith(QLatin1String("Header")))
             v.problemas.append({n, 0, QStringLiteral("o arquivo deve começar pelo header.")});
         VerificarLinha(*r, lt->largura, l, n, v.problemas);
-        ++qtdArquivo;
-        if (cnab240) {
-            if (r->nome == QLatin1String("Header de lote")) { ++lotesAbertos; qtdLote = 1; }
-            else if (r->nome.startsWith(QLatin1String("Segmento"))) ++qtdLote;
-            else if (r->nome == QLatin1String("Trailer de lote")) {
-                ++qtdLote;
-                TLeitorLinha t(*r, l, n);
-                try {
-                    if (t.numero(u"qtd_registros") != qtdLote)
-                        v.problemas.append({n, r->campo(u"qtd_registros")->inicio,
-                                            QStringLiteral("trailer de lote informa %1 registros; o lote tem %2.").arg(t.numero(u"qtd_registros")).arg(qtdLote)});
-                } catch (const EArquivoBancario &) {}
-                --lotesAbertos;
-            } else if (r->nome == QLatin1String("Trailer de arquivo")) {
-                trailer = true;
-                TLeitorLinha t(*r, l, n);
-                try {
-                    if (t.numero(u"qtd_registros") != qtdArquivo)
-                        v.problemas.append({n, r->campo(u"qtd_registros")->inicio,
-                                            QStringLiteral("trailer de arquivo informa %1 registros; o arquivo tem %2.").arg(t.numero(u"qtd_registros")).arg(qtdArquivo)});
-                } catch (const EArquivoBancario &) {}
-            }
-        } else {
-            const TCampo *seq = r->campo(u"sequencial");
-            if (seq && l.size() >= seq->inicio + seq->tamanho - 1) {
-                const QString s = l.mid(seq->inicio - 1, seq->tamanho);
-                if (SoDigitos(s) && s.toInt() != n)
-                    v.problemas.append({n, seq->inicio, QStringLiteral("sequencial do registro %1; esperado %2.").arg(s).arg(n)});
-            }
-            if (r->nome == QLatin1String("Trailer"))
-                trailer = true;
-        }
+        contagem.registro(*r, l, n);
     }
-    if (!trailer)
-        v.problemas.append({static_cast<int>(linhas.size()), 0, QStringLiteral("arquivo incompleto: falta o trailer de arquivo.")});
-    else if (cnab240 && lotesAbertos != 0)
-        v.problemas.append({static_cast<int>(linhas.size()), 0, QStringLiteral("lote sem trailer de lote.")});
+    contagem.fim(static_cast<int>(linhas.size()));
     return v;
 }
 
