@@ -98,10 +98,10 @@ public:
         g.AgenciaCodigoCedente = ag + QLatin1Char('.') + ps + QLatin1Char('.') + ced;
     }
 
-    // Sicredi, "Manual CNAB 240 – cobrança" (FEBRABAN 240 with file version
-    // 081 and batch 040): the cooperative's agency at the agency, the
-    // beneficiary code at the account, the 9-digit our-number (with digit)
-    // left-aligned at 38-57.
+    // Sicredi, "Manual para cedentes do Sicredi – Cobrança padrão 240 posições"
+    // (FEBRABAN 240 with file version 081 and batch 040): the cooperative's
+    // agency at the agency, the beneficiary code at the account, the 9-digit
+    // our-number (with digit) left-aligned at 38-57.
     static const TLeiaute *Leiaute240Sicredi()
     {
         static const TLeiaute lt = Leiaute240(QStringLiteral("CNAB 240 Sicredi cobrança"), BlocosFebraban("081", "040"));

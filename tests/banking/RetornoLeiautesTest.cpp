@@ -106,9 +106,9 @@ QByteArray Retorno240(const char *banco, const char *versao, const std::function
                     LinhaManual(240).em(1, banco).em(4, "9999").em(8, "9").em(18, "000001").em(24, "000008")});
 }
 
-// Sicredi, "Manual CNAB 240 – cobrança": the cooperative's agency at 18-22,
-// the beneficiary code at 24-35, our-number yy + byte + sequence + digit
-// left-aligned at 38-57.
+// Sicredi, "Manual para cedentes do Sicredi – Cobrança padrão 240 posições":
+// the cooperative's agency at 18-22, the beneficiary code at 24-35, the
+// our-number (year, byte, sequence, digit) left-aligned at 38-57.
 QByteArray Sicredi240()
 {
     return Retorno240("748", "081", [](LinhaManual &l, int titulo) {
