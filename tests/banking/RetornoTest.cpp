@@ -4,6 +4,7 @@
 #include "Erros.h"
 #include "Texto.h"
 #include <QTemporaryDir>
+#include <random>
 
 using namespace kiv::banco;
 
@@ -437,4 +438,50 @@ TEST(RetornoValorPago, CadaBancoPelaSuaRegra)
     Ler(LerFixture("CNAB240SANTANDER.RET"), "033", st);
     EXPECT_EQ(st.GetItem(0)->ValorPago, kiv::Money());   // 02 entry confirmed
     EXPECT_EQ(st.GetItem(1)->ValorPago, M("10.00"));
+}
+
+TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
+{
+    // Damaged copies of the real files (a byte changed, a line removed,
+    // repeated, cut or moved): each is refused with a bank error, or read
+    // with exactly the titles of the original, never with one more or less.
+    std::mt19937 sorte(20260101);
+    const struct { const char *arquivo; const char *banco; } fixtures[] = {
+        {"CNAB400ITAU.RET", "341"}, {"CBR64310.RET", "001"}, {"CNAB240.RET", "001"}, {"CNAB240SANTANDER.RET", "033"}};
+    int recusados = 0, lidos = 0;
+    for (const auto &f : fixtures) {
+        const QByteArray original = LerFixture(f.arquivo);
+        TBoletoList base;
+        Ler(original, f.banco, base);
+        for (int vez = 0; vez < 400; ++vez) {
+            QList<QByteArray> l = linhasDe(original);
+            const int i = static_cast<int>(sorte() % l.size());
+            switch (sorte() % 5) {
+            case 0: {   // one byte, printable or a control character
+                if (l[i].isEmpty()) break;
+                const int pos = static_cast<int>(sorte() % l[i].size());
+                l[i][pos] = static_cast<char>(sorte() % 2 ? 0x20 + sorte() % 95 : sorte() % 32);
+                break;
+            }
+            case 1: l.removeAt(i); break;
+            case 2: l.insert(i, l[i]); break;
+            case 3: l[i] = l[i].left(static_cast<int>(sorte() % (l[i].size() + 1))); break;
+            default: l.move(i, static_cast<int>(sorte() % l.size())); break;
+            }
+            TBoletoList lista;
+            try {
+                Ler(juntar(l), f.banco, lista);
+            } catch (const EBancario &e) {
+                ++recusados;
+                EXPECT_FALSE(e.mensagem().isEmpty());
+                EXPECT_EQ(lista.GetCountItems(), 0);
+                continue;
+            }
+            ++lidos;
+            EXPECT_EQ(lista.GetCountItems(), base.GetCountItems()) << f.arquivo << " mutação " << vez;
+        }
+    }
+    // both outcomes occur: the mutations reach data fields and structure
+    EXPECT_GT(recusados, 100);
+    EXPECT_GT(lidos, 100);
 }
