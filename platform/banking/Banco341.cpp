@@ -55,6 +55,15 @@ public:
         if (!codigo.trimmed().isEmpty() && DigitosDoCodigo(codigo).isEmpty())
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Itaú: somente dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
+        // the special wallets carry the client code the bank gave (5 digits)
+        if (especial(carteira)) {
+            const QString c = SemZerosEsquerda(DigitosDoCodigo(codigo));
+            if (codigo.trimmed().isEmpty())
+                throw EBoleto(QStringLiteral("Código do cliente (carteira %1 do Itaú) não informado: a carteira leva o código de 5 dígitos que o banco dá.")
+                                  .arg(carteira));
+            if (c.size() > 5)
+                throw EBoleto(QStringLiteral("Código do cliente (carteira %1 do Itaú) \"%2\" excede 5 dígitos.").arg(carteira).arg(codigo.trimmed()));
+        }
     }
 
     QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
