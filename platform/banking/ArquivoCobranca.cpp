@@ -26,6 +26,8 @@ int DetectarLeiaute(const QString &l0, QString &banco)
         return lcCnab400;
     }
     if (l0.size() >= 8 && l0.mid(3, 5) == QLatin1String("00000") && SoDigitos(QStringView(l0).left(3))) {
+        if (l0.size() >= 143 && l0[142] == QLatin1Char('1'))
+            throw EArquivoBancario(1, 143, QStringLiteral("o header não é de arquivo de retorno (código \"1\", remessa; esperado \"2\")."));
         banco = l0.left(3);
         return lcCnab240;
     }
