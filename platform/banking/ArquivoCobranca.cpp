@@ -16,7 +16,11 @@ namespace {
 // by its segments (see LerRetorno240).
 int DetectarLeiaute(const QString &l0, QString &banco)
 {
-    const bool largo = l0.size() > 240;
+    // content past position 240 (not blanks some system padded) means CNAB 400
+    qsizetype fim = l0.size();
+    while (fim > 0 && l0[fim - 1] == QLatin1Char(' '))
+        --fim;
+    const bool largo = fim > 240;
     if (l0.startsWith(QLatin1String("01REMESSA")) || (largo && l0.startsWith(QLatin1String("01"))))
         throw EArquivoBancario(1, 1, QStringLiteral("é um arquivo de remessa, não de retorno."));
     if (l0.startsWith(QLatin1String("02RETORNO")) || (largo && l0.startsWith(QLatin1String("02")))) {
@@ -37,6 +41,18 @@ int DetectarLeiaute(const QString &l0, QString &banco)
 EArquivoBancario LargaDemais(int linha, int tamanho, int largura)
 {
     return EArquivoBancario(linha, largura + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB %2 tem %2.").arg(tamanho).arg(largura));
+}
+
+// A line wider than the layout is refused, unless what passes the width is
+// blanks only (some systems pad every line to a fixed length): those are cut.
+void AjustarLargura(QString &l, int numero, int largura)
+{
+    if (l.size() <= largura)
+        return;
+    for (qsizetype i = largura; i < l.size(); ++i)
+        if (l[i] != QLatin1Char(' '))
+            throw LargaDemais(numero, static_cast<int>(l.size()), largura);
+    l.truncate(largura);
 }
 
 // The records that carry a title (CNAB 240 segments T and U, the CNAB 400
@@ -160,8 +176,7 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
     // the first line decides layout and bank before the rest is read
     QString bancoArquivo;
     const int leiaute = DetectarLeiaute(l0, bancoArquivo);
-    if (l0.size() > leiaute)
-        throw LargaDemais(1, static_cast<int>(l0.size()), leiaute);
+    AjustarLargura(l0, 1, leiaute);
     const TBanco *doArquivo = nullptr;
     try {
         doArquivo = &BancoPorCodigo(bancoArquivo);
@@ -180,8 +195,7 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
     QStringList linhas{l0};
     QString l;
     while (leitor.proxima(l)) {
-        if (l.size() > leiaute)
-            throw LargaDemais(leitor.numero(), static_cast<int>(l.size()), leiaute);
+        AjustarLargura(l, leitor.numero(), leiaute);
         linhas << l;
     }
     // an end-of-file mark (0x1A) and blank lines after the last record

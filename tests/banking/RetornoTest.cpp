@@ -485,3 +485,19 @@ TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
     EXPECT_GT(recusados, 100);
     EXPECT_GT(lidos, 100);
 }
+
+TEST(RetornoFixtures, BrancosAlemDaLarguraCortados)
+{
+    // every line padded with blanks past the layout's width reads as the file
+    // itself; a character past the width is still refused (LinhaLargaDemais)
+    for (const char *arquivo : {"CNAB400ITAU.RET", "CNAB240.RET"}) {
+        QList<QByteArray> l = linhasDe(LerFixture(arquivo));
+        TBoletoList base, largo;
+        Ler(juntar(l), arquivo[4] == '4' ? "341" : "001", base);
+        for (QByteArray &x : l)
+            x = x.leftJustified(410, ' ');
+        Ler(juntar(l), arquivo[4] == '4' ? "341" : "001", largo);
+        ASSERT_EQ(largo.GetCountItems(), base.GetCountItems()) << arquivo;
+        EXPECT_EQ(largo.GetItem(0)->ValorRecebido, base.GetItem(0)->ValorRecebido);
+    }
+}
