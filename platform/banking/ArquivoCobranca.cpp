@@ -92,6 +92,13 @@ void PadronizarLargura(QStringList &linhas, const TLeiaute &lt)
     }
 }
 
+// The end-of-file mark (0x1A) some systems put after the last line.
+void SemMarcaDeFim(QString &l)
+{
+    while (l.endsWith(QLatin1Char('\x1A')))
+        l.chop(1);
+}
+
 bool EmBranco(const QString &l)
 {
     for (QChar c : l)
@@ -174,6 +181,8 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
         throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
     }
     // the first line decides layout and bank before the rest is read
+    if (dispositivo.atEnd())
+        SemMarcaDeFim(l0);
     QString bancoArquivo;
     const int leiaute = DetectarLeiaute(l0, bancoArquivo);
     AjustarLargura(l0, 1, leiaute);
@@ -195,12 +204,12 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
     QStringList linhas{l0};
     QString l;
     while (leitor.proxima(l)) {
+        if (dispositivo.atEnd())
+            SemMarcaDeFim(l);
         AjustarLargura(l, leitor.numero(), leiaute);
         linhas << l;
     }
-    // an end-of-file mark (0x1A) and blank lines after the last record
-    while (linhas.last().endsWith(QLatin1Char('\x1A')))
-        linhas.last().chop(1);
+    // blank lines after the last record
     while (linhas.size() > 1 && linhas.last().trimmed().isEmpty())
         linhas.removeLast();
     PadronizarLargura(linhas, *banco.Leiaute(leiaute, false));

@@ -501,3 +501,20 @@ TEST(RetornoFixtures, BrancosAlemDaLarguraCortados)
         EXPECT_EQ(largo.GetItem(0)->ValorRecebido, base.GetItem(0)->ValorRecebido);
     }
 }
+
+TEST(RetornoFixtures, MarcaDeFimDeArquivo)
+{
+    // 0x1A after the last line, with or without a line end before it
+    for (const char *arquivo : {"CNAB400ITAU.RET", "CNAB240SANTANDER.RET"}) {
+        const char *banco = arquivo[4] == '4' ? "341" : "033";
+        QByteArray s = LerFixture(arquivo);
+        TBoletoList base;
+        Ler(s, banco, base);
+        while (s.endsWith('\n') || s.endsWith('\r')) s.chop(1);
+        for (const QByteArray &v : {s + "\x1A", s + "\r\n\x1A", s + "\n\x1A\x1A"}) {
+            TBoletoList l;
+            Ler(v, banco, l);
+            EXPECT_EQ(l.GetCountItems(), base.GetCountItems()) << arquivo;
+        }
+    }
+}
