@@ -181,8 +181,6 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
         throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
     }
     // the first line decides layout and bank before the rest is read
-    if (dispositivo.atEnd())
-        SemMarcaDeFim(l0);
     QString bancoArquivo;
     const int leiaute = DetectarLeiaute(l0, bancoArquivo);
     AjustarLargura(l0, 1, leiaute);
@@ -201,17 +199,18 @@ void TArquivoCobranca::LerRetornoDe(QIODevice &dispositivo)
         throw EArquivoBancario(1, 0, QStringLiteral("o banco %1 não tem leiaute CNAB %2 de retorno de cobrança.")
                                          .arg(banco.Codigo()).arg(leiaute));
 
+    // the rest, line by line (no line above 1024 positions, no more than the
+    // size cap)
     QStringList linhas{l0};
     QString l;
-    while (leitor.proxima(l)) {
-        if (dispositivo.atEnd())
-            SemMarcaDeFim(l);
-        AjustarLargura(l, leitor.numero(), leiaute);
+    while (leitor.proxima(l))
         linhas << l;
-    }
-    // blank lines after the last record
+    // an end-of-file mark, blank lines after the last record
+    SemMarcaDeFim(linhas.last());
     while (linhas.size() > 1 && linhas.last().trimmed().isEmpty())
         linhas.removeLast();
+    for (int i = 1; i < linhas.size(); ++i)
+        AjustarLargura(linhas[i], i + 1, leiaute);
     PadronizarLargura(linhas, *banco.Leiaute(leiaute, false));
 
     TBoletoList lidos(true);

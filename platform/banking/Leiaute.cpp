@@ -347,10 +347,11 @@ TLeitorLinhas::TLeitorLinhas(QIODevice &dispositivo, qint64 limite, int larguraM
 
 bool TLeitorLinhas::proxima(QString &linha)
 {
-    if (m_dispositivo.atEnd())
-        return false;
-    // the line end (CR LF) may follow the widest line allowed
-    QByteArray b = m_dispositivo.readLine(m_larguraMaxima + 3);
+    // the line end (CR LF) may follow the widest line allowed; an empty
+    // answer is the end of the file (a blank line still brings its "\n"),
+    // also on a pipe, where no data may be waiting yet
+    const qint64 maximo = m_larguraMaxima + 3;
+    QByteArray b = m_dispositivo.readLine(maximo);
     if (b.isEmpty())
         return false;
     ++m_numero;
@@ -359,7 +360,7 @@ bool TLeitorLinhas::proxima(QString &linha)
         throw Grande(m_limite);
     if (b.endsWith('\n'))
         b.chop(1);
-    else if (!m_dispositivo.atEnd())
+    else if (b.size() >= maximo - 1)
         throw EArquivoBancario(m_numero, m_larguraMaxima + 1,
                                QStringLiteral("linha com mais de %1 posições: não é um arquivo bancário.").arg(m_larguraMaxima));
     if (b.endsWith('\r'))

@@ -108,7 +108,8 @@ QByteArray LerArquivo(const QString &caminho, qint64 limite = TamanhoMaximoArqui
 
 // Reads a bank file line by line: CRLF or LF, a last line without line end.
 // A line longer than `larguraMaxima` is refused as soon as it is met, and so
-// is a file larger than `limite` bytes, without reading it into memory.
+// is a file larger than `limite` bytes, without reading it into memory. The
+// device reads blocking (a file, also a pipe opened as a file, or a buffer).
 class TLeitorLinhas {
 public:
     TLeitorLinhas(QIODevice &dispositivo, qint64 limite, int larguraMaxima = 1024);
