@@ -182,6 +182,7 @@ TEST(Boleto, GerarRecusaComMotivo)
         {"Sicoob sem modalidade", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.VariacaoCarteira.clear(); }, "Modalidade de cobrança do Sicoob não informada"},
         {"Sicoob com modalidade de três dígitos", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.VariacaoCarteira = "105"; }, "Modalidade de cobrança do Sicoob inválida"},
         {"Sicoob com cliente 1.5", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.Cedente.CodigoCedente = "1.5"; b.Cedente.DigitoCodigoCedente.clear(); }, "somente dígitos"},
+        {"Sicredi sem posto", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.Posto.clear(); b.Cedente.ContaBancaria.DigitoAgencia.clear(); }, "Posto não informado"},
         {"byte do Sicredi 1", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.ByteIdt = "1"; }, "Byte"},
         {"banco desconhecido", [](TBoleto &b) { PreencherBasico(b, "999", 1, "1"); }, "999"},
         {"banco vazio", [](TBoleto &b) { PreencherBasico(b, "", 1, "1"); }, "Banco não informado"},
