@@ -21,6 +21,8 @@ public:
     int Carteira = 0;
     int SequencialArquivo = 0;        // 0: taken from the first slip
     QDateTime DataGeracao;            // empty: now
+    // A return larger than this is refused before it is read.
+    qint64 TamanhoMaximo = TamanhoMaximoArquivo;
 
     // Writes every slip of the list; slips not yet completed are completed
     // first. Raises on failure; a file is written whole or not at all.
@@ -33,8 +35,10 @@ public:
     int LeiauteLido() const { return m_leiauteLido; }   // 240 or 400 after LerRetorno
     QString BancoLido() const { return m_bancoLido; }
 
-    // Reads a return from memory (the file reader calls this).
+    // Reads a return from memory or from a device, line by line: the first
+    // line (layout, bank) is checked before the rest is read.
     void LerRetornoDe(const QByteArray &conteudo);
+    void LerRetornoDe(QIODevice &dispositivo);
     // Lines of the remittance without writing them.
     QStringList LinhasRemessa() const;
 

@@ -1,6 +1,8 @@
 #include "Banco.h"
 #include "Modulos.h"
 #include "Texto.h"
+#include "Cnab400.h"
+#include <optional>
 
 namespace kiv::banco {
 
@@ -15,15 +17,25 @@ const TBanco &Banco756();
 
 QString NormalizarCodigoBanco(QStringView codigo)
 {
-    QString s = codigo.trimmed().left(3).toString();
-    // "1 - Banco do Brasil", "1|..." : digits at the start
+    // "341", "1", "341 - Itaú", "341-7", "1|...": the digits at the start,
+    // followed by nothing or by a separator. "3411" or "1.5" is no bank code.
+    const QStringView s = codigo.trimmed();
     qsizetype n = 0;
-    while (n < s.size() && s[n].isDigit())
+    while (n < s.size() && s[n].isDigit() && s[n].unicode() < 0x80)
         ++n;
-    s = s.left(n);
-    if (s.isEmpty())
+    if (n == 0)
         return {};
-    return s.rightJustified(3, QLatin1Char('0'));
+    if (n < s.size()) {
+        const QChar sep = s[n];
+        if (sep != QLatin1Char(' ') && sep != QLatin1Char('-') && sep != QLatin1Char('|') && sep != QLatin1Char('='))
+            return {};
+    }
+    QString d = s.left(n).toString();
+    while (d.size() > 3 && d.startsWith(QLatin1Char('0')))
+        d.remove(0, 1);
+    if (d.size() > 3)
+        return {};
+    return d.rightJustified(3, QLatin1Char('0'));
 }
 
 const TBanco &BancoPorCodigo(QStringView codigo)
@@ -38,6 +50,9 @@ const TBanco &BancoPorCodigo(QStringView codigo)
     if (c == QLatin1String("756")) return Banco756();
     if (codigo.trimmed().isEmpty())
         throw EBoleto(QStringLiteral("Banco não informado."));
+    if (c.isEmpty())
+        throw EBoleto(QStringLiteral("Código de banco \"%1\" inválido: informe os três dígitos do banco (por exemplo 341).")
+                          .arg(codigo.trimmed()));
     throw EBoleto(QStringLiteral("Banco \"%1\" não é atendido pelos serviços de boleto (bancos atendidos: 001, 033, 104, 237, 341, 748, 756).")
                       .arg(codigo.trimmed()));
 }
@@ -99,11 +114,15 @@ QList<TOpcao> TBanco::Protestos() const
 int TBanco::LeiauteRemessa(int seletor) const
 {
     const QList<int> l = LeiautesCobranca();
+    // 0 asks for CNAB 240, 2 for CNAB 400, 1 for the bank's main layout (the
+    // first it lists): before banks offered both, 1 and 2 both meant CNAB 400
+    // where there was one, and 353 (Santander) with 1 wrote CNAB 240.
     switch (seletor) {
     case 0:
         if (l.contains(lcCnab240)) return lcCnab240;
         break;
     case 1:
+        return l.first();
     case 2:
         if (l.contains(lcCnab400)) return lcCnab400;
         break;
@@ -149,6 +168,15 @@ QString TBanco::Numero(const QString &texto, int tamanho, const QString &nomeCam
     return s.rightJustified(tamanho, QLatin1Char('0'));
 }
 
+QString TBanco::DigitosDoCodigo(const QString &codigo)
+{
+    const QString t = codigo.trimmed();
+    const QString c = SomenteDigitos(t);
+    if (c.size() != QString(t).remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        return {};
+    return c;
+}
+
 void TBanco::ValidarCarteira(int carteira) const
 {
     for (const TOpcao &o : Carteiras())
@@ -165,6 +193,15 @@ void TBanco::ValidarComum(const TBoleto &b) const
     ValidarCodigoCedente(b.Cedente.CodigoCedente, b.Carteira);
     if (!b.DataVencimento.isValid())
         throw EBoleto(QStringLiteral("Data de vencimento não informada."));
+    // The due-date factor repeats every 9000 days and the bank reads it as
+    // the nearest date of its cycle: a due date 9000 days or more after the
+    // slip's processing date would be read as a date of the current cycle.
+    const QDate emissao = b.DataProcessamento.isValid() ? b.DataProcessamento.date() : QDate::currentDate();
+    if (emissao.daysTo(b.DataVencimento) >= 9000)
+        throw EBoleto(QStringLiteral("Data de vencimento %1 fora do ciclo do fator de vencimento: o fator se repete a cada 9000 dias "
+                                     "e o banco a leria como %2.")
+                          .arg(b.DataVencimento.toString(QStringLiteral("dd/MM/yyyy")),
+                               b.DataVencimento.addDays(-9000 * (emissao.daysTo(b.DataVencimento) / 9000)).toString(QStringLiteral("dd/MM/yyyy"))));
     if (b.ValorDocumento < kiv::Money())
         throw EBoleto(QStringLiteral("Valor do documento negativo."));
     if (b.ValorDocumento.toCents() > 9999999999LL)
@@ -242,104 +279,115 @@ void conferirBanco(const TBanco &banco, const QString &noArquivo, int linha, int
 
 } // namespace
 
-QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList<TBoleto *> &boletos,
-                            const TContextoRemessa &ctx, const TVariacao240 &var)
-{
-    if (boletos.isEmpty())
-        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-    const TBoleto &p = *boletos.first();
-    const TPessoa &ced = p.Cedente;
-    const TContaBancaria &cc = ced.ContaBancaria;
-    const int tipoInsc = ced.TipoInscricao == tiPessoaFisica ? 1 : 2;
-    QStringList linhas;
+namespace {
 
-    auto conta = [&](TLinha &l) {
-        l.digitos(u"agencia", cc.Agencia);
+// The pieces of a CNAB 240 collection remittance, one per record kind.
+struct TRemessa240 {
+    const TBanco &banco;
+    const TLeiaute &lt;
+    const TContextoRemessa &ctx;
+    const TVariacao240 &var;
+
+    int tipoInscricao(const TPessoa &p) const { return p.TipoInscricao == tiPessoaFisica ? 1 : 2; }
+
+    // agency and account where the record has them
+    void conta(TLinha &l, const TContaBancaria &cc) const
+    {
+        if (l.tem(u"agencia")) l.digitos(u"agencia", cc.Agencia);
         if (l.tem(u"dv_agencia")) l.texto(u"dv_agencia", cc.DigitoAgencia);
         if (l.tem(u"conta")) l.digitos(u"conta", cc.Conta);
         if (l.tem(u"dv_conta")) l.texto(u"dv_conta", cc.DigitoConta);
-    };
-    auto tem = [](const TRegistro &r, const char *c) { return r.campo(QString::fromLatin1(c)) != nullptr; };
+    }
 
-    const TRegistro &rha = *lt.registro(u"Header de arquivo");
-    TLinha ha(rha, lt.largura);
-    ha.numero(u"banco", banco.Codigo().toInt());
-    ha.numero(u"tipo_inscricao", tipoInsc);
-    ha.digitos(u"inscricao", ced.InscricaoFederal);
-    if (tem(rha, "agencia")) conta(ha);
-    ha.texto(u"nome_empresa", ced.Nome);
-    ha.texto(u"nome_banco", banco.Nome());
-    ha.numero(u"codigo_remessa", 1);
-    ha.data(u"data_geracao", ctx.geracao.date());
-    if (tem(rha, "hora_geracao")) ha.digitos(u"hora_geracao", ctx.geracao.time().toString(QStringLiteral("HHmmss")));
-    ha.numero(u"nsa", ctx.sequencial);
-    if (var.headerArquivo) var.headerArquivo(ha, p, ctx);
-    linhas << ha.str();
+    TLinha detalhe(const char16_t *registro, int sequencial) const
+    {
+        TLinha l(*lt.registro(registro), lt.largura);
+        l.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", sequencial);
+        l.numero(u"movimento", 1);
+        return l;
+    }
 
-    const TRegistro &rhl = *lt.registro(u"Header de lote");
-    TLinha hl(rhl, lt.largura);
-    hl.numero(u"banco", banco.Codigo().toInt());
-    hl.numero(u"lote", 1);
-    hl.numero(u"tipo_inscricao", tipoInsc);
-    hl.digitos(u"inscricao", ced.InscricaoFederal);
-    if (tem(rhl, "agencia")) conta(hl);
-    hl.texto(u"nome_empresa", ced.Nome);
-    hl.numero(u"numero_remessa", ctx.sequencial);
-    hl.data(u"data_gravacao", ctx.geracao.date());
-    if (var.headerLote) var.headerLote(hl, p, ctx);
-    linhas << hl.str();
+    QString headerArquivo(const TBoleto &p) const
+    {
+        const TPessoa &ced = p.Cedente;
+        TLinha ha(*lt.registro(u"Header de arquivo"), lt.largura);
+        ha.numero(u"banco", banco.Codigo().toInt());
+        ha.numero(u"tipo_inscricao", tipoInscricao(ced));
+        ha.digitos(u"inscricao", ced.InscricaoFederal);
+        conta(ha, ced.ContaBancaria);
+        ha.texto(u"nome_empresa", ced.Nome);
+        ha.texto(u"nome_banco", banco.Nome());
+        ha.numero(u"codigo_remessa", 1);
+        ha.data(u"data_geracao", ctx.geracao.date());
+        if (ha.tem(u"hora_geracao")) ha.digitos(u"hora_geracao", ctx.geracao.time().toString(QStringLiteral("HHmmss")));
+        ha.numero(u"nsa", ctx.sequencial);
+        if (var.headerArquivo) var.headerArquivo(ha, p, ctx);
+        return ha.str();
+    }
 
-    int seq = 0;
-    const TRegistro &rp = *lt.registro(u"Segmento P");
-    const TRegistro &rq = *lt.registro(u"Segmento Q");
-    const TRegistro &rr = *lt.registro(u"Segmento R");
-    for (const TBoleto *b : boletos) {
-        TLinha sp(rp, lt.largura);
-        sp.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
-        sp.numero(u"movimento", 1);
-        if (tem(rp, "agencia")) conta(sp);
-        sp.texto(u"numero_documento", b->NumeroDocumento);
-        sp.data(u"vencimento", b->DataVencimento);
-        sp.valor(u"valor_titulo", b->ValorDocumento);
-        sp.digitos(u"especie", banco.CodigoEspecie(b->EspecieTitulo, lcCnab240));
-        sp.texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N");
-        sp.data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date());
+    QString headerLote(const TBoleto &p) const
+    {
+        const TPessoa &ced = p.Cedente;
+        TLinha hl(*lt.registro(u"Header de lote"), lt.largura);
+        hl.numero(u"banco", banco.Codigo().toInt());
+        hl.numero(u"lote", 1);
+        hl.numero(u"tipo_inscricao", tipoInscricao(ced));
+        hl.digitos(u"inscricao", ced.InscricaoFederal);
+        conta(hl, ced.ContaBancaria);
+        hl.texto(u"nome_empresa", ced.Nome);
+        hl.numero(u"numero_remessa", ctx.sequencial);
+        hl.data(u"data_gravacao", ctx.geracao.date());
+        if (var.headerLote) var.headerLote(hl, p, ctx);
+        return hl.str();
+    }
+
+    // Segment P: the title (our-number, due date, value, interest, discount,
+    // protest and write-off instructions).
+    QString segmentoP(const TBoleto &b, int sequencial) const
+    {
+        TLinha sp = detalhe(u"Segmento P", sequencial);
+        conta(sp, b.Cedente.ContaBancaria);
+        sp.texto(u"numero_documento", b.NumeroDocumento);
+        sp.data(u"vencimento", b.DataVencimento);
+        sp.valor(u"valor_titulo", b.ValorDocumento);
+        sp.digitos(u"especie", banco.CodigoEspecie(b.EspecieTitulo, lcCnab240));
+        sp.texto(u"aceite", b.AceiteDocumento == adSim ? u"A" : u"N");
+        sp.data(u"data_emissao", b.DataDocumento.isValid() ? b.DataDocumento : ctx.geracao.date());
         // interest: 1 = value per day, 2 = monthly rate, 3 = exempt
-        const int codJuros = b->TipoJuro == tjValorDia ? 1 : b->TipoJuro == tjTaxaMensal ? 2 : 3;
+        const int codJuros = b.TipoJuro == tjValorDia ? 1 : b.TipoJuro == tjTaxaMensal ? 2 : 3;
         sp.numero(u"codigo_juros", codJuros);
         if (codJuros != 3) {
-            sp.data(u"data_juros", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1));
-            sp.valor(u"juros", b->ValorMoraJuros);
+            sp.data(u"data_juros", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1));
+            sp.valor(u"juros", b.ValorMoraJuros);
         }
-        if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid()) {
+        if (b.ValorBonificacao > kiv::Money() && b.DataDesconto.isValid()) {
             sp.numero(u"codigo_desconto", 1);  // fixed value up to the date
-            sp.data(u"data_desconto", b->DataDesconto);
-            sp.valor(u"desconto", b->ValorBonificacao);
+            sp.data(u"data_desconto", b.DataDesconto);
+            sp.valor(u"desconto", b.ValorBonificacao);
         }
-        sp.valor(u"iof", b->ValorIOF);
-        sp.valor(u"abatimento", b->ValorAbatimento);
-        sp.texto(u"uso_empresa", b->SeuNumero.isEmpty() ? QString::number(b->CodigoBoleto) : b->SeuNumero);
-        const bool protesta = b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0;
-        sp.numero(u"codigo_protesto", !protesta ? 3 : b->TipoProtesto == tpDiasUteis ? 2 : 1);
-        if (protesta) sp.numero(u"dias_protesto", b->DiasProtestar);
-        sp.numero(u"codigo_baixa", b->BaixaDevolucao ? 1 : 2);
-        if (b->BaixaDevolucao) sp.numero(u"dias_baixa", b->DiasBaixaDevolucao);
-        if (tem(rp, "moeda")) sp.numero(u"moeda", 9);
-        if (var.segmentoP) var.segmentoP(sp, *b);
-        linhas << sp.str();
+        sp.valor(u"iof", b.ValorIOF);
+        sp.valor(u"abatimento", b.ValorAbatimento);
+        sp.texto(u"uso_empresa", b.SeuNumero.isEmpty() ? QString::number(b.CodigoBoleto) : b.SeuNumero);
+        const bool protesta = b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0;
+        sp.numero(u"codigo_protesto", !protesta ? 3 : b.TipoProtesto == tpDiasUteis ? 2 : 1);
+        if (protesta) sp.numero(u"dias_protesto", b.DiasProtestar);
+        sp.numero(u"codigo_baixa", b.BaixaDevolucao ? 1 : 2);
+        if (b.BaixaDevolucao) sp.numero(u"dias_baixa", b.DiasBaixaDevolucao);
+        if (sp.tem(u"moeda")) sp.numero(u"moeda", 9);
+        if (var.segmentoP) var.segmentoP(sp, b);
+        return sp.str();
+    }
 
-        TLinha sq(rq, lt.largura);
-        sq.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
-        sq.numero(u"movimento", 1);
-        sq.numero(u"tipo_inscricao", b->Sacado.TipoInscricao == tiPessoaFisica ? 1 : 2);
-        sq.digitos(u"inscricao", b->Sacado.InscricaoFederal);
-        sq.texto(u"nome", b->Sacado.Nome);
-        if (b->Sacado.TemEndereco) {
-            const TEndereco &e = b->Sacado.Endereco;
-            QString rua = e.Rua;
-            if (!e.Numero.isEmpty()) rua += QStringLiteral(", ") + e.Numero;
-            if (!e.Complemento.trimmed().isEmpty()) rua += QLatin1Char(' ') + e.Complemento.trimmed();
-            sq.texto(u"endereco", rua);
+    // Segment Q: the payer.
+    QString segmentoQ(const TBoleto &b, int sequencial) const
+    {
+        TLinha sq = detalhe(u"Segmento Q", sequencial);
+        sq.numero(u"tipo_inscricao", tipoInscricao(b.Sacado));
+        sq.digitos(u"inscricao", b.Sacado.InscricaoFederal);
+        sq.texto(u"nome", b.Sacado.Nome);
+        if (b.Sacado.TemEndereco) {
+            const TEndereco &e = b.Sacado.Endereco;
+            sq.texto(u"endereco", EnderecoCompleto(e));
             sq.texto(u"bairro", e.Bairro);
             const QString cep = SomenteDigitos(e.CEP).rightJustified(8, QLatin1Char('0'));
             sq.digitos(u"cep", cep.left(5));
@@ -347,34 +395,183 @@ QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList
             sq.texto(u"cidade", e.Cidade);
             sq.texto(u"uf", e.Estado);
         }
-        linhas << sq.str();
-
-        if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money()) {
-            TLinha sr(rr, lt.largura);
-            sr.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1).numero(u"sequencial", ++seq);
-            sr.numero(u"movimento", 1);
-            sr.numero(u"codigo_multa", 1);   // fixed value
-            sr.data(u"data_multa", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1));
-            sr.valor(u"multa", b->ValorMulta);
-            linhas << sr.str();
-        }
+        return sq.str();
     }
 
-    TLinha tl(*lt.registro(u"Trailer de lote"), lt.largura);
-    tl.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1);
-    tl.numero(u"qtd_registros", seq + 2);
-    linhas << tl.str();
+    // Segment R: the fine, written only when the slip has one.
+    QString segmentoR(const TBoleto &b, int sequencial) const
+    {
+        TLinha sr = detalhe(u"Segmento R", sequencial);
+        sr.numero(u"codigo_multa", 1);   // fixed value
+        sr.data(u"data_multa", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1));
+        sr.valor(u"multa", b.ValorMulta);
+        return sr.str();
+    }
 
-    const TRegistro &rta = *lt.registro(u"Trailer de arquivo");
-    TLinha ta(rta, lt.largura);
-    ta.numero(u"banco", banco.Codigo().toInt());
-    if (rta.campo(u"lote")->fixo.isEmpty())
-        ta.numero(u"lote", 9999);
-    ta.numero(u"qtd_lotes", 1);
-    ta.numero(u"qtd_registros", linhas.size() + 1);
-    linhas << ta.str();
+    QString trailerLote(int detalhes) const
+    {
+        TLinha tl(*lt.registro(u"Trailer de lote"), lt.largura);
+        tl.numero(u"banco", banco.Codigo().toInt()).numero(u"lote", 1);
+        tl.numero(u"qtd_registros", detalhes + 2);
+        return tl.str();
+    }
+
+    QString trailerArquivo(int registros) const
+    {
+        const TRegistro &rta = *lt.registro(u"Trailer de arquivo");
+        TLinha ta(rta, lt.largura);
+        ta.numero(u"banco", banco.Codigo().toInt());
+        if (rta.campo(u"lote")->fixo.isEmpty())
+            ta.numero(u"lote", 9999);
+        ta.numero(u"qtd_lotes", 1);
+        ta.numero(u"qtd_registros", registros);
+        return ta.str();
+    }
+};
+
+} // namespace
+
+QStringList GerarRemessa240(const TBanco &banco, const TLeiaute &lt, const QList<TBoleto *> &boletos,
+                            const TContextoRemessa &ctx, const TVariacao240 &var)
+{
+    if (boletos.isEmpty())
+        throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
+    const TRemessa240 r{banco, lt, ctx, var};
+    QStringList linhas;
+    linhas << r.headerArquivo(*boletos.first()) << r.headerLote(*boletos.first());
+    int seq = 0;
+    for (const TBoleto *b : boletos) {
+        linhas << r.segmentoP(*b, seq + 1) << r.segmentoQ(*b, seq + 2);
+        seq += 2;
+        if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money())
+            linhas << r.segmentoR(*b, ++seq);
+    }
+    linhas << r.trailerLote(seq);
+    linhas << r.trailerArquivo(static_cast<int>(linhas.size()) + 1);
     return linhas;
 }
+
+namespace {
+
+// The direction of a CNAB 240 file. Position 143 of the file header says
+// 1 (remittance) or 2 (return), but some banks leave it 0 or blank (Sicoob
+// writes "0" on its returns): then the segments decide.
+void ConferirDirecao240(const TLeitorLinha &h)
+{
+    const QString codigo = h.bruto(u"codigo_remessa");
+    if (codigo == QLatin1String("1"))
+        throw EArquivoBancario(1, 143, QStringLiteral("o header não é de arquivo de retorno (código \"1\", remessa; esperado \"2\")."));
+}
+
+// The batch of a CNAB 240 return being read: its number, its records and
+// the sequence of its details.
+struct TLote240 {
+    QString numero;
+    int registros = 0;   // header, details and trailer so far
+    int detalhes = 0;
+};
+
+void AbrirLote(std::optional<TLote240> &lote, const QString &l, int n)
+{
+    if (lote)
+        throw EArquivoBancario(n, 8, QStringLiteral("header de lote sem o trailer do lote %1.").arg(lote->numero));
+    lote = TLote240{l.mid(3, 4), 1, 0};
+}
+
+// A detail must belong to the open batch and follow the one before it:
+// a removed or repeated line breaks the sequence.
+void ConferirDetalhe(std::optional<TLote240> &lote, const QString &l, int n)
+{
+    if (!lote)
+        throw EArquivoBancario(n, 8, QStringLiteral("registro de detalhe fora de lote (falta o header de lote)."));
+    if (l.mid(3, 4) != lote->numero)
+        throw EArquivoBancario(n, 4, QStringLiteral("detalhe do lote %1 dentro do lote %2.").arg(l.mid(3, 4), lote->numero));
+    const QString seq = l.mid(8, 5);
+    const int esperado = lote->detalhes + 1;
+    if (!SoDigitos(seq) || seq.toInt() != esperado)
+        throw EArquivoBancario(n, 9, QStringLiteral("sequencial \"%1\" do registro no lote; esperado %2 (registro removido, repetido ou fora de ordem).")
+                                         .arg(seq).arg(esperado));
+    ++lote->detalhes;
+    ++lote->registros;
+}
+
+// The batch trailer counts the batch's records. FEBRABAN counts header,
+// details and trailer; some banks (Santander) count the details alone:
+// either is taken, any other count is refused.
+void FecharLote(std::optional<TLote240> &lote, const TRegistro &rl, const QString &l, int n, int &lotes)
+{
+    if (!lote)
+        throw EArquivoBancario(n, 8, QStringLiteral("trailer de lote sem header de lote."));
+    if (l.mid(3, 4) != lote->numero)
+        throw EArquivoBancario(n, 4, QStringLiteral("trailer do lote %1 fecha o lote %2.").arg(l.mid(3, 4), lote->numero));
+    ++lote->registros;
+    const TLeitorLinha t(rl, l, n);
+    const std::int64_t qtd = t.numero(u"qtd_registros");
+    if (qtd != lote->registros && qtd != lote->detalhes)
+        throw EArquivoBancario(n, rl.campo(u"qtd_registros")->inicio,
+                               QStringLiteral("trailer de lote informa %1 registros; o lote tem %2 (%3 detalhes).")
+                                   .arg(qtd).arg(lote->registros).arg(lote->detalhes));
+    lote.reset();
+    ++lotes;
+}
+
+void FecharArquivo240(const TRegistro &ra, const QString &l, int n, int lotes)
+{
+    const TLeitorLinha t(ra, l, n);
+    const std::int64_t qtdLotes = t.numero(u"qtd_lotes");
+    if (qtdLotes != lotes)
+        throw EArquivoBancario(n, ra.campo(u"qtd_lotes")->inicio,
+                               QStringLiteral("trailer de arquivo informa %1 lotes; o arquivo tem %2.").arg(qtdLotes).arg(lotes));
+    const std::int64_t qtd = t.numero(u"qtd_registros");
+    if (qtd != n)
+        throw EArquivoBancario(n, ra.campo(u"qtd_registros")->inicio,
+                               QStringLiteral("trailer de arquivo informa %1 registros; o arquivo tem %2.").arg(qtd).arg(n));
+}
+
+// What every title record of a return begins with: the bank, the
+// occurrence, the our-number as in the file, the wallet and the document.
+void LerIdentificacao(TBoleto &b, const TBanco &banco, const TLeitorLinha &r, const QHash<QString, QString> &ocorrencias,
+                      const QStringList &liquidacoes)
+{
+    b.Cedente.ContaBancaria.Banco = banco.Codigo();
+    ocorrencia(b, r.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
+    r.numero(u"ocorrencia");
+    b.DadosGerados.NumeroBancario = r.texto(u"nosso_numero");
+    b.NossoNumero = b.DadosGerados.NumeroBancario;
+    if (r.tem(u"carteira")) b.Carteira = static_cast<int>(r.numero(u"carteira"));
+    b.NumeroDocumento = r.texto(u"numero_documento");
+}
+
+void LerSegmentoT(TBoleto &b, const TBanco &banco, const TLeitorLinha &t, const QHash<QString, QString> &ocorrencias,
+                  const QStringList &liquidacoes)
+{
+    LerIdentificacao(b, banco, t, ocorrencias, liquidacoes);
+    b.SeuNumero = t.texto(u"uso_empresa");
+    b.DataVencimento = t.data(u"vencimento");
+    b.ValorDocumento = t.valor(u"valor_titulo");
+    b.ValorDespesaCobranca = t.valor(u"tarifa");
+    b.Sacado.Nome = t.texto(u"sacado_nome");
+    b.Sacado.InscricaoFederal = SemZerosEsquerda(t.texto(u"sacado_inscricao"));
+    b.MotivoRejeicaoComando = t.texto(u"motivo");
+}
+
+// Segment U: the amounts of the payment. "valor_pago" (78-92) is what the
+// payer paid, before the bank's fee.
+void LerSegmentoU(TBoleto &b, const TLeitorLinha &u)
+{
+    b.ValorMoraJuros = u.valor(u"juros");
+    b.ValorDesconto = u.valor(u"desconto");
+    b.ValorAbatimento = u.valor(u"abatimento");
+    b.ValorIOF = u.valor(u"iof");
+    b.ValorRecebido = u.valor(u"valor_pago");
+    b.ValorOutrasDespesas = u.valor(u"outras_despesas");
+    b.ValorOutrosCreditos = u.valor(u"outros_creditos");
+    b.DataOcorrencia = u.data(u"data_ocorrencia");
+    b.DataCredito = u.data(u"data_credito");
+    b.ValorPago = b.Liquidacao ? b.ValorRecebido : kiv::Money();
+}
+
+} // namespace
 
 void LerRetorno240(const TBanco &banco, const TLeiaute &lt, const QStringList &linhas, TBoletoList &saida,
                    const std::function<void(TBoleto &, const TLeitorLinha &)> &ajustar,
@@ -383,18 +580,19 @@ void LerRetorno240(const TBanco &banco, const TLeiaute &lt, const QStringList &l
     const TRegistro *ha = lt.registro(u"Header de arquivo");
     const TRegistro *rt = lt.registro(u"Segmento T");
     const TRegistro *ru = lt.registro(u"Segmento U");
+    const TRegistro *tl = lt.registro(u"Trailer de lote");
     const TRegistro *ta = lt.registro(u"Trailer de arquivo");
     if (!ha->identifica(linhas.first()))
         throw EArquivoBancario(1, 8, QStringLiteral("esperado o header de arquivo (registro tipo 0)."));
     {
-        TLeitorLinha h(*ha, linhas.first(), 1);
+        const TLeitorLinha h(*ha, linhas.first(), 1);
         conferirBanco(banco, h.bruto(u"banco"), 1, 1);
-        if (h.bruto(u"codigo_remessa") != QLatin1String("2"))
-            throw EArquivoBancario(1, 143, QStringLiteral("o header não é de arquivo de retorno (código \"%1\", esperado \"2\").")
-                                               .arg(h.bruto(u"codigo_remessa")));
+        ConferirDirecao240(h);
     }
     TBoletoList lidos(true);
     TBoleto *atual = nullptr;
+    std::optional<TLote240> lote;
+    int lotes = 0;
     bool fim = false;
     for (int i = 1; i < linhas.size(); ++i) {
         const int n = i + 1;
@@ -409,59 +607,43 @@ void LerRetorno240(const TBanco &banco, const TLeiaute &lt, const QStringList &l
         const QChar tipo = l[7];
         if (tipo == QLatin1Char('3')) {
             const QChar seg = l[13];
+            if (seg == QLatin1Char('P') || seg == QLatin1Char('Q') || seg == QLatin1Char('R') || seg == QLatin1Char('S'))
+                throw EArquivoBancario(n, 14, QStringLiteral("segmento %1 é de remessa: o arquivo é uma remessa, não um retorno.").arg(seg));
+            if (seg != QLatin1Char('T') && seg != QLatin1Char('U'))
+                throw EArquivoBancario(n, 14, QStringLiteral("segmento \"%1\" desconhecido no retorno de cobrança (esperado T ou U).").arg(seg));
+            if (seg == QLatin1Char('T') && atual)
+                throw EArquivoBancario(n, 14, QStringLiteral("esperado o segmento U do título da linha anterior, encontrado segmento T."));
+            if (seg == QLatin1Char('U') && !atual)
+                throw EArquivoBancario(n, 14, QStringLiteral("segmento U sem o segmento T que o antecede."));
+            ConferirDetalhe(lote, l, n);
             if (seg == QLatin1Char('T')) {
-                if (atual)
-                    throw EArquivoBancario(n, 14, QStringLiteral("esperado o segmento U do título da linha anterior, encontrado segmento T."));
-                TLeitorLinha t(*rt, l, n);
+                const TLeitorLinha t(*rt, l, n);
                 atual = new TBoleto;
                 lidos.Add(atual);
-                atual->Cedente.ContaBancaria.Banco = banco.Codigo();
-                ocorrencia(*atual, t.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
-                t.numero(u"ocorrencia");
-                atual->DadosGerados.NumeroBancario = t.texto(u"nosso_numero");
-                atual->NossoNumero = atual->DadosGerados.NumeroBancario;
-                atual->Carteira = static_cast<int>(t.numero(u"carteira"));
-                atual->NumeroDocumento = t.texto(u"numero_documento");
-                atual->SeuNumero = t.texto(u"uso_empresa");
-                atual->DataVencimento = t.data(u"vencimento");
-                atual->ValorDocumento = t.valor(u"valor_titulo");
-                atual->ValorDespesaCobranca = t.valor(u"tarifa");
-                atual->Sacado.Nome = t.texto(u"sacado_nome");
-                atual->Sacado.InscricaoFederal = SemZerosEsquerda(t.texto(u"sacado_inscricao"));
-                atual->MotivoRejeicaoComando = t.texto(u"motivo");
+                LerSegmentoT(*atual, banco, t, ocorrencias, liquidacoes);
                 if (ajustar) ajustar(*atual, t);
-            } else if (seg == QLatin1Char('U')) {
-                if (!atual)
-                    throw EArquivoBancario(n, 14, QStringLiteral("segmento U sem o segmento T que o antecede."));
-                TLeitorLinha u(*ru, l, n);
-                atual->ValorMoraJuros = u.valor(u"juros");
-                atual->ValorDesconto = u.valor(u"desconto");
-                atual->ValorAbatimento = u.valor(u"abatimento");
-                atual->ValorIOF = u.valor(u"iof");
-                atual->ValorRecebido = u.valor(u"valor_pago");
-                atual->ValorOutrasDespesas = u.valor(u"outras_despesas");
-                atual->ValorOutrosCreditos = u.valor(u"outros_creditos");
-                atual->DataOcorrencia = u.data(u"data_ocorrencia");
-                atual->DataCredito = u.data(u"data_credito");
-                atual = nullptr;
             } else {
-                throw EArquivoBancario(n, 14, QStringLiteral("segmento \"%1\" desconhecido no retorno de cobrança (esperado T ou U).").arg(seg));
+                LerSegmentoU(*atual, TLeitorLinha(*ru, l, n));
+                atual = nullptr;
             }
             continue;
         }
         if (atual)
             throw EArquivoBancario(n, 14, QStringLiteral("esperado o segmento U do título da linha anterior."));
-        if (tipo == QLatin1Char('1') || tipo == QLatin1Char('5'))
-            continue;
-        if (tipo == QLatin1Char('9')) {
-            TLeitorLinha t(*ta, l, n);
-            t.numero(u"qtd_registros");
+        if (tipo == QLatin1Char('1')) {
+            AbrirLote(lote, l, n);
+        } else if (tipo == QLatin1Char('5')) {
+            FecharLote(lote, *tl, l, n, lotes);
+        } else if (tipo == QLatin1Char('9')) {
+            if (lote)
+                throw EArquivoBancario(n, 8, QStringLiteral("trailer de arquivo antes do trailer do lote %1.").arg(lote->numero));
+            FecharArquivo240(*ta, l, n, lotes);
             fim = true;
-            continue;
-        }
-        if (tipo == QLatin1Char('0'))
+        } else if (tipo == QLatin1Char('0')) {
             throw EArquivoBancario(n, 8, QStringLiteral("segundo header de arquivo (registro tipo 0)."));
-        throw EArquivoBancario(n, 8, QStringLiteral("tipo de registro \"%1\" desconhecido (esperado 1, 3, 5 ou 9).").arg(tipo));
+        } else {
+            throw EArquivoBancario(n, 8, QStringLiteral("tipo de registro \"%1\" desconhecido (esperado 1, 3, 5 ou 9).").arg(tipo));
+        }
     }
     if (atual)
         throw EArquivoBancario(linhas.size(), 0, QStringLiteral("arquivo termina antes do segmento U do último título."));
@@ -469,6 +651,63 @@ void LerRetorno240(const TBanco &banco, const TLeiaute &lt, const QStringList &l
         throw EArquivoBancario(linhas.size(), 0, QStringLiteral("arquivo incompleto: termina sem o trailer de arquivo (registro tipo 9)."));
     saida.Assumir(lidos);
 }
+
+namespace {
+
+// Every CNAB 400 record carries its own line number at 395-400: a removed
+// or repeated line breaks it.
+void ConferirSequencial400(const TRegistro &r, const QString &l, int n)
+{
+    const TCampo *seq = r.campo(u"sequencial");
+    if (!seq)
+        return;
+    const std::int64_t s = TLeitorLinha(r, l, n).numero(u"sequencial");
+    if (s != n)
+        throw EArquivoBancario(n, seq->inicio, QStringLiteral("sequencial do registro %1; esperado %2 (registro removido, repetido ou fora de ordem).")
+                                                   .arg(s).arg(n));
+}
+
+// Where the bank's trailer counts the file's titles and sums their face
+// values (fields "qtd_detalhes", "valor_total"), they must match.
+void ConferirTrailer400(const TRegistro &r, const QString &l, int n, int detalhes, const kiv::Money &total)
+{
+    const TLeitorLinha t(r, l, n);
+    if (r.campo(u"qtd_detalhes") && t.numero(u"qtd_detalhes") != detalhes)
+        throw EArquivoBancario(n, r.campo(u"qtd_detalhes")->inicio, QStringLiteral("trailer informa %1 títulos; o arquivo tem %2.")
+                                                                         .arg(t.numero(u"qtd_detalhes")).arg(detalhes));
+    if (r.campo(u"valor_total") && t.valor(u"valor_total") != total)
+        throw EArquivoBancario(n, r.campo(u"valor_total")->inicio, QStringLiteral("trailer informa valor total %1; os títulos somam %2.")
+                                                                        .arg(t.valor(u"valor_total").toString(2), total.toString(2)));
+}
+
+void LerDetalhe400(TBoleto &b, const TBanco &banco, const TLeitorLinha &r, const QHash<QString, QString> &ocorrencias,
+                   const QStringList &liquidacoes)
+{
+    LerIdentificacao(b, banco, r, ocorrencias, liquidacoes);
+    auto valor = [&r](const char16_t *c) { return r.tem(c) ? r.valor(c) : kiv::Money(); };
+    auto data = [&r](const char16_t *c) { return r.tem(c) ? r.data(c) : QDate(); };
+    b.DataOcorrencia = data(u"data_ocorrencia");
+    b.DataVencimento = data(u"vencimento");
+    b.ValorDocumento = r.valor(u"valor_titulo");
+    b.ValorDespesaCobranca = valor(u"tarifa");
+    b.ValorOutrasDespesas = valor(u"outras_despesas");
+    b.ValorIOF = valor(u"iof");
+    b.ValorAbatimento = valor(u"abatimento");
+    b.ValorDesconto = valor(u"desconto");
+    b.ValorRecebido = valor(u"valor_recebido");
+    b.ValorMoraJuros = valor(u"juros");
+    b.ValorMulta = valor(u"multa");
+    b.ValorOutrosCreditos = valor(u"outros_creditos");
+    b.DataCredito = data(u"data_credito");
+    if (r.tem(u"motivo")) b.MotivoRejeicaoComando = r.texto(u"motivo");
+    if (r.tem(u"sacado_nome")) b.Sacado.Nome = r.texto(u"sacado_nome");
+    if (r.tem(u"uso_empresa")) b.SeuNumero = r.texto(u"uso_empresa");
+    // what the payer paid: the amount received as most banks report it
+    // gross; a bank that reports it net corrects it in its own step
+    b.ValorPago = b.Liquidacao ? b.ValorRecebido : kiv::Money();
+}
+
+} // namespace
 
 void LerRetorno400(const TBanco &banco, const TLeiaute &lt, const QStringList &linhas, TBoletoList &saida,
                    const std::function<void(TBoleto &, const TLeitorLinha &)> &ajustar,
@@ -478,13 +717,15 @@ void LerRetorno400(const TBanco &banco, const TLeiaute &lt, const QStringList &l
     const TRegistro *d = lt.registro(u"Detalhe");
     const TRegistro *t = lt.registro(u"Trailer");
     const QString &l0 = linhas.first();
-    if (!l0.startsWith(QLatin1String("02RETORNO")))
+    if (!l0.startsWith(QLatin1String("02")))
         throw EArquivoBancario(1, 1, QStringLiteral("esperado o header de retorno (\"02RETORNO\"), encontrado \"%1\".").arg(l0.left(9)));
     {
-        TLeitorLinha lh(*h, l0, 1);
+        const TLeitorLinha lh(*h, l0, 1);
         conferirBanco(banco, lh.bruto(u"banco"), 1, h->campo(u"banco")->inicio);
+        ConferirSequencial400(*h, l0, 1);
     }
     TBoletoList lidos(true);
+    kiv::Money total;
     bool fim = false;
     for (int i = 1; i < linhas.size(); ++i) {
         const int n = i + 1;
@@ -494,6 +735,8 @@ void LerRetorno400(const TBanco &banco, const TLeiaute &lt, const QStringList &l
         if (l.trimmed().isEmpty())
             throw EArquivoBancario(n, 0, QStringLiteral("linha vazia no meio do arquivo."));
         if (t->identifica(l)) {
+            ConferirSequencial400(*t, l, n);
+            ConferirTrailer400(*t, l, n, lidos.GetCountItems(), total);
             fim = true;
             continue;
         }
@@ -504,34 +747,12 @@ void LerRetorno400(const TBanco &banco, const TLeiaute &lt, const QStringList &l
             throw EArquivoBancario(n, 1, QStringLiteral("tipo de registro \"%1\" desconhecido (esperado \"%2\" ou \"9\").")
                                              .arg(l.left(1), id ? id->fixo : QString()));
         }
-        TLeitorLinha r(*d, l, n);
+        const TLeitorLinha r(*d, l, n);
+        ConferirSequencial400(*d, l, n);
         auto *b = new TBoleto;
         lidos.Add(b);
-        b->Cedente.ContaBancaria.Banco = banco.Codigo();
-        ocorrencia(*b, r.bruto(u"ocorrencia"), ocorrencias, liquidacoes);
-        r.numero(u"ocorrencia");
-        b->DadosGerados.NumeroBancario = r.texto(u"nosso_numero");
-        b->NossoNumero = b->DadosGerados.NumeroBancario;
-        if (r.tem(u"carteira")) b->Carteira = static_cast<int>(r.numero(u"carteira"));
-        b->NumeroDocumento = r.texto(u"numero_documento");
-        auto valor = [&r](const char16_t *c) { return r.tem(c) ? r.valor(c) : kiv::Money(); };
-        auto data = [&r](const char16_t *c) { return r.tem(c) ? r.data(c) : QDate(); };
-        b->DataOcorrencia = data(u"data_ocorrencia");
-        b->DataVencimento = data(u"vencimento");
-        b->ValorDocumento = r.valor(u"valor_titulo");
-        b->ValorDespesaCobranca = valor(u"tarifa");
-        b->ValorOutrasDespesas = valor(u"outras_despesas");
-        b->ValorIOF = valor(u"iof");
-        b->ValorAbatimento = valor(u"abatimento");
-        b->ValorDesconto = valor(u"desconto");
-        b->ValorRecebido = valor(u"valor_recebido");
-        b->ValorMoraJuros = valor(u"juros");
-        b->ValorMulta = valor(u"multa");
-        b->ValorOutrosCreditos = valor(u"outros_creditos");
-        b->DataCredito = data(u"data_credito");
-        if (r.tem(u"motivo")) b->MotivoRejeicaoComando = r.texto(u"motivo");
-        if (r.tem(u"sacado_nome")) b->Sacado.Nome = r.texto(u"sacado_nome");
-        if (r.tem(u"uso_empresa")) b->SeuNumero = r.texto(u"uso_empresa");
+        LerDetalhe400(*b, banco, r, ocorrencias, liquidacoes);
+        total += b->ValorDocumento;
         if (ajustar) ajustar(*b, r);
     }
     if (!fim)

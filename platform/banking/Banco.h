@@ -59,6 +59,9 @@ protected:
     void ValidarComum(const TBoleto &b) const;
     void ValidarCarteira(int carteira) const;
     static QString Numero(const QString &texto, int tamanho, const QString &nomeCampo);  // digits, zero-padded, raises when longer
+    // The digits of a beneficiary code as people write it ("12.345-6"); empty
+    // when it holds anything but digits, dots and dashes.
+    static QString DigitosDoCodigo(const QString &codigo);
 };
 
 // The bank for a code ("1", "001", "341 - Itaú" all work: the first three

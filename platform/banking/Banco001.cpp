@@ -141,21 +141,13 @@ public:
             l.nome = QStringLiteral("CNAB 400 Banco do Brasil cobrança CBR643 (retorno)");
             l.largura = 400;
             l.registros << Header400Retorno({N("sequencial_retorno", 101, 107), N("convenio", 150, 156)});
-            l.registros << Registro("Detalhe", 400, {
+            l.registros << Registro("Detalhe", 400, QList<TCampo>{
                 A("#tipo", 1, 1, "7"), N("tipo_inscricao", 2, 3), N("inscricao", 4, 17), N("agencia", 18, 21),
                 A("dv_agencia", 22, 22), N("conta", 23, 30), A("dv_conta", 31, 31), N("convenio", 32, 38),
                 A("uso_empresa", 39, 63), N("nosso_numero", 64, 80), N("tipo_cobranca", 81, 81),
                 N("tipo_cobranca_especifica", 82, 82), N("dias_calculo", 83, 86), N("natureza", 87, 88),
                 A("prefixo", 89, 91), N("variacao", 92, 94), N("caucao", 95, 95), N("taxa_desconto", 96, 100),
-                N("taxa_iof", 101, 105), N("carteira", 107, 108), N("ocorrencia", 109, 110),
-                N("data_ocorrencia", 111, 116), A("numero_documento", 117, 126), N("vencimento", 147, 152),
-                N("valor_titulo", 153, 165), N("banco_recebedor", 166, 168), N("agencia_recebedora", 169, 172),
-                A("dv_agencia_recebedora", 173, 173), N("especie", 174, 175), N("data_credito", 176, 181),
-                N("tarifa", 182, 188), N("outras_despesas", 189, 201), N("juros_desconto", 202, 214),
-                N("iof", 215, 227), N("abatimento", 228, 240), N("desconto", 241, 253), N("valor_recebido", 254, 266),
-                N("juros", 267, 279), N("outros_creditos", 280, 292), N("abatimento_nao_aproveitado", 293, 305),
-                N("valor_lancamento", 306, 318), N("indicativo_debito_credito", 319, 319), N("indicativo_valor", 320, 320),
-                N("valor_ajuste", 321, 332), N("sequencial", 395, 400)});
+                N("taxa_iof", 101, 105)} + CamposRetornoCbr643());
             l.registros << Trailer400();
             return l;
         }();
@@ -210,75 +202,32 @@ public:
         }
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-        const TLeiaute &lt = *Leiaute(lcCnab400, true);
-        const TBoleto &p = *boletos.first();
-        const auto &cc = p.Cedente.ContaBancaria;
-        if (SomenteDigitos(p.Convenio).size() != 7)
-            throw EBoleto(QStringLiteral("A remessa CNAB 400 do Banco do Brasil (CBR641) pede convênio de 7 dígitos; o convênio \"%1\" pede a remessa CNAB 240.").arg(p.Convenio));
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").numero(u"banco", 1).digitos(u"agencia", cc.Agencia)
-            .texto(u"dv_agencia", cc.DigitoAgencia).digitos(u"conta", cc.Conta).texto(u"dv_conta", cc.DigitoConta)
-            .texto(u"nome_empresa", p.Cedente.Nome).data(u"data_geracao", ctx.geracao.date())
-            .numero(u"nsa", ctx.sequencial).digitos(u"convenio_lider", p.Convenio).numero(u"sequencial", 1);
-        out << h.str();
-        const TRegistro &rd = *lt.registro(u"Detalhe");
-        for (const TBoleto *b : boletos) {
-            TLinha d(rd, 400);
-            const QString var = ctx.variacaoCarteira.isEmpty() ? b->VariacaoCarteira : ctx.variacaoCarteira;
-            d.numero(u"tipo_inscricao", TipoInscricao400(b->Cedente)).digitos(u"inscricao", b->Cedente.InscricaoFederal)
+        const auto &cc = boletos.first()->Cedente.ContaBancaria;
+        if (SomenteDigitos(boletos.first()->Convenio).size() != 7)
+            throw EBoleto(QStringLiteral("A remessa CNAB 400 do Banco do Brasil (CBR641) pede convênio de 7 dígitos; o convênio \"%1\" pede a remessa CNAB 240.").arg(boletos.first()->Convenio));
+        TEscrita400 e;
+        e.header = [&](TLinha &h, const TBoleto &p) {
+            h.numero(u"banco", 1).digitos(u"agencia", cc.Agencia).texto(u"dv_agencia", cc.DigitoAgencia)
+                .digitos(u"conta", cc.Conta).texto(u"dv_conta", cc.DigitoConta).texto(u"nome_empresa", p.Cedente.Nome)
+                .numero(u"nsa", ctx.sequencial).digitos(u"convenio_lider", p.Convenio);
+        };
+        e.detalhe = [&](TLinha &d, const TBoleto &b) {
+            const QString var = ctx.variacaoCarteira.isEmpty() ? b.VariacaoCarteira : ctx.variacaoCarteira;
+            d.numero(u"tipo_inscricao", TipoInscricao400(b.Cedente)).digitos(u"inscricao", b.Cedente.InscricaoFederal)
                 .digitos(u"agencia", cc.Agencia).texto(u"dv_agencia", cc.DigitoAgencia).digitos(u"conta", cc.Conta)
-                .texto(u"dv_conta", cc.DigitoConta).digitos(u"convenio", b->Convenio)
-                .texto(u"uso_empresa", b->SeuNumero).digitos(u"nosso_numero", b->DadosGerados.NumeroBancario)
-                .digitos(u"variacao", var).numero(u"carteira", b->Carteira).numero(u"comando", 1)
-                .texto(u"numero_documento", b->NumeroDocumento).data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).digitos(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N")
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"iof", b->ValorIOF).valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", TipoInscricao400(b->Sacado))
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0) {
-                d.numero(u"instrucao1", 6);   // protest after the given days
-                d.numero(u"dias_protesto", b->DiasProtestar);
-            } else {
+                .texto(u"dv_conta", cc.DigitoConta).digitos(u"convenio", b.Convenio)
+                .texto(u"uso_empresa", b.SeuNumero).digitos(u"nosso_numero", b.DadosGerados.NumeroBancario)
+                .digitos(u"variacao", var).numero(u"carteira", b.Carteira).numero(u"comando", 1);
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao1", 6).numero(u"dias_protesto", b.DiasProtestar);   // protest after the days
+            else
                 d.numero(u"instrucao1", 7);   // do not protest
-            }
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                d.texto(u"endereco", EnderecoCompleto(e)).texto(u"bairro", e.Bairro).digitos(u"cep", e.CEP)
-                    .texto(u"cidade", e.Cidade).texto(u"uf", e.Estado);
-            }
-            out << d.str();
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+        };
+        return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
     void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
     {
-        static const QHash<QString, QString> oc400 = {
-            {QStringLiteral("02"), QStringLiteral("Confirmação de entrada de título")},
-            {QStringLiteral("03"), QStringLiteral("Comando recusado")},
-            {QStringLiteral("05"), QStringLiteral("Liquidado sem registro")},
-            {QStringLiteral("06"), QStringLiteral("Liquidação normal")},
-            {QStringLiteral("07"), QStringLiteral("Liquidação por conta")},
-            {QStringLiteral("08"), QStringLiteral("Liquidação por saldo")},
-            {QStringLiteral("09"), QStringLiteral("Baixa de título")},
-            {QStringLiteral("10"), QStringLiteral("Baixa solicitada")},
-            {QStringLiteral("12"), QStringLiteral("Abatimento concedido")},
-            {QStringLiteral("14"), QStringLiteral("Alteração de vencimento")},
-            {QStringLiteral("15"), QStringLiteral("Liquidação em cartório")},
-            {QStringLiteral("19"), QStringLiteral("Confirmação de instrução de protesto")},
-            {QStringLiteral("23"), QStringLiteral("Indicação de encaminhamento a cartório")},
-            {QStringLiteral("28"), QStringLiteral("Débito de tarifas/custas")},
-        };
         if (leiaute == lcCnab240) {
             const QString convenio = linhas.first().mid(32, 9);
             LerRetorno240(*this, *Leiaute(lcCnab240, false), linhas, saida,
@@ -292,7 +241,7 @@ public:
                           AjustarNossoNumero(b, b.Convenio);
                           b.VariacaoCarteira = d.texto(u"variacao");
                       },
-                      oc400, {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("15")});
+                      Ocorrencias400(), {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("15")});
     }
 };
 

@@ -1,7 +1,9 @@
 // Santander (033, also its former code 353): slips with a 12-digit
-// our-number and module 11 digit; collection files in Santander's CNAB 240.
+// our-number and module 11 digit; collection files in Santander's CNAB 240
+// and CNAB 400.
 #include "Banco.h"
 #include "Cnab240.h"
+#include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
 
@@ -24,13 +26,13 @@ public:
     // The beneficiary code of Santander has seven digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        const QString c = SomenteDigitos(codigo);
-        if (c.isEmpty() || c.size() > 7 || c.size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        const QString c = DigitosDoCodigo(codigo);
+        if (c.isEmpty() || c.size() > 7)
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Santander: informe até 7 dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab240}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab240, lcCnab400}; }
 
     // 11 - (sum % 11) with weights 2..9; 10 and 11 give 0.
     static QString DigitoNossoNumero(const QString &nn12)
@@ -55,8 +57,62 @@ public:
                                + QStringLiteral(" / ") + ced;
     }
 
-    const TLeiaute *Leiaute(int leiaute, bool) const override
+    // Santander, "Layout de arquivo – CNAB 400 posições – cobrança" (remessa
+    // and retorno): our-number of 7 digits and its digit at 63-70.
+    static const TLeiaute *Leiaute400(bool remessa)
     {
+        static const TLeiaute rem = [] {
+            TLeiaute l;
+            l.nome = QStringLiteral("CNAB 400 Santander cobrança (remessa)");
+            l.largura = 400;
+            l.registros << Header400Remessa("SANTANDER      ", {A("codigo_transmissao", 27, 46), N("zeros", 101, 116),
+                                                                N("versao", 392, 394)});
+            l.registros << Registro("Detalhe", 400, {
+                A("#tipo", 1, 1, "1"), N("tipo_inscricao", 2, 3), N("inscricao", 4, 17), N("agencia", 18, 21),
+                N("conta", 22, 29), N("conta_cobranca", 30, 37), A("uso_empresa", 38, 62), N("nosso_numero", 63, 70),
+                N("data_desconto2", 71, 76), N("codigo_multa", 78, 78), N("percentual_multa", 79, 82),
+                N("unidade_moeda", 83, 84), N("valor_outra_moeda", 85, 97), N("data_multa", 102, 107),
+                N("carteira", 108, 108), N("ocorrencia", 109, 110), A("numero_documento", 111, 120),
+                N("vencimento", 121, 126), N("valor_titulo", 127, 139), N("banco", 140, 142, "033"),
+                N("agencia_cobradora", 143, 147), N("especie", 148, 149), A("aceite", 150, 150),
+                N("data_emissao", 151, 156), N("instrucao1", 157, 158), N("instrucao2", 159, 160), N("juros", 161, 173),
+                N("data_desconto", 174, 179), N("desconto", 180, 192), N("iof", 193, 205), N("abatimento", 206, 218),
+                N("sacado_tipo_inscricao", 219, 220), N("sacado_inscricao", 221, 234), A("sacado_nome", 235, 274),
+                A("endereco", 275, 314), A("bairro", 315, 326), N("cep", 327, 334), A("cidade", 335, 349),
+                A("uf", 350, 351), A("sacador", 352, 381), A("complemento", 383, 385), N("dias_protesto", 392, 393),
+                N("sequencial", 395, 400)});
+            // the trailer counts the file's lines and sums the face values
+            l.registros << Registro("Trailer", 400, {A("#tipo", 1, 1, "9"), N("qtd_linhas", 2, 7), N("valor_total", 8, 20),
+                                                     N("zeros", 21, 394), N("sequencial", 395, 400)});
+            return l;
+        }();
+        static const TLeiaute ret = [] {
+            TLeiaute l;
+            l.nome = QStringLiteral("CNAB 400 Santander cobrança (retorno)");
+            l.largura = 400;
+            l.registros << Header400Retorno({N("agencia", 27, 30), N("conta", 31, 38), N("conta_cobranca", 39, 46)});
+            l.registros << Registro("Detalhe", 400, {
+                A("#tipo", 1, 1, "1"), N("tipo_inscricao", 2, 3), N("inscricao", 4, 17), N("agencia", 18, 21),
+                N("conta", 22, 29), N("conta_cobranca", 30, 37), A("uso_empresa", 38, 62), N("nosso_numero", 63, 70),
+                A("codigo_carteira", 108, 108), N("ocorrencia", 109, 110), N("data_ocorrencia", 111, 116),
+                A("numero_documento", 117, 126), A("nosso_numero2", 127, 134), A("motivo", 137, 145),
+                N("vencimento", 147, 152), N("valor_titulo", 153, 165), N("banco_cobrador", 166, 168),
+                N("agencia_cobradora", 169, 173), A("especie", 174, 175), N("tarifa", 176, 188),
+                N("outras_despesas", 189, 201), N("juros_atraso", 202, 214), N("iof", 215, 227),
+                N("abatimento", 228, 240), N("desconto", 241, 253), N("valor_recebido", 254, 266), N("juros", 267, 279),
+                N("outros_creditos", 280, 292), A("aceite", 294, 294), N("data_credito", 296, 301),
+                A("sacado_nome", 302, 337), N("sequencial", 395, 400)});
+            // its trailer gives the wallet's totals, not the file's: not checked
+            l.registros << Trailer400();
+            return l;
+        }();
+        return remessa ? &rem : &ret;
+    }
+
+    const TLeiaute *Leiaute(int leiaute, bool remessa) const override
+    {
+        if (leiaute == lcCnab400)
+            return Leiaute400(remessa);
         if (leiaute != lcCnab240)
             return nullptr;
         static const TLeiaute lt = [] {
@@ -130,8 +186,46 @@ public:
              + SomenteDigitos(c.Conta).rightJustified(9, QLatin1Char('0')).right(9) + SomenteDigitos(c.DigitoConta).left(1).rightJustified(1, QLatin1Char('0'));
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    // CNAB 400: our-number of 7 digits and its digit; wallet 5 (rapid with
+    // registration), 4 (without registration), 3 (pledge).
+    QStringList GerarRemessa400(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
+        TEscrita400 e;
+        e.header = [](TLinha &h, const TBoleto &p) {
+            h.texto(u"codigo_transmissao", CodigoTransmissao(p)).numero(u"banco", 33).texto(u"nome_empresa", p.Cedente.Nome);
+        };
+        e.detalhe = [](TLinha &d, const TBoleto &b) {
+            const auto &c = b.Cedente.ContaBancaria;
+            const QString nn = SomenteDigitos(b.DadosGerados.NumeroBancario);
+            if (SemZerosEsquerda(nn.left(12)).size() > 7)
+                throw EBoleto(QStringLiteral("Nosso número %1 não cabe nos 7 dígitos da remessa CNAB 400 do Santander: use a remessa CNAB 240.")
+                                  .arg(b.DadosGerados.NumeroBancario));
+            const QString conta = SomenteDigitos(c.Conta) + SomenteDigitos(c.DigitoConta);
+            d.numero(u"tipo_inscricao", TipoInscricao400(b.Cedente)).digitos(u"inscricao", b.Cedente.InscricaoFederal)
+                .digitos(u"agencia", c.Agencia).digitos(u"conta", conta.right(8)).digitos(u"conta_cobranca", conta.right(8))
+                .texto(u"uso_empresa", b.SeuNumero.isEmpty() ? QString::number(b.CodigoBoleto) : b.SeuNumero)
+                .digitos(u"nosso_numero", nn.right(8))
+                .numero(u"carteira", b.Carteira == 102 ? 4 : b.Carteira == 201 ? 3 : 5).numero(u"ocorrencia", 1)
+                .texto(u"complemento", QStringLiteral("I") + conta.right(2));
+            if (b.TipoMulta != tmSemMulta && b.ValorMulta > kiv::Money() && b.ValorDocumento > kiv::Money())
+                d.numero(u"codigo_multa", 4).numero(u"percentual_multa", PercentualMulta(b))
+                    .data(u"data_multa", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1));
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao1", 6).numero(u"dias_protesto", b.DiasProtestar);
+        };
+        e.trailer = [&boletos](TLinha &t, const TBoleto &) {
+            kiv::Money total;
+            for (const TBoleto *b : boletos)
+                total += b->ValorDocumento;
+            t.numero(u"qtd_linhas", boletos.size() + 2).valor(u"valor_total", total);
+        };
+        return kiv::banco::GerarRemessa400(*this, *Leiaute400(true), boletos, ctx, e);
+    }
+
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    {
+        if (leiaute == lcCnab400)
+            return GerarRemessa400(boletos, ctx);
         TVariacao240 v;
         v.headerArquivo = [](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
             l.digitos(u"codigo_transmissao", CodigoTransmissao(b));
@@ -155,8 +249,21 @@ public:
         return GerarRemessa240(*this, *Leiaute(lcCnab240, true), boletos, ctx, v);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
     {
+        if (leiaute == lcCnab400) {
+            LerRetorno400(*this, *Leiaute400(false), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &d) {
+                              // 7 digits and the check digit
+                              const QString nn = SomenteDigitos(b.DadosGerados.NumeroBancario);
+                              b.DadosGerados.DigitoNossoNumero = nn.right(1);
+                              b.NossoNumero = SemZerosEsquerda(nn.left(nn.size() - 1));
+                              b.BancoRecebedor = d.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias400(),
+                          {QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("15"), QStringLiteral("17")});
+            return;
+        }
         LerRetorno240(*this, *Leiaute(lcCnab240, false), linhas, saida,
                       [](TBoleto &b, const TLeitorLinha &t) {
                           // 12 digits and the check digit

@@ -36,8 +36,8 @@ public:
     // The SIGCB beneficiary code has six digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        const QString c = SomenteDigitos(codigo);
-        if (c.isEmpty() || SemZerosEsquerda(c).size() > 6 || c.size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        const QString c = DigitosDoCodigo(codigo);
+        if (c.isEmpty() || SemZerosEsquerda(c).size() > 6)
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 da Caixa: informe os 6 dígitos do código SIGCB.")
                               .arg(codigo.trimmed()).arg(carteira));
     }

@@ -1,6 +1,7 @@
 // Bradesco (237): slips with an 11-digit our-number (module 11 base 7);
-// collection files CNAB 400.
+// collection files CNAB 400 and CNAB 240.
 #include "Banco.h"
+#include "Cnab240.h"
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
@@ -16,8 +17,14 @@ public:
 
     QList<TOpcao> Carteiras() const override
     {
-        return {{QStringLiteral("09 - Cobrança com Registro"), 9, tcSimples, {}},
+        // every Bradesco wallet has the same free field and our-number digit
+        return {{QStringLiteral("03 - Cobrança com Registro"), 3, tcSimples, {}},
+                {QStringLiteral("06 - Cobrança sem Registro"), 6, tcSimples, {}},
+                {QStringLiteral("09 - Cobrança com Registro"), 9, tcSimples, {}},
                 {QStringLiteral("19 - Cobrança com Registro"), 19, tcSimples, {}},
+                {QStringLiteral("21 - Cobrança Interna com Registro"), 21, tcSimples, {}},
+                {QStringLiteral("22 - Cobrança Interna sem Registro"), 22, tcSimples, {}},
+                {QStringLiteral("25 - Cobrança com Registro"), 25, tcSimples, {}},
                 {QStringLiteral("26 - Cobrança com Registro (emissão pelo beneficiário)"), 26, tcSimples, {}}};
     }
     QList<TOpcao> Protestos() const override
@@ -25,16 +32,6 @@ public:
         return {{QStringLiteral("Não Protestar"), tpNaoProtestar, {}, {}},
                 {QStringLiteral("Protestar"), tpProtestar, {}, {}},
                 {QStringLiteral("Protesto Falimentar"), tpProtestoFalimentar, {}, {}}};
-    }
-    QString CodigoEspecie(int especie, int) const override
-    {
-        switch (especie) {
-        case etDuplicataMercantil: return QStringLiteral("01");
-        case etNotaPromissoria: return QStringLiteral("02");
-        case etRecibo: return QStringLiteral("05");
-        case etDuplicataServico: return QStringLiteral("12");
-        default: return QStringLiteral("99");
-        }
     }
 
     // The company code Bradesco gives for remittances has up to 20 digits.
@@ -46,7 +43,7 @@ public:
                               .arg(codigo.trimmed()).arg(carteira));
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
     // Module 11 base 7 over wallet (2) and our-number (11): remainder 0 gives
     // "0", remainder 1 gives "P", otherwise 11 - remainder.
@@ -73,8 +70,19 @@ public:
                                + cc + (c.DigitoConta.isEmpty() ? QString() : QLatin1Char('-') + c.DigitoConta);
     }
 
+    // Bradesco, "Leiaute CNAB 240 – cobrança" (FEBRABAN 240 with file
+    // version 084 and batch 042): the company code at the agreement, and at
+    // 38-57 wallet (3), zeros (5), our-number (11) and its digit.
+    static const TLeiaute *Leiaute240Bradesco()
+    {
+        static const TLeiaute lt = Leiaute240(QStringLiteral("CNAB 240 Bradesco cobrança"), BlocosFebraban("084", "042"));
+        return &lt;
+    }
+
     const TLeiaute *Leiaute(int leiaute, bool remessa) const override
     {
+        if (leiaute == lcCnab240)
+            return Leiaute240Bradesco();
         if (leiaute != lcCnab400)
             return nullptr;
         static const TLeiaute rem = [] {
@@ -122,65 +130,90 @@ public:
         return remessa ? &rem : &ret;
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    QStringList GerarRemessa240(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
+        if (!boletos.isEmpty() && SomenteDigitos(boletos.first()->Cedente.CodigoCedente).isEmpty())
+            throw EBoleto(QStringLiteral("Código da empresa (beneficiário) não informado: o Bradesco o exige na remessa."));
+        TVariacao240 v;
+        v.headerArquivo = [](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.digitos(u"convenio", b.Cedente.CodigoCedente);
+        };
+        v.headerLote = [](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.texto(u"operacao", u"R");
+            l.digitos(u"convenio", b.Cedente.CodigoCedente);
+        };
+        v.segmentoP = [](TLinha &l, const TBoleto &b) {
+            l.texto(u"nosso_numero", QString::number(b.Carteira).rightJustified(3, QLatin1Char('0')) + QStringLiteral("00000")
+                                         + Numero(b.NossoNumero, 11, QStringLiteral("Nosso número")) + b.DadosGerados.DigitoNossoNumero);
+            l.numero(u"carteira", 1);
+            l.numero(u"emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2);
+            l.texto(u"distribuicao", b.EmissaoBoleto == ebBancoEmite ? u"1" : u"2");
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            if (!controle.isEmpty())
+                l.texto(u"uso_empresa", controle);
+        };
+        return kiv::banco::GerarRemessa240(*this, *Leiaute240Bradesco(), boletos, ctx, v);
+    }
+
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    {
+        if (leiaute == lcCnab240)
+            return GerarRemessa240(boletos, ctx);
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-        const TLeiaute &lt = *Leiaute(lcCnab400, true);
         const TBoleto &p = *boletos.first();
         const auto &cc = p.Cedente.ContaBancaria;
         if (SomenteDigitos(p.Cedente.CodigoCedente).isEmpty())
             throw EBoleto(QStringLiteral("Código da empresa (beneficiário) não informado: o Bradesco o exige na remessa."));
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").digitos(u"codigo_empresa", p.Cedente.CodigoCedente).numero(u"banco", 237)
-            .texto(u"nome_empresa", p.Cedente.Nome).data(u"data_geracao", ctx.geracao.date())
-            .numero(u"nsa", ctx.sequencial).numero(u"sequencial", 1);
-        out << h.str();
         // zero, wallet (3), agency (5), account (7), account digit
         const QString ident = QLatin1Char('0') + QString::number(p.Carteira).rightJustified(3, QLatin1Char('0'))
                             + Numero(cc.Agencia, 5, QStringLiteral("Agência")) + Numero(cc.Conta, 7, QStringLiteral("Conta"))
                             + SomenteDigitos(cc.DigitoConta).left(1).rightJustified(1, QLatin1Char('0'));
-        for (const TBoleto *b : boletos) {
-            TLinha d(*lt.registro(u"Detalhe"), 400);
-            const QString controle = ControleContratoCompetencia(b->CodigoContrato, b->Competencia);
-            d.digitos(u"identificacao_empresa", ident).texto(u"uso_empresa", controle.isEmpty() ? b->SeuNumero : controle)
-                .digitos(u"nosso_numero", b->NossoNumero).texto(u"dv_nosso_numero", b->DadosGerados.DigitoNossoNumero)
-                .numero(u"condicao_emissao", b->EmissaoBoleto == ebBancoEmite ? 1 : 2).numero(u"ocorrencia", 1)
-                .texto(u"numero_documento", b->NumeroDocumento).data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).digitos(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"iof", b->ValorIOF).valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", TipoInscricao400(b->Sacado))
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money() && b->ValorDocumento > kiv::Money()) {
-                // Bradesco takes the fine as a percentage with two decimals
-                const std::int64_t pct = (b->ValorMulta.toCents() * 10000 + b->ValorDocumento.toCents() / 2) / b->ValorDocumento.toCents();
-                d.numero(u"campo_multa", 2).numero(u"percentual_multa", pct);
-            }
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0)
-                d.numero(u"instrucao1", b->TipoProtesto == tpProtestoFalimentar ? 5 : 6).numero(u"instrucao2", b->DiasProtestar);
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                const QString cep = SomenteDigitos(e.CEP).rightJustified(8, QLatin1Char('0'));
-                d.texto(u"endereco", EnderecoCompleto(e) + QLatin1Char(' ') + e.Bairro)
+        TEscrita400 e;
+        e.header = [&](TLinha &h, const TBoleto &b) {
+            h.digitos(u"codigo_empresa", b.Cedente.CodigoCedente).numero(u"banco", 237).texto(u"nome_empresa", b.Cedente.Nome)
+                .numero(u"nsa", ctx.sequencial);
+        };
+        e.detalhe = [&](TLinha &d, const TBoleto &b) {
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            d.digitos(u"identificacao_empresa", ident).texto(u"uso_empresa", controle.isEmpty() ? b.SeuNumero : controle)
+                .digitos(u"nosso_numero", b.NossoNumero).texto(u"dv_nosso_numero", b.DadosGerados.DigitoNossoNumero)
+                .numero(u"condicao_emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2).numero(u"ocorrencia", 1);
+            if (b.TipoMulta != tmSemMulta && b.ValorMulta > kiv::Money() && b.ValorDocumento > kiv::Money())
+                d.numero(u"campo_multa", 2).numero(u"percentual_multa", PercentualMulta(b));
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao1", b.TipoProtesto == tpProtestoFalimentar ? 5 : 6).numero(u"instrucao2", b.DiasProtestar);
+            if (b.Sacado.TemEndereco) {
+                // street with district, postal code in two parts, city and state
+                const auto &end = b.Sacado.Endereco;
+                const QString cep = SomenteDigitos(end.CEP).rightJustified(8, QLatin1Char('0'));
+                d.texto(u"endereco", EnderecoCompleto(end) + QLatin1Char(' ') + end.Bairro)
                     .digitos(u"cep", cep.left(5)).digitos(u"sufixo_cep", cep.mid(5))
-                    .texto(u"mensagem2", e.Cidade + QLatin1Char(' ') + e.Estado);
+                    .texto(u"mensagem2", end.Cidade + QLatin1Char(' ') + end.Estado);
             }
-            out << d.str();
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+        };
+        return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
     {
+        if (leiaute == lcCnab240) {
+            LerRetorno240(*this, *Leiaute240Bradesco(), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &t) {
+                              // wallet (3), zeros (5), our-number (11), digit
+                              const QString campo = b.DadosGerados.NumeroBancario;
+                              if (campo.size() == 20 && SoDigitos(QStringView(campo).left(19))) {
+                                  b.Carteira = campo.left(3).toInt();
+                                  b.NossoNumero = SemZerosEsquerda(campo.mid(8, 11));
+                                  b.DadosGerados.DigitoNossoNumero = campo.right(1);
+                              } else {
+                                  b.NossoNumero = SemZerosEsquerda(SomenteDigitos(campo));
+                              }
+                              b.BancoRecebedor = t.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias240(), {QStringLiteral("06"), QStringLiteral("17")});
+            return;
+        }
         static const QHash<QString, QString> oc = {
             {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
             {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},

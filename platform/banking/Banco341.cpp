@@ -1,9 +1,11 @@
 // Itaú Unibanco (341): slips of the wallets with an 8-digit our-number;
-// collection files CNAB 400.
+// collection files CNAB 400 and CNAB 240.
 #include "Banco.h"
+#include "Cnab240.h"
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
+#include <algorithm>
 
 namespace kiv::banco {
 namespace {
@@ -19,6 +21,9 @@ public:
         QList<TOpcao> l;
         for (int c : {109, 110, 111, 112, 115, 121, 126, 131, 146, 150, 157, 168, 175, 180})
             l << TOpcao{QString::number(c) + QStringLiteral(" - Cobrança"), c, tcSimples, {}};
+        for (int c : {106, 107, 122, 142, 143, 195, 196, 198})
+            l << TOpcao{QString::number(c) + QStringLiteral(" - Cobrança especial (seu número e código do cliente)"), c, tcSimples, {}};
+        std::sort(l.begin(), l.end(), [](const TOpcao &a, const TOpcao &b) { return a.Valor < b.Valor; });
         return l;
     }
     QList<TOpcao> Especies() const override
@@ -47,14 +52,29 @@ public:
     // given it must be digits only.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        if (!codigo.trimmed().isEmpty() && SomenteDigitos(codigo).size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        if (!codigo.trimmed().isEmpty() && DigitosDoCodigo(codigo).isEmpty())
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Itaú: somente dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
+        // the special wallets carry the client code the bank gave (5 digits)
+        if (especial(carteira)) {
+            const QString c = SemZerosEsquerda(DigitosDoCodigo(codigo));
+            if (codigo.trimmed().isEmpty())
+                throw EBoleto(QStringLiteral("Código do cliente (carteira %1 do Itaú) não informado: a carteira leva o código de 5 dígitos que o banco dá.")
+                                  .arg(carteira));
+            if (c.size() > 5)
+                throw EBoleto(QStringLiteral("Código do cliente (carteira %1 do Itaú) \"%2\" excede 5 dígitos.").arg(carteira).arg(codigo.trimmed()));
+        }
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
     static bool soCarteiraNoDac(int c) { return c == 126 || c == 131 || c == 146 || c == 150 || c == 168; }
+    // Wallets whose free field carries "seu número" (7) and the client code
+    // the bank gave (5) in place of agency and account.
+    static bool especial(int c)
+    {
+        return c == 106 || c == 107 || c == 122 || c == 142 || c == 143 || c == 195 || c == 196 || c == 198;
+    }
 
     void GerarCampoLivre(TBoleto &b) const override
     {
@@ -69,13 +89,41 @@ public:
         const QString dacConta = QString::number(Modulo10(QString(ag + cc)));
         TDadosGerados &g = b.DadosGerados;
         g.DigitoNossoNumero = dac;
-        g.CampoLivre = cart + nn + dac + ag + cc + dacConta + QStringLiteral("000");
+        if (especial(b.Carteira)) {
+            // wallet, our-number, seu número (7), client code (5), module 10
+            // of those 23 digits, "0"
+            const QString seu = Numero(b.SeuNumero, 7, QStringLiteral("Seu número (carteira %1 do Itaú)").arg(b.Carteira));
+            const QString cliente = Numero(b.Cedente.CodigoCedente, 5, QStringLiteral("Código do cliente (carteira %1 do Itaú)").arg(b.Carteira));
+            const QString base23 = cart + nn + seu + cliente;
+            g.CampoLivre = base23 + QString::number(Modulo10(base23)) + QLatin1Char('0');
+        } else {
+            g.CampoLivre = cart + nn + dac + ag + cc + dacConta + QStringLiteral("000");
+        }
         g.NumeroBancario = cart + QLatin1Char('/') + nn + QLatin1Char('-') + dac;
         g.AgenciaCodigoCedente = ag + QStringLiteral(" / ") + cc + QLatin1Char('-') + dacConta;
     }
 
+    // Itaú, "Cobrança – CNAB 240 – Layout de arquivos" (file version 040,
+    // batch 030): agency "0" + 4 digits, account as zeros + 5 digits and its
+    // DAC; wallet (3), our-number (8) and its DAC at 38-49.
+    static const TLeiaute *Leiaute240Itau()
+    {
+        static const TLeiaute lt = [] {
+            TBlocos240 b = BlocosFebraban("040", "030");
+            b.contaHeaderArquivo = {N("agencia", 53, 57), N("conta", 59, 70), N("dac", 72, 72)};
+            b.contaHeaderLote = {N("agencia", 54, 58), N("conta", 60, 71), N("dac", 73, 73)};
+            b.contaP = {N("agencia", 18, 22), N("conta", 24, 35), N("dac", 37, 37), N("carteira_itau", 38, 40),
+                        N("nosso_numero", 41, 48), N("dac_nosso_numero", 49, 49)};
+            b.contaT = b.contaP;
+            return Leiaute240(QStringLiteral("CNAB 240 Itaú cobrança"), b);
+        }();
+        return &lt;
+    }
+
     const TLeiaute *Leiaute(int leiaute, bool remessa) const override
     {
+        if (leiaute == lcCnab240)
+            return Leiaute240Itau();
         if (leiaute != lcCnab400)
             return nullptr;
         static const TLeiaute rem = [] {
@@ -119,14 +167,45 @@ public:
                 N("outros_creditos", 280, 292), A("boleto_dda", 293, 293), N("data_credito", 296, 301),
                 A("instrucao_cancelada", 302, 305), A("sacado_nome", 325, 354), A("motivo", 378, 385),
                 A("codigo_liquidacao", 393, 394), N("sequencial", 395, 400)});
-            l.registros << Trailer400();
+            // the trailer counts the file's details and sums their face values
+            l.registros << Registro("Trailer", 400, {A("#tipo", 1, 1, "9"), N("controle_arquivo", 208, 212),
+                                                     N("qtd_detalhes", 213, 220), N("valor_total", 221, 234),
+                                                     N("sequencial", 395, 400)});
             return l;
         }();
         return remessa ? &rem : &ret;
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    QStringList GerarRemessa240(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
+        TVariacao240 v;
+        auto conta = [](TLinha &l, const TBoleto &b) {
+            const auto &cc = b.Cedente.ContaBancaria;
+            const QString ag = Numero(cc.Agencia, 4, QStringLiteral("Agência"));
+            const QString conta = Numero(cc.Conta, 5, QStringLiteral("Conta"));
+            l.digitos(u"agencia", ag).digitos(u"conta", conta).numero(u"dac", Modulo10(QString(ag + conta)));
+        };
+        v.headerArquivo = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) { conta(l, b); };
+        v.headerLote = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.texto(u"operacao", u"R");
+            conta(l, b);
+        };
+        v.segmentoP = [conta](TLinha &l, const TBoleto &b) {
+            conta(l, b);
+            l.numero(u"carteira_itau", b.Carteira).digitos(u"nosso_numero", b.NossoNumero)
+                .digitos(u"dac_nosso_numero", b.DadosGerados.DigitoNossoNumero);
+            l.numero(u"carteira", 1);
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            if (!controle.isEmpty())
+                l.texto(u"uso_empresa", controle);
+        };
+        return kiv::banco::GerarRemessa240(*this, *Leiaute240Itau(), boletos, ctx, v);
+    }
+
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    {
+        if (leiaute == lcCnab240)
+            return GerarRemessa240(boletos, ctx);
         if (boletos.isEmpty())
             throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
         const TLeiaute &lt = *Leiaute(lcCnab400, true);
@@ -134,59 +213,51 @@ public:
         const QString ag = Numero(cc.Agencia, 4, QStringLiteral("Agência"));
         const QString conta = Numero(cc.Conta, 5, QStringLiteral("Conta"));
         const int dacConta = Modulo10(QString(ag + conta));
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").numero(u"banco", 341).digitos(u"agencia", ag).digitos(u"conta", conta)
-            .numero(u"dac", dacConta).texto(u"nome_empresa", boletos.first()->Cedente.Nome)
-            .data(u"data_geracao", ctx.geracao.date()).numero(u"sequencial", 1);
-        out << h.str();
-        for (const TBoleto *b : boletos) {
-            TLinha d(*lt.registro(u"Detalhe"), 400);
-            const QString controle = ControleContratoCompetencia(b->CodigoContrato, b->Competencia);
-            d.numero(u"tipo_inscricao", TipoInscricao400(b->Cedente)).digitos(u"inscricao", b->Cedente.InscricaoFederal)
+        TEscrita400 e;
+        e.header = [&](TLinha &h, const TBoleto &p) {
+            h.numero(u"banco", 341).digitos(u"agencia", ag).digitos(u"conta", conta).numero(u"dac", dacConta)
+                .texto(u"nome_empresa", p.Cedente.Nome);
+        };
+        e.detalhe = [&](TLinha &d, const TBoleto &b) {
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            d.numero(u"tipo_inscricao", TipoInscricao400(b.Cedente)).digitos(u"inscricao", b.Cedente.InscricaoFederal)
                 .digitos(u"agencia", ag).digitos(u"conta", conta).numero(u"dac", dacConta)
-                .texto(u"uso_empresa", controle.isEmpty() ? b->SeuNumero : controle)
-                .digitos(u"nosso_numero", b->NossoNumero).numero(u"carteira", b->Carteira).numero(u"ocorrencia", 1)
-                .texto(u"numero_documento", b->NumeroDocumento).data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).digitos(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .texto(u"aceite", b->AceiteDocumento == adSim ? u"A" : u"N")
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"iof", b->ValorIOF).valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", TipoInscricao400(b->Sacado))
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0)
-                d.texto(u"instrucao1", u"09").numero(u"prazo", b->DiasProtestar);
+                .texto(u"uso_empresa", controle.isEmpty() ? b.SeuNumero : controle)
+                .digitos(u"nosso_numero", b.NossoNumero).numero(u"carteira", b.Carteira).numero(u"ocorrencia", 1);
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.texto(u"instrucao1", u"09").numero(u"prazo", b.DiasProtestar);
             else
                 d.texto(u"instrucao1", u"10");
             d.texto(u"instrucao2", u"00");
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->DataMoraJuros.isValid())
-                d.data(u"data_mora", b->DataMoraJuros);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                d.texto(u"endereco", EnderecoCompleto(e)).texto(u"bairro", e.Bairro).digitos(u"cep", e.CEP)
-                    .texto(u"cidade", e.Cidade).texto(u"uf", e.Estado);
-            }
-            out << d.str();
-            if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money()) {
-                TLinha m(*lt.registro(u"Multa"), 400);
-                m.texto(u"codigo_multa", u"1")
-                    .data(u"data_multa", b->DataMoraJuros.isValid() ? b->DataMoraJuros : b->DataVencimento.addDays(1))
-                    .valor(u"multa", b->ValorMulta).numero(u"sequencial", out.size() + 1);
-                out << m.str();
-            }
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+            if (b.DataMoraJuros.isValid())
+                d.data(u"data_mora", b.DataMoraJuros);
+        };
+        // the fine goes in a record of its own after the title
+        e.depois = [&lt](QStringList &linhas, const TBoleto &b) {
+            if (b.TipoMulta == tmSemMulta || b.ValorMulta <= kiv::Money())
+                return;
+            TLinha m(*lt.registro(u"Multa"), 400);
+            m.texto(u"codigo_multa", u"1")
+                .data(u"data_multa", b.DataMoraJuros.isValid() ? b.DataMoraJuros : b.DataVencimento.addDays(1))
+                .valor(u"multa", b.ValorMulta).numero(u"sequencial", linhas.size() + 1);
+            linhas << m.str();
+        };
+        return GerarRemessa400(*this, lt, boletos, ctx, e);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
     {
+        if (leiaute == lcCnab240) {
+            LerRetorno240(*this, *Leiaute240Itau(), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &t) {
+                              b.NossoNumero = SemZerosEsquerda(b.DadosGerados.NumeroBancario);
+                              b.DadosGerados.DigitoNossoNumero = t.texto(u"dac_nosso_numero");
+                              b.Carteira = static_cast<int>(t.numero(u"carteira_itau"));
+                              b.BancoRecebedor = t.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias240(), {QStringLiteral("06"), QStringLiteral("17")});
+            return;
+        }
         static const QHash<QString, QString> oc = {
             {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
             {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},
@@ -215,6 +286,10 @@ public:
                           b.Cedente.ContaBancaria.Conta = d.texto(u"conta");
                           b.Cedente.ContaBancaria.DigitoConta = d.texto(u"dac");
                           b.BancoRecebedor = d.texto(u"banco_cobrador");
+                          // Itaú reports the principal net of its fee (interest
+                          // included): the payer paid it plus the fee
+                          if (b.Liquidacao)
+                              b.ValorPago = b.ValorRecebido + b.ValorDespesaCobranca;
                       },
                       oc, {QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("10")});
     }

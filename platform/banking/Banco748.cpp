@@ -1,6 +1,7 @@
 // Sicredi (748): our-number year + byte + sequence with module 11 digit;
-// collection files CNAB 400 (Sicredi layout).
+// collection files CNAB 400 (Sicredi layout) and CNAB 240.
 #include "Banco.h"
+#include "Cnab240.h"
 #include "Cnab400.h"
 #include "Modulos.h"
 #include "Texto.h"
@@ -38,8 +39,11 @@ public:
         return {{QStringLiteral("Não Protestar"), tpNaoProtestar, {}, {}},
                 {QStringLiteral("Protestar"), tpProtestar, {}, {}}};
     }
-    QString CodigoEspecie(int especie, int) const override
+    // Sicredi's CNAB 400 writes letters; its CNAB 240 the FEBRABAN codes.
+    QString CodigoEspecie(int especie, int leiaute) const override
     {
+        if (leiaute == lcCnab240)
+            return TBanco::CodigoEspecie(especie, leiaute);
         switch (especie) {
         case etDuplicataMercantil: return QStringLiteral("A");
         case etNotaPromissoria: return QStringLiteral("C");
@@ -52,13 +56,13 @@ public:
     // The beneficiary code of Sicredi has five digits.
     void ValidarCodigoCedente(const QString &codigo, int carteira) const override
     {
-        const QString c = SomenteDigitos(codigo);
-        if (c.isEmpty() || c.size() > 5 || c.size() != codigo.trimmed().remove(QLatin1Char('-')).remove(QLatin1Char('.')).size())
+        const QString c = DigitosDoCodigo(codigo);
+        if (c.isEmpty() || c.size() > 5)
             throw EBoleto(QStringLiteral("Código do beneficiário \"%1\" inválido para a carteira %2 do Sicredi: informe até 5 dígitos.")
                               .arg(codigo.trimmed()).arg(carteira));
     }
 
-    QList<int> LeiautesCobranca() const override { return {lcCnab400}; }
+    QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
     // 11 - (sum % 11) with weights 2..9; 10 and 11 give 0.
     static int Digito11(const QString &s)
@@ -94,8 +98,20 @@ public:
         g.AgenciaCodigoCedente = ag + QLatin1Char('.') + ps + QLatin1Char('.') + ced;
     }
 
+    // Sicredi, "Manual para cedentes do Sicredi – Cobrança padrão 240 posições"
+    // (FEBRABAN 240 with file version 081 and batch 040): the cooperative's
+    // agency at the agency, the beneficiary code at the account, the 9-digit
+    // our-number (with digit) left-aligned at 38-57.
+    static const TLeiaute *Leiaute240Sicredi()
+    {
+        static const TLeiaute lt = Leiaute240(QStringLiteral("CNAB 240 Sicredi cobrança"), BlocosFebraban("081", "040"));
+        return &lt;
+    }
+
     const TLeiaute *Leiaute(int leiaute, bool remessa) const override
     {
+        if (leiaute == lcCnab240)
+            return Leiaute240Sicredi();
         if (leiaute != lcCnab400)
             return nullptr;
         static const TLeiaute rem = [] {
@@ -147,59 +163,90 @@ public:
         return remessa ? &rem : &ret;
     }
 
-    QStringList GerarRemessa(int, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
+    QStringList GerarRemessa240(const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const
     {
-        if (boletos.isEmpty())
-            throw EBoleto(QStringLiteral("Nenhum boleto para gerar a remessa."));
-        const TLeiaute &lt = *Leiaute(lcCnab400, true);
-        const TBoleto &p = *boletos.first();
-        QStringList out;
-        TLinha h(*lt.registro(u"Header"), 400);
-        h.texto(u"literal_servico", u"COBRANCA").digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente)
-            .digitos(u"inscricao", p.Cedente.InscricaoFederal).texto(u"nome_banco", u"SICREDI")
-            .data(u"data_geracao_amd", ctx.geracao.date()).numero(u"nsa", ctx.sequencial).numero(u"sequencial", 1);
-        out << h.str();
-        for (const TBoleto *b : boletos) {
-            TLinha d(*lt.registro(u"Detalhe"), 400);
-            d.digitos(u"nosso_numero", SomenteDigitos(b->DadosGerados.NumeroBancario))
-                .data(u"data_instrucao_amd", ctx.geracao.date())
-                .texto(u"postagem", b->PostagemTitulo == ptPostar ? u"S" : u"N")
-                .texto(u"emissao", b->EmissaoBoleto == ebBancoEmite ? u"A" : u"B").numero(u"ocorrencia", 1)
-                .data(u"vencimento", b->DataVencimento)
-                .valor(u"valor_titulo", b->ValorDocumento).texto(u"especie", CodigoEspecie(b->EspecieTitulo, lcCnab400))
-                .texto(u"aceite", b->AceiteDocumento == adSim ? u"S" : u"N")
-                .data(u"data_emissao", b->DataDocumento.isValid() ? b->DataDocumento : ctx.geracao.date())
-                .valor(u"juros", b->TipoJuro == tjValorDia ? b->ValorMoraJuros : kiv::Money())
-                .valor(u"abatimento", b->ValorAbatimento)
-                .numero(u"sacado_tipo_inscricao", b->Sacado.TipoInscricao == tiPessoaFisica ? 1 : 2)
-                .digitos(u"sacado_inscricao", b->Sacado.InscricaoFederal).texto(u"sacado_nome", b->Sacado.Nome)
-                .numero(u"sequencial", out.size() + 1);
-            // Sicredi gives back only the 10-character "seu número": it carries
-            // the contract and competence when there are such, else the document
-            const QString controle = ControleContratoCompetencia(b->CodigoContrato, b->Competencia);
-            d.texto(u"numero_documento", controle.isEmpty() ? b->NumeroDocumento : controle);
-            if (b->TipoMulta != tmSemMulta && b->ValorMulta > kiv::Money() && b->ValorDocumento > kiv::Money()) {
-                const std::int64_t pct = (b->ValorMulta.toCents() * 10000 + b->ValorDocumento.toCents() / 2) / b->ValorDocumento.toCents();
-                d.numero(u"percentual_multa", pct);
-            }
-            if (b->TipoProtesto != tpNaoProtestar && b->DiasProtestar > 0)
-                d.numero(u"instrucao_protesto", 6).numero(u"dias_protesto", b->DiasProtestar);
-            if (b->ValorBonificacao > kiv::Money() && b->DataDesconto.isValid())
-                d.data(u"data_desconto", b->DataDesconto).valor(u"desconto", b->ValorBonificacao);
-            if (b->Sacado.TemEndereco) {
-                const auto &e = b->Sacado.Endereco;
-                d.texto(u"endereco", EnderecoCompleto(e)).digitos(u"cep", e.CEP);
-            }
-            out << d.str();
-        }
-        TLinha t(*lt.registro(u"Trailer"), 400);
-        t.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente).numero(u"sequencial", out.size() + 1);
-        out << t.str();
-        return out;
+        TVariacao240 v;
+        auto conta = [](TLinha &l, const TBoleto &b) {
+            l.digitos(u"agencia", b.Cedente.ContaBancaria.Agencia).texto(u"dv_agencia", b.Cedente.ContaBancaria.DigitoAgencia);
+            l.digitos(u"conta", b.Cedente.CodigoCedente).texto(u"dv_conta", QString());
+        };
+        v.headerArquivo = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            conta(l, b);
+            l.texto(u"convenio", SomenteDigitos(b.Cedente.CodigoCedente));
+        };
+        v.headerLote = [conta](TLinha &l, const TBoleto &b, const TContextoRemessa &) {
+            l.texto(u"operacao", u"R");
+            conta(l, b);
+            l.texto(u"convenio", SomenteDigitos(b.Cedente.CodigoCedente));
+        };
+        v.segmentoP = [conta](TLinha &l, const TBoleto &b) {
+            conta(l, b);
+            l.texto(u"nosso_numero", SomenteDigitos(b.DadosGerados.NumeroBancario));
+            l.numero(u"carteira", 1);
+            l.numero(u"emissao", b.EmissaoBoleto == ebBancoEmite ? 1 : 2);
+            l.texto(u"distribuicao", b.EmissaoBoleto == ebBancoEmite ? u"1" : u"2");
+            // as in the CNAB 400: the "seu número" the bank gives back carries
+            // the contract and competence when there are such
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            l.texto(u"numero_documento", controle.isEmpty() ? b.NumeroDocumento : controle);
+        };
+        return kiv::banco::GerarRemessa240(*this, *Leiaute240Sicredi(), boletos, ctx, v);
     }
 
-    void LerRetorno(int, const QStringList &linhas, TBoletoList &saida) const override
+    QStringList GerarRemessa(int leiaute, const QList<TBoleto *> &boletos, const TContextoRemessa &ctx) const override
     {
+        if (leiaute == lcCnab240)
+            return GerarRemessa240(boletos, ctx);
+        TEscrita400 e;
+        e.header = [&ctx](TLinha &h, const TBoleto &p) {
+            h.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente).digitos(u"inscricao", p.Cedente.InscricaoFederal)
+                .texto(u"nome_banco", u"SICREDI").data(u"data_geracao_amd", ctx.geracao.date()).numero(u"nsa", ctx.sequencial);
+        };
+        e.detalhe = [&ctx](TLinha &d, const TBoleto &b) {
+            d.digitos(u"nosso_numero", SomenteDigitos(b.DadosGerados.NumeroBancario))
+                .data(u"data_instrucao_amd", ctx.geracao.date())
+                .texto(u"postagem", b.PostagemTitulo == ptPostar ? u"S" : u"N")
+                .texto(u"emissao", b.EmissaoBoleto == ebBancoEmite ? u"A" : u"B").numero(u"ocorrencia", 1)
+                .texto(u"aceite", b.AceiteDocumento == adSim ? u"S" : u"N");
+            // Sicredi gives back only the 10-character "seu número": it carries
+            // the contract and competence when there are such, else the document
+            const QString controle = ControleContratoCompetencia(b.CodigoContrato, b.Competencia);
+            d.texto(u"numero_documento", controle.isEmpty() ? b.NumeroDocumento : controle);
+            if (b.TipoMulta != tmSemMulta && b.ValorMulta > kiv::Money() && b.ValorDocumento > kiv::Money())
+                d.numero(u"percentual_multa", PercentualMulta(b));
+            if (b.TipoProtesto != tpNaoProtestar && b.DiasProtestar > 0)
+                d.numero(u"instrucao_protesto", 6).numero(u"dias_protesto", b.DiasProtestar);
+            if (b.Sacado.TemEndereco)
+                d.texto(u"endereco", EnderecoCompleto(b.Sacado.Endereco)).digitos(u"cep", b.Sacado.Endereco.CEP);
+        };
+        e.trailer = [](TLinha &t, const TBoleto &p) { t.digitos(u"codigo_beneficiario", p.Cedente.CodigoCedente); };
+        return GerarRemessa400(*this, *Leiaute(lcCnab400, true), boletos, ctx, e);
+    }
+
+    // our-number: year (2), byte, sequence (5), digit
+    static void AjustarNossoNumero(TBoleto &b)
+    {
+        const QString nn = SomenteDigitos(b.DadosGerados.NumeroBancario);
+        if (nn.size() == 9) {
+            b.DadosGerados.DigitoNossoNumero = nn.right(1);
+            b.NossoNumero = SemZerosEsquerda(nn.mid(3, 5));
+        } else {
+            b.NossoNumero = SemZerosEsquerda(nn);
+        }
+    }
+
+    void LerRetorno(int leiaute, const QStringList &linhas, TBoletoList &saida) const override
+    {
+        if (leiaute == lcCnab240) {
+            LerRetorno240(*this, *Leiaute240Sicredi(), linhas, saida,
+                          [](TBoleto &b, const TLeitorLinha &t) {
+                              AjustarNossoNumero(b);
+                              b.SeuNumero = b.NumeroDocumento;
+                              b.BancoRecebedor = t.texto(u"banco_cobrador");
+                          },
+                          Ocorrencias240(), {QStringLiteral("06"), QStringLiteral("17")});
+            return;
+        }
         static const QHash<QString, QString> oc = {
             {QStringLiteral("02"), QStringLiteral("Entrada confirmada")},
             {QStringLiteral("03"), QStringLiteral("Entrada rejeitada")},
@@ -219,14 +266,7 @@ public:
         // width; the common reader takes the details.
         LerRetorno400(*this, lt, linhas, saida,
                       [](TBoleto &b, const TLeitorLinha &d) {
-                          // our-number: year (2), byte, sequence (5), digit
-                          const QString nn = SomenteDigitos(b.DadosGerados.NumeroBancario);
-                          if (nn.size() == 9) {
-                              b.DadosGerados.DigitoNossoNumero = nn.right(1);
-                              b.NossoNumero = SemZerosEsquerda(nn.mid(3, 5));
-                          } else {
-                              b.NossoNumero = SemZerosEsquerda(nn);
-                          }
+                          AjustarNossoNumero(b);
                           b.SeuNumero = d.texto(u"numero_documento");
                           b.DataCredito = d.data(u"data_credito_amd");
                       },

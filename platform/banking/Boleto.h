@@ -139,7 +139,9 @@ public:
     kiv::Money ValorMulta;             // fine
     kiv::Money ValorOutrasDespesas;
     kiv::Money ValorOutrosCreditos;
-    kiv::Money ValorRecebido;
+    kiv::Money ValorRecebido;          // on a return: the amount field as the bank reports it
+    kiv::Money ValorPago;              // on a return: what the payer paid, by the bank's rule (zero
+                                       // when the occurrence settles nothing); see docs/banking.md
     kiv::Money ValorBonificacao;       // discount granted up to DataDesconto
 
     QDate DataVencimento;

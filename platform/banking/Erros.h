@@ -1,19 +1,18 @@
 #pragma once
 // Errors of the slip and bank-file services. Every text is shown to the user.
+// The root is the system's own refusal, kiv::Erro: a caller that catches
+// kiv::Erro (or std::exception) also catches every bank error.
+#include "Erro.h"
+#include "Texto.h"
 #include <QString>
-#include <QByteArray>
-#include <exception>
 
 namespace kiv::banco {
 
-class EBancario : public std::exception {
+class EBancario : public kiv::Erro {
 public:
-    explicit EBancario(QString mensagem) : m_mensagem(std::move(mensagem)), m_utf8(m_mensagem.toUtf8()) {}
-    const char *what() const noexcept override { return m_utf8.constData(); }
-    const QString &mensagem() const { return m_mensagem; }
-private:
-    QString m_mensagem;
-    QByteArray m_utf8;
+    // Control characters in the text (quoted from a file or an argument) are
+    // written as "<XX>".
+    explicit EBancario(const QString &mensagem) : kiv::Erro(Visivel(mensagem)) {}
 };
 
 // A slip that cannot be completed (missing or unsuitable data).
@@ -23,11 +22,12 @@ public:
 };
 
 // A bank file that is refused; `linha` and `posicao` are 1-based (0 = not tied
-// to a line or column). The message already names them.
+// to a line or column). The message already names them. Control characters
+// quoted from the file are written as "<XX>".
 class EArquivoBancario : public EBancario {
 public:
     EArquivoBancario(int linha, int posicao, const QString &motivo)
-        : EBancario(montar(linha, posicao, motivo)), m_linha(linha), m_posicao(posicao), m_motivo(motivo) {}
+        : EBancario(montar(linha, posicao, Visivel(motivo))), m_linha(linha), m_posicao(posicao), m_motivo(Visivel(motivo)) {}
     int linha() const { return m_linha; }
     int posicao() const { return m_posicao; }
     const QString &motivo() const { return m_motivo; }

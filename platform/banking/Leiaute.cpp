@@ -41,6 +41,15 @@ bool TRegistro::identifica(QStringView linha) const
     return algum;
 }
 
+int TRegistro::fimSignificativo() const
+{
+    int fim = 0;
+    for (const TCampo &c : campos)
+        if (c.tipo == TTipoCampo::Numerico)
+            fim = c.inicio + c.tamanho - 1;
+    return fim;
+}
+
 const TRegistro *TLeiaute::registro(QStringView n) const
 {
     for (const TRegistro &r : registros)
@@ -193,7 +202,14 @@ QString TLeitorLinha::bruto(QStringView campo) const
     return m_linha.mid(c.inicio - 1, c.tamanho).toString();
 }
 
-QString TLeitorLinha::texto(QStringView campo) const { return bruto(campo).trimmed(); }
+QString TLeitorLinha::texto(QStringView campo) const
+{
+    QString s = bruto(campo);
+    for (QChar &c : s)
+        if (Controle(c))
+            c = QLatin1Char(' ');
+    return s.trimmed();
+}
 
 std::int64_t TLeitorLinha::numero(QStringView campo) const
 {
@@ -295,12 +311,65 @@ QStringList DividirLinhas(const QByteArray &conteudo)
     return linhas;
 }
 
-QByteArray LerArquivo(const QString &caminho)
+namespace {
+
+QString Tamanho(qint64 bytes)
+{
+    if (bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+EArquivoBancario Grande(qint64 limite)
+{
+    return EArquivoBancario(0, 0, QStringLiteral("Arquivo com mais de %1: maior que qualquer arquivo de cobrança ou pagamento; nada foi lido.")
+                                      .arg(Tamanho(limite)));
+}
+
+} // namespace
+
+QByteArray LerArquivo(const QString &caminho, qint64 limite)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EArquivoBancario(0, 0, QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, f.errorString()));
+    if (f.size() > limite)
+        throw Grande(limite);
     return f.readAll();
+}
+
+TLeitorLinhas::TLeitorLinhas(QIODevice &dispositivo, qint64 limite, int larguraMaxima)
+    : m_dispositivo(dispositivo), m_limite(limite), m_larguraMaxima(larguraMaxima)
+{
+    if (!m_dispositivo.isSequential() && m_dispositivo.size() > m_limite)
+        throw Grande(m_limite);
+}
+
+bool TLeitorLinhas::proxima(QString &linha)
+{
+    // the line end (CR LF) may follow the widest line allowed; an empty
+    // answer is the end of the file (a blank line still brings its "\n"),
+    // also on a pipe, where no data may be waiting yet
+    const qint64 maximo = m_larguraMaxima + 3;
+    QByteArray b = m_dispositivo.readLine(maximo);
+    if (b.isEmpty())
+        return false;
+    ++m_numero;
+    m_lidos += b.size();
+    if (m_lidos > m_limite)
+        throw Grande(m_limite);
+    if (b.endsWith('\n'))
+        b.chop(1);
+    else if (b.size() >= maximo - 1)
+        throw EArquivoBancario(m_numero, m_larguraMaxima + 1,
+                               QStringLiteral("linha com mais de %1 posições: não é um arquivo bancário.").arg(m_larguraMaxima));
+    if (b.endsWith('\r'))
+        b.chop(1);
+    if (b.size() > m_larguraMaxima)
+        throw EArquivoBancario(m_numero, m_larguraMaxima + 1,
+                               QStringLiteral("linha com mais de %1 posições: não é um arquivo bancário.").arg(m_larguraMaxima));
+    linha = QString::fromLatin1(b);
+    return true;
 }
 
 void GravarArquivo(const QString &caminho, const QStringList &linhas)

@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "Erros.h"
 #include <QDate>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ struct TRegistro {
     // A line is of this record when every field whose name begins with
     // "#" (identifying constants) holds its constant.
     bool identifica(QStringView linha) const;
+    // Where the last numeric field ends. Numeric fields are zero-filled and
+    // never blank, so a line whose trailing blanks were cut still reaches
+    // it; a shorter line was cut inside its data.
+    int fimSignificativo() const;
 };
 
 struct TLeiaute {
@@ -65,7 +70,7 @@ class TLeitorLinha {
 public:
     TLeitorLinha(const TRegistro &registro, QStringView linha, int numeroLinha);
     bool tem(QStringView campo) const { return m_registro.campo(campo) != nullptr; }
-    QString texto(QStringView campo) const;                  // trimmed
+    QString texto(QStringView campo) const;                  // trimmed, control characters as blanks
     QString bruto(QStringView campo) const;                  // as in the file
     std::int64_t numero(QStringView campo) const;            // blanks read as 0
     kiv::Money valor(QStringView campo, int decimais = 2) const;
@@ -93,8 +98,31 @@ void VerificarLinha(const TRegistro &registro, int largura, QStringView linha, i
 // line without line end and one trailing end-of-file mark (0x1A).
 QStringList DividirLinhas(const QByteArray &conteudo);
 
-// Reads a whole file; raises EArquivoBancario when it cannot be read.
-QByteArray LerArquivo(const QString &caminho);
+// The largest bank file read (64 MiB: some 130,000 titles of a CNAB 240
+// return); a larger one is refused before it is read.
+inline constexpr qint64 TamanhoMaximoArquivo = 64LL * 1024 * 1024;
+
+// Reads a whole file; raises EArquivoBancario when it cannot be read or is
+// larger than `limite` bytes.
+QByteArray LerArquivo(const QString &caminho, qint64 limite = TamanhoMaximoArquivo);
+
+// Reads a bank file line by line: CRLF or LF, a last line without line end.
+// A line longer than `larguraMaxima` is refused as soon as it is met, and so
+// is a file larger than `limite` bytes, without reading it into memory. The
+// device reads blocking (a file, also a pipe opened as a file, or a buffer).
+class TLeitorLinhas {
+public:
+    TLeitorLinhas(QIODevice &dispositivo, qint64 limite, int larguraMaxima = 1024);
+    // The next line without its end; false after the last one.
+    bool proxima(QString &linha);
+    int numero() const { return m_numero; }   // of the line read last
+private:
+    QIODevice &m_dispositivo;
+    qint64 m_limite;
+    int m_larguraMaxima;
+    qint64 m_lidos = 0;
+    int m_numero = 0;
+};
 
 // Writes lines with CRLF line ends (what the banks' systems expect).
 void GravarArquivo(const QString &caminho, const QStringList &linhas);

@@ -244,19 +244,132 @@ void TRemessaPagamentoList::Assumir(TRemessaPagamentoList &outra)
 
 // ---------------------------------------------------------------- file
 
+namespace {
+
+// The records of a payment remittance, one step each.
+struct TEscritaPagamento {
+    int banco;
+    const TLeiaute &lt;
+    const TCabecalhoPagamento &cab;
+    const TPessoaPagamento &pag;
+    QDateTime agora;
+
+    QString convenio() const
+    {
+        const QString conv = QString::number(cab.Convenio);
+        if (banco == 1) // agreement (9), product 0126, 5 blanks, "TS" in test files
+            return conv.rightJustified(9, QLatin1Char('0')) + QStringLiteral("0126") + QStringLiteral("     ")
+                 + (cab.Ambiente.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("TS") : QStringLiteral("  "));
+        return conv;
+    }
+
+    void contaEmpresa(TLinha &l) const
+    {
+        const TContaPagamento &cc = pag.Conta;
+        l.numero(u"agencia", cc.Agencia);
+        if (l.tem(u"dv_agencia")) l.texto(u"dv_agencia", cc.DigitoAgencia);
+        l.digitos(u"conta", cc.NumeroConta);
+        l.texto(u"dv_conta", cc.DigitoConta);
+    }
+
+    QString headerArquivo() const
+    {
+        TLinha ha(*lt.registro(u"Header de arquivo"), W);
+        ha.numero(u"banco", banco).numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao)).numero(u"inscricao", pag.Inscricao);
+        if (banco == 104) {
+            ha.numero(u"convenio", cab.Convenio).digitos(u"parametro", cab.ParametroTransmissao)
+                .texto(u"ambiente", cab.Ambiente.left(1)).texto(u"ambiente_banco", cab.Ambiente.left(1)).texto(u"origem", u"   ");
+        } else if (banco != 341) {
+            ha.texto(u"convenio", convenio());
+        }
+        contaEmpresa(ha);
+        ha.texto(u"nome_empresa", pag.Nome).texto(u"nome_banco", nomeBanco(banco)).data(u"data_geracao", agora.date())
+            .digitos(u"hora_geracao", agora.time().toString(QStringLiteral("HHmmss")));
+        if (banco != 341) ha.numero(u"nsa", cab.NumeroRemessa);
+        return ha.str();
+    }
+
+    QString headerLote(const QString &forma, int lote) const
+    {
+        TLinha hl(*lt.registro(u"Header de lote"), W);
+        hl.numero(u"banco", banco).numero(u"lote", lote).numero(u"servico", cab.TipoServico).digitos(u"forma_lancamento", forma)
+            .numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao)).numero(u"inscricao", pag.Inscricao);
+        if (banco == 104)
+            hl.numero(u"convenio", cab.Convenio).numero(u"tipo_compromisso", 1).digitos(u"codigo_compromisso", cab.CodigoCompromisso)
+                .digitos(u"parametro", cab.ParametroTransmissao);
+        else if (banco != 341)
+            hl.texto(u"convenio", convenio());
+        contaEmpresa(hl);
+        hl.texto(u"nome_empresa", pag.Nome).texto(u"mensagem", cab.MensagemPadrao).texto(u"logradouro", pag.Logradouro)
+            .numero(u"numero", pag.Numero).texto(u"complemento", pag.Complemento).texto(u"cidade", pag.Cidade)
+            .numero(u"cep", pag.CEP).texto(u"sufixo_cep", QString::number(pag.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
+            .texto(u"uf", pag.Estado).numero(u"forma_pagamento", cab.FormaPagamento);
+        return hl.str();
+    }
+
+    // Segment A: the payee's account, the date and the amount.
+    QString segmentoA(const TRemessaPagamento &p, const QString &forma, int lote, int seq) const
+    {
+        const TContaPagamento &fc = p.Favorecido.Conta;
+        TLinha a(*lt.registro(u"Segmento A"), W);
+        a.numero(u"banco", banco).numero(u"lote", lote).numero(u"sequencial", seq).numero(u"movimento", 0)
+            .numero(u"instrucao", 0).digitos(u"camara", p.Camara).numero(u"banco_favorecido", fc.Banco)
+            .numero(u"agencia_favorecido", fc.Agencia).digitos(u"conta_favorecido", fc.NumeroConta)
+            .texto(u"dv_conta_favorecido", fc.DigitoConta).texto(u"nome_favorecido", p.Favorecido.Nome)
+            .texto(u"seu_numero", QString::number(p.IdPagamento)).data(u"data_pagamento", p.DataPagamento)
+            .texto(u"moeda", banco == 341 ? u"REA" : QStringView(p.Moeda)).valor(u"valor", p.Valor);
+        if (a.tem(u"dv_agencia_favorecido")) a.texto(u"dv_agencia_favorecido", fc.DigitoAgencia);
+        if (a.tem(u"inscricao_favorecido")) a.numero(u"inscricao_favorecido", p.Favorecido.Inscricao);
+        if (a.tem(u"informacao")) a.texto(u"informacao", p.Informacao);
+        if (forma == QLatin1String("41") || forma == QLatin1String("43"))
+            a.texto(u"finalidade_ted", p.Finalidade.isEmpty() ? QStringLiteral("00010") : p.Finalidade);  // credit into account
+        else if (forma == QLatin1String("03"))
+            a.texto(u"finalidade_doc", p.Finalidade.isEmpty() ? QStringLiteral("01") : p.Finalidade.left(2));
+        return a.str();
+    }
+
+    // Segment B: the payee's registration and address, the document's amounts.
+    QString segmentoB(const TRemessaPagamento &p, int lote, int seq) const
+    {
+        const TPessoaPagamento &f = p.Favorecido;
+        TLinha b(*lt.registro(u"Segmento B"), W);
+        b.numero(u"banco", banco).numero(u"lote", lote).numero(u"sequencial", seq)
+            .numero(u"tipo_inscricao", tipoInsc(f.TipoInscricao)).numero(u"inscricao", f.Inscricao)
+            .texto(u"logradouro", f.Logradouro).numero(u"numero", f.Numero).texto(u"complemento", f.Complemento)
+            .texto(u"bairro", f.Bairro).texto(u"cidade", f.Cidade).numero(u"cep", f.CEP)
+            .texto(u"sufixo_cep", QString::number(f.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
+            .texto(u"uf", f.Estado).data(u"vencimento", p.DataVencimento.isValid() ? p.DataVencimento : p.DataPagamento)
+            .valor(u"valor_documento", p.Valor).valor(u"abatimento", p.Abatimento).valor(u"desconto", p.Desconto)
+            .valor(u"mora", p.Mora).valor(u"multa", p.Multa);
+        return b.str();
+    }
+
+    QString trailerLote(int lote, int registros, const kiv::Money &total) const
+    {
+        TLinha tl(*lt.registro(u"Trailer de lote"), W);
+        tl.numero(u"banco", banco).numero(u"lote", lote).numero(u"qtd_registros", registros).valor(u"valor_total", total);
+        return tl.str();
+    }
+
+    QString trailerArquivo(int lotes, int registros) const
+    {
+        TLinha ta(*lt.registro(u"Trailer de arquivo"), W);
+        ta.numero(u"banco", banco).numero(u"qtd_lotes", lotes).numero(u"qtd_registros", registros);
+        return ta.str();
+    }
+};
+
+} // namespace
+
 QStringList TArquivoPagamento::LinhasRemessa() const
 {
     if (Direcao != 0)
         throw EBancario(QStringLiteral("Arquivo configurado como retorno: não gera remessa."));
     if (!Itens || Itens->GetCountItems() == 0)
         throw EBancario(QStringLiteral("Nenhum pagamento para gerar a remessa."));
-    const int banco = codigoBanco(CodigoBanco);
-    const TLeiaute &lt = *LeiautePagamento(CodigoBanco);
     const TRemessaPagamento &p0 = *Itens->GetItem(0);
-    const TCabecalhoPagamento &cab = p0.Cabecalho;
-    const TPessoaPagamento &pag = p0.Pagador;
-    const TContaPagamento &cc = pag.Conta;
-    const QDateTime agora = cab.DataGeracao.isValid() ? cab.DataGeracao : QDateTime::currentDateTime();
+    const TEscritaPagamento e{codigoBanco(CodigoBanco), *LeiautePagamento(CodigoBanco), p0.Cabecalho, p0.Pagador,
+                              p0.Cabecalho.DataGeracao.isValid() ? p0.Cabecalho.DataGeracao : QDateTime::currentDateTime()};
 
     // one batch per entry form, in the order they first appear
     QList<QString> formas;
@@ -270,94 +383,23 @@ QStringList TArquivoPagamento::LinhasRemessa() const
         porForma[p->FormaLancamento] << p;
     }
 
-    auto convenioTexto = [&]() -> QString {
-        const QString conv = QString::number(cab.Convenio);
-        if (banco == 1) // agreement (9), product 0126, 5 blanks, "TS" in test files
-            return conv.rightJustified(9, QLatin1Char('0')) + QStringLiteral("0126") + QStringLiteral("     ")
-                 + (cab.Ambiente.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("TS") : QStringLiteral("  "));
-        return conv;
-    };
-    auto contaEmpresa = [&](TLinha &l) {
-        l.numero(u"agencia", cc.Agencia);
-        if (l.tem(u"dv_agencia")) l.texto(u"dv_agencia", cc.DigitoAgencia);
-        l.digitos(u"conta", cc.NumeroConta);
-        l.texto(u"dv_conta", cc.DigitoConta);
-    };
-
-    QStringList out;
-    TLinha ha(*lt.registro(u"Header de arquivo"), W);
-    ha.numero(u"banco", banco).numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao)).numero(u"inscricao", pag.Inscricao);
-    if (banco == 104) {
-        ha.numero(u"convenio", cab.Convenio).digitos(u"parametro", cab.ParametroTransmissao)
-            .texto(u"ambiente", cab.Ambiente.left(1)).texto(u"ambiente_banco", cab.Ambiente.left(1)).texto(u"origem", u"   ");
-    } else if (banco != 341) {
-        ha.texto(u"convenio", convenioTexto());
-    }
-    contaEmpresa(ha);
-    ha.texto(u"nome_empresa", pag.Nome).texto(u"nome_banco", nomeBanco(banco)).data(u"data_geracao", agora.date())
-        .digitos(u"hora_geracao", agora.time().toString(QStringLiteral("HHmmss")));
-    if (banco != 341) ha.numero(u"nsa", cab.NumeroRemessa);
-    out << ha.str();
-
+    QStringList out{e.headerArquivo()};
     int lote = 0;
     for (const QString &forma : formas) {
         ++lote;
-        const int inicio = out.size();
-        TLinha hl(*lt.registro(u"Header de lote"), W);
-        hl.numero(u"banco", banco).numero(u"lote", lote).numero(u"servico", cab.TipoServico).digitos(u"forma_lancamento", forma)
-            .numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao)).numero(u"inscricao", pag.Inscricao);
-        if (banco == 104)
-            hl.numero(u"convenio", cab.Convenio).numero(u"tipo_compromisso", 1).digitos(u"codigo_compromisso", cab.CodigoCompromisso)
-                .digitos(u"parametro", cab.ParametroTransmissao);
-        else if (banco != 341)
-            hl.texto(u"convenio", convenioTexto());
-        contaEmpresa(hl);
-        hl.texto(u"nome_empresa", pag.Nome).texto(u"mensagem", cab.MensagemPadrao).texto(u"logradouro", pag.Logradouro)
-            .numero(u"numero", pag.Numero).texto(u"complemento", pag.Complemento).texto(u"cidade", pag.Cidade)
-            .numero(u"cep", pag.CEP).texto(u"sufixo_cep", QString::number(pag.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
-            .texto(u"uf", pag.Estado).numero(u"forma_pagamento", cab.FormaPagamento);
-        out << hl.str();
+        const int inicio = static_cast<int>(out.size());
+        out << e.headerLote(forma, lote);
         int seq = 0;
         kiv::Money total;
         for (const TRemessaPagamento *p : porForma[forma]) {
-            const TContaPagamento &fc = p->Favorecido.Conta;
-            TLinha a(*lt.registro(u"Segmento A"), W);
-            a.numero(u"banco", banco).numero(u"lote", lote).numero(u"sequencial", ++seq).numero(u"movimento", 0)
-                .numero(u"instrucao", 0).digitos(u"camara", p->Camara).numero(u"banco_favorecido", fc.Banco)
-                .numero(u"agencia_favorecido", fc.Agencia).digitos(u"conta_favorecido", fc.NumeroConta)
-                .texto(u"dv_conta_favorecido", fc.DigitoConta).texto(u"nome_favorecido", p->Favorecido.Nome)
-                .texto(u"seu_numero", QString::number(p->IdPagamento)).data(u"data_pagamento", p->DataPagamento)
-                .texto(u"moeda", banco == 341 ? u"REA" : QStringView(p->Moeda)).valor(u"valor", p->Valor);
-            if (a.tem(u"dv_agencia_favorecido")) a.texto(u"dv_agencia_favorecido", fc.DigitoAgencia);
-            if (a.tem(u"inscricao_favorecido")) a.numero(u"inscricao_favorecido", p->Favorecido.Inscricao);
-            if (a.tem(u"informacao")) a.texto(u"informacao", p->Informacao);
-            if (forma == QLatin1String("41") || forma == QLatin1String("43"))
-                a.texto(u"finalidade_ted", p->Finalidade.isEmpty() ? QStringLiteral("00010") : p->Finalidade);  // credit into account
-            else if (forma == QLatin1String("03"))
-                a.texto(u"finalidade_doc", p->Finalidade.isEmpty() ? QStringLiteral("01") : p->Finalidade.left(2));
-            out << a.str();
-            if (p->Segmentos.contains(QLatin1Char('B'))) {
-                const TPessoaPagamento &f = p->Favorecido;
-                TLinha b(*lt.registro(u"Segmento B"), W);
-                b.numero(u"banco", banco).numero(u"lote", lote).numero(u"sequencial", ++seq)
-                    .numero(u"tipo_inscricao", tipoInsc(f.TipoInscricao)).numero(u"inscricao", f.Inscricao)
-                    .texto(u"logradouro", f.Logradouro).numero(u"numero", f.Numero).texto(u"complemento", f.Complemento)
-                    .texto(u"bairro", f.Bairro).texto(u"cidade", f.Cidade).numero(u"cep", f.CEP)
-                    .texto(u"sufixo_cep", QString::number(f.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
-                    .texto(u"uf", f.Estado).data(u"vencimento", p->DataVencimento.isValid() ? p->DataVencimento : p->DataPagamento)
-                    .valor(u"valor_documento", p->Valor).valor(u"abatimento", p->Abatimento).valor(u"desconto", p->Desconto)
-                    .valor(u"mora", p->Mora).valor(u"multa", p->Multa);
-                out << b.str();
-            }
+            out << e.segmentoA(*p, forma, lote, ++seq);
+            if (p->Segmentos.contains(QLatin1Char('B')))
+                out << e.segmentoB(*p, lote, ++seq);
             total += p->Valor;
         }
-        TLinha tl(*lt.registro(u"Trailer de lote"), W);
-        tl.numero(u"banco", banco).numero(u"lote", lote).numero(u"qtd_registros", out.size() - inicio + 1).valor(u"valor_total", total);
-        out << tl.str();
+        out << e.trailerLote(lote, static_cast<int>(out.size()) - inicio + 1, total);
     }
-    TLinha ta(*lt.registro(u"Trailer de arquivo"), W);
-    ta.numero(u"banco", banco).numero(u"qtd_lotes", lote).numero(u"qtd_registros", out.size() + 1);
-    out << ta.str();
+    out << e.trailerArquivo(lote, static_cast<int>(out.size()) + 1);
     return out;
 }
 

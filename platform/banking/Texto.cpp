@@ -70,4 +70,23 @@ bool SoDigitos(QStringView texto)
     return true;
 }
 
+bool Controle(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString Visivel(QStringView texto)
+{
+    QString saida;
+    saida.reserve(texto.size());
+    for (QChar c : texto) {
+        if (Controle(c))
+            saida += QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            saida += c;
+    }
+    return saida;
+}
+
 } // namespace kiv::banco

@@ -26,4 +26,12 @@ QString AlinharEsquerda(QStringView texto, int largura, QChar preenchimento = QL
 // True when the text is not empty and made only of 0-9.
 bool SoDigitos(QStringView texto);
 
+// True for the C0 and C1 control characters and DEL (U+0000-001F, U+007F-009F).
+bool Controle(QChar c);
+
+// The text with each control character written as "<XX>" (its code in hex),
+// for messages that quote a file: NUL, ESC and the like never reach a
+// terminal or a log as they are.
+QString Visivel(QStringView texto);
+
 } // namespace kiv::banco

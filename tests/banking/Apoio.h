@@ -21,6 +21,14 @@ inline kiv::Money M(const char *s) { return *kiv::Money::parse(QString::fromLati
 
 inline std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
 
+// Name generator of the parameterized bank tests: each case carries an ASCII
+// `nome` (letters, digits and '_'), which names the test; the case's PrintTo
+// shows it with what the case checks.
+struct NomeDoCaso {
+    template <class T>
+    std::string operator()(const ::testing::TestParamInfo<T> &info) const { return info.param.nome; }
+};
+
 // A slip every bank accepts once its bank-specific members are set.
 inline void PreencherBasico(kiv::banco::TBoleto &b, const char *banco, int carteira, const char *nossoNumero,
                             QDate vencimento = QDate(2025, 2, 21))

@@ -1,6 +1,8 @@
 #include "Apoio.h"
 #include "Erros.h"
 #include "Modulos.h"
+#include "Opcoes.h"
+#include <QSet>
 
 using namespace kiv::banco;
 
@@ -25,7 +27,11 @@ void caixa(TBoleto &b) { b.Cedente.CodigoCedente = "123456"; b.Cedente.ContaBanc
 void bradesco(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; }
 void itau(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "0730"; b.Cedente.ContaBancaria.Conta = "03511"; }
 void sicredi(TBoleto &b) { b.Cedente.CodigoCedente = "12345"; b.Cedente.ContaBancaria.Agencia = "0165"; b.Posto = "02"; b.ByteIdt = "2"; }
-void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; }
+void itau196(TBoleto &b) { itau(b); b.SeuNumero = "1234567"; b.Cedente.CodigoCedente = "12345"; }
+void sicoob05(TBoleto &b);
+void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.VariacaoCarteira = "01"; }
+
+void sicoob05(TBoleto &b) { sicoob(b); b.VariacaoCarteira = "05"; }
 
 // Value 123.45 on both sides of the factor restart (9999 on 21/02/2025,
 // 1000 on 22/02/2025). Check digits worked by hand:
@@ -39,39 +45,63 @@ void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCo
 //   67 % 11 = 1 -> "P".
 // - 341 DAC of 0730 03511 109 00000011 is 4, as the bank printed it in CNAB400ITAU.RET.
 const CasoBoleto casos[] = {
-    {"001 convênio 7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003",
+    {"BB001_Convenio7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003",
      "00193999900000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 3 99990000012345"},
-    {"001 convênio 6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4",
+    {"BB001_Convenio6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4",
      "00191999900000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 1 99990000012345"},
-    {"033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6",
+    {"Santander033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6",
      "03395999900000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 5 99990000012345"},
-    {"104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1",
+    {"Caixa104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1",
      "10492999900000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 2 99990000012345"},
-    {"237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P",
+    {"Bradesco237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P",
      "23798999900000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 8 99990000012345"},
-    {"341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4",
+    {"Itau341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4",
      "34198999900000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 8 99990000012345"},
-    {"748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0",
+    {"Sicredi748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0",
      "74891999900000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 1 99990000012345"},
-    {"756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9",
+    {"Sicoob756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9",
      "75697999900000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 7 99990000012345"},
-    {"001 convênio 7 após reinício", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
+    // Wallets and modalities without a published example at hand: the values
+    // below were computed outside this code (an independent script) from the
+    // documented rules, not taken from a printed slip.
+    // - Bradesco wallet 06: same free field and digit as every Bradesco wallet
+    //   ("Boleto de cobrança Bradesco – especificações", free field: agency,
+    //   wallet, our-number, account, "0").
+    {"Bradesco237_Carteira06", "237", 6, "2", bradesco, QDate(2025, 2, 21), "06/00000000002-9",
+     "23791999900000123451234060000000000200123450", "23791.23405 60000.000004 02001.234505 1 99990000012345"},
+    // - Itaú wallet 196 (special wallets 106, 107, 122, 142, 143, 195, 196,
+    //   198; Itaú "Boleto – especificações técnicas"): wallet, our-number, seu
+    //   número 1234567, client code 12345, module 10 of those 23 digits, "0".
+    {"Itau341_Carteira196", "341", 196, "11", itau196, QDate(2025, 2, 21), "196/00000011-1",
+     "34198999900000123451960000001112345671234570", "34191.96005 00001.112341 56712.345703 8 99990000012345"},
+    // - Sicoob modality 05 (Sicoob "Especificação do boleto", free field:
+    //   wallet, cooperative, modality, client, our-number with digit, "001"):
+    //   only the modality differs from the case Sicoob756 (modality 01).
+    {"Sicoob756_Modalidade05", "756", 1, "21", sicoob05, QDate(2025, 2, 21), "0000021-9",
+     "75692999900000123451432705001234500000219001", "75691.43279 05001.234508 00002.190015 2 99990000012345"},
+    {"BB001_Convenio7_AposReinicio", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
      "00199100000000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 9 10000000012345"},
-    {"001 convênio 6 após reinício", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
+    {"BB001_Convenio6_AposReinicio", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
      "00196100000000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 6 10000000012345"},
-    {"033 após reinício", "033", 101, "140", santander, QDate(2025, 2, 22), "000000000140-6",
+    {"Santander033_AposReinicio", "033", 101, "140", santander, QDate(2025, 2, 22), "000000000140-6",
      "03391100000000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 1 10000000012345"},
-    {"104 após reinício", "104", 1, "42", caixa, QDate(2025, 2, 22), "14000000000000042-1",
+    {"Caixa104_AposReinicio", "104", 1, "42", caixa, QDate(2025, 2, 22), "14000000000000042-1",
      "10498100000000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 8 10000000012345"},
-    {"237 após reinício", "237", 9, "2", bradesco, QDate(2025, 2, 22), "09/00000000002-P",
+    {"Bradesco237_AposReinicio", "237", 9, "2", bradesco, QDate(2025, 2, 22), "09/00000000002-P",
      "23793100000000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 3 10000000012345"},
-    {"341 após reinício", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4",
+    {"Itau341_AposReinicio", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4",
      "34193100000000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 3 10000000012345"},
-    {"748 após reinício", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0",
+    {"Sicredi748_AposReinicio", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0",
      "74897100000000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 7 10000000012345"},
-    {"756 após reinício", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9",
+    {"Sicoob756_AposReinicio", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9",
      "75692100000000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 2 10000000012345"},
 };
+
+void PrintTo(const CasoBoleto &c, std::ostream *os)
+{
+    *os << c.nome << " (banco " << c.banco << ", carteira " << c.carteira << ", nosso número " << c.nossoNumero << ", vencimento "
+        << c.vencimento.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ")";
+}
 
 class BoletoPorBanco : public ::testing::TestWithParam<CasoBoleto> {};
 
@@ -92,12 +122,7 @@ TEST_P(BoletoPorBanco, NossoNumeroCodigoBarrasELinha)
     EXPECT_FALSE(b.DadosGerados.NomeDoBanco.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPorBanco, ::testing::ValuesIn(casos),
-                         [](const auto &info) {
-                             std::string n = info.param.nome;
-                             for (char &ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
 TEST(Boleto, DigitoBradescoDoManual)
 {
@@ -143,14 +168,21 @@ TEST(Boleto, GerarRecusaComMotivo)
         {"sem convênio no BB", [](TBoleto &b) { PreencherBasico(b, "001", 18, "3"); bb7(b); b.Convenio.clear(); }, "Convênio não informado"},
         {"convênio de 5 dígitos", [](TBoleto &b) { PreencherBasico(b, "001", 18, "3"); bb7(b); b.Convenio = "12345"; }, "4, 6, 7 ou 8"},
         {"sem carteira", [](TBoleto &b) { PreencherBasico(b, "341", 0, "11"); itau(b); }, "Carteira não informada"},
-        {"carteira que o banco não oferece", [](TBoleto &b) { PreencherBasico(b, "341", 198, "11"); itau(b); }, "Carteira 198"},
+        {"carteira que o banco não oferece", [](TBoleto &b) { PreencherBasico(b, "341", 100, "11"); itau(b); }, "Carteira 100"},
         {"código do beneficiário longo demais para o Santander", [](TBoleto &b) { PreencherBasico(b, "033", 101, "1"); santander(b); b.Cedente.CodigoCedente = "12345678"; }, "7 dígitos"},
         {"beneficiário da Caixa com letras", [](TBoleto &b) { PreencherBasico(b, "104", 1, "1"); caixa(b); b.Cedente.CodigoCedente = "12A456"; }, "SIGCB"},
         {"sem beneficiário no Sicredi", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.Cedente.CodigoCedente.clear(); }, "Sicredi"},
         {"nosso número maior que o campo", [](TBoleto &b) { PreencherBasico(b, "341", 109, "123456789"); itau(b); }, "excede 8"},
         {"nosso número com letras", [](TBoleto &b) { PreencherBasico(b, "237", 9, "12a"); bradesco(b); }, "somente dígitos"},
         {"sem vencimento", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1"); bradesco(b); b.DataVencimento = QDate(); }, "vencimento"},
+        {"vencimento 9000 dias após a emissão", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(2100, 1, 1)); bradesco(b); }, "fora do ciclo"},
         {"vencimento antes de 2000", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(1999, 12, 31)); bradesco(b); }, "03/07/2000"},
+        {"carteira 196 do Itaú sem seu número", [](TBoleto &b) { PreencherBasico(b, "341", 196, "11"); itau196(b); b.SeuNumero.clear(); }, "Seu número (carteira 196"},
+        {"carteira 196 do Itaú sem código do cliente", [](TBoleto &b) { PreencherBasico(b, "341", 196, "11"); itau196(b); b.Cedente.CodigoCedente.clear(); }, "Código do cliente (carteira 196"},
+        {"Sicoob sem modalidade", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.VariacaoCarteira.clear(); }, "Modalidade de cobrança do Sicoob não informada"},
+        {"Sicoob com modalidade de três dígitos", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.VariacaoCarteira = "105"; }, "Modalidade de cobrança do Sicoob inválida"},
+        {"Sicoob com cliente 1.5", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.Cedente.CodigoCedente = "1.5"; b.Cedente.DigitoCodigoCedente.clear(); }, "somente dígitos"},
+        {"Sicredi sem posto", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.Posto.clear(); b.Cedente.ContaBancaria.DigitoAgencia.clear(); }, "Posto não informado"},
         {"byte do Sicredi 1", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.ByteIdt = "1"; }, "Byte"},
         {"banco desconhecido", [](TBoleto &b) { PreencherBasico(b, "999", 1, "1"); }, "999"},
         {"banco vazio", [](TBoleto &b) { PreencherBasico(b, "", 1, "1"); }, "Banco não informado"},
@@ -215,4 +247,36 @@ TEST(Boleto, ControleContratoCompetencia)
     EXPECT_EQ(ControleContratoCompetencia(12, QDate(2026, 1, 1)), QStringLiteral("C12P2601"));
     EXPECT_EQ(ControleContratoCompetencia(0, QDate(2026, 1, 1)), QString());
     EXPECT_EQ(ControleContratoCompetencia(12, QDate()), QString());
+}
+
+TEST(Boleto, CadaCarteiraDaListaDeOpcoesGeraBoleto)
+{
+    // the option list the slip configuration offers and the slip rules are
+    // in step: every wallet offered makes a slip, each with its own free field
+    struct { const char *banco; void (*ajustar)(TBoleto &); } bancos[] = {
+        {"001", bb7}, {"033", santander}, {"104", caixa}, {"237", bradesco},
+        {"341", itau196}, {"748", sicredi}, {"756", sicoob}};
+    for (const auto &c : bancos) {
+        const auto lista = TFactoryBoleto::Carteira(QString::fromLatin1(c.banco));
+        QSet<QString> livres;
+        for (const TOpcao &o : lista->Itens()) {
+            TBoleto b;
+            PreencherBasico(b, c.banco, o.Valor, "42");
+            c.ajustar(b);
+            b.SeuNumero = QStringLiteral("1234567");
+            try {
+                b.Gerar();
+            } catch (const EBoleto &e) {
+                ADD_FAILURE() << c.banco << " carteira " << o.Valor << ": " << e.mensagem();
+                continue;
+            }
+            EXPECT_EQ(b.DadosGerados.CodigoDeBarras.size(), 44) << c.banco << " carteira " << o.Valor;
+            livres.insert(b.DadosGerados.CampoLivre);
+        }
+        EXPECT_EQ(livres.size(), lista->Itens().size()) << c.banco << ": duas carteiras com o mesmo campo livre";
+    }
+    const QStringList bradesco = TFactoryBoleto::Carteira("237")->NomesValores();
+    EXPECT_TRUE(bradesco.contains(QStringLiteral("03 - Cobrança com Registro=3"))) << bradesco.join(u'|');
+    EXPECT_TRUE(bradesco.contains(QStringLiteral("06 - Cobrança sem Registro=6"))) << bradesco.join(u'|');
+    EXPECT_TRUE(TFactoryBoleto::Carteira("341")->NomesValores().filter(QStringLiteral("=196")).size() == 1);
 }

@@ -49,6 +49,7 @@ TEST(Opcoes, CodigoDoBeneficiarioPorCarteira)
         {"748", "12345", 1, true},     {"748", "ABCDE", 1, false},
         {"756", "0012345", 1, true},   {"756", "12345678", 1, false},
         {"341", "", 109, true},        {"341", "12A", 109, false},
+        {"341", "12345", 196, true},   {"341", "", 196, false},        {"341", "123456", 196, false},   // special wallet: client code
         {"237", "4567", 9, true},      {"001", "", 18, true},
         {"033", "0740194", 999, false},   // wallet not offered
     };

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "Erros.h"
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace kiv::banco;
 
@@ -24,7 +25,7 @@ void caixa(TBoleto &b) { b.Cedente.CodigoCedente = "123456"; b.Cedente.ContaBanc
 void bradesco(TBoleto &b) { b.Cedente.CodigoCedente = "4567"; b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; b.Cedente.ContaBancaria.DigitoConta = "6"; }
 void itau(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "0730"; b.Cedente.ContaBancaria.Conta = "03511"; }
 void sicredi(TBoleto &b) { b.Cedente.CodigoCedente = "12345"; b.Cedente.ContaBancaria.Agencia = "0165"; b.Posto = "02"; }
-void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.Cedente.ContaBancaria.Conta = "12345"; }
+void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.VariacaoCarteira = "01"; b.Cedente.ContaBancaria.Conta = "12345"; }
 
 // Selector values as the remittance module passes them: 0 for 104, 033,
 // 756; 1 for 353; 2 for the others.
@@ -38,7 +39,18 @@ const CasoRemessa casos[] = {
     {"341_400", "341", 2, 400, 109, itau, true},
     {"748_400", "748", 2, 400, 1, sicredi, true},
     {"756_240", "756", 0, 240, 1, sicoob, false},
+    // the layouts a bank offers besides its main one, asked by the selector
+    {"033_400", "033", 2, 400, 101, santander, false},
+    {"756_400", "756", 2, 400, 1, sicoob, false},
+    {"748_240", "748", 0, 240, 1, sicredi, true},
+    {"237_240", "237", 0, 240, 9, bradesco, true},
+    {"341_240", "341", 0, 240, 109, itau, true},
 };
+
+void PrintTo(const CasoRemessa &c, std::ostream *os)
+{
+    *os << c.nome << " (banco " << c.banco << ", seletor " << c.seletor << ", CNAB " << c.largura << ", carteira " << c.carteira << ")";
+}
 
 class RemessaPorBanco : public ::testing::TestWithParam<CasoRemessa> {};
 
@@ -117,8 +129,7 @@ TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta)
     EXPECT_EQ(lidos.GetItem(1)->ValorBonificacao, M("0.25"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, RemessaPorBanco, ::testing::ValuesIn(casos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Bancos, RemessaPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
 TEST(Remessa, ValorEmCentavosNoCampo)
 {
@@ -231,11 +242,23 @@ TEST(Verificacao, RetornoNaoEhRemessa)
 
 TEST(Remessa, SeletorDeLeiaute)
 {
-    // 0 = CNAB 240, 1 and 2 = CNAB 400; a bank with one layout writes that one
+    // 0 = CNAB 240, 2 = CNAB 400, 1 = the bank's main layout; a bank with one
+    // layout writes that one. Itaú offers both now: 0 writes its CNAB 240
+    // (it wrote CNAB 400 while that was its only layout); the remittance
+    // module passes 2 for Itaú, which still writes CNAB 400.
     EXPECT_EQ(BancoPorCodigo(u"001").LeiauteRemessa(0), 240);
+    EXPECT_EQ(BancoPorCodigo(u"001").LeiauteRemessa(1), 400);
     EXPECT_EQ(BancoPorCodigo(u"001").LeiauteRemessa(2), 400);
-    EXPECT_EQ(BancoPorCodigo(u"341").LeiauteRemessa(0), 400);
+    EXPECT_EQ(BancoPorCodigo(u"341").LeiauteRemessa(0), 240);
+    EXPECT_EQ(BancoPorCodigo(u"341").LeiauteRemessa(2), 400);
+    EXPECT_EQ(BancoPorCodigo(u"104").LeiauteRemessa(2), 240);
     EXPECT_EQ(BancoPorCodigo(u"353").LeiauteRemessa(1), 240);
+    EXPECT_EQ(BancoPorCodigo(u"033").LeiauteRemessa(0), 240);
+    EXPECT_EQ(BancoPorCodigo(u"033").LeiauteRemessa(2), 400);
+    // what the remittance module passes keeps every bank's file as it was
+    for (const auto &[banco, seletor, leiaute] : {std::tuple{"104", 0, 240}, {"033", 0, 240}, {"756", 0, 240}, {"353", 1, 240},
+                                                  {"001", 2, 400}, {"237", 2, 400}, {"341", 2, 400}, {"748", 2, 400}})
+        EXPECT_EQ(BancoPorCodigo(QString::fromLatin1(banco)).LeiauteRemessa(seletor), leiaute) << banco;
     EXPECT_EQ(BancoPorCodigo(u"104").LeiauteRemessa(0), 240);
     EXPECT_THROW(BancoPorCodigo(u"104").LeiauteRemessa(7), EBoleto);
 }

@@ -1,6 +1,10 @@
 #include "Apoio.h"
 #include "ArquivoCobranca.h"
+#include "Banco.h"
 #include "Erros.h"
+#include "Texto.h"
+#include <QTemporaryDir>
+#include <random>
 
 using namespace kiv::banco;
 
@@ -182,41 +186,93 @@ QList<QByteArray> linhasDe(const QByteArray &s)
 }
 QByteArray juntar(const QList<QByteArray> &l) { return l.join('\n') + '\n'; }
 
+// Damaged returns, each refused with its line and reason. Line numbers are
+// 1-based; in CNAB240.RET line 3 is the first T segment (sequence 1), line 4
+// its U, lines 71-72 the last title, 73 the batch trailer, 74 the file trailer.
 const CasoDefeito defeitos[] = {
-    {"linha larga demais", "CNAB400ITAU.RET", "341",
+    {"LinhaLargaDemais", "CNAB400ITAU.RET", "341",
      [](QByteArray s) { auto l = linhasDe(s); l[3] += "X"; return juntar(l); }, 4, "401 posições"},
-    {"tipo de registro desconhecido", "CNAB400ITAU.RET", "341",
+    {"TipoDeRegistroDesconhecido", "CNAB400ITAU.RET", "341",
      [](QByteArray s) { auto l = linhasDe(s); l[5][0] = '5'; return juntar(l); }, 6, "tipo de registro \"5\""},
-    {"letra em campo numérico", "CNAB400ITAU.RET", "341",
+    {"LetraEmCampoNumerico", "CNAB400ITAU.RET", "341",
      [](QByteArray s) { auto l = linhasDe(s); l[2][160] = 'A'; return juntar(l); }, 3, "valor_titulo"},
-    {"arquivo truncado sem trailer", "CNAB400ITAU.RET", "341",
+    {"ArquivoTruncadoSemTrailer", "CNAB400ITAU.RET", "341",
      [](QByteArray s) { auto l = linhasDe(s); l.removeLast(); return juntar(l); }, 53, "sem o trailer"},
-    {"arquivo vazio", "CNAB400ITAU.RET", "341", [](QByteArray) { return QByteArray(); }, 1, "vazio"},
-    {"só fins de linha", "CNAB400ITAU.RET", "341", [](QByteArray) { return QByteArray("\r\n\r\n"); }, 1, "vazio"},
-    {"linha vazia no meio", "CBR64310.RET", "001",
+    {"ArquivoVazio", "CNAB400ITAU.RET", "341", [](QByteArray) { return QByteArray(); }, 1, "vazio"},
+    {"SoFinsDeLinha", "CNAB400ITAU.RET", "341", [](QByteArray) { return QByteArray("\r\n\r\n"); }, 1, "vazio"},
+    {"LinhaVaziaNoMeio", "CBR64310.RET", "001",
      [](QByteArray s) { auto l = linhasDe(s); l[4].clear(); return juntar(l); }, 5, "linha vazia"},
-    {"data inválida", "CBR64310.RET", "001",
+    {"DataInvalida", "CBR64310.RET", "001",
      [](QByteArray s) { auto l = linhasDe(s); l[1].replace(110, 6, "320109"); return juntar(l); }, 2, "data inválida"},
-    {"remessa no lugar do retorno", "CBR64310.RET", "001",
+    {"RemessaNoLugarDoRetorno", "CBR64310.RET", "001",
      [](QByteArray s) { auto l = linhasDe(s); l[0].replace(0, 9, "01REMESSA"); return juntar(l); }, 1, "remessa"},
-    {"cabeçalho estranho", "CBR64310.RET", "001", [](QByteArray) { return QByteArray("qualquer coisa\n"); }, 1, "não é um arquivo de retorno"},
-    {"segmento T sem U", "CNAB240.RET", "001",
+    {"CabecalhoEstranho", "CBR64310.RET", "001", [](QByteArray) { return QByteArray("qualquer coisa\n"); }, 1, "não é um arquivo de retorno"},
+    {"Cnab240SegmentoTSemU", "CNAB240.RET", "001",
      [](QByteArray s) { auto l = linhasDe(s); l.removeAt(3); return juntar(l); }, 4, "segmento U"},
-    {"240 truncado no meio do título", "CNAB240.RET", "001",
+    {"Cnab240TruncadoNoMeioDoTitulo", "CNAB240.RET", "001",
      [](QByteArray s) { auto l = linhasDe(s); return juntar(l.mid(0, 3)); }, 3, "segmento U"},
-    {"240 sem trailer de arquivo", "CNAB240.RET", "001",
+    {"Cnab240SemTrailerDeArquivo", "CNAB240.RET", "001",
      [](QByteArray s) { auto l = linhasDe(s); l.removeLast(); return juntar(l); }, 73, "trailer de arquivo"},
-    {"240 segmento desconhecido", "CNAB240SANTANDER.RET", "033",
+    {"Cnab240SegmentoDesconhecido", "CNAB240SANTANDER.RET", "033",
      [](QByteArray s) { auto l = linhasDe(s); l[2][13] = 'X'; return juntar(l); }, 3, "segmento \"X\""},
-    {"240 letra no valor pago", "CNAB240SANTANDER.RET", "033",
+    {"Cnab240LetraNoValorPago", "CNAB240SANTANDER.RET", "033",
      [](QByteArray s) { auto l = linhasDe(s); l[3][80] = 'Z'; return juntar(l); }, 4, "valor_pago"},
-    {"240 retorno de outro banco no meio", "CNAB240SANTANDER.RET", "033",
+    {"Cnab240OutroBancoNoMeio", "CNAB240SANTANDER.RET", "033",
      [](QByteArray s) { auto l = linhasDe(s); l[2].replace(0, 3, "341"); return juntar(l); }, 3, "difere do header"},
-    {"240 header de remessa", "CNAB240SANTANDER.RET", "033",
+    {"Cnab240HeaderDeRemessa", "CNAB240SANTANDER.RET", "033",
      [](QByteArray s) { auto l = linhasDe(s); l[0][142] = '1'; return juntar(l); }, 1, "não é de arquivo de retorno"},
+    // a cut line reads no title with an empty our-number or zero value
+    {"Cnab240SegmentoTCortadoEm40", "CNAB240.RET", "001",
+     [](QByteArray s) { auto l = linhasDe(s); l[2] = l[2].left(40); return juntar(l); }, 3, "Segmento T cortado: a linha tem 40 posições"},
+    {"Cnab240SegmentoUCortadoAntesDasDatas", "CNAB240.RET", "001",
+     [](QByteArray s) { auto l = linhasDe(s); l[3] = l[3].left(140); return juntar(l); }, 4, "campo data_ocorrencia"},
+    {"Cnab240TituloRemovido", "CNAB240.RET", "001",
+     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(4); l.removeAt(4); return juntar(l); }, 5, "\"00005\" do registro no lote; esperado 3"},
+    {"Cnab240TituloRepetido", "CNAB240.RET", "001",
+     [](QByteArray s) { auto l = linhasDe(s); l.insert(4, l[3]); l.insert(4, l[2]); return juntar(l); }, 5, "\"00001\" do registro no lote; esperado 3"},
+    {"Cnab240UltimoTituloRemovido", "CNAB240.RET", "001",
+     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(70); l.removeAt(70); return juntar(l); }, 71, "trailer de lote informa 72 registros"},
+    {"Cnab240ContagemDoArquivoErrada", "CNAB240.RET", "001",
+     [](QByteArray s) { auto l = linhasDe(s); l[73].replace(23, 6, "000075"); return juntar(l); }, 74, "trailer de arquivo informa 75 registros"},
+    {"Cnab240LotesDoArquivoErrados", "CNAB240SANTANDER.RET", "033",
+     [](QByteArray s) { auto l = linhasDe(s); l[7].replace(17, 6, "000002"); return juntar(l); }, 8, "informa 2 lotes"},
+    {"Cnab240TrailerDeLoteErrado", "CNAB240SANTANDER.RET", "033",
+     [](QByteArray s) { auto l = linhasDe(s); l[6].replace(17, 6, "000005"); return juntar(l); }, 7, "trailer de lote informa 5"},
+    {"Cnab400TituloRemovido", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(2); return juntar(l); }, 3, "sequencial do registro 4; esperado 3"},
+    {"Cnab400TituloRepetido", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l.insert(2, l[1]); return juntar(l); }, 3, "sequencial do registro 2; esperado 3"},
+    {"Cnab400DetalheCortado", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l[1] = l[1].left(200); return juntar(l); }, 2, "Detalhe cortado"},
+    {"Cnab400TrailerComContagemErrada", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l[53].replace(212, 8, "00000051"); return juntar(l); }, 54, "trailer informa 51 títulos; o arquivo tem 52"},
+    {"Cnab400TrailerComTotalErrado", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l[53].replace(220, 14, "00000000268897"); return juntar(l); }, 54, "valor total 2688.97; os títulos somam 2688.96"},
+    {"Cnab400BancoInvalidoNoHeader", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l[0].replace(76, 3, "3X1"); return juntar(l); }, 1, "código do banco \"3X1\" inválido"},
+    {"LinhaEnorme", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l[5] += QByteArray(5000, 'X'); return juntar(l); }, 6, "mais de 1024 posições"},
+    // control characters of the file are named, never echoed
+    {"EscNoValor", "CNAB400ITAU.RET", "341",
+     [](QByteArray s) { auto l = linhasDe(s); l[1][160] = '\x1b'; return juntar(l); }, 2, "<1B>"},
+    {"NulNoValor", "CNAB240SANTANDER.RET", "033",
+     [](QByteArray s) { auto l = linhasDe(s); l[3][80] = '\0'; return juntar(l); }, 4, "<00>"},
 };
 
+void PrintTo(const CasoDefeito &c, std::ostream *os)
+{
+    *os << c.nome << " (" << c.fixture << ", banco " << c.banco << ": linha " << c.linha << ", \"" << c.trecho << "\")";
+}
+
 class RetornoDefeituoso : public ::testing::TestWithParam<CasoDefeito> {};
+
+bool TemControle(const QString &s)
+{
+    for (QChar c : s)
+        if (Controle(c))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -233,14 +289,15 @@ TEST_P(RetornoDefeituoso, RecusadoComLinhaEMotivoSemLerPelaMetade)
         EXPECT_EQ(e.linha(), c.linha) << c.nome << ": " << e.mensagem();
         EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << e.mensagem();
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Linha %1").arg(c.linha))) << e.mensagem();
+        EXPECT_FALSE(TemControle(e.mensagem())) << c.nome;
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QChar(0x1b))) << c.nome;
     }
     // nothing half-read: the list is as it was
     ASSERT_EQ(l.GetCountItems(), 1);
     EXPECT_EQ(l.GetItem(0)->NossoNumero, QStringLiteral("anterior"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Defeitos, RetornoDefeituoso, ::testing::ValuesIn(defeitos),
-                         [](const auto &info) { return "caso" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Defeitos, RetornoDefeituoso, ::testing::ValuesIn(defeitos), NomeDoCaso());
 
 TEST(Retorno, ArquivoInexistente)
 {
@@ -253,4 +310,211 @@ TEST(Retorno, ArquivoInexistente)
     EXPECT_THROW(a.LerRetorno(), EArquivoBancario);
     a.Direcao = TArquivoCobranca::dirRemessa;
     EXPECT_THROW(a.LerRetorno(), EBoleto);
+}
+
+namespace {
+
+// CNAB240.RET made into a return of another bank: the bank code of every
+// line replaced, position 143 of the header set to `codigo`.
+QByteArray OutroBanco240(const char *banco, char codigo)
+{
+    QList<QByteArray> l = linhasDe(LerFixture("CNAB240.RET"));
+    for (QByteArray &x : l)
+        x.replace(0, 3, banco);
+    l[0][142] = codigo;
+    return juntar(l);
+}
+
+} // namespace
+
+TEST(RetornoDirecao, Sicoob240ComZeroNoHeaderLidoPelosSegmentos)
+{
+    // Sicoob writes "0" where FEBRABAN puts 2 (return): the T and U
+    // segments make it a return, read title by title as the bank wrote it
+    TBoletoList base, l;
+    Ler(LerFixture("CNAB240.RET"), "001", base);
+    Ler(OutroBanco240("756", '0'), "756", l);
+    ASSERT_EQ(l.GetCountItems(), 35);
+    for (int i = 0; i < l.GetCountItems(); ++i) {
+        EXPECT_EQ(l.GetItem(i)->DadosGerados.NumeroBancario, base.GetItem(i)->DadosGerados.NumeroBancario);
+        EXPECT_EQ(l.GetItem(i)->ValorRecebido, base.GetItem(i)->ValorRecebido);
+    }
+    // a blank there reads the same
+    TBoletoList b;
+    Ler(OutroBanco240("756", ' '), "756", b);
+    EXPECT_EQ(b.GetCountItems(), 35);
+}
+
+TEST(RetornoDirecao, RemessaCnab240RecusadaPelosSegmentos)
+{
+    // header "0" (or even "2") but remittance segments: refused at the first P
+    for (char codigo : {'0', '2'}) {
+        QList<QByteArray> l = linhasDe(OutroBanco240("756", codigo));
+        l[2][13] = 'P';
+        TBoletoList lista;
+        try {
+            Ler(juntar(l), "756", lista);
+            ADD_FAILURE() << "remessa lida como retorno";
+        } catch (const EArquivoBancario &e) {
+            EXPECT_EQ(e.linha(), 3);
+            EXPECT_EQ(e.posicao(), 14);
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("segmento P é de remessa"))) << e.mensagem();
+        }
+        EXPECT_EQ(lista.GetCountItems(), 0);
+    }
+}
+
+TEST(RetornoBanco, CodigoInvalidoRecusadoNuncaIgnorado)
+{
+    // "3411" is no bank: it was once read as 341 (and an unknown text as
+    // "take the file's bank")
+    for (const char *codigo : {"3411", "1.5", "abc", "34a"}) {
+        TBoletoList l;
+        try {
+            Ler(LerFixture("CNAB400ITAU.RET"), codigo, l);
+            ADD_FAILURE() << codigo << ": aceito";
+        } catch (const EBoleto &e) {
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("inválido"))) << e.mensagem();
+        }
+        EXPECT_EQ(l.GetCountItems(), 0) << codigo;
+    }
+    EXPECT_EQ(NormalizarCodigoBanco(u"341 - Itaú"), QStringLiteral("341"));
+    EXPECT_EQ(NormalizarCodigoBanco(u"1"), QStringLiteral("001"));
+    EXPECT_EQ(NormalizarCodigoBanco(u"0341"), QStringLiteral("341"));
+    EXPECT_EQ(NormalizarCodigoBanco(u"3411"), QString());
+}
+
+TEST(RetornoTamanho, ArquivoGrandeRecusadoAntesDeLer)
+{
+    // a file beyond the cap is refused from its size, before any line is read
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("grande.ret");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(LerFixture("CNAB400ITAU.RET"));
+        ASSERT_TRUE(f.resize(TamanhoMaximoArquivo + 1));   // sparse: no disk, no memory
+    }
+    TBoletoList l;
+    TArquivoCobranca a;
+    a.Boletos = &l;
+    a.CodigoBanco = "341";
+    a.Direcao = TArquivoCobranca::dirRetorno;
+    a.NomeArquivo = caminho;
+    try {
+        a.LerRetorno();
+        FAIL() << "arquivo grande aceito";
+    } catch (const EArquivoBancario &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("mais de 64 MiB"))) << e.mensagem();
+    }
+    EXPECT_EQ(l.GetCountItems(), 0);
+    // the cap applies to memory content too
+    a.TamanhoMaximo = 1000;
+    EXPECT_THROW(a.LerRetornoDe(LerFixture("CNAB400ITAU.RET")), EArquivoBancario);
+}
+
+TEST(RetornoValorPago, CadaBancoPelaSuaRegra)
+{
+    // Itaú CNAB 400 reports the principal net of its fee: 37.90 + 2.10
+    TBoletoList itau;
+    Ler(LerFixture("CNAB400ITAU.RET"), "341", itau);
+    EXPECT_EQ(itau.GetItem(0)->ValorRecebido, M("37.90"));
+    EXPECT_EQ(itau.GetItem(0)->ValorPago, M("40.00"));
+    // a title paid with interest: principal 47.67 (48.75 - 2.10 fee + 1.02 interest)
+    EXPECT_EQ(itau.GetItem(40)->ValorMoraJuros, M("1.02"));
+    EXPECT_EQ(itau.GetItem(40)->ValorPago, M("49.77"));
+    // occurrence 09 (write-off) settles nothing: nothing was paid
+    EXPECT_FALSE(itau.GetItem(51)->Liquidacao);
+    EXPECT_EQ(itau.GetItem(51)->ValorPago, kiv::Money());
+    // Banco do Brasil CBR643 reports the gross amount: 90.64 with a fee of 5.00
+    TBoletoList bb;
+    Ler(LerFixture("CBR64310.RET"), "001", bb);
+    EXPECT_EQ(bb.GetItem(0)->ValorPago, M("90.64"));
+    // CNAB 240: segment U "valor pago" (78-92), gross
+    TBoletoList bb240;
+    Ler(LerFixture("CNAB240.RET"), "001", bb240);
+    EXPECT_EQ(bb240.GetItem(0)->ValorPago, M("344.00"));
+    TBoletoList st;
+    Ler(LerFixture("CNAB240SANTANDER.RET"), "033", st);
+    EXPECT_EQ(st.GetItem(0)->ValorPago, kiv::Money());   // 02 entry confirmed
+    EXPECT_EQ(st.GetItem(1)->ValorPago, M("10.00"));
+}
+
+TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
+{
+    // Damaged copies of the real files (a byte changed, a line removed,
+    // repeated, cut or moved): each is refused with a bank error, or read
+    // with exactly the titles of the original, never with one more or less.
+    std::mt19937 sorte(20260101);
+    const struct { const char *arquivo; const char *banco; } fixtures[] = {
+        {"CNAB400ITAU.RET", "341"}, {"CBR64310.RET", "001"}, {"CNAB240.RET", "001"}, {"CNAB240SANTANDER.RET", "033"}};
+    int recusados = 0, lidos = 0;
+    for (const auto &f : fixtures) {
+        const QByteArray original = LerFixture(f.arquivo);
+        TBoletoList base;
+        Ler(original, f.banco, base);
+        for (int vez = 0; vez < 400; ++vez) {
+            QList<QByteArray> l = linhasDe(original);
+            const int i = static_cast<int>(sorte() % l.size());
+            switch (sorte() % 5) {
+            case 0: {   // one byte, printable or a control character
+                if (l[i].isEmpty()) break;
+                const int pos = static_cast<int>(sorte() % l[i].size());
+                l[i][pos] = static_cast<char>(sorte() % 2 ? 0x20 + sorte() % 95 : sorte() % 32);
+                break;
+            }
+            case 1: l.removeAt(i); break;
+            case 2: l.insert(i, l[i]); break;
+            case 3: l[i] = l[i].left(static_cast<int>(sorte() % (l[i].size() + 1))); break;
+            default: l.move(i, static_cast<int>(sorte() % l.size())); break;
+            }
+            TBoletoList lista;
+            try {
+                Ler(juntar(l), f.banco, lista);
+            } catch (const EBancario &e) {
+                ++recusados;
+                EXPECT_FALSE(e.mensagem().isEmpty());
+                EXPECT_EQ(lista.GetCountItems(), 0);
+                continue;
+            }
+            ++lidos;
+            EXPECT_EQ(lista.GetCountItems(), base.GetCountItems()) << f.arquivo << " mutação " << vez;
+        }
+    }
+    // both outcomes occur: the mutations reach data fields and structure
+    EXPECT_GT(recusados, 100);
+    EXPECT_GT(lidos, 100);
+}
+
+TEST(RetornoFixtures, BrancosAlemDaLarguraCortados)
+{
+    // every line padded with blanks past the layout's width reads as the file
+    // itself; a character past the width is still refused (LinhaLargaDemais)
+    for (const char *arquivo : {"CNAB400ITAU.RET", "CNAB240.RET"}) {
+        QList<QByteArray> l = linhasDe(LerFixture(arquivo));
+        TBoletoList base, largo;
+        Ler(juntar(l), arquivo[4] == '4' ? "341" : "001", base);
+        for (QByteArray &x : l)
+            x = x.leftJustified(410, ' ');
+        Ler(juntar(l), arquivo[4] == '4' ? "341" : "001", largo);
+        ASSERT_EQ(largo.GetCountItems(), base.GetCountItems()) << arquivo;
+        EXPECT_EQ(largo.GetItem(0)->ValorRecebido, base.GetItem(0)->ValorRecebido);
+    }
+}
+
+TEST(RetornoFixtures, MarcaDeFimDeArquivo)
+{
+    // 0x1A after the last line, with or without a line end before it
+    for (const char *arquivo : {"CNAB400ITAU.RET", "CNAB240SANTANDER.RET"}) {
+        const char *banco = arquivo[4] == '4' ? "341" : "033";
+        QByteArray s = LerFixture(arquivo);
+        TBoletoList base;
+        Ler(s, banco, base);
+        while (s.endsWith('\n') || s.endsWith('\r')) s.chop(1);
+        for (const QByteArray &v : {s + "\x1A", s + "\r\n\x1A", s + "\n\x1A\x1A"}) {
+            TBoletoList l;
+            Ler(v, banco, l);
+            EXPECT_EQ(l.GetCountItems(), base.GetCountItems()) << arquivo;
+        }
+    }
 }

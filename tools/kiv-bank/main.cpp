@@ -7,11 +7,15 @@
 #include "Boleto.h"
 #include "Erros.h"
 #include "Leiaute.h"
+#include "Texto.h"
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QHash>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 using namespace kiv::banco;
 
@@ -63,6 +67,47 @@ QHash<QString, QString> opcoes(const QStringList &args, int inicio, const QStrin
 
 QString data(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
+// A text from a file or an argument as printed: control characters never
+// reach the terminal as they are.
+QString limpo(const QString &s) { return Visivel(s); }
+
+// Number options hold digits only: "1.5" or "12a" is refused, never reduced
+// to its digits.
+QString digitos(const QHash<QString, QString> &o, const char *opcao)
+{
+    const QString nome = QString::fromLatin1(opcao);
+    const QString v = o.value(nome);
+    if (o.contains(nome) && !SoDigitos(v))
+        throw EBancario(QStringLiteral("--%1 aceita somente dígitos: \"%2\".").arg(nome, v));
+    return v;
+}
+
+// Check digits of agency and account are one digit or "X" (Banco do Brasil).
+QString digitoVerificador(const QHash<QString, QString> &o, const char *opcao)
+{
+    const QString nome = QString::fromLatin1(opcao);
+    const QString v = o.value(nome);
+    static const QRegularExpression re(QStringLiteral("^[0-9Xx]$"));
+    if (o.contains(nome) && !re.match(v).hasMatch())
+        throw EBancario(QStringLiteral("--%1 aceita um dígito ou X: \"%2\".").arg(nome, v));
+    return v.toUpper();
+}
+
+// An amount in reais with at most two decimals ("123", "123.4", "123.45"):
+// "12.345" is refused, never rounded.
+kiv::Money valorEmReais(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,12}([.,][0-9]{1,2})?$"));
+    if (!re.match(texto).hasMatch())
+        throw EBancario(QStringLiteral("Valor inválido em --valor: \"%1\" (use reais com até duas casas, por exemplo 123.45).").arg(texto));
+    QString t = texto;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const auto v = kiv::Money::parse(t);
+    if (!v)
+        throw EBancario(QStringLiteral("Valor inválido em --valor: \"%1\".").arg(texto));
+    return *v;
+}
+
 QDate lerData(const QString &texto, const QString &opcao)
 {
     const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
@@ -82,18 +127,20 @@ int ler(const QStringList &args)
     a.Boletos = &lista;
     a.NomeArquivo = pos.first();
     a.CodigoBanco = o.value(QStringLiteral("banco"));
+    if (o.contains(QStringLiteral("banco")))
+        BancoPorCodigo(a.CodigoBanco);   // an invalid code is refused, never ignored
     a.Direcao = TArquivoCobranca::dirRetorno;
     a.LerRetorno();
     out() << "nosso_numero\tdocumento\tocorrencia\tdata_ocorrencia\tdata_credito\tvalor_titulo\tabatimento\t"
-             "desconto\ttarifa\tjuros\tmulta\tvalor_recebido\n";
+             "desconto\ttarifa\tjuros\tmulta\tvalor_recebido\tvalor_pago\n";
     for (int i = 0; i < lista.GetCountItems(); ++i) {
         const TBoleto &b = *lista.GetItem(i);
         // the our-number as the bank wrote it in the file
-        out() << b.DadosGerados.NumeroBancario << '\t' << b.NumeroDocumento << '\t' << b.OcorrenciaOriginal << '\t'
+        out() << limpo(b.DadosGerados.NumeroBancario) << '\t' << limpo(b.NumeroDocumento) << '\t' << limpo(b.OcorrenciaOriginal) << '\t'
               << data(b.DataOcorrencia) << '\t' << data(b.DataCredito) << '\t' << b.ValorDocumento.toString(2) << '\t'
               << b.ValorAbatimento.toString(2) << '\t' << b.ValorDesconto.toString(2) << '\t'
               << b.ValorDespesaCobranca.toString(2) << '\t' << b.ValorMoraJuros.toString(2) << '\t'
-              << b.ValorMulta.toString(2) << '\t' << b.ValorRecebido.toString(2) << '\n';
+              << b.ValorMulta.toString(2) << '\t' << b.ValorRecebido.toString(2) << '\t' << b.ValorPago.toString(2) << '\n';
     }
     return 0;
 }
@@ -112,36 +159,31 @@ int boleto(const QStringList &args)
             throw EBancario(QStringLiteral("Opção obrigatória ausente: --%1").arg(QString::fromLatin1(obrig)));
     TBoleto b;
     b.Cedente.ContaBancaria.Banco = NormalizarCodigoBanco(o.value("banco"));
-    if (b.Cedente.ContaBancaria.Banco.isEmpty())
-        throw EBancario(QStringLiteral("Banco inválido: \"%1\".").arg(o.value("banco")));
-    b.Cedente.ContaBancaria.Agencia = o.value("agencia");
-    b.Cedente.ContaBancaria.DigitoAgencia = o.value("digito-agencia");
-    b.Cedente.ContaBancaria.Conta = o.value("conta");
-    b.Cedente.ContaBancaria.DigitoConta = o.value("digito-conta");
-    b.Cedente.CodigoCedente = o.value("codigo-cedente");
-    b.Cedente.DigitoCodigoCedente = o.value("digito-cedente");
-    bool ok = false;
-    b.Carteira = o.value("carteira").toInt(&ok);
-    if (!ok)
-        throw EBancario(QStringLiteral("Carteira inválida: \"%1\".").arg(o.value("carteira")));
-    b.NossoNumero = o.value("nosso-numero");
+    if (b.Cedente.ContaBancaria.Banco.isEmpty() || !SoDigitos(o.value("banco")))
+        throw EBancario(QStringLiteral("Banco inválido: \"%1\" (informe os três dígitos, por exemplo 341).").arg(o.value("banco")));
+    BancoPorCodigo(b.Cedente.ContaBancaria.Banco);
+    b.Cedente.ContaBancaria.Agencia = digitos(o, "agencia");
+    b.Cedente.ContaBancaria.DigitoAgencia = digitoVerificador(o, "digito-agencia");
+    b.Cedente.ContaBancaria.Conta = digitos(o, "conta");
+    b.Cedente.ContaBancaria.DigitoConta = digitoVerificador(o, "digito-conta");
+    b.Cedente.CodigoCedente = digitos(o, "codigo-cedente");
+    b.Cedente.DigitoCodigoCedente = digitos(o, "digito-cedente");
+    b.Carteira = digitos(o, "carteira").toInt();
+    b.NossoNumero = digitos(o, "nosso-numero");
     b.DataVencimento = lerData(o.value("vencimento"), QStringLiteral("vencimento"));
-    const auto valor = kiv::Money::parse(o.value("valor"));
-    if (!valor)
-        throw EBancario(QStringLiteral("Valor inválido: \"%1\".").arg(o.value("valor")));
-    b.ValorDocumento = *valor;
-    b.Convenio = o.value("convenio");
-    b.VariacaoCarteira = o.value("variacao");
-    b.Posto = o.value("posto");
+    b.ValorDocumento = valorEmReais(o.value("valor"));
+    b.Convenio = digitos(o, "convenio");
+    b.VariacaoCarteira = digitos(o, "variacao");
+    b.Posto = digitos(o, "posto");
     if (o.contains("byte-idt"))
-        b.ByteIdt = o.value("byte-idt");
-    b.SeuNumero = o.value("seu-numero");
+        b.ByteIdt = digitos(o, "byte-idt");
+    b.SeuNumero = digitos(o, "seu-numero");
     if (o.contains("data-processamento"))
         b.DataProcessamento = QDateTime(lerData(o.value("data-processamento"), QStringLiteral("data-processamento")), QTime(0, 0));
     else
         b.DataProcessamento = QDateTime::currentDateTime();
     b.Gerar();
-    out() << "nosso_numero: " << b.DadosGerados.NumeroBancario << '\n'
+    out() << "nosso_numero: " << limpo(b.DadosGerados.NumeroBancario) << '\n'
           << "codigo_barras: " << b.DadosGerados.CodigoDeBarras << '\n'
           << "linha_digitavel: " << b.DadosGerados.LinhaDigitavel << '\n';
     return 0;
@@ -168,6 +210,14 @@ int verificar(const QStringList &args)
     return 1;
 }
 
+int falha(const QString &mensagem)
+{
+    out().flush();
+    err() << mensagem << '\n';
+    err().flush();
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,10 +238,14 @@ int main(int argc, char **argv)
             return uso();
         out().flush();
         return rc;
-    } catch (const EBancario &e) {
-        out().flush();
-        err() << e.mensagem() << '\n';
-        err().flush();
-        return 1;
+    } catch (const kiv::Erro &e) {
+        // every refusal of the bank services (and of this tool's arguments)
+        return falha(Visivel(e.mensagem()));
+    } catch (const std::bad_alloc &) {
+        return falha(QStringLiteral("Memória insuficiente para ler o arquivo."));
+    } catch (const std::exception &e) {
+        return falha(QStringLiteral("Erro inesperado: %1").arg(Visivel(QString::fromLocal8Bit(e.what()))));
+    } catch (...) {
+        return falha(QStringLiteral("Erro inesperado."));
     }
 }
