@@ -20,9 +20,7 @@ QString PastaTemporariaTestes() {
     return base;
 }
 
-namespace {
-
-QString modelo(bool comDemonstracao) {
+QString ModeloBanco(bool comDemonstracao) {
     const QString pasta = PastaTemporariaTestes();
     QString chave = kiv::schema::AssinaturaMigracoes();
     if (comDemonstracao) {
@@ -49,14 +47,12 @@ QString modelo(bool comDemonstracao) {
     return caminho;
 }
 
-}  // namespace
-
 BancoTeste::BancoTeste(bool comDemonstracao) {
     kiv::db::PrepararMotor();
     pasta_ = QDir(PastaTemporariaTestes()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QDir().mkpath(pasta_);
     caminho_ = QDir(pasta_).filePath(QStringLiteral("teste.fdb"));
-    if (!QFile::copy(modelo(comDemonstracao), caminho_)) throw std::runtime_error("não foi possível copiar o modelo de banco");
+    if (!QFile::copy(ModeloBanco(comDemonstracao), caminho_)) throw std::runtime_error("não foi possível copiar o modelo de banco");
     QFile::setPermissions(caminho_, QFile::ReadOwner | QFile::WriteOwner);
     reabrir();
 }

@@ -35,4 +35,8 @@ private:
 // The template databases' folder (created on demand).
 QString PastaTemporariaTestes();
 
+// The template database (schema, and the demo office when asked), built on first use;
+// tests copy it and never open it.
+QString ModeloBanco(bool comDemonstracao);
+
 }  // namespace kiv::teste
