@@ -254,8 +254,10 @@ bool ServidorFirebird::iniciar() {
 
 void ServidorFirebird::parar() {
     if (pid_ > 0) {
+        // the server ends within a fraction of a second; now and then it lets a TERM pass
+        // unanswered, and its databases are the tests' own: after a short wait it is killed
         kill(pid_, SIGTERM);
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         int status = 0;
         while (waitpid(pid_, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > limite) {
