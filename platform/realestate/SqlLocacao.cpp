@@ -40,11 +40,10 @@ qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador) {
 
 int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao,
                   const Parametros& p) {
-    if (const QString gerador = kiv::db::GeradorDoCodigo(con, tabela, campo); !gerador.isEmpty()) {
-        const qlonglong v = kiv::db::ProximoValorGerador(con, gerador);
-        if (v > std::numeric_limits<int>::max())
+    if (const auto gerado = kiv::db::ProximoCodigoGerado(con, tabela, campo)) {
+        if (*gerado > std::numeric_limits<int>::max())
             throw kiv::Erro(QStringLiteral("A numeração de %1 (%2) chegou ao limite.").arg(campo, tabela));
-        return int(v);
+        return int(*gerado);
     }
     QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(campo, tabela);
     if (!condicao.isEmpty()) sql += QStringLiteral(" WHERE ") + condicao;

@@ -83,6 +83,8 @@ TEST_F(CodigosGeradores, DuasTomadasNaMesmaTransacaoNuncaRepetemENemORollbackDev
     EXPECT_GT(k1, 100);  // contract 100 is stored
     EXPECT_EQ(k2, k1 + 1);
     EXPECT_THROW(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QString(), k2), kiv::db::ErroBanco);
+    // the refused number is spent; a step of 10 goes on from it
+    EXPECT_EQ(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QString(), 0, 10), k2 + 11);
 }
 
 TEST_F(CodigosGeradores, CodigoGravadoPorOutroEscritorEmpurraOGerador) {

@@ -1,6 +1,5 @@
 #include "GeradorCodigo.h"
 
-#include "NutilSQL.h"
 #include "Nutildb.h"
 
 namespace kiv::db {
@@ -8,19 +7,16 @@ namespace kiv::db {
 QString GeradorDoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo) {
     auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT TRIM(GERADOR) FROM GERADORCODIGO WHERE TABELA = :t AND CAMPO = :c"),
                                   {{QStringLiteral("t"), tabela.trimmed().toUpper()}, {QStringLiteral("c"), campo.trimmed().toUpper()}});
-    if (q->IsEmpty()) return {};
-    const QString gerador = q->Fields(0).AsString();
-    // the name goes into the statement text: only a plain identifier is taken
-    if (!Nutil::EhIdentificadorSQL(gerador))
-        throw ErroBanco(QStringLiteral("Gerador inválido para %1.%2: \"%3\".").arg(tabela, campo, gerador));
-    return gerador;
+    return q->IsEmpty() ? QString() : q->Fields(0).AsString();
 }
 
-qlonglong ProximoValorGerador(TnDMConexao& con, const QString& gerador, qlonglong incremento) {
-    if (!Nutil::EhIdentificadorSQL(gerador)) throw ErroBanco(QStringLiteral("Nome de gerador inválido: \"%1\".").arg(gerador));
-    if (incremento < 1) incremento = 1;
-    auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(gerador).arg(incremento));
-    return q->Fields(0).AsLargeInt();
+std::optional<qlonglong> ProximoCodigoGerado(TnDMConexao& con, const QString& tabela, const QString& campo,
+                                             qlonglong incremento) {
+    auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT GERADOR, VALOR FROM P_PROXIMOCODIGO(:t, :c, :i)"),
+                                  {{QStringLiteral("t"), tabela}, {QStringLiteral("c"), campo},
+                                   {QStringLiteral("i"), incremento < 1 ? 1 : incremento}});
+    if (q->IsEmpty() || q->Fields(0).IsNull()) return std::nullopt;
+    return q->Fields(1).AsLargeInt();
 }
 
 }  // namespace kiv::db

@@ -11,6 +11,7 @@
 #include "TnDMConexao.h"
 
 #include <QString>
+#include <optional>
 
 namespace kiv::db {
 
@@ -18,7 +19,10 @@ namespace kiv::db {
 // the code has none.
 QString GeradorDoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo);
 
-// The generator's next value, `incremento` (at least 1) above the last one it gave.
-qlonglong ProximoValorGerador(TnDMConexao& con, const QString& gerador, qlonglong incremento = 1);
+// The next code of `campo` in `tabela` from its listed generator, `incremento` (at least 1)
+// above the last one it gave, in one call to the database (procedure P_PROXIMOCODIGO);
+// nothing when the code has no generator.
+std::optional<qlonglong> ProximoCodigoGerado(TnDMConexao& con, const QString& tabela, const QString& campo,
+                                             qlonglong incremento = 1);
 
 }  // namespace kiv::db

@@ -34,9 +34,9 @@ qlonglong TnDMSQLDataSet::PegarProximoCodigoInt(const QString& tabela, const QSt
     exigirTabela(tabela);
     if (incremento <= 0) incremento = 1;
     qlonglong proximo;
-    if (const QString gerador = GeradorDoCodigo(conexao(), tabela, campo); !gerador.isEmpty()) {
+    if (const auto gerado = ProximoCodigoGerado(conexao(), tabela, campo, incremento)) {
         // unique over the table whatever the condition: two workstations never get one number
-        proximo = ProximoValorGerador(conexao(), gerador, incremento);
+        proximo = *gerado;
     } else {
         auto q = Nutildb::ExecutarSQL(conexao(), QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(campo, tabela, onde(condicao)));
         proximo = q->Fields(0).IsNull() ? incremento : q->Fields(0).AsLargeInt() + incremento;
