@@ -238,6 +238,11 @@ bool ServidorFirebird::iniciarNaPorta(int porta) {
 bool ServidorFirebird::iniciar() {
     if (tentou_) return ativo();
     tentou_ = true;
+    // the server is bound to the thread that starts it (it dies with it): only the main one lives as long as the process
+    if (gettid() != getpid()) {
+        erro_ = QStringLiteral("O servidor Firebird de testes deve ser iniciado pela thread principal do processo de testes.");
+        return false;
+    }
     if (!prepararPasta()) return false;
     // a port found free may be taken by someone else before the server binds it: try another
     for (int tentativa = 0; tentativa < 3; ++tentativa) {

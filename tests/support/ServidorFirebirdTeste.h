@@ -5,7 +5,8 @@
 // SYSDBA password made up for the run, lock files, databases), listens on 127.0.0.1 only,
 // on a free port, and accepts databases only inside its folder. Tests reach it with
 // "127.0.0.1/PORTA:caminho" exactly as the workstations of an office reach theirs. The
-// server ends with the test process (also when the process dies).
+// server ends with the test process (also when the process dies); it is started by the
+// process's main thread, before the test's workstation threads.
 //
 // A server that cannot be started is no reason to skip: every test that asks for it
 // fails with the reason (`erro()`).
