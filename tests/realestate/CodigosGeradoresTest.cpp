@@ -110,6 +110,21 @@ TEST_F(CodigosGeradores, CodigoGravadoPorOutroEscritorEmpurraOGerador) {
               2);
 }
 
+// The demo office is written with codes of its own: every generator stands above them.
+TEST(CodigosGeradoresDemonstracao, GeradoresAcimaDosCodigosDoEscritorioDeDemonstracao) {
+    kiv::teste::BancoTeste demo(true);
+    auto q = Nutildb::ExecutarSQL(demo.con(), QStringLiteral("SELECT TRIM(TABELA), TRIM(CAMPO), TRIM(GERADOR) FROM GERADORCODIGO"));
+    int comLinhas = 0;
+    for (; !q->Eof(); q->Next()) {
+        const QString t = q->Fields(0).AsString(), c = q->Fields(1).AsString(), g = q->Fields(2).AsString();
+        const qlonglong maior = Valor(demo.con(), QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(c, t)).toLongLong();
+        const qlonglong gerador = Valor(demo.con(), QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(g)).toLongLong();
+        EXPECT_GE(gerador, maior) << g.toStdString();
+        comLinhas += maior > 0 ? 1 : 0;
+    }
+    EXPECT_GE(comLinhas, 5);  // the demo office does store codes of these tables
+}
+
 // A database made before the generators existed goes on from the codes it holds.
 TEST(CodigosGeradoresAtualizacao, BancoExistenteContinuaDosMaioresCodigos) {
     kiv::teste::BancoTeste vazio;

@@ -249,6 +249,62 @@ INSTANTIATE_TEST_SUITE_P(Casos, GravacoesSimultaneas,
                                            CasoConcorrencia{"PrimeiraDesiste", false, true, "222.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// A number counted per parent row (the amendments of a contract) stays the highest plus one:
+// two workstations that take the same one are told apart by the key, and the second save
+// is refused whole.
+TEST_F(Estacoes, AditivoNumeradoPorContratoRecusaASegundaInteira) {
+    auto primeira = estacao();
+    auto segunda = estacao();
+    auto aditivo = [](TnDMConexao& c) {
+        return kiv::db::TnDMSQLDataSet(&c).PegarProximoCodigoInt(QStringLiteral("CONTRATOLOCACAO"), QStringLiteral("CODIGOCONTRATOLOCACAO"),
+                                                                 QStringLiteral("CODIGOESCRIT = 1 AND CODIGOCONTRATO = 100"));
+    };
+    auto gravar = [](TnDMConexao& c, qlonglong numero, int titulo) {
+        LocacaoSql::Executar(c, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) "
+                                               "VALUES (1, :t, 10, 1, -1, 0)"),
+                             {{"t", titulo}});
+        LocacaoSql::Executar(c, QStringLiteral("INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, "
+                                               "DTCONTRATOFIM, DTVIGINI, DTVIGFIM, CODIGOINDICEREAJUST, VLRALUGUEL, VLRBONIFICACAO, PERCMULTA, "
+                                               "VLRMULTACONTRATUAL, TIPOLOCACAO, TIPOGARANTIA, PERTAXADMIN, INCIDTAXADMIN, VLRTAXADMIN, DATAHORAALTER) "
+                                               "VALUES (1, 100, :n, '2027-01-01', '2027-12-31', '2027-01-01', '2027-12-31', 1, 1600, 100, 10, "
+                                               "4800, 1, 0, 10, 2, 150, CURRENT_TIMESTAMP)"),
+                             {{"n", numero}});
+    };
+    primeira->StartTransaction();
+    const qlonglong n1 = aditivo(*primeira);
+    gravar(*primeira, n1, 7201);
+    QString recusa;
+    qlonglong n2 = 0;
+    std::atomic<bool> terminou{false};
+    std::thread outra([&] {
+        try {
+            LocacaoSql::EmTransacao(*segunda, [&] {
+                n2 = aditivo(*segunda);  // the first's amendment is not committed yet
+                gravar(*segunda, n2, 7202);
+            });
+        } catch (const kiv::Erro& e) {
+            recusa = e.mensagem();
+        }
+        terminou = true;
+    });
+    bool esperando = false;
+    for (int i = 0; i < 500 && !esperando && !terminou; ++i) {
+        esperando = Valor(escritorio(), QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                                                       "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                                       "MON$SQL_TEXT CONTAINING 'INSERT INTO CONTRATOLOCACAO'"))
+                        .toInt() > 0;
+        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(esperando) << "a segunda estação não chegou a esperar pela chave";
+    primeira->Commit();
+    outra.join();
+    EXPECT_EQ(n1, 2);
+    EXPECT_EQ(n2, 2);
+    EXPECT_EQ(recusa, QStringLiteral("Registro já existe: a chave informada está em uso."));
+    EXPECT_EQ(Contar(escritorio(), QStringLiteral("CONTRATOLOCACAO WHERE CODIGOCONTRATO = 100")), 2);
+    EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOS WHERE CODIGOTITULO = 7202")), 0) << "a gravação recusada deixou parte do que escreveu";
+}
+
 // A workstation that holds a row longer than the wait is told so, and its save leaves nothing.
 TEST_F(Estacoes, RegistroPresoAlemDaEsperaRecusaComAMensagemDeBloqueio) {
     Sql(escritorio(), QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) VALUES "
