@@ -3,6 +3,8 @@
 #include "BancoTeste.h"
 #include "Nutildb.h"
 #include "NutilSQL.h"
+#include "ServidorFirebirdTeste.h"
+#include "TnDMSQLDataSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,5 +52,35 @@ void BM_ExecuteCommandInsert(benchmark::State& st) {
         Nutildb::ExecuteCommand("INSERT INTO B_INS VALUES (:id, :v)", {{"id", ++id}, {"v", *kiv::Money::parse(u"10.50")}});
 }
 BENCHMARK(BM_ExecuteCommandInsert)->Unit(benchmark::kMicrosecond);
+
+// One next code inside an open transaction: a code with a generator (contracts) against the
+// highest plus one of a code without (amendments of a contract); arg 1: through the
+// loopback test server instead of the embedded engine.
+void BM_ProximoCodigo(benchmark::State& st, bool comGerador) {
+    std::unique_ptr<kiv::db::TnDMConexao> servidor;
+    kiv::teste::BancoTeste banco;
+    kiv::db::TnDMConexao* con = &banco.con();
+    if (st.range(0) == 1) {
+        auto& s = kiv::teste::ServidorFirebird::DoProcesso();
+        if (!s.ativo()) {
+            st.SkipWithError(s.erro().toStdString().c_str());
+            return;
+        }
+        servidor = kiv::db::TnDMConexao::Conectar(s.novoBanco());
+        con = servidor.get();
+    }
+    kiv::db::TnDMSQLDataSet ds(con);
+    con->StartTransaction();
+    for (auto _ : st) {
+        if (comGerador)
+            benchmark::DoNotOptimize(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 1")));
+        else
+            benchmark::DoNotOptimize(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATOLOCACAO"), QStringLiteral("CODIGOCONTRATOLOCACAO"),
+                                                              QStringLiteral("CODIGOESCRIT = 1 AND CODIGOCONTRATO = 1")));
+    }
+    con->RollBack();
+}
+BENCHMARK_CAPTURE(BM_ProximoCodigo, gerador, true)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProximoCodigo, maior_mais_um, false)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

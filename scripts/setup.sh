@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+  firebird3.0-server
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -30,5 +31,14 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 export DEBIAN_FRONTEND=noninteractive
+# firebird3.0-server brings the server program that the tests of several workstations start
+# on their own (loopback only, private folder); its package would also start the system's
+# server, which nothing here needs: while installing, services are not started.
+politica=/usr/sbin/policy-rc.d
+if [ ! -e "$politica" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$politica" >/dev/null
+  $SUDO chmod 755 "$politica"
+  trap '$SUDO rm -f "$politica"' EXIT
+fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

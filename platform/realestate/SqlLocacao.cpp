@@ -1,6 +1,9 @@
 #include "SqlLocacao.h"
 
 #include "Erro.h"
+#include "GeradorCodigo.h"
+
+#include <limits>
 
 namespace LocacaoSql {
 
@@ -37,6 +40,11 @@ qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador) {
 
 int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao,
                   const Parametros& p) {
+    if (const auto gerado = kiv::db::ProximoCodigoGerado(con, tabela, campo)) {
+        if (*gerado > std::numeric_limits<int>::max())
+            throw kiv::Erro(QStringLiteral("A numeração de %1 (%2) chegou ao limite.").arg(campo, tabela));
+        return int(*gerado);
+    }
     QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(campo, tabela);
     if (!condicao.isEmpty()) sql += QStringLiteral(" WHERE ") + condicao;
     auto q = Consultar(con, sql, p);

@@ -22,7 +22,9 @@ std::unique_ptr<kiv::db::TnSQLQuery> Consultar(TnDMConexao& con, const QString& 
 long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
 // NEXT VALUE FOR the generator.
 qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador);
-// The highest `campo` plus one among the rows of `tabela` that meet `condicao` (named parameters).
+// The next code of `campo` in `tabela`: the next value of its generator when GERADORCODIGO
+// lists one (unique over the whole table, so workstations saving at once never share it);
+// otherwise the highest `campo` plus one among the rows that meet `condicao` (named parameters).
 int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao,
                   const Parametros& p);
 // A NULL for 0 (optional foreign keys written as 0 by the carriers).

@@ -2,6 +2,7 @@
 
 #include "BancoDeDados.h"
 #include "SchemaKiv.h"
+#include "ServidorFirebirdTeste.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,9 +21,7 @@ QString PastaTemporariaTestes() {
     return base;
 }
 
-namespace {
-
-QString modelo(bool comDemonstracao) {
+QString ModeloBanco(bool comDemonstracao) {
     const QString pasta = PastaTemporariaTestes();
     QString chave = kiv::schema::AssinaturaMigracoes();
     if (comDemonstracao) {
@@ -49,15 +48,22 @@ QString modelo(bool comDemonstracao) {
     return caminho;
 }
 
-}  // namespace
+bool BancosNoServidor() { return qgetenv("KIV_TESTE_SERVIDOR") == "1"; }
 
 BancoTeste::BancoTeste(bool comDemonstracao) {
     kiv::db::PrepararMotor();
     pasta_ = QDir(PastaTemporariaTestes()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QDir().mkpath(pasta_);
-    caminho_ = QDir(pasta_).filePath(QStringLiteral("teste.fdb"));
-    if (!QFile::copy(modelo(comDemonstracao), caminho_)) throw std::runtime_error("não foi possível copiar o modelo de banco");
-    QFile::setPermissions(caminho_, QFile::ReadOwner | QFile::WriteOwner);
+    if (BancosNoServidor()) {
+        auto& servidor = ServidorFirebird::DoProcesso();
+        if (!servidor.ativo())
+            throw std::runtime_error("o servidor Firebird de testes não pôde ser iniciado: " + servidor.erro().toStdString());
+        cfg_ = servidor.novoBanco(comDemonstracao);
+    } else {
+        cfg_.banco = QDir(pasta_).filePath(QStringLiteral("teste.fdb"));
+        if (!QFile::copy(ModeloBanco(comDemonstracao), cfg_.banco)) throw std::runtime_error("não foi possível copiar o modelo de banco");
+        QFile::setPermissions(cfg_.banco, QFile::ReadOwner | QFile::WriteOwner);
+    }
     reabrir();
 }
 
@@ -72,9 +78,7 @@ void BancoTeste::reabrir() {
     if (con_ && kiv::db::TnDMConexao::TemAtual() && &kiv::db::TnDMConexao::Atual() == con_.get())
         kiv::db::TnDMConexao::DefinirAtual(nullptr);
     con_.reset();
-    kiv::db::ConfiguracaoConexao cfg;
-    cfg.banco = caminho_;
-    con_ = kiv::db::TnDMConexao::Conectar(cfg);
+    con_ = kiv::db::TnDMConexao::Conectar(cfg_);
     kiv::db::TnDMConexao::DefinirAtual(con_.get());
 }
 

@@ -2,6 +2,11 @@
 // A fresh database for each test, quickly: the schema is built once into a template
 // file (shared by every test process of the run, keyed by the scripts' hash) and the
 // template is copied for each test.
+//
+// With KIV_TESTE_SERVIDOR=1 in the environment the copy is placed on the test process's
+// Firebird server (ServidorFirebirdTeste.h) and reached through it, so a suite runs once
+// more as a workstation of an office would; a server that cannot be started fails the
+// test with the reason.
 
 #include "TnDMConexao.h"
 
@@ -19,7 +24,9 @@ public:
     BancoTeste& operator=(const BancoTeste&) = delete;
 
     kiv::db::TnDMConexao& con() { return *con_; }
-    const QString& caminho() const { return caminho_; }
+    // The file, or "127.0.0.1/PORTA:arquivo" on the test server.
+    const QString& caminho() const { return cfg_.banco; }
+    const kiv::db::ConfiguracaoConexao& configuracao() const { return cfg_; }
     // Closes and opens the database again (to prove something reached the file).
     void reabrir();
 
@@ -28,11 +35,18 @@ public:
 
 private:
     QString pasta_;
-    QString caminho_;
+    kiv::db::ConfiguracaoConexao cfg_;
     std::unique_ptr<kiv::db::TnDMConexao> con_;
 };
 
+// Whether the tests' databases live on the test server (KIV_TESTE_SERVIDOR=1).
+bool BancosNoServidor();
+
 // The template databases' folder (created on demand).
 QString PastaTemporariaTestes();
+
+// The template database (schema, and the demo office when asked), built on first use;
+// tests copy it and never open it.
+QString ModeloBanco(bool comDemonstracao);
 
 }  // namespace kiv::teste

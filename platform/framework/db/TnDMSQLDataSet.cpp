@@ -1,5 +1,6 @@
 #include "TnDMSQLDataSet.h"
 
+#include "GeradorCodigo.h"
 #include "NutilSQL.h"
 
 namespace kiv::db {
@@ -32,8 +33,14 @@ qlonglong TnDMSQLDataSet::PegarProximoCodigoInt(const QString& tabela, const QSt
                                                 qlonglong maximo, qlonglong incremento) const {
     exigirTabela(tabela);
     if (incremento <= 0) incremento = 1;
-    auto q = Nutildb::ExecutarSQL(conexao(), QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(campo, tabela, onde(condicao)));
-    const qlonglong proximo = q->Fields(0).IsNull() ? incremento : q->Fields(0).AsLargeInt() + incremento;
+    qlonglong proximo;
+    if (const auto gerado = ProximoCodigoGerado(conexao(), tabela, campo, incremento)) {
+        // unique over the table whatever the condition: two workstations never get one number
+        proximo = *gerado;
+    } else {
+        auto q = Nutildb::ExecutarSQL(conexao(), QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(campo, tabela, onde(condicao)));
+        proximo = q->Fields(0).IsNull() ? incremento : q->Fields(0).AsLargeInt() + incremento;
+    }
     if (maximo > 0 && proximo > maximo)
         throw ErroBanco(QStringLiteral("O limite de numeração de %1 (%2) foi atingido.").arg(campo).arg(maximo));
     return proximo;

@@ -19,8 +19,11 @@ public:
     // How many rows meet the condition (counting the rows where `campo` is not null).
     int PegarQtdRegistro(const QString& tabela, const QString& campo, const QString& condicao) const;
 
-    // The next free number of `campo` among the rows that meet the condition: the
-    // highest plus `incremento`, or `incremento` when there is none. With `maximo` > 0 a
+    // The next number of `campo`. A code with a generator listed in GERADORCODIGO takes
+    // the generator's next value (`incremento` on), unique over the whole table whatever
+    // the condition, so that workstations saving at once never share one (see
+    // GeradorCodigo.h). Any other code is the highest among the rows that meet the
+    // condition plus `incremento`, or `incremento` when there is none. With `maximo` > 0 a
     // number above it is refused ("limite" reached); 0 means no limit.
     qlonglong PegarProximoCodigoInt(const QString& tabela, const QString& campo, const QString& condicao,
                                     qlonglong maximo = 0, qlonglong incremento = 1) const;
