@@ -62,7 +62,7 @@ TnDicionarioVestar::TnDicionarioVestar() {
         lista("TIPOCHEQUE", T::SmallInt, "Tipo de Cheque", "0=Repasse;1=Avulso"),
         lista("STATUSCHEQUE", T::SmallInt, "Status", "0=Pendente;1=Impresso"),
         lista("MESCOMPETENCIA", T::SmallInt, "Mês", "0=Mês Anterior;1=Mês da Competência;2=Mês Seguinte"),
-        lista("TIPODIA", T::SmallInt, "Dia Considerado", "0=Dia Corrido;1=Dia Útil"),
+        lista("TIPODIA", T::SmallInt, "Dia Considerado", "0=Dia Útil;1=Dia Corrido"),
         // Dates with their own captions.
         {.nome = "DTREFERENCIA", .tipo = T::Data, .rotulo = "Competência", .formato = "mm/yyyy"},
         {.nome = "DTINICIO", .tipo = T::Data, .rotulo = "Data Inicial", .formato = "dd/mm/yyyy"},
