@@ -93,6 +93,14 @@ TnDicionarioVestar::TnDicionarioVestar() {
         consulta("CODIGOREMESSA", "Remessa", "TnKivDCREMESSA", "CODIGOESCRIT;CODIGOREMESSA"),
         consulta("CODIGOSERVICONOTA", "Serviço", "TnKivDCNotaServicoSerie", "CODIGOESCRIT;CODIGOSERVICONOTA"),
         {.nome = "CODIGOUSUARIO", .tipo = T::SmallInt, .rotulo = "Usuário"},
+        // IRRF tables and their brackets.
+        consulta("CODIGOIRRF", "IRRF", "TnKivDCIRRF", "CODIGOIRRF"),
+        {.nome = "CODIGOIRRFFAIXA", .tipo = T::Inteiro, .rotulo = "Faixa"},
+        // Property search: development, street and neighbourhood codes, the property's reference.
+        {.nome = "CODIGOEMPREEND", .tipo = T::Inteiro, .rotulo = "Empreendimento"},
+        {.nome = "CODIGOLOGRADORO", .tipo = T::Inteiro, .rotulo = "Logradouro"},
+        {.nome = "CODIGOBAIRRO", .tipo = T::Inteiro, .rotulo = "Bairro"},
+        texto("REF", 20, "Referência"),
     };
 }
 
