@@ -220,6 +220,10 @@ void TnKivDPConsultaImovel::CarregarDados() {
                 ds.FieldByName(QStringLiteral("IptuLote")).SetAsString(campo("IPTULOTE").AsString());
                 ds.FieldByName(QStringLiteral("DSTIPOLOGRADORO")).SetAsString(campo("ENDERECO1").AsString().left(60));
                 ds.Post();
+                // The band's text is shown in the row's first visible column.
+                ds.Edit();
+                ds.FieldByName(QStringLiteral("NomeProprietario")).SetAsString(TextoFaixa(ds.RecNo() - 1).left(40));
+                ds.Post();
                 imovel = codigo;
                 dono = inquilino = fiador = -1;
             }
