@@ -19,6 +19,9 @@ void TnKivDCCFGEMPRESAREM::Declarar(TnDeclaracaoTabela& d) {
     d.Campo("CODIGOCFGEMPRESAREM").Rotulo("Configuração Pagamento Bancário");
     d.Campo("CODIGOLEIAUTE").Rotulo("Leiaute");
     d.Campo("CONVENIOBANCO").Rotulo("Convênio Banco");
+    d.Campo("PARAMETROTRANS").Rotulo("Parâmetro de Transmissão");
+    d.Campo("CODIGOCOMPROMISSO").Rotulo("Código Compromisso");
+    d.Campo("MSGPADRAO").Rotulo("Mensagem Padrão");
     d.Campo("AMBIENTE").Rotulo(" Ambiente").NomesValores("P=Produção;T=Testes");
     d.Campo("TIPOTRANSFERENCIA").Rotulo("Tipo de Transferência").NomesValores("1=DOC e TED;2=Somente TED");
     d.Campo("LIMITEDOC").Dicionario("DICVALOR").Rotulo("Valor Limite Doc");
