@@ -59,4 +59,10 @@ void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravac
     };
 }
 
+void AplicarDicionario(TnField& campo, const char* entrada) {
+    campo.Definicao.Dicionario = QLatin1String(entrada);
+    if (IDicionario* d = Dicionario())
+        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) campo.AplicarDicionario(*e);
+}
+
 }  // namespace nKivContrato

@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 #include "NutilSQL.h"
 #include "SqlLocacao.h"
 #include "TnDMClientDataSet.h"
@@ -12,11 +13,7 @@
 const QString TnKivDPAlterarConfiguracaoContrato::kBoletoInvalido = QStringLiteral("Código de configuração do boleto inválido. Verifique.");
 
 namespace {
-void aplicarDicionario(TnField& f, const char* entrada) {
-    f.Definicao.Dicionario = QLatin1String(entrada);
-    if (IDicionario* d = Dicionario())
-        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) f.AplicarDicionario(*e);
-}
+using nKivContrato::AplicarDicionario;
 std::optional<int> inteiro(const TnField& f) {
     if (f.IsNull() || f.AsString().trimmed().isEmpty()) return std::nullopt;
     return f.AsInteger();
@@ -64,13 +61,13 @@ void TnKivDPAlterarConfiguracaoContrato::DataModuleCreate() {
     ds.AdicionarInteiro(QStringLiteral("CODIGOCONTRATO")).Visible = false;
     ds.AdicionarTexto(QStringLiteral("CONTRATO"), 60).DisplayLabel = QStringLiteral("Contrato / Inquilino");
     TnField& tipo = ds.AddField(QStringLiteral("TIPOCOBRANCA"), TnTipoCampo::SmallInt);
-    aplicarDicionario(tipo, "TIPOCOBRANCA");
+    AplicarDicionario(tipo, "TIPOCOBRANCA");
     if (tipo.Definicao.NomesValores.isEmpty()) tipo.Definicao.NomesValores = QStringLiteral("1=Carteira;2=Boleto Bancário");
     TnField& cfg = ds.AdicionarInteiro(QStringLiteral("CODIGOEMPRESACFGBOLETO"));
-    aplicarDicionario(cfg, "CODIGOEMPRESACFGBOLETO");
+    AplicarDicionario(cfg, "CODIGOEMPRESACFGBOLETO");
     cfg.Definicao.BotaoEdicao = true;
     TnField& enviar = ds.AdicionarTexto(QStringLiteral("ENVIARCORRESPONDENCIA"), 1);
-    aplicarDicionario(enviar, "DICSIMNAO");
+    AplicarDicionario(enviar, "DICSIMNAO");
     enviar.DisplayLabel = QStringLiteral("Enviar Correspondência?");
     TnField& retirar = ds.AdicionarInteiro(QStringLiteral("RETIRARCORRESPONDENCIA"));
     retirar.DisplayLabel = QStringLiteral("Retirar Correspondência");
@@ -78,19 +75,19 @@ void TnKivDPAlterarConfiguracaoContrato::DataModuleCreate() {
     ds.AdicionarTexto(QStringLiteral("TEMALTERACAO"), 1).Visible = false;
     auto mes = [&](const char* nome, const char* rotulo) {
         TnField& f = ds.AddField(QLatin1String(nome), TnTipoCampo::SmallInt);
-        aplicarDicionario(f, "MESCOMPETENCIA");
+        AplicarDicionario(f, "MESCOMPETENCIA");
         f.DisplayLabel = QString::fromUtf8(rotulo);
     };
     auto dia = [&](const char* nome, const char* rotulo) {
         TnField& f = ds.AdicionarInteiro(QLatin1String(nome));
-        aplicarDicionario(f, "DICDIA");
+        AplicarDicionario(f, "DICDIA");
         f.DisplayLabel = QString::fromUtf8(rotulo);
     };
     mes("REPASSE", "Mês Repasse");
     dia("DTREPASSE", "Dia de Repasse");
     mes("VENCIMENTO", "Mês Vencimento");
     TnField& considera = ds.AddField(QStringLiteral("CONSIDERA"), TnTipoCampo::SmallInt);
-    aplicarDicionario(considera, "TIPODIA");
+    AplicarDicionario(considera, "TIPODIA");
     considera.DisplayLabel = QStringLiteral("Dia Considerado");
     dia("DTVENCBONIF", "Dia Venc. Bonificação");
     dia("DTVENCIMENTO", "Dia de Vencimento");

@@ -2,17 +2,14 @@
 
 #include "Dialogos.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 #include "PortaJanelas.h"
 #include "TnDMClientDataSet.h"
 
 const QString TnKivDPConsultaImovel::kSelecioneImovel = QStringLiteral("Selecione um imóvel antes!");
 
 namespace {
-void aplicarDicionario(TnField& f, const char* entrada) {
-    f.Definicao.Dicionario = QLatin1String(entrada);
-    if (IDicionario* d = Dicionario())
-        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) f.AplicarDicionario(*e);
-}
+using nKivContrato::AplicarDicionario;
 int comoInteiro(const QString& t) {
     bool ok = false;
     const int v = t.trimmed().toInt(&ok);
@@ -52,7 +49,7 @@ void TnKivDPConsultaImovel::DataModuleCreate() {
     TnClientDataSet& ds = nClientDataSet;
     ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")).Visible = false;
     ds.AdicionarTexto(QStringLiteral("IMOVEL"), 10).Visible = false;
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CodigoImovel")), "CODIGOIMOVEL");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CodigoImovel")), "CODIGOIMOVEL");
     ds.FieldByName(QStringLiteral("CodigoImovel")).DisplayLabel = QStringLiteral("Imóvel");
     ds.AdicionarInteiro(QStringLiteral("CodigoProprietario")).Visible = false;
     ds.AdicionarTexto(QStringLiteral("NomeProprietario"), 40).DisplayLabel = QStringLiteral("Proprietário");

@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 #include "ServicoBaixaRecibo.h"
 #include "SqlLocacao.h"
 
@@ -9,11 +10,7 @@ const QString TnKivDPExclusaoContratos::kConfirmar = QStringLiteral("Deseja real
 const QString TnKivDPExclusaoContratos::kVariosContratos = QStringLiteral("Escolha um único contrato para excluir.");
 
 namespace {
-void aplicarDicionario(TnField& f, const char* entrada) {
-    f.Definicao.Dicionario = QLatin1String(entrada);
-    if (IDicionario* d = Dicionario())
-        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) f.AplicarDicionario(*e);
-}
+using nKivContrato::AplicarDicionario;
 using kiv::db::Parametros;
 }  // namespace
 
@@ -48,8 +45,8 @@ void TnKivDPExclusaoContratos::DataModuleCreate() {
     TnClientDataSet& ds = nClientDataSet;
     ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")).Visible = false;
     ds.AdicionarInteiro(QStringLiteral("CODIGOCONTRATO")).DisplayLabel = QStringLiteral("Contrato");
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")), "CODIGOIMOVEL");
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOPESSOAFIN")), "CODIGOINQUILINO");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")), "CODIGOIMOVEL");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOPESSOAFIN")), "CODIGOINQUILINO");
     ds.CreateDataSet();
     SetDBGridReadOnly(true);
     SetDBGridOrdenar(true);

@@ -3,6 +3,7 @@
 #include "Campos.h"
 #include "Dialogos.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 #include "nKivDPGerarReajuste_U.h"
 
 const QString TnKivDPReajuste::kMenorQueAtual = QStringLiteral("O valor do reajuste não pode ser menor que o valor atual!");
@@ -24,11 +25,7 @@ const QString kContratos = QStringLiteral(
     "AND CL.CODIGOCONTRATOLOCACAO = (SELECT COALESCE(MAX(T2.CODIGOCONTRATOLOCACAO), 0) FROM CONTRATOLOCACAO T2 "
     "WHERE C.CodigoEscrit = T2.CodigoEscrit AND C.CODIGOCONTRATO = T2.CODIGOCONTRATO)");
 
-void aplicarDicionario(TnField& f, const char* entrada) {
-    f.Definicao.Dicionario = QLatin1String(entrada);
-    if (IDicionario* d = Dicionario())
-        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) f.AplicarDicionario(*e);
-}
+using nKivContrato::AplicarDicionario;
 }  // namespace
 
 void TnKivDPReajuste::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
@@ -55,10 +52,10 @@ void TnKivDPReajuste::DataModuleCreate() {
 
     TnClientDataSet& ds = nClientDataSet;
     ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")).Visible = false;
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")), "CODIGOIMOVEL");
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOPESSOAFIN")), "CODIGOINQUILINO");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")), "CODIGOIMOVEL");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOPESSOAFIN")), "CODIGOINQUILINO");
     ds.AdicionarInteiro(QStringLiteral("CODIGOCONTRATO")).Visible = false;
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOINDICEREAJUST")), "CODIGOINDICEREAJUST");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOINDICEREAJUST")), "CODIGOINDICEREAJUST");
     ds.AdicionarDecimal(QStringLiteral("REAJUSTE"), 12, 6).Visible = false;
     TnField& atual = ds.AdicionarDecimal(QStringLiteral("VLRALUGUEL"), 12, 2);
     atual.DisplayLabel = QStringLiteral("Vlr. Atual");
@@ -67,7 +64,7 @@ void TnKivDPReajuste::DataModuleCreate() {
     ajust.DisplayLabel = QStringLiteral("Vlr. Ajustado");
     ajust.DisplayFormat = QStringLiteral("#,##0.00");
     TnField& marca = ds.AdicionarTexto(QStringLiteral("REAJUSTAR"), 1);
-    aplicarDicionario(marca, "DICSIMNAO");
+    AplicarDicionario(marca, "DICSIMNAO");
     marca.DisplayLabel = QStringLiteral("Reajustar");
     ds.CreateDataSet();
     for (const auto& f : ds.Campos()) f->ReadOnly = f->FieldName() != u"VLRALUGUELAJUST";

@@ -5,6 +5,7 @@
 #include "FabricaRep.h"
 #include "MultaRescisao.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 #include "NutilSQL.h"
 #include "Relatorios.h"
 #include "ServicoBaixaRecibo.h"
@@ -19,11 +20,7 @@ const QString TnKivDPRescisaoContrato::kConfirmar = QStringLiteral("Deseja realm
 const QString TnKivDPRescisaoContrato::kSemContrato = QStringLiteral("O imóvel %1 não possui contrato vigente para rescindir.");
 
 namespace {
-void aplicarDicionario(TnField& f, const char* entrada) {
-    f.Definicao.Dicionario = QLatin1String(entrada);
-    if (IDicionario* d = Dicionario())
-        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) f.AplicarDicionario(*e);
-}
+using nKivContrato::AplicarDicionario;
 QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
@@ -60,10 +57,10 @@ void TnKivDPRescisaoContrato::DataModuleCreate() {
     TnClientDataSet& ds = nClientDataSet;
     ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")).Visible = false;
     ds.AdicionarInteiro(QStringLiteral("CODIGOCONTRATO")).DisplayLabel = QStringLiteral("Contrato");
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")), "CODIGOIMOVEL");
-    aplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOPESSOAFIN")), "CODIGOINQUILINO");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")), "CODIGOIMOVEL");
+    AplicarDicionario(ds.AdicionarInteiro(QStringLiteral("CODIGOPESSOAFIN")), "CODIGOINQUILINO");
     TnField& multa = ds.AdicionarDecimal(QStringLiteral("ValorMulta"), 18, 2);
-    aplicarDicionario(multa, "DICVALOR");
+    AplicarDicionario(multa, "DICVALOR");
     multa.DisplayLabel = QStringLiteral("Multa Contratual R$");
     ds.CreateDataSet();
     for (const char* c : {"CodigoEscrit", "CODIGOCONTRATO", "CODIGOIMOVEL", "CODIGOPESSOAFIN"}) ds.FieldByName(QLatin1String(c)).ReadOnly = true;
