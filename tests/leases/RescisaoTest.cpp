@@ -160,6 +160,30 @@ TEST_F(RescisaoTest, TheRunRefusesWhatCannotBeTerminatedAndWritesNothing) {
     }
 }
 
+TEST_F(RescisaoTest, TheIrrfTableIsTheOneInForceForTheMonthNotTheHighestCode) {
+    // The contract withholds, the tenant is a legal entity, the owners individuals.
+    executar("UPDATE CONTRATOCONFIGURACAO SET IRRF = '1' WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 7");
+    executar("UPDATE PESSOAFINANCEIRO SET TIPOINSCFEDERAL = 2 WHERE CODIGOPESSOAFIN = 126");
+    executar("UPDATE EMPRESACONFIGURACAO SET CODIGOEVENTOIRRF = 301 WHERE CODIGOESCRIT = 1");
+    // A table of a later year with the highest code: every base at 27.5 %.
+    executar("INSERT INTO IRRF (CODIGOIRRF, MESANO, VALORIGNORADO) VALUES (9, DATE '2027-01-01', 0)");
+    executar("INSERT INTO IRRFFAIXA (CODIGOIRRF, CODIGOIRRFFAIXA, VALORINICIAL, VALORFINAL, ALIQUOTA, DESCONTO) "
+             "VALUES (9, 1, 0, 9999999999.99, 27.5, 0)");
+    struct Caso { const char* nome; const char* faixa6; QString retido; };
+    // Table 2 (05/2025) is in force for 01/2026: the owners' bases (653.23 and 326.61) are exempt;
+    // with its first bracket taxed at 10 % the withholding follows that table.
+    const Caso casos[] = {{"isento", nullptr, "0.00"}, {"faixa tributada", "UPDATE IRRFFAIXA SET ALIQUOTA = 10 WHERE CODIGOIRRF = 2 AND CODIGOIRRFFAIXA = 6", "130.64"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.faixa6) executar(QString::fromLatin1(c.faixa6));
+        ASSERT_TRUE(rodar("20/01/2026")) << ultimaMensagem().toStdString();
+        Money retido;
+        for (const auto& e : dp->Recibo()->Eventos())
+            if (e.CodigoEvento() == 301 && e.Lado() == TTipoPessoa::Proprietario) retido += e.Valor();
+        EXPECT_EQ(retido.toString(2), c.retido);
+    }
+}
+
 TEST(MultaRescisaoTest, TheFineReplacesEarlierFineEventsAndKeepsTitleCodes) {
     TRecibo r(TReferencia(1, 7, QDate(2026, 1, 1)), TTipoPessoa::Inquilino);
     r.eventoMultaRescisao = 106;
