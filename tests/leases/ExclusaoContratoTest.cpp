@@ -121,16 +121,43 @@ TEST_F(ExclusaoContratoTest, AllLevelsRemoveTheContractWithItsDetails) {
     EXPECT_TRUE(dp->nClientDataSet.IsEmpty());
 }
 
-TEST_F(ExclusaoContratoTest, PaidOutSettlementsAndSlipsRefuseBeforeAnythingIsDeleted) {
+TEST_F(ExclusaoContratoTest, PaidOutOrPostedSettlementsAndSlipsRefuseBeforeAnythingIsDeleted) {
     const int titulo = inteiro(QStringLiteral("SELECT FIRST 1 TB.CODIGOTITULO FROM TITULOSBAIXA TB JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = "
                                               "TB.CODIGOESCRIT AND RT.CODIGOTITULO = TB.CODIGOTITULO WHERE RT.CODIGORECIBO = %1").arg(recibo));
-    executar(QStringLiteral("UPDATE TITULOSBAIXA SET PAGADORTITULO = '2' WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo));
-    EXPECT_FALSE(excluir("1111"));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro ao excluir contrato\r\nO recibo %1 tem o título %2 já repassado ao proprietário; cancele o "
-                                               "repasse antes de excluir.").arg(recibo).arg(titulo));
+    const int baixa = inteiro(QStringLiteral("SELECT FIRST 1 CODIGOTITULOBAIXA FROM TITULOSBAIXA WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo));
+    struct Caso { const char* nome; QString preparo, desfazer, mensagem; };
+    const Caso casos[] = {
+        {"repassada", QStringLiteral("UPDATE TITULOSBAIXA SET PAGADORTITULO = '2' WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo),
+         QStringLiteral("UPDATE TITULOSBAIXA SET PAGADORTITULO = NULL WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo),
+         QStringLiteral("O recibo %1 tem o título %2 já repassado ao proprietário; cancele o repasse antes de excluir.").arg(recibo).arg(titulo)},
+        {"integrada", QStringLiteral("INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, 77, %1, %2)")
+                          .arg(titulo).arg(baixa),
+         QStringLiteral("DELETE FROM YSTACERTOCXTT WHERE CODIGOACERTO = 77"),
+         QStringLiteral("O recibo %1 tem o título %2 integrado ao financeiro; estorne a integração antes de excluir.").arg(recibo).arg(titulo)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executar(c.preparo);
+        dialogos->Limpar();
+        EXPECT_FALSE(excluir("1111"));
+        EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro ao excluir contrato\r\n") + c.mensagem);
+        EXPECT_EQ(baixas(), 1);
+        EXPECT_EQ(contar("CONTRATO", "CODIGOESCRIT = 1 AND CODIGOCONTRATO = 7"), 1);
+        EXPECT_EQ(dp->nClientDataSet.RecordCount(), 1);  // the row stays for a retry
+        executar(c.desfazer);
+    }
+    // A receipt with a bank slip refuses the receipts' level; the settlements alone may go.
+    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
+             "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 4242, 1, 126, 1451.61, DATE '2026-01-10', '4242', "
+             "'4242', '4242', '0', '0')");
+    executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 4242 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo));
+    dialogos->Limpar();
+    EXPECT_FALSE(excluir("1100"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro ao excluir contrato\r\nO recibo %1 possui o boleto 4242 emitido; exclua o boleto antes de "
+                                               "excluir o recibo.").arg(recibo));
     EXPECT_EQ(baixas(), 1);
-    EXPECT_EQ(contar("CONTRATO", "CODIGOESCRIT = 1 AND CODIGOCONTRATO = 7"), 1);
-    EXPECT_EQ(dp->nClientDataSet.RecordCount(), 1);  // the row stays for a retry
+    ASSERT_TRUE(excluir("1000")) << ultimaMensagem().toStdString();
+    EXPECT_EQ(baixas(), 0);
 }
 
 TEST_F(ExclusaoContratoTest, AFailingLaterLevelUndoesTheEarlierOnes) {
