@@ -3,6 +3,7 @@
 // log hand-over, a transaction around a dataset's database write and dictionary entries
 // of work-grid fields.
 #include "DataSet.h"
+#include "TnDMPowerParam.h"
 #include "BaseImobiliaria.h"
 #include "TiposBase.h"
 
@@ -33,5 +34,10 @@ void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravac
 // Gives a work-grid field a data-dictionary entry (its label, list of values and lookup),
 // when the dictionary is loaded; the entry's name is kept on the field in any case.
 void AplicarDicionario(TnField& campo, const char* entrada);
+
+// The hidden company parameter of a process ("pCodigoEscrit") takes the company of the
+// current selection (report variable "pCodigoEscrit") when there is one; otherwise it
+// keeps what it holds.
+void EmpresaDaSelecao(TnDMPowerParam& dp);
 
 }  // namespace nKivContrato

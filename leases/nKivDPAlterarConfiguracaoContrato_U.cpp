@@ -347,4 +347,9 @@ void TnKivDPAlterarConfiguracaoContrato::nDBGridEditButtonClick() {
 
 void TnKivDPAlterarConfiguracaoContrato::nDBGridDrawColumnCell(int, const TnColunaGrade&, TnEstiloCelulaGrade&) {}
 
+bool TnKivDPAlterarConfiguracaoContrato::ExecutarExterno() {
+    nKivContrato::EmpresaDaSelecao(*this);
+    return TnDMPowerParamTab::ExecutarExterno();
+}
+
 KIV_REGISTRAR_MODULO(TnKivDPAlterarConfiguracaoContrato)

@@ -19,6 +19,8 @@ public:
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void Executar() override;
+    // A run from the form works on the company of the current selection.
+    bool ExecutarExterno() override;
     void actGravarExecute() override;
     void actCancelarExecute() override;
     void nDBGridEditButtonClick() override;

@@ -302,4 +302,9 @@ void TnKivDPConsultaImovel::actPreviaRecibo() {
                            {QStringLiteral("pCodigoImovel"), f.AsString()}});
 }
 
+bool TnKivDPConsultaImovel::ExecutarExterno() {
+    nKivContrato::EmpresaDaSelecao(*this);
+    return TnDMPowerParamGrid::ExecutarExterno();
+}
+
 KIV_REGISTRAR_MODULO(TnKivDPConsultaImovel)

@@ -14,6 +14,8 @@ public:
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void Executar() override;
+    // A run from the form works on the company of the current selection.
+    bool ExecutarExterno() override;
     void doDBGridDblClick() override { AbrirImovel(); }
     void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
 

@@ -2,6 +2,7 @@
 
 #include "ControleAtivos.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 
 #include <QRegularExpression>
 
@@ -110,6 +111,11 @@ void TnKivDPContratosAtivos::CarregarDados() {
         totais_->Definir(QStringLiteral("edTotal"), kiv::Decimal(total_, 0));
         totais_->Avisar();
     }
+}
+
+bool TnKivDPContratosAtivos::ExecutarExterno() {
+    nKivContrato::EmpresaDaSelecao(*this);
+    return TnDMPowerParamTab::ExecutarExterno();
 }
 
 KIV_REGISTRAR_MODULO(TnKivDPContratosAtivos)

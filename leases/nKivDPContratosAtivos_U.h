@@ -11,6 +11,8 @@ public:
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void Executar() override;
+    // A run from the form works on the company of the current selection.
+    bool ExecutarExterno() override;
     // The number shown in the total field.
     int Total() const { return total_; }
     QDate DataInicial() const { return FDataInicial; }

@@ -220,4 +220,9 @@ void TnKivDPExclusaoContratos::ExcluirContrato() {
                             {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
 }
 
+bool TnKivDPExclusaoContratos::ExecutarExterno() {
+    nKivContrato::EmpresaDaSelecao(*this);
+    return TnDMPowerParamGrid::ExecutarExterno();
+}
+
 KIV_REGISTRAR_MODULO(TnKivDPExclusaoContratos)

@@ -20,6 +20,8 @@ public:
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void Executar() override;
+    // A run from the form works on the company of the current selection.
+    bool ExecutarExterno() override;
     // The deletion command ("Excluir", F4).
     void actGravar();
     // The level rules (applied at configuration and after every change of a level).

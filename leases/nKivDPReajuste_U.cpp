@@ -244,4 +244,9 @@ void TnKivDPReajuste::ExecutarInterno(const std::vector<TnReajuste>& lista) {
     gerar->Gravar();
 }
 
+bool TnKivDPReajuste::ExecutarExterno() {
+    nKivContrato::EmpresaDaSelecao(*this);
+    return TnDMPowerParamTab::ExecutarExterno();
+}
+
 KIV_REGISTRAR_MODULO(TnKivDPReajuste)

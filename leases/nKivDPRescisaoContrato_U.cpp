@@ -293,4 +293,9 @@ void TnKivDPRescisaoContrato::MostrarRecibo() {
                          {QStringLiteral("pVlrMultaRescisao"), r.PegarValorEventoMultaRescisao().toStringBR(2)}});
 }
 
+bool TnKivDPRescisaoContrato::ExecutarExterno() {
+    nKivContrato::EmpresaDaSelecao(*this);
+    return TnDMPowerParamGrid::ExecutarExterno();
+}
+
 KIV_REGISTRAR_MODULO(TnKivDPRescisaoContrato)

@@ -21,6 +21,8 @@ public:
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void Executar() override;
+    // A run from the form works on the company of the current selection.
+    bool ExecutarExterno() override;
     // The save command ("Rescindir", F4).
     void doActGravar();
 

@@ -3,6 +3,7 @@
 // pending, and the save of a batch in one transaction.
 #include "AmbienteLocacao.h"
 #include "Dialogos.h"
+#include "Relatorios.h"
 #include "Reajuste.h"
 #include "nKivDPReajuste_U.h"
 
@@ -232,6 +233,17 @@ TEST_F(ReajusteTest, AContractThatFailsInABatchLeavesEveryContractAsItWas) {
     EXPECT_EQ(ds().RecordCount(), 2);  // the rows and their marks stay for a retry
     EXPECT_EQ(dp->ContarMarcados("REAJUSTAR"), 2);
     EXPECT_TRUE(dp->TemAlteracao());
+}
+
+TEST_F(ReajusteTest, TheHiddenCompanyIsTheSelectedOne) {
+    nDMDBXDataModel().SetExternalVar("pCodigoEscrit", "1");
+    dp->Digitar("pDataInicio", "01/03/2025");
+    dp->Digitar("pDataFim", "31/03/2025");
+    const bool ok = dp->ExecutarExterno();
+    nDMDBXDataModel().variaveis.Limpar();
+    ASSERT_TRUE(ok) << dialogos->Textos().join(" | ").toStdString();
+    EXPECT_EQ(dp->Param("pCodigoEscrit"), "1");
+    EXPECT_EQ(ds().RecordCount(), 1);
 }
 
 TEST_F(ReajusteTest, DecliningTheQuestionWritesNothingAndRowsCannotBeDeleted) {
