@@ -266,6 +266,13 @@ void TnKivDPAlterarConfiguracaoContrato::validar(const TConfiguracao& c) const {
     const QString enviar = c.enviar.isEmpty() ? c.enviarAtual : c.enviar;
     if (enviar == u"1" && c.retirar.value_or(c.retirarAtual) <= 0)
         throw kiv::Erro(contrato + QStringLiteral("informe como o inquilino retira a correspondência."));
+    if (enviar == u"1" && c.retirar.value_or(c.retirarAtual) == 3) {  // E-Doc
+        try {
+            TnKivDMCONTRATOCONFIGURACAO::VerificarEmailEDoc(c.escrit, c.contrato);
+        } catch (const kiv::Erro& e) {
+            throw kiv::Erro(contrato + e.mensagem());
+        }
+    }
 }
 
 void TnKivDPAlterarConfiguracaoContrato::gravar(const TConfiguracao& c) {

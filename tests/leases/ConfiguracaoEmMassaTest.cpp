@@ -2,6 +2,7 @@
 // grid's columns only (empty cells and hidden columns keep their values), and a check of
 // every changed row before one transaction writes them.
 #include "AmbienteLocacao.h"
+#include "nKivDMCONTRATOCONFIGURACAO_U.h"
 #include "nKivDPAlterarConfiguracaoContrato_U.h"
 
 using kiv::teste::AmbienteLocacao;
@@ -91,6 +92,13 @@ TEST_F(ConfiguracaoEmMassaTest, OwnCollectionClearsTheSlipConfigurationAndABadRo
     EXPECT_FALSE(dp->Gravar());
     EXPECT_EQ(dialogos->Registros().back().texto, "Contrato 7: o Dia de Vencimento deve estar entre 1 e 31.");
     mudar(7, "DTVENCIMENTO", 8);
+    // E-Doc needs an e-mail of the tenant marked for it.
+    mudar(7, "ENVIARCORRESPONDENCIA", "1");
+    mudar(7, "RETIRARCORRESPONDENCIA", 3);
+    EXPECT_FALSE(dp->Gravar());
+    EXPECT_TRUE(dialogos->Registros().back().texto.startsWith("Contrato 7: " + TnKivDMCONTRATOCONFIGURACAO::kSemEmail))
+        << dialogos->Registros().back().texto.toStdString();
+    mudar(7, "RETIRARCORRESPONDENCIA", 1);
     ASSERT_TRUE(dp->Gravar()) << dialogos->Textos().join(" | ").toStdString();
     EXPECT_EQ(cfg(4, "TIPOCOBRANCA"), "2");
     EXPECT_EQ(cfg(4, "CODIGOEMPRESACFGBOLETO"), "2");
