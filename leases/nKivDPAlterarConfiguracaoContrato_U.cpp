@@ -43,7 +43,7 @@ void TnKivDPAlterarConfiguracaoContrato::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Configurações de Contratos");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
                  .obrigatorio = true, .visivel = false});
     p.Adicionar({.alias = QStringLiteral("pMostraCadastradas"), .caption = QStringLiteral("Monstrar Conf. Cadastradas?"), .posicao = 1,
                  .dicionario = QStringLiteral("DICSIMNAO"), .obrigatorio = true, .padrao = QStringLiteral("1"), .ctrl = ntcComboBox,
@@ -142,6 +142,7 @@ void TnKivDPAlterarConfiguracaoContrato::Executar() {
 
 void TnKivDPAlterarConfiguracaoContrato::CarregarInquilinos() {
     const int escrit = Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
+    if (escrit <= 0) EnParam(QStringLiteral("pCodigoEscrit"), QStringLiteral("Informe a empresa."));
     const bool cadastradas = Param(QStringLiteral("pMostraCadastradas")) != u"0";
     QString condicao;
     const QString contratos = Param(QStringLiteral("pCodigoContrato")).trimmed();
@@ -353,6 +354,13 @@ void TnKivDPAlterarConfiguracaoContrato::nDBGridEditButtonClick() {
 }
 
 void TnKivDPAlterarConfiguracaoContrato::nDBGridDrawColumnCell(int, const TnColunaGrade&, TnEstiloCelulaGrade&) {}
+
+void TnKivDPAlterarConfiguracaoContrato::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
+    if (item.Alias.compare(QStringLiteral("pCodigoContrato"), Qt::CaseInsensitive) != 0) return;
+    nKivContrato::EmpresaDaSelecao(*this);
+    const int empresa = Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
+    if (empresa > 0) filtro = QStringLiteral("t_t.CodigoEscrit = %1").arg(empresa);
+}
 
 bool TnKivDPAlterarConfiguracaoContrato::ExecutarExterno() {
     nKivContrato::EmpresaDaSelecao(*this);

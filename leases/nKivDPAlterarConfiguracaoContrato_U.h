@@ -21,6 +21,8 @@ public:
     void Executar() override;
     // A run from the form works on the company of the current selection.
     bool ExecutarExterno() override;
+    // The contract lookup lists the contracts of the company only.
+    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override;
     void actGravarExecute() override;
     void actCancelarExecute() override;
     void nDBGridEditButtonClick() override;

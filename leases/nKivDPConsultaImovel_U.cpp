@@ -27,7 +27,7 @@ void TnKivDPConsultaImovel::DataModuleCreate() {
     TnDMPowerParamGrid::DataModuleCreate();
     Caption = QStringLiteral("Consulta de Imóveis");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
                  .visivel = false});
     p.Adicionar({.alias = QStringLiteral("pPessoa"), .caption = QStringLiteral("Pessoa"), .posicao = 1, .grupo = QStringLiteral("Pessoas "),
                  .dicionario = QStringLiteral("CODIGOPESSOAFIN"), .tipo = TnTipoCampo::Inteiro, .obrigatorio = true,
@@ -84,6 +84,7 @@ void TnKivDPConsultaImovel::DepoisConfigurar(TnFormPowerParam& form) { TnDMPower
 
 void TnKivDPConsultaImovel::CarregarParametros() {
     FCodigoEscrit = Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
+    if (FCodigoEscrit <= 0) EnParam(QStringLiteral("pCodigoEscrit"), QStringLiteral("Informe a empresa."));
     FCodigoPessoaFin = comoInteiro(Param(QStringLiteral("pPessoa")));
     FCodigoEmpre = comoInteiro(Param(QStringLiteral("pEmpreendimento")));
     FLogradouro = Param(QStringLiteral("pLogradouro")).trimmed();

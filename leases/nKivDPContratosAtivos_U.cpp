@@ -15,7 +15,7 @@ void TnKivDPContratosAtivos::GerarPrincAction(TnListaAcoes& lista, const TnExecu
 void TnKivDPContratosAtivos::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Contratos Ativos");
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"),
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"),
                              .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false});
     npqPowerParam.Adicionar({.alias = QStringLiteral("pCompetencia"), .caption = QStringLiteral("Competência"), .posicao = 1,
                              .dicionario = QStringLiteral("DICDATAMESANO"), .tipo = TnTipoCampo::Data, .obrigatorio = true,

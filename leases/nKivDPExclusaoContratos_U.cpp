@@ -24,7 +24,7 @@ void TnKivDPExclusaoContratos::DataModuleCreate() {
     TnDMPowerParamGrid::DataModuleCreate();
     Caption = QStringLiteral("Exclusões de Contratos");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
                  .obrigatorio = true, .visivel = false});
     p.Adicionar({.alias = QStringLiteral("pCodigoContrato"), .caption = QStringLiteral("Contrato"), .posicao = 1,
                  .dicionario = QStringLiteral("CODIGOCONTRATO"), .obrigatorio = true, .consulta = QStringLiteral("TnKivDCCONTRATO"),
@@ -218,6 +218,13 @@ void TnKivDPExclusaoContratos::ExcluirContrato() {
                             {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
     Nutildb::ExecuteCommand(QStringLiteral("DELETE FROM CONTRATO WHERE CodigoEscrit = :CodigoEscrit AND CODIGOCONTRATO = :CODIGOCONTRATO"),
                             {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
+}
+
+void TnKivDPExclusaoContratos::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
+    if (item.Alias.compare(QStringLiteral("pCodigoContrato"), Qt::CaseInsensitive) != 0) return;
+    nKivContrato::EmpresaDaSelecao(*this);
+    const int empresa = Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
+    if (empresa > 0) filtro = QStringLiteral("t_t.CodigoEscrit = %1").arg(empresa);
 }
 
 bool TnKivDPExclusaoContratos::ExecutarExterno() {

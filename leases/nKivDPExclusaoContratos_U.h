@@ -22,6 +22,8 @@ public:
     void Executar() override;
     // A run from the form works on the company of the current selection.
     bool ExecutarExterno() override;
+    // The contract lookup lists the contracts of the company only.
+    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override;
     // The deletion command ("Excluir", F4).
     void actGravar();
     // The level rules (applied at configuration and after every change of a level).

@@ -80,6 +80,8 @@ TEST_F(ExclusaoContratoTest, DeeperLevelsNeedTheLevelsAbove) {
         EXPECT_EQ(dp->Param(QLatin1String(a)), "0") << a;
         EXPECT_FALSE(dp->Item(QLatin1String(a)).Enabled) << a;
     }
+    dp->Item("pCodigoEscrit").SetAsString("1");
+    EXPECT_EQ(dp->FiltroParametro("pCodigoContrato"), "t_t.CodigoEscrit = 1");  // the company's contracts only
     dp->Digitar("pCodigoContrato", "7;8");
     EXPECT_FALSE(dp->ExecutarExterno());
     EXPECT_EQ(ultimaMensagem(), TnKivDPExclusaoContratos::kVariosContratos);
