@@ -4,6 +4,7 @@
 #include "AmbienteFramework.h"
 #include "BancoTeste.h"
 #include "Migracoes.h"
+#include "ControleAtivos.h"
 #include "Nutildb.h"
 #include "nKivDPAlterarConfiguracaoContrato_U.h"
 #include "nKivDPContratosAtivos_U.h"
@@ -89,5 +90,18 @@ void BM_ContratosAtivosMes(benchmark::State& st) {
     st.counters["contratos"] = dp->Total();
 }
 BENCHMARK(BM_ContratosAtivosMes)->Unit(benchmark::kMillisecond);
+
+// The active-contract statement alone (without the grid), to tell the query from the filling.
+void BM_ContratosAtivosConsulta(benchmark::State& st) {
+    escritorio();
+    QString sql = TServicoControleAtivos::SelectContratoAtivo();
+    sql.replace(sql.indexOf(QStringLiteral("%s")), 2, QStringLiteral("CL.CODIGOCONTRATO"));
+    sql.replace(sql.indexOf(QStringLiteral("%s")), 2, QString());
+    const QDate ini(2026, 1, 1), fim(2026, 1, 31);
+    int n = 0;
+    for (auto _ : st) n = Nutildb::ExecutarSQL(sql, {{QString(), ini}, {QString(), fim}, {QString(), ini}})->RecordCount();
+    st.counters["contratos"] = n;
+}
+BENCHMARK(BM_ContratosAtivosConsulta)->Unit(benchmark::kMillisecond);
 
 }  // namespace

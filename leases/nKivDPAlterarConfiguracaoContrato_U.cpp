@@ -19,7 +19,6 @@ std::optional<int> inteiro(const TnField& f) {
     return f.AsInteger();
 }
 QVariant nulo(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(); }
-const char* const kDias[] = {"DTREPASSE", "DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULTA"};
 }  // namespace
 
 // A changed row as it will be stored: the grid's value, or the stored one for an empty cell.
@@ -159,54 +158,43 @@ void TnKivDPAlterarConfiguracaoContrato::CarregarInquilinos() {
         condicao += QStringLiteral(" AND T5.TIPOCOBRANCA = :TIPOCOBRANCA");
         p.emplace_back(QStringLiteral("TIPOCOBRANCA"), tipo);
     }
+    // Without the stored values only contracts without a slip configuration are listed, empty.
+    if (!cadastradas) condicao += QStringLiteral(" AND COALESCE(T5.CODIGOEMPRESACFGBOLETO, 0) = 0");
+    auto valor = [&](const char* coluna, const char* campo) {
+        return cadastradas ? QStringLiteral("%1 %2").arg(QLatin1String(coluna), QLatin1String(campo)) : QStringLiteral("NULL %1").arg(QLatin1String(campo));
+    };
+    const QStringList valores{valor("NULLIF(T5.CODIGOEMPRESACFGBOLETO, 0)", "CODIGOEMPRESACFGBOLETO"),
+                              valor("NULLIF(T5.TIPOCOBRANCA, 0)", "TIPOCOBRANCA"),
+                              valor("T5.CORRESPINQUILINO", "RETIRARCORRESPONDENCIA"),
+                              valor("T5.ENVIACORRESPINQUILINO", "ENVIARCORRESPONDENCIA"),
+                              valor("T5.DTREPASSE", "DTREPASSE"),
+                              valor("T5.DTVENCBONIF", "DTVENCBONIF"),
+                              valor("T5.DTVENCIMENTO", "DTVENCIMENTO"),
+                              valor("T5.DTVENCMULTA", "DTVENCMULTA"),
+                              valor("T5.REPASSE", "REPASSE"),
+                              valor("T5.VENCIMENTO", "VENCIMENTO"),
+                              valor("T5.CONSIDERA", "CONSIDERA")};
+    // The rows load at once: the statement gives every column its grid name and size.
     auto q = Nutildb::ExecutarSQL(
-        QStringLiteral("SELECT T1.CodigoEscrit, T1.CODIGOCONTRATO, T1.CODIGOIMOVEL, T5.CODIGOEMPRESACFGBOLETO, T5.TIPOCOBRANCA, T5.CORRESPINQUILINO, "
-                       "T5.ENVIACORRESPINQUILINO, T5.DTREPASSE, T5.DTVENCBONIF, T5.DTVENCIMENTO, T5.DTVENCMULTA, T5.REPASSE, T5.VENCIMENTO, "
-                       "T5.CONSIDERA, T1.CODIGOCONTRATO||' - '||T3.DSTPIMOVEL||' / '|| T4.CODIGOPESSOAFIN||'-'||T4.NOME DESCRICAO "
+        QStringLiteral("SELECT T1.CodigoEscrit, T1.CODIGOCONTRATO, %1, '0' TEMALTERACAO, "
+                       "CAST(SUBSTRING(T1.CODIGOCONTRATO||' - '||T3.DSTPIMOVEL||' / '|| T4.CODIGOPESSOAFIN||'-'||T4.NOME FROM 1 FOR 60) AS VARCHAR(60)) CONTRATO "
                        "FROM CONTRATO T1 JOIN IMOVEL T2 ON (T2.CodigoEscrit = T1.CodigoEscrit AND T2.CODIGOIMOVEL = T1.CODIGOIMOVEL) "
                        "JOIN TPIMOVEL T3 ON (T3.CODIGOTPIMOVEL = T2.CODIGOTPIMOVEL) JOIN PESSOAFINANCEIRO T4 ON (T4.CODIGOPESSOAFIN = T1.CODIGOPESSOAFIN) "
                        "JOIN CONTRATOCONFIGURACAO T5 ON (T5.CODIGOCONTRATO = T1.CODIGOCONTRATO AND T5.CodigoEscrit = T1.CodigoEscrit) "
-                       "WHERE T1.CodigoEscrit = :CodigoEscrit AND T1.BAIXADO = '0' ") +
+                       "WHERE T1.CodigoEscrit = :CodigoEscrit AND T1.BAIXADO = '0' ")
+                .arg(valores.join(QStringLiteral(", "))) +
             condicao + QStringLiteral(" ORDER BY T1.CODIGOCONTRATO ASC "),
         p);
-    TnClientDataSet& ds = nClientDataSet;
     FCarregandoInquilinos = true;
-    ds.EmptyDataSet();
     ConfigurarProgressoTotal(q->RecordCount(), QStringLiteral("Buscando titulos..."));
     SetProgressoVisivel(true);
-    auto copiar = [&](const char* destino, const char* origem) {
-        const auto v = q->FieldByName(QLatin1String(origem));
-        ds.FieldByName(QLatin1String(destino)).SetValue(v.IsNull() ? QVariant() : v.Value());
-    };
     try {
-        for (; !q->Eof(); q->Next()) {
-            IncProgressoTotal();
-            if (!cadastradas && q->FieldByName(QStringLiteral("CODIGOEMPRESACFGBOLETO")).AsInteger() != 0) continue;
-            ds.Append();
-            copiar("CodigoEscrit", "CodigoEscrit");
-            copiar("CODIGOCONTRATO", "CODIGOCONTRATO");
-            ds.FieldByName(QStringLiteral("CONTRATO")).SetAsString(q->FieldByName(QStringLiteral("DESCRICAO")).AsString().left(60));
-            if (cadastradas) {
-                copiar("CODIGOEMPRESACFGBOLETO", "CODIGOEMPRESACFGBOLETO");
-                copiar("TIPOCOBRANCA", "TIPOCOBRANCA");
-                copiar("ENVIARCORRESPONDENCIA", "ENVIACORRESPINQUILINO");
-                copiar("RETIRARCORRESPONDENCIA", "CORRESPINQUILINO");
-                for (const char* c : kDias) copiar(c, c);
-                copiar("REPASSE", "REPASSE");
-                copiar("VENCIMENTO", "VENCIMENTO");
-                copiar("CONSIDERA", "CONSIDERA");
-                for (const char* c : {"CODIGOEMPRESACFGBOLETO", "TIPOCOBRANCA"})
-                    if (ds.FieldByName(QLatin1String(c)).AsInteger() == 0) ds.FieldByName(QLatin1String(c)).Clear();
-            }
-            ds.FieldByName(QStringLiteral("TEMALTERACAO")).SetAsString(QStringLiteral("0"));
-            ds.Post();
-        }
+        nClientDataSet.CarregarDe(*q);
     } catch (...) {
         FCarregandoInquilinos = false;
         SetProgressoVisivel(false);
         throw;
     }
-    ds.First();
     FCarregandoInquilinos = false;
     SetProgressoVisivel(false);
     SetTemAlteracao(false);

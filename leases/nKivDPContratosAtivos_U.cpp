@@ -71,9 +71,16 @@ void TnKivDPContratosAtivos::Executar() {
 
 void TnKivDPContratosAtivos::CarregarDados() {
     QString sql = TServicoControleAtivos::SelectContratoAtivo();
+    // The description is put together by the statement, cut to the grid's sizes, so that the
+    // rows load at once.
     sql.replace(sql.indexOf(QStringLiteral("%s")), 2,
                 QStringLiteral("CL.CodigoEscrit, CL.CODIGOCONTRATO, C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, TP.DSTPIMOVEL, TL.DSTIPOLOGRADORO, "
-                               "L.NOMELOGRADORO, I.NRENDERECO, I.COMPLEMENTO, E.NOMEEMPRE, B.NOMEBAIRRO, M.NOMEMUNIC, P.NOME"));
+                               "L.NOMELOGRADORO, I.NRENDERECO, I.COMPLEMENTO, E.NOMEEMPRE, B.NOMEBAIRRO, M.NOMEMUNIC, P.NOME, "
+                               "CAST(SUBSTRING(P.NOME FROM 1 FOR 30) AS VARCHAR(30)) NOMEINQUILINO, "
+                               "CAST(SUBSTRING(COALESCE(TP.DSTPIMOVEL, '') || ' - ' || COALESCE(TL.DSTIPOLOGRADORO, '') || ' ' || "
+                               "COALESCE(L.NOMELOGRADORO, '') || ', ' || COALESCE(I.NRENDERECO, '') || ' ' || COALESCE(I.COMPLEMENTO, '') || ' ' || "
+                               "COALESCE(E.NOMEEMPRE, '') || ' ' || COALESCE(B.NOMEBAIRRO, '') || ' - ' || COALESCE(M.NOMEMUNIC, '') || ' - ' "
+                               "FROM 1 FOR 256) AS VARCHAR(256)) DESCRICAOIMOVEL"));
     sql.replace(sql.indexOf(QStringLiteral("%s")), 2,
                 QStringLiteral("join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
                                "join IMOVEL I on I.CODIGOESCRIT = C.CODIGOESCRIT and I.CODIGOIMOVEL = C.CODIGOIMOVEL "
@@ -89,23 +96,7 @@ void TnKivDPContratosAtivos::CarregarDados() {
     if (onde >= 0) sql.replace(onde, 5, QStringLiteral("where CL.CodigoEscrit = %1 and ").arg(FCodigoEscrit));
     sql += QStringLiteral(" order by P.NOME");
     auto q = Nutildb::ExecutarSQL(sql, {{QString(), FDataInicial}, {QString(), FDataFinal}, {QString(), FDataInicial}});
-    TnClientDataSet& ds = nClientDataSet;
-    for (const auto& f : ds.Campos()) f->ReadOnly = false;
-    auto t = [&](const char* c) { return q->FieldByName(QLatin1String(c)).AsString(); };
-    for (; !q->Eof(); q->Next()) {
-        ds.Append();
-        ds.FieldByName(QStringLiteral("CodigoEscrit")).SetAsInteger(q->FieldByName(QStringLiteral("CodigoEscrit")).AsInteger());
-        ds.FieldByName(QStringLiteral("CodigoPessoafin")).SetAsInteger(q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger());
-        ds.FieldByName(QStringLiteral("NomeInquilino")).SetAsString(t("NOME").left(30));
-        ds.FieldByName(QStringLiteral("CodigoContrato")).SetAsInteger(q->FieldByName(QStringLiteral("CODIGOCONTRATO")).AsInteger());
-        ds.FieldByName(QStringLiteral("CodigoImovel")).SetAsInteger(q->FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger());
-        const QString descricao = t("DSTPIMOVEL") + QStringLiteral(" - ") + t("DSTIPOLOGRADORO") + u' ' + t("NOMELOGRADORO") + QStringLiteral(", ") +
-                                  t("NRENDERECO") + u' ' + t("COMPLEMENTO") + u' ' + t("NOMEEMPRE") + u' ' + t("NOMEBAIRRO") + QStringLiteral(" - ") +
-                                  t("NOMEMUNIC") + QStringLiteral(" - ");
-        ds.FieldByName(QStringLiteral("DescricaoImovel")).SetAsString(descricao.left(256));
-        ds.Post();
-    }
-    for (const auto& f : ds.Campos()) f->ReadOnly = true;
+    nClientDataSet.CarregarDe(*q);
     total_ = q->RecordCount();
     if (totais_) {
         totais_->Definir(QStringLiteral("edTotal"), kiv::Decimal(total_, 0));
