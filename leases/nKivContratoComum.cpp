@@ -1,6 +1,7 @@
 #include "nKivContratoComum.h"
 
 #include "Nutildb.h"
+#include "Relatorios.h"
 
 
 namespace nKivContrato {
@@ -57,6 +58,18 @@ void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravac
             throw;
         }
     };
+}
+
+void AplicarDicionario(TnField& campo, const char* entrada) {
+    campo.Definicao.Dicionario = QLatin1String(entrada);
+    if (IDicionario* d = Dicionario())
+        if (const TnEntradaDicionario* e = d->Entrada(QLatin1String(entrada))) campo.AplicarDicionario(*e);
+}
+
+void EmpresaDaSelecao(TnDMPowerParam& dp) {
+    bool ok = false;
+    const int empresa = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
+    if (ok && empresa > 0) dp.Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(empresa);
 }
 
 }  // namespace nKivContrato

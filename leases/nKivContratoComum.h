@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the lease-contract modules: receipt counts, person groups, the audit
-// log hand-over and a transaction around a dataset's database write.
+// log hand-over, a transaction around a dataset's database write and dictionary entries
+// of work-grid fields.
 #include "DataSet.h"
+#include "TnDMPowerParam.h"
 #include "BaseImobiliaria.h"
 #include "TiposBase.h"
 
@@ -28,5 +30,14 @@ void RegistrarLog(const QString& tabela, const TnClientDataSet& ds, const QStrin
 // rolls all of it back and is raised again.
 using TnEtapaGravacao = std::function<void(TnClientDataSet&, TnGravacao&)>;
 void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravacao depois);
+
+// Gives a work-grid field a data-dictionary entry (its label, list of values and lookup),
+// when the dictionary is loaded; the entry's name is kept on the field in any case.
+void AplicarDicionario(TnField& campo, const char* entrada);
+
+// The hidden company parameter of a process ("pCodigoEscrit") takes the company of the
+// current selection (report variable "pCodigoEscrit") when there is one; otherwise it
+// keeps what it holds.
+void EmpresaDaSelecao(TnDMPowerParam& dp);
 
 }  // namespace nKivContrato

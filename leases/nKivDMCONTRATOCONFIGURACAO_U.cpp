@@ -154,6 +154,10 @@ void TnKivDMCONTRATOCONFIGURACAO::VerificaEmailCadastrado(const QString& tipoPes
     Q_UNUSED(tipoPessoa);  // only the tenant is checked
     const TnField& contrato = Campo(QStringLiteral("CODIGOCONTRATO"));
     if (contrato.AsString().trimmed().isEmpty()) throw kiv::Erro(kContratoNaoInformado);
+    VerificarEmailEDoc(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), contrato.AsInteger());
+}
+
+void TnKivDMCONTRATOCONFIGURACAO::VerificarEmailEDoc(int codigoEscrit, int codigoContrato) {
     const QString tipos = QStringLiteral("(PC.TIPOCONTATO = %1 OR PC.TIPOCONTATO = %2 OR PC.TIPOCONTATO = %3)")
                               .arg(ArmazenadoTipoContato(TTipoContato::Email))
                               .arg(ArmazenadoTipoContato(TTipoContato::EmailComercial))
@@ -163,8 +167,7 @@ void TnKivDMCONTRATOCONFIGURACAO::VerificaEmailCadastrado(const QString& tipoPes
                                                  "LEFT JOIN PESSOACONTATO PC ON PC.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN AND %1 AND PC.EDOC = '1' "
                                                  "WHERE C.CODIGOESCRIT = :pCodigoEscrit AND C.CODIGOCONTRATO = :pCodigoContrato")
                                       .arg(tipos),
-                                  {{QStringLiteral("pCodigoEscrit"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                   {QStringLiteral("pCodigoContrato"), contrato.AsInteger()}});
+                                  {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
     QString faltam;
     for (q->First(); !q->Eof(); q->Next()) {
         if (!q->FieldByName(QStringLiteral("VALOR")).AsString().trimmed().isEmpty()) continue;

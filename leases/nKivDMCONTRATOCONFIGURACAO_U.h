@@ -28,6 +28,8 @@ public:
     void ValidaCorrespondencia();
     void AlterarCorrespondencias(const QString& campo, bool ligado);
     void VerificaEmailCadastrado(const QString& tipoPessoa);
+    // The E-Doc check of a stored contract: its tenant needs an e-mail contact marked for E-Doc.
+    static void VerificarEmailEDoc(int codigoEscrit, int codigoContrato);
     void AtualizaLoterica();
 
     static const QString kBoletoEmBranco, kSemEmail, kContratoNaoInformado, kBonificacaoVencimento, kVerifiqueIrrf;

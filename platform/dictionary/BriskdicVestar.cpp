@@ -64,7 +64,7 @@ TnDicionarioVestar::TnDicionarioVestar() {
         lista("TIPOCHEQUE", T::SmallInt, "Tipo de Cheque", "0=Repasse;1=Avulso"),
         lista("STATUSCHEQUE", T::SmallInt, "Status", "0=Pendente;1=Impresso"),
         lista("MESCOMPETENCIA", T::SmallInt, "Mês", "0=Mês Anterior;1=Mês da Competência;2=Mês Seguinte"),
-        lista("TIPODIA", T::SmallInt, "Dia Considerado", "0=Dia Corrido;1=Dia Útil"),
+        lista("TIPODIA", T::SmallInt, "Dia Considerado", "0=Dia Útil;1=Dia Corrido"),
         // Dates with their own captions.
         {.nome = "DTREFERENCIA", .tipo = T::Data, .rotulo = "Competência", .formato = "mm/yyyy"},
         {.nome = "DTINICIO", .tipo = T::Data, .rotulo = "Data Inicial", .formato = "dd/mm/yyyy"},
@@ -95,6 +95,14 @@ TnDicionarioVestar::TnDicionarioVestar() {
         consulta("CODIGOREMESSA", "Remessa", "TnKivDCREMESSA", "CODIGOESCRIT;CODIGOREMESSA"),
         consulta("CODIGOSERVICONOTA", "Serviço", "TnKivDCNotaServicoSerie", "CODIGOESCRIT;CODIGOSERVICONOTA"),
         {.nome = "CODIGOUSUARIO", .tipo = T::SmallInt, .rotulo = "Usuário"},
+        // IRRF tables and their brackets.
+        consulta("CODIGOIRRF", "IRRF", "TnKivDCIRRF", "CODIGOIRRF"),
+        {.nome = "CODIGOIRRFFAIXA", .tipo = T::Inteiro, .rotulo = "Faixa"},
+        // Property search: development, street and neighbourhood codes, the property's reference.
+        {.nome = "CODIGOEMPREEND", .tipo = T::Inteiro, .rotulo = "Empreendimento"},
+        {.nome = "CODIGOLOGRADORO", .tipo = T::Inteiro, .rotulo = "Logradouro"},
+        {.nome = "CODIGOBAIRRO", .tipo = T::Inteiro, .rotulo = "Bairro"},
+        texto("REF", 20, "Referência"),
     };
 }
 

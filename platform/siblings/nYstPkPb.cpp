@@ -8,7 +8,7 @@ KIV_MODULO_IRMAO(TnYstDMYSTCONTA,
                                .cadCons = "TnYstDCYSTCONTA", .menu = "Contas", .categoria = "01 Cadastros\\60 Financeiro",
                                .index = 1, .modulos = "nYst;nKiv"}),
                  d.Campo("CODIGOCONTA").Obrigatorio().Rotulo("Conta"), d.Campo("DESCRCONTA").Rotulo("Descrição"),
-                 d.Campo("TIPOCONTA").Rotulo("Tipo").NomesValores("1=Analítica;2=Sintética"),
+                 d.Campo("TIPOCONTA").Rotulo("Tipo").NomesValores("1=Sintética;2=Analítica"),
                  d.Campo("CODIGOCONTABANC").Rotulo("Conta Bancária"), d.Campo("CODIGOPESSOACONTA").Rotulo("Pessoa da Conta"))
 KIV_MODULO_IRMAO(TnYstDCYSTCONTA,
                  (TnTabelaDecl{.select = "SELECT t_t.* FROM YSTCONTA t_t", .ordem = "CODIGOCONTA", .caption = "Contas",

@@ -85,6 +85,27 @@ TEST_F(DicionarioTest, EnumerationsWithTheStoredValues) {
     EXPECT_EQ(e("TIPOTRANSFERENCIA").nomesValores, "1=DOC e TED;2=Somente TED");
     EXPECT_EQ(e("SITUACAO").nomesValores, "0=Aberta;1=Quitada");
     EXPECT_TRUE(e("SITUACAOCHEQUE").nomesValores.contains("0=") && e("SITUACAOCHEQUE").nomesValores.contains("5="));
+    // The receipts read day kind 0 as business days and 1 as calendar days.
+    EXPECT_EQ(e("TIPODIA").nomesValores, "0=Dia Útil;1=Dia Corrido");
+}
+
+// The financial module's accounts: 2 is an analytic account (it takes postings), 1 a synthetic one.
+TEST_F(DicionarioTest, TheAccountTypeLabelsFollowTheStoredValues) {
+    TnFrmMenu::AbrirPacote("nYstPkPb.dll");
+    TnDMPtr dm = Nutilform::CriarDMNovo("TnYstDMYSTCONTA");
+    auto* tab = dynamic_cast<TnDMClientDataSet*>(dm.get());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->nClientDataSet.FieldByName("TIPOCONTA").Definicao.NomesValores, "1=Sintética;2=Analítica");
+}
+
+// The entries of the IRRF tables and of the property search.
+TEST_F(DicionarioTest, IrrfAndPropertySearchEntries) {
+    TnFrmMenu::AbrirPacote("nKivPk.dll");
+    const TnClasseModulo* c = TnRegistro::Atual().Procurar(e("CODIGOIRRF").consulta);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tipoObjeto(), 2);
+    for (const char* nome : {"CODIGOIRRFFAIXA", "CODIGOEMPREEND", "CODIGOLOGRADORO", "CODIGOBAIRRO"}) EXPECT_EQ(e(nome).tipo, TnTipoCampo::Inteiro) << nome;
+    EXPECT_EQ(e("REF").tamanho, 20);
 }
 
 TEST_F(DicionarioTest, LookupsOfTheSiblingModulesFindRegisteredListModules) {
