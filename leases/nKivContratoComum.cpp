@@ -1,5 +1,6 @@
 #include "nKivContratoComum.h"
 
+#include "EscopoTransacao.h"
 #include "Nutildb.h"
 
 
@@ -45,17 +46,11 @@ void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravac
     auto base = ds.Gravador;
     if (!base) return;
     ds.Gravador = [base, antes = std::move(antes), depois = std::move(depois)](TnClientDataSet& d, TnGravacao& g) {
-        kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
-        con.StartTransaction();
-        try {
-            if (antes) antes(d, g);
-            base(d, g);
-            if (depois) depois(d, g);
-            con.Commit();
-        } catch (...) {
-            con.RollBack();
-            throw;
-        }
+        kiv::db::EscopoTransacao tr(kiv::db::TnDMConexao::Atual());
+        if (antes) antes(d, g);
+        base(d, g);
+        if (depois) depois(d, g);
+        tr.Confirmar();
     };
 }
 

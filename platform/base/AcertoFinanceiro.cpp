@@ -1,28 +1,16 @@
 #include "AcertoFinanceiro.h"
 
+#include "EscopoTransacao.h"
 #include "Erro.h"
 #include "Nutildb.h"
 
+using kiv::db::NaTransacao;
 using kiv::db::Parametros;
 using kiv::db::TnDMConexao;
 
 namespace {
 
 TnDMConexao& Conexao(TnDMConexao* c) { return c ? *c : TnDMConexao::Atual(); }
-
-// Runs the work inside the caller's transaction, or inside one of its own.
-template <class F>
-auto NaTransacao(TnDMConexao& con, F&& trabalho) {
-    con.StartTransaction();  // joins the caller's transaction when one is open
-    try {
-        auto r = trabalho();
-        con.Commit();
-        return r;
-    } catch (...) {
-        con.RollBack();
-        throw;
-    }
-}
 
 bool Existe(TnDMConexao& con, int e, int a) {
     auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) FROM YSTACERTO WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"),

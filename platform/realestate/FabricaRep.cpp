@@ -60,7 +60,7 @@ void TContratoRepBanco::Salvar(TContrato& c) {
     if (c.baixado && !c.dtBaixa.isValid())
         throw kiv::Erro(QStringLiteral("O contrato %1 está rescindido sem data de rescisão.").arg(c.codigoContrato));
     auto& con = Con(con_);
-    EmTransacao(con, [&] {
+    kiv::db::NaTransacao(con, [&] {
         int codigo = c.codigoContrato;
         if (codigo <= 0)
             codigo = ProximoCodigo(con, QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"),

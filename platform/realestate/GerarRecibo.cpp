@@ -101,8 +101,8 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
     auto& c = Con(con_);
     std::vector<TRecibo*> gravados;
     // Joins the caller's transaction when one is open; a rollback undoes the whole nest.
-    c.StartTransaction();
     try {
+        kiv::db::EscopoTransacao tr(c);
         TReciboRepBanco rep(&c);
         rep.lancamentoSistema = true;
         TServicoBaixaRecibo titulos(&c);
@@ -117,9 +117,8 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
             rep.Salvar(*r, r->seqVariaveis);
             titulos.GravarTitulo(std::vector<TRecibo*>{r});
         }
-        c.Commit();
+        tr.Confirmar();
     } catch (...) {
-        if (c.InTransaction()) c.RollBack();
         // Nothing was kept: the receipts lose the codes the save gave them.
         for (TRecibo* r : gravados) {
             r->codigoRecibo = 0;

@@ -260,6 +260,7 @@ int TnIntegracaoKivYst::GerarIntegracao() {
     }
     if (linhas.empty()) return 0;
 
+    kiv::db::EscopoTransacao tr(con);
     const int acerto = int(ProximoGerador(con, QStringLiteral("G_YSTACERTO")));
     Executar(con,
              QStringLiteral("INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO, MODULOINTEGRACAO, FINALIDADE) "
@@ -290,6 +291,7 @@ int TnIntegracaoKivYst::GerarIntegracao() {
                  QStringLiteral("INSERT INTO YSTACERTOREMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOACERTO) VALUES "
                                 "(:e, :cb, :r, :a)"),
                  {{"e", e}, {"cb", CodigoContaBanc}, {"r", CodigoRemessa}, {"a", acerto}});
+    tr.Confirmar();
     return acerto;
 }
 
@@ -360,6 +362,7 @@ int TnIntegracaoKivYst::ReverterIntegracao() {
         return 0;
     }
     // The removal itself belongs to the family's financial transactions (AcertoFinanceiro.h).
+    kiv::db::EscopoTransacao tr(con);
     int removidos = 0;
     for (int a : tocados) {
         if (inteiros.count(a)) {
@@ -405,5 +408,6 @@ int TnIntegracaoKivYst::ReverterIntegracao() {
         ExcluirLancamentosAcerto(e, a, itens, menos, &con);
         ++removidos;
     }
+    tr.Confirmar();
     return removidos;
 }

@@ -218,6 +218,7 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
     const TReferencia& ref = *r.Referencia();
     const int e = ref.CodigoEscrit();
     r.AtualizarValores();
+    kiv::db::EscopoTransacao tr(con);
     const int codigo = int(ProximoGerador(con, QStringLiteral("G_RECIBO")));
     Executar(con,
              QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
@@ -268,6 +269,7 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
                                 .arg(s)
                                 .arg(ref.CodigoImovel()));
     }
+    tr.Confirmar();
     r.codigoRecibo = codigo;
     for (auto& t : r.Titulos()) t.codigoRecibo = codigo;
 }
@@ -320,6 +322,7 @@ void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>&
 
 void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>& vinculos, int conta, int seq, QDate data) {
     auto& con = Con(con_);
+    kiv::db::EscopoTransacao tr(con);
     for (const auto& v : vinculos) {
         // Only a settlement still without a marker is taken: an owner's share is paid out once.
         const auto n = Executar(con,
@@ -341,10 +344,12 @@ void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>&
                   {"s", NuloSeZero(seq)},
                   {"d", NuloSeInvalida(data)}});
     }
+    tr.Confirmar();
 }
 
 int TRepasseRepBanco::desfazer(const QString& condicao, const Parametros& p) {
     auto& con = Con(con_);
+    kiv::db::EscopoTransacao tr(con);
     const auto n = Executar(con,
                             QStringLiteral("UPDATE TITULOSBAIXA B SET PAGADORTITULO = NULL WHERE B.CODIGOESCRIT = :e AND EXISTS "
                                            "(SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = B.CODIGOESCRIT AND "
@@ -352,6 +357,7 @@ int TRepasseRepBanco::desfazer(const QString& condicao, const Parametros& p) {
                                 condicao + QStringLiteral(")"),
                             p);
     Executar(con, QStringLiteral("DELETE FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = :e AND ") + condicao, p);
+    tr.Confirmar();
     return int(n);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The repositories of the receipt domain over the database. Every writer works
-// inside the caller's transaction (none is opened here).
+// The repositories of the receipt domain over the database. Every writer writes its rows
+// as one unit: inside the caller's transaction when one is open, else in one of its own.
 #include "Repositorios.h"
 
 #include "Nutildb.h"

@@ -143,6 +143,7 @@ public:
     int CancelarRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
 
 private:
+    int desfazerRemessasDoTitulo(kiv::db::TnDMConexao& c, int codigoEscrit, int codigoTitulo);
     kiv::db::TnDMConexao* con_;
 };
 

@@ -6,8 +6,11 @@
 #include "IntegracaoKivYst.h"
 #include "ServicoBaixaRecibo.h"
 #include "ServicoCalcularRecibo.h"
+#include "EscopoTransacao.h"
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -46,9 +49,9 @@ protected:
         TServicoBaixaRecibo s(&con());
         TRecibo r = s.CarregarRecibo(1, recibo, lado, pessoa);
         TServicoCalcularRecibo().CalcularRecibo(r, data, nominal ? M(nominal) : kiv::Money());
-        con().StartTransaction();
+        EscopoTransacao tr(con());
         s.BaixarRecibo(r, int(lado));
-        con().Commit();
+        tr.Confirmar();
         ultimoTitulo_ = s.UltimoTitulo();
         ultimaBaixa_ = s.UltimaBaixa();
         return r;
@@ -96,9 +99,9 @@ TEST_P(BaixaCasos, GravaBaixaEventosESituacaoEDesfazSemDeixarNada) {
     } else {
         EXPECT_FALSE(r.tituloAnexado.has_value());
     }
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     TServicoBaixaRecibo(&con()).ExtornarBaixa(1, ultimoTitulo_, ultimaBaixa_);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Retrato(con()), antes);
 }
 
@@ -191,7 +194,7 @@ INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-
         std::vector<TTitulo> ts;
         for (int t : titulos) ts.push_back(Titulo(t));
         std::vector<TCheque> cs{Cheque(numero, valor)};
-        con().StartTransaction();
+        EscopoTransacao tr(con());
         TServicoBaixaRecibo(&con()).GravarTitulo(ts, cs);
         if (integrar) {
             TnIntegracaoKivYst i(&con());
@@ -206,7 +209,7 @@ INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-
             EXPECT_GT(i.GerarIntegracao(), 0);
             EXPECT_TRUE(i.ListaMensagens.empty());
         }
-        con().Commit();
+        tr.Confirmar();
         return cs[0].CodigoCheque;
     }
 
@@ -231,7 +234,7 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
     // Cash batch of the March owner title.
     std::vector<TTitulo> cx{Titulo(tituloDono_)};
     cx[0].valor = M("1360.00");
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     const int lote = TServicoBaixaRecibo(&con()).GravarTitulo(cx);
     TnIntegracaoKivYst caixa(&con());
     caixa.CodigoEscrit = 1;
@@ -240,7 +243,7 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
     caixa.Finalidade = fnPagamento;
     caixa.Titulos = {tituloDono_};
     EXPECT_GT(caixa.GerarIntegracao(), 0);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT L.CODIGOCONTA, L.NATUREZA, L.VALOR FROM YSTACERTOLANC L WHERE L.CODIGOCHEQUE IS NULL "
                                            "ORDER BY L.SEQ")),
               (QStringList{QStringLiteral("2101|D|1360.00"), QStringLiteral("1101|C|1360.00")}));
@@ -253,14 +256,14 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
     EsperarRecusa([&] { TServicoBaixaRecibo(&con()).GravarTitulo(de_novo, ch); }, "O título 900 não possui baixa pendente de repasse.");
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTACERTOCH")), 2);
 
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     EXPECT_EQ(TTiulosBaixa(&con()).CancelarCheque(1, c70), 2);
     TnIntegracaoKivYst rev(&con());
     rev.CodigoEscrit = 1;
     rev.Finalidade = fnPagamento;
     rev.Titulos = {900};
     EXPECT_EQ(rev.ReverterIntegracao(), 1);
-    con().Commit();
+    tr2.Confirmar();
     EXPECT_EQ(Marcadores(), (QStringList{QStringLiteral("%1|1|1|").arg(tituloDono_) + lotes, QStringLiteral("900|1|null|null"),
                                          QStringLiteral("900|2|null|null"), QStringLiteral("900|3|2|") + c71s}));
     // Cheque 71's posting stands with its own link; cheque 70's is gone with its lines.
@@ -273,9 +276,9 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
 
     // The freed settlements can be paid again; then cancelling the cash batch frees only its own.
     PagarPorCheque({900}, 72, "900.00", false);
-    con().StartTransaction();
+    EscopoTransacao tr3(con());
     EXPECT_EQ(TTiulosBaixa(&con()).CancelarRepasseCarteira(1, lote), 1);
-    con().Commit();
+    tr3.Confirmar();
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(*) FROM TITULOSBAIXA WHERE CODIGOTITULO = 900 AND PAGADORTITULO = 2")),
               QStringLiteral("3"));
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSCARTEIRA")), 0);
@@ -311,9 +314,9 @@ TEST_F(RepasseBanco, ChequeAntecipadoMarcaABaixaQuandoCompensado) {
     // The cheque is cashed: the settlement is written and carries the cheque's marker.
     dono.Baixa().dataPagamento = D(20, 5, 2026);
     dono.Baixa().valorNominal = dono.getSaldoDevedor();
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     s.BaixarCheque(dono);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT B.VLRPAGO, B.PAGADORTITULO, R.CODIGOREPASSE FROM TITULOSBAIXA B JOIN "
                                            "TITULOSBAIXAREPASSE R ON R.CODIGOESCRIT = B.CODIGOESCRIT AND R.CODIGOTITULO = B.CODIGOTITULO "
                                            "AND R.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA WHERE B.CODIGOTITULO = %1")
@@ -323,9 +326,9 @@ TEST_F(RepasseBanco, ChequeAntecipadoMarcaABaixaQuandoCompensado) {
                                            "ORDER BY CODIGOTITULOBAIXAEVENTO")
                                 .arg(dono.codigoTitulo)),
               (QStringList{QStringLiteral("1|1|1500.00"), QStringLiteral("4|-1|140.00")}));
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     EXPECT_EQ(TTiulosBaixa(&con()).CancelarCheque(1, c80), 1);
-    con().Commit();
+    tr2.Confirmar();
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT PAGADORTITULO FROM TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(dono.codigoTitulo)),
               QStringLiteral("null"));
 }
@@ -338,7 +341,7 @@ TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
     rem.CodigoEscrit = 1;
     rem.CodigoContaBanc = 1;
     rem.CodigoCfgEmpresaRem = 1;
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     s.GravarRemessa(rem);
     std::vector<TTitulo> ts{Titulo(tituloDono_), Titulo(900)};
     TPagamento p;
@@ -357,12 +360,12 @@ TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
     i.DataOperacao = D(16, 4, 2026);
     i.Finalidade = fnPagamento;
     EXPECT_GT(i.GerarIntegracao(), 0);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT A.VALORACERTO, (SELECT COUNT(*) FROM YSTACERTOCXTT X WHERE X.CODIGOACERTO = "
                                            "A.CODIGOACERTO), (SELECT COUNT(*) FROM YSTACERTOREMESSA R WHERE R.CODIGOACERTO = "
                                            "A.CODIGOACERTO) FROM YSTACERTO A")),
               QStringList{QStringLiteral("2260.00|3|1")});
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     EXPECT_EQ(TTiulosBaixa(&con()).CancelarRemessa(1, 1, rem.CodigoRemessa), 3);
     TnIntegracaoKivYst rev(&con());
     rev.CodigoEscrit = 1;
@@ -370,7 +373,7 @@ TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
     rev.CodigoRemessa = rem.CodigoRemessa;
     rev.Finalidade = fnPagamento;
     EXPECT_EQ(rev.ReverterIntegracao(), 1);
-    con().Commit();
+    tr2.Confirmar();
     for (const char* t : {"YSTACERTO", "YSTACERTOLANC", "YSTACERTOCXTT", "YSTACERTOREMESSA", "REMESSA", "REMESSADET", "REMDETTITULOS",
                           "TITULOSBAIXAREPASSE"})
         EXPECT_EQ(Contar(con(), QString::fromLatin1(t)), 0) << t;
@@ -383,7 +386,7 @@ TEST_F(RepasseBanco, RemessaRejeitadaDevolveSoOPagamentoRejeitado) {
     rem.CodigoEscrit = 1;
     rem.CodigoContaBanc = 1;
     rem.Descricao = QStringLiteral("Remessa teste");
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     Sql(con(), QStringLiteral("INSERT INTO CFGEMPRESAREM (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM, CODIGOLEIAUTE) "
                               "VALUES (1, 1, 1, 240)"));
     rem.CodigoCfgEmpresaRem = 1;
@@ -406,17 +409,17 @@ TEST_F(RepasseBanco, RemessaRejeitadaDevolveSoOPagamentoRejeitado) {
     };
     const int seq1 = pagar({900}, "900.00");
     const int seq2 = pagar({tituloDono_}, "1360.00");
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(rem.CodigoRemessa, 1);
     EXPECT_EQ(seq2, seq1 + 1);
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT SEQREMESSADETALHE, CODIGOTITULO, PERCENTUAL FROM REMDETTITULOS ORDER BY 1")),
               (QStringList{QStringLiteral("1|900|100.00"), QStringLiteral("2|%1|100.00").arg(tituloDono_)}));
     // The bank rejects the second payment.
     Sql(con(), QStringLiteral("UPDATE REMESSADET SET STATUS = 2 WHERE SEQREMESSADETALHE = %1").arg(seq2));
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     EXPECT_EQ(TTiulosBaixa(&con()).ExtornarSituacaoTitulosBaixa(1, 1, tituloDono_), 1);
     EXPECT_EQ(TTiulosBaixa(&con()).ExtornarSituacaoTitulosBaixa(1, 1, 900), 2);  // the only item that paid it
-    con().Commit();
+    tr2.Confirmar();
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXA WHERE PAGADORTITULO IS NOT NULL")), 0);
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXAREPASSE")), 0);
 }
@@ -448,9 +451,9 @@ TEST_P(IntegracaoCasos, SoPostaAPartirDoInicio) {
     i.Finalidade = fnRecebimento;
     i.Titulos = {r.codigoTitulo};
     ASSERT_TRUE(i.ValidarIntegracao());
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     const int acerto = i.GerarIntegracao();
-    con().Commit();
+    tr.Confirmar();
     EXPECT_TRUE(i.ListaMensagens.empty());
     if (!c.posta) {
         EXPECT_EQ(acerto, 0);
@@ -474,9 +477,9 @@ TEST_P(IntegracaoCasos, SoPostaAPartirDoInicio) {
     rev.CodigoEscrit = 1;
     rev.Finalidade = fnRecebimento;
     rev.Titulos = {r.codigoTitulo};
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     EXPECT_EQ(rev.ReverterIntegracao(), 1);
-    con().Commit();
+    tr2.Confirmar();
     for (const char* t : {"YSTACERTO", "YSTACERTOLANC", "YSTACERTOCXTT"}) EXPECT_EQ(Contar(con(), QString::fromLatin1(t)), 0) << t;
 }
 
@@ -497,16 +500,16 @@ TEST_F(BaixaBanco, ReversaoDeUmaBaixaMantemAsOutrasDaTransacao) {
     i.CodigoContaContraP = 1101;
     i.DataOperacao = D(20, 4, 2026);
     i.Titulos = {marco.codigoTitulo, rAbril.codigoTitulo};
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     ASSERT_GT(i.GerarIntegracao(), 0);
-    con().Commit();
+    tr.Confirmar();
     const QString total = Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO"));
     TnIntegracaoKivYst rev(&con());
     rev.CodigoEscrit = 1;
     rev.Titulos = {marco.codigoTitulo};
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     rev.ReverterIntegracao();
-    con().Commit();
+    tr2.Confirmar();
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO")),
               Valor(con(), QStringLiteral("SELECT VLRPAGO FROM TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(rAbril.codigoTitulo)));
     EXPECT_NE(total, Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO")));

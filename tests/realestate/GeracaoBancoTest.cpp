@@ -4,8 +4,11 @@
 #include "GerarRecibo.h"
 #include "RepositoriosBanco.h"
 #include "ServicoBaixaRecibo.h"
+#include "EscopoTransacao.h"
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -100,10 +103,10 @@ INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, 
     EXPECT_FALSE(con().InTransaction());
 
     // Inside a caller's transaction the failure undoes the caller's work too.
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     Sql(con(), QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (7, 'antes')"));
     EXPECT_THROW(g.GravarRecibo(lista), kiv::Erro);
-    EXPECT_THROW(con().Commit(), kiv::Erro);
+    EXPECT_THROW(tr.Confirmar(), kiv::Erro);
     EXPECT_EQ(Contar(con(), QStringLiteral("USUARIO WHERE CODIGOUSUARIO = 7")), 0);
     EXPECT_EQ(Contar(con(), QStringLiteral("RECIBO")), 0);
 }
@@ -195,10 +198,10 @@ TEST_F(GeracaoBanco, ReciboDeRescisao) {
     TRecibo r = TBuildRecibo().Gerar(dados.Carregar(ref), TParamentroRecisao(ref, D(20, 3, 2026), true, true));
     TReciboRepBanco rep(&con());
     rep.lancamentoSistema = false;
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     rep.Salvar(r, r.seqVariaveis);
     TServicoBaixaRecibo(&con()).GravarTitulo(std::vector<TRecibo*>{&r});
-    con().Commit();
+    tr.Confirmar();
     EXPECT_GT(r.codigoRecibo, 0);
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT VLRALUGUEL, VLRBONIFICADO, VLREPASSE, RESCISAO, LCTSYS FROM RECIBO")),
               QStringList{QStringLiteral("4493.77|4493.77|4397.00|1|0")});

@@ -9,10 +9,13 @@
 #include "nDMRegraBaseCalculo_U.h"
 
 #include "Erro.h"
+#include "EscopoTransacao.h"
 
 #include <functional>
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -222,9 +225,9 @@ class RemocaoLancamentos : public RemocaoAcerto, public ::testing::WithParamInte
 
 TEST_P(RemocaoLancamentos, TiraSoOQueFoiPedido) {
     const auto& c = GetParam();
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     EXPECT_EQ(ExcluirLancamentosAcerto(1, c.acerto, c.itens, M(c.reducao), &con()), c.inteira);
-    con().Commit();
+    tr.Confirmar();
     QStringList r = Retrato();
     r.sort();
     EXPECT_EQ(r, Com(c.resta));
@@ -278,11 +281,11 @@ TEST_F(RemocaoAcerto, ExcluirAcertoLevaLinhasEVinculosSoDaEmpresa) {
 
 TEST_F(RemocaoAcerto, DesfazComATransacaoDoChamador) {
     QStringList antes = Retrato();
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     EXPECT_TRUE(ExcluirAcerto(1, 1, &con()));
     EXPECT_TRUE(ExcluirLancamentosAcerto(1, 2, {{0, 0, 7}}, M("300.00"), &con()));
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTACERTO")), 2);  // 1/3 and company 2's
-    con().RollBack();
+    tr.Desfazer();
     EXPECT_EQ(Retrato(), antes);
 }
 
