@@ -30,7 +30,7 @@ int ImovelDoContrato(int codigoEscrit, int codigoContrato) {
 
 void ColocarNoGrupo(int codigoPessoa, TTipoGrupoPessoa grupo) {
     if (codigoPessoa <= 0) return;
-    SetGrupoPessoa(codigoPessoa, grupo);
+    SetGrupoPessoa(codigoPessoa, grupo, kiv::db::TnDMConexao::Atual());
 }
 
 void RegistrarLog(const QString& tabela, const TnClientDataSet& ds, const QString& camposChave) {
@@ -39,7 +39,7 @@ void RegistrarLog(const QString& tabela, const TnClientDataSet& ds, const QStrin
         if (f->FieldKind == TnFieldKind::fkData) registro.insert(f->FieldName(), f->Value());
     QStringList chave;
     for (const QString& c : camposChave.split(u';', Qt::SkipEmptyParts)) chave << c.trimmed().toUpper();
-    GravarLog(tabela, registro, chave, ds.State() == dsInsert);  // nothing is read back
+    GravarLog(tabela, registro, chave, ds.State() == dsInsert, kiv::db::TnDMConexao::Atual());  // nothing is read back
 }
 
 void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravacao depois) {

@@ -6,8 +6,8 @@
 
 using namespace LocacaoSql;
 
-void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConexao* conexao) {
-    auto& con = Con(conexao);
+void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConexao& conexao) {
+    auto& con = conexao;
     if (codigoPessoa <= 0) throw kiv::Erro(QStringLiteral("Pessoa não informada para o grupo de pessoas."));
     kiv::db::NaTransacao(con, [&] {
         auto p = Consultar(con, QStringLiteral("SELECT COUNT(*) FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = :p"), {{"p", codigoPessoa}});
@@ -23,8 +23,8 @@ void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConex
 }
 
 void GravarLog(const QString& tabela, QVariantMap& registro, const QStringList& camposChave, bool inclusao,
-               kiv::db::TnDMConexao* conexao) {
-    auto& con = Con(conexao);
+               kiv::db::TnDMConexao& conexao) {
+    auto& con = conexao;
     if (tabela.trimmed().isEmpty()) throw kiv::Erro(QStringLiteral("Tabela do registro de alterações não informada."));
     const QDateTime agora = con.DataHoraAtual();
     for (auto it = registro.begin(); it != registro.end(); ++it) {

@@ -68,7 +68,7 @@ TEventosEmpresa CarregarEventosEmpresa(TnDMConexao& con, int e) {
     return ev;
 }
 
-TnDMConexao& TServicoBaixaRecibo::con() const { return Con(con_); }
+
 
 // ---- titles of new receipts -------------------------------------------------------------------
 
@@ -145,7 +145,7 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
     if (dup->Fields(0).AsInteger() > 0)
         throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
 
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
     std::vector<int> comBaixa;
     for (int t : codigos) {
@@ -193,7 +193,7 @@ int TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos) {
     const int e = EmpresaDe(titulos, 0);
     const auto codigos = Distintos(titulos);
     ExigirTitulos(c, e, codigos);
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
     const int seq = int(ProximoGerador(c, QStringLiteral("G_TITULOSCARTEIRA")));
     const auto vinculos = MarcarRepasse(baixas, codigos, TMarcadorRepasse::Carteira, seq);
@@ -243,7 +243,7 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
     const auto codigos = Distintos(titulos);
     ExigirTitulos(c, e, codigos);
     if (p.CodigoRemessa <= 0) throw kiv::Erro(QStringLiteral("Remessa do pagamento não informada."));
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
     if (p.SeqRemessaDetalhe <= 0)
         p.SeqRemessaDetalhe = ProximoCodigo(c, QStringLiteral("REMESSADET"), QStringLiteral("SEQREMESSADETALHE"),
@@ -315,7 +315,7 @@ void TServicoBaixaRecibo::BaixarCheque(TRecibo& r) {
                                       "WHERE T.CODIGOESCRIT = :e AND T.CODIGOTITULO IN (:t, :o) ORDER BY T.CODIGOCHEQUE DESC"),
                        {{"e", e}, {"t", ultimoTitulo_}, {"o", r.codigoTitulo}});
     if (!q->IsEmpty())
-        TRepasseRepBanco(&c).GravarVinculos(e, {{ultimoTitulo_, ultimaBaixa_, TMarcadorRepasse::Cheque, q->Fields(0).AsInteger()}},
+        TRepasseRepBanco(c).GravarVinculos(e, {{ultimoTitulo_, ultimaBaixa_, TMarcadorRepasse::Cheque, q->Fields(0).AsInteger()}},
                                             q->Fields(2).AsInteger(), 0, q->Fields(1).AsDate());
     tr.Confirmar();
 }
@@ -561,13 +561,13 @@ TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa
 // ---- payout state -----------------------------------------------------------------------------
 
 int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo) {
-    auto& c = Con(con_);
+    auto& c = con_;
     if (operacao != 1) throw kiv::Erro(QStringLiteral("Operação de estorno de repasse inválida: %1.").arg(operacao));
     return kiv::db::NaTransacao(c, [&] { return desfazerRemessasDoTitulo(c, e, titulo); });
 }
 
 int TTiulosBaixa::desfazerRemessasDoTitulo(TnDMConexao& c, int e, int titulo) {
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto q = Consultar(c,
                        QStringLiteral("SELECT DISTINCT R.CODIGOCONTABANC, R.CODIGOREPASSE, R.SEQREMESSADETALHE, D.STATUS, "
                                       "CASE WHEN D.CODIGOESCRIT IS NULL THEN 1 ELSE 0 END FROM TITULOSBAIXAREPASSE R "
@@ -600,14 +600,14 @@ int TTiulosBaixa::desfazerRemessasDoTitulo(TnDMConexao& c, int e, int titulo) {
 
 int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo, int conta, int remessa, int seq) {
     if (operacao != 1) throw kiv::Erro(QStringLiteral("Operação de estorno de repasse inválida: %1.").arg(operacao));
-    auto& c = Con(con_);
-    return kiv::db::NaTransacao(c, [&] { return TRepasseRepBanco(&c).DesfazerRemessa(e, conta, remessa, seq, titulo); });
+    auto& c = con_;
+    return kiv::db::NaTransacao(c, [&] { return TRepasseRepBanco(c).DesfazerRemessa(e, conta, remessa, seq, titulo); });
 }
 
 int TTiulosBaixa::CancelarCheque(int e, int cheque) {
-    auto& c = Con(con_);
+    auto& c = con_;
     kiv::db::EscopoTransacao tr(c);
-    const int n = TRepasseRepBanco(&c).DesfazerRepasse(e, TMarcadorRepasse::Cheque, cheque);
+    const int n = TRepasseRepBanco(c).DesfazerRepasse(e, TMarcadorRepasse::Cheque, cheque);
     Executar(c, QStringLiteral("DELETE FROM TITULOSCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
     Executar(c, QStringLiteral("DELETE FROM YSTCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
     tr.Confirmar();
@@ -615,18 +615,18 @@ int TTiulosBaixa::CancelarCheque(int e, int cheque) {
 }
 
 int TTiulosBaixa::CancelarRepasseCarteira(int e, int seq) {
-    auto& c = Con(con_);
+    auto& c = con_;
     kiv::db::EscopoTransacao tr(c);
-    const int n = TRepasseRepBanco(&c).DesfazerRepasse(e, TMarcadorRepasse::Carteira, seq);
+    const int n = TRepasseRepBanco(c).DesfazerRepasse(e, TMarcadorRepasse::Carteira, seq);
     Executar(c, QStringLiteral("DELETE FROM TITULOSCARTEIRA WHERE CODIGOESCRIT = :e AND SEQ = :s"), {{"e", e}, {"s", seq}});
     tr.Confirmar();
     return n;
 }
 
 int TTiulosBaixa::CancelarRemessa(int e, int conta, int remessa) {
-    auto& c = Con(con_);
+    auto& c = con_;
     kiv::db::EscopoTransacao tr(c);
-    const int n = TRepasseRepBanco(&c).DesfazerRemessa(e, conta, remessa, 0, 0);
+    const int n = TRepasseRepBanco(c).DesfazerRemessa(e, conta, remessa, 0, 0);
     Executar(c, QStringLiteral("DELETE FROM REMESSA WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
              {{"e", e}, {"cb", conta}, {"r", remessa}});
     tr.Confirmar();

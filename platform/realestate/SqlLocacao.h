@@ -17,8 +17,6 @@ using kiv::db::Parametro;
 using kiv::db::Parametros;
 using kiv::db::TnDMConexao;
 
-inline TnDMConexao& Con(TnDMConexao* c) { return c ? *c : TnDMConexao::Atual(); }
-
 std::unique_ptr<kiv::db::TnSQLQuery> Consultar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
 long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
 // NEXT VALUE FOR the generator.

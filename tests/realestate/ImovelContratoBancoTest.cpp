@@ -76,7 +76,7 @@ protected:
     void SetUp() override { MontarEscritorio(con()); }
     kiv::db::TnDMConexao& con() { return banco_.con(); }
     kiv::teste::BancoTeste banco_;
-    TFabricaRepCds fabrica{&banco_.con()};
+    TFabricaRepCds fabrica{banco_.con()};
 };
 
 TEST_F(ImovelContratoBanco, CarregaImovelComProprietariosEContratoAtual) {
@@ -147,7 +147,7 @@ TEST_F(ImovelContratoBanco, RescisaoGravaContratoRescindidoEReativacaoDesfaz) {
     TRecibo r = TBuildRecibo().Gerar(fabrica.CriarDadosReciboRep()->Carregar(ref), TParamentroRecisao(ref, D(20, 3, 2026), false, false));
     EscopoTransacao tr(con());
     fabrica.CriarReciboRep()->Salvar(r, r.seqVariaveis);
-    TServicoBaixaRecibo(&con()).GravarTitulo(std::vector<TRecibo*>{&r});
+    TServicoBaixaRecibo(con()).GravarTitulo(std::vector<TRecibo*>{&r});
     TContrato& c = im->getContrato();
     c.Rescindir(D(20, 3, 2026));
     fabrica.CriarContratoRep()->Salvar(c);
@@ -208,7 +208,7 @@ INSERT INTO CONTRATOEVENTOCALC (CODIGOESCRIT, CODIGOCONTRATO, CODIGOEVENTOCALC, 
 
 TEST_F(GeracaoComEventoCalculado, GeraEGravaOsEventosComSuasIncidencias) {
     TAvaliadorTeste av;
-    TnKivDPGerarRecibo g(false, &con(), {}, &av);
+    TnKivDPGerarRecibo g(false, con(), {}, &av);
     g.CodigoEscrit = 1;
     g.Competencia = D(1, 3, 2026);
     g.LimparRecibos();
@@ -245,7 +245,7 @@ TEST_F(GeracaoComEventoCalculado, SemAvaliadorUsaOMotorDeFormulasDaFamilia) {
     for (const bool reposto : {true, false}) {  // the last one saves
         SCOPED_TRACE(reposto ? "avaliador reposto com nulo" : "sem avaliador");
         TAvaliadorTeste av;
-        TnKivDPGerarRecibo g(false, &con());
+        TnKivDPGerarRecibo g(false, con());
         if (reposto) {
             g.setAvaliadorFormula(&av);
             g.setAvaliadorFormula(nullptr);
@@ -285,7 +285,7 @@ TEST_F(GeracaoComEventoCalculado, ComFormulaRecusadaOImovelFicaDeFora) {
         Sql(con(), QStringLiteral("UPDATE CONTRATOEVENTOCALC SET REGRACALCULO = '%1' WHERE CODIGOEVENTOCALC = 1")
                        .arg(QString::fromUtf8(c.formula)));
         TAvaliadorTeste av;
-        TnKivDPGerarRecibo g(false, &con());
+        TnKivDPGerarRecibo g(false, con());
         if (c.doTeste) g.setAvaliadorFormula(&av);
         g.CodigoEscrit = 1;
         g.Competencia = D(1, 3, 2026);
