@@ -7,6 +7,7 @@
 #include "Nutildb.h"
 #include "nKivContratoComum.h"
 #include "nKivDMCONTRATOINQUILINO_U.h"
+#include "FormatoData.h"
 
 #include <climits>
 
@@ -34,7 +35,6 @@ const QString kMensagemMovimento = QStringLiteral(
     "A data de início do novo aditamento está entre o período de vigência do aditamento anterior.Será modificada a data final do "
     "aditamento anterior para ");
 bool editando(const TnClientDataSet& ds) { return ds.State() == dsInsert || ds.State() == dsEdit; }
-QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 void TnKivDMCONTRATOLOCACAO::Declarar(TnDeclaracaoTabela& d) {
@@ -361,7 +361,7 @@ void TnKivDMCONTRATOLOCACAO::nClientDataSetAfterPost(TnClientDataSet& ds) {
     movimentoPendente_.reset();
     TnDMClientDataSet::nClientDataSetAfterPost(ds);
     if (mov) {
-        Ndialogs::nShowMessage(kMensagemMovimento + dataCurta(mov->novoFim));
+        Ndialogs::nShowMessage(kMensagemMovimento + kiv::FormatarData(mov->novoFim));
         Refresh();  // shows the previous amendment's new end
     }
 }

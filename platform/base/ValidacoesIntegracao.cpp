@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "Nutildb.h"
+#include "FormatoData.h"
 
 #include <QStringList>
 
@@ -21,7 +22,6 @@ const std::vector<std::pair<const char*, const char*>>& ContasConfiguracao() {
     return c;
 }
 
-QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The configuration of one company that integrates (start date set).
 void ConferirEmpresa(TnDMConexao& con, int empresa, const QDate& inicio) {
@@ -30,7 +30,7 @@ void ConferirEmpresa(TnDMConexao& con, int empresa, const QDate& inicio) {
         throw kiv::Erro(QStringLiteral("A integração financeira da empresa %1 começa em %2, mas a empresa não possui a configuração "
                                        "da integração da locação (contas e históricos). Configure-a antes de prosseguir.")
                             .arg(empresa)
-                            .arg(Data(inicio)));
+                            .arg(kiv::FormatarData(inicio)));
     for (const auto& [coluna, papel] : ContasConfiguracao()) {
         const int conta = cfg->FieldByName(QString::fromLatin1(coluna)).AsInteger();
         try {

@@ -2,6 +2,7 @@
 
 #include "Arredondamento.h"
 #include "Erro.h"
+#include "FormatoData.h"
 
 #include <set>
 
@@ -10,7 +11,6 @@ namespace Locacao {
 namespace {
 
 QString reais(Money v) { return QStringLiteral("R$ ") + v.toStringBR(2); }
-QString data(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QDate primeiroDia(QDate d) { return QDate(d.year(), d.month(), 1); }
 
 }  // namespace
@@ -30,9 +30,9 @@ TProporcao ProporcaoNoMes(QDate competencia, QDate inicio, QDate fim) {
     const QDate ate = (fim.isValid() && fim < ult) ? fim : ult;
     if (de > ate)
         throw kiv::Erro(QStringLiteral("O período de %1 a %2 não cobre a competência %3.")
-                            .arg(inicio.isValid() ? data(inicio) : QStringLiteral("(aberto)"),
-                                 fim.isValid() ? data(fim) : QStringLiteral("(aberto)"),
-                                 ini.toString(QStringLiteral("MM/yyyy"))));
+                            .arg(inicio.isValid() ? kiv::FormatarData(inicio) : QStringLiteral("(aberto)"),
+                                 fim.isValid() ? kiv::FormatarData(fim) : QStringLiteral("(aberto)"),
+                                 kiv::FormatarCompetencia(ini)));
     return {static_cast<int>(de.daysTo(ate)) + 1, ini.daysInMonth()};
 }
 

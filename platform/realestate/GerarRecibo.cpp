@@ -7,6 +7,7 @@
 #include "SqlLocacao.h"
 
 #include "Erro.h"
+#include "FormatoData.h"
 
 #include <QRegularExpression>
 
@@ -112,7 +113,7 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
             if (!r->rescisao && rep.ExisteRecibo(*r->Referencia(), r->codigoContrato, r->codigoContratoLocacao))
                 throw kiv::Erro(QStringLiteral("O imóvel %1 já possui recibo na competência %2.")
                                     .arg(r->Referencia()->CodigoImovel())
-                                    .arg(r->Referencia()->Competencia().toString(QStringLiteral("MM/yyyy"))));
+                                    .arg(kiv::FormatarCompetencia(r->Referencia()->Competencia())));
             gravados.push_back(r);
             rep.Salvar(*r, r->seqVariaveis);
             titulos.GravarTitulo(std::vector<TRecibo*>{r});

@@ -12,6 +12,7 @@
 #include "Calendario.h"
 #include "EventosBaixa.h"
 #include "Recibo.h"
+#include "RepositorioTitulos.h"
 
 #include "TnDMConexao.h"
 
@@ -113,8 +114,19 @@ public:
     int UltimaBaixa() const { return ultimaBaixa_; }
 
 private:
-    kiv::db::TnDMConexao& con() const { return con_; }
+    struct TBaixaPreparada {
+        TTipoPessoa lado = TTipoPessoa::Inquilino;
+        int pessoa = 0;
+        int titulo = 0;
+        TTituloGravado gravado;
+        bool parcial = false;
+        std::vector<TEventoBaixa> linhas;
+    };
     void baixar(TRecibo& r, TTipoPessoa lado);
+    TBaixaPreparada prepararBaixa(TRecibo& r, TTipoPessoa lado);
+    void gravarBaixa(TRecibo& r, const TBaixaPreparada& p);
+    int tituloABaixar(TRecibo& r, int pessoa, TTipoPessoa lado);
+    static TTitulo tituloDividido(const TRecibo& r, const TBaixaPreparada& p, int codigo);
     kiv::db::TnDMConexao& con_;
     TCalendario cal_;
     int ultimoTitulo_ = 0;
@@ -143,7 +155,6 @@ public:
     int CancelarRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
 
 private:
-    int desfazerRemessasDoTitulo(kiv::db::TnDMConexao& c, int codigoEscrit, int codigoTitulo);
     kiv::db::TnDMConexao& con_;
 };
 
