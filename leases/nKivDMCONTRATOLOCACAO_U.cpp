@@ -1,6 +1,7 @@
 #include "nKivDMCONTRATOLOCACAO_U.h"
 
 #include "Arredondamento.h"
+#include "CalculosLocacao.h"
 #include "Dialogos.h"
 #include "Direitos.h"
 #include "ImovelReservado.h"
@@ -91,14 +92,13 @@ int TnKivDMCONTRATOLOCACAO::MesesDoPeriodo(int codigo) {
     return codigo >= 0 && codigo <= 5 ? meses[codigo] : 12;
 }
 
+// The fee's rules are the receipt domain's (CalculosLocacao.h): the module only reads its fields.
 Money TnKivDMCONTRATOLOCACAO::BaseTaxaAdmin(Money aluguel, Money bonificacao, int incidencia) {
-    return incidencia == 2 ? aluguel - bonificacao : aluguel;
+    return Locacao::BaseTaxaAdmin(aluguel, bonificacao,
+                                  incidencia == 2 ? TIncidenciaTaxaAdmin::AluguelMenosBonificacao : TIncidenciaTaxaAdmin::Aluguel);
 }
 
-Money TnKivDMCONTRATOLOCACAO::TaxaDoPercentual(Money base, Decimal6 percentual) {
-    if (percentual.isZero()) return {};
-    return Nutil::RoundValor(Money::fromRaw(kiv::mulDiv128(base.raw(), percentual.raw(), 100 * Decimal6::fator())), 2);
-}
+Money TnKivDMCONTRATOLOCACAO::TaxaDoPercentual(Money base, Decimal6 percentual) { return Locacao::TaxaAdminDoPercentual(base, percentual); }
 
 TnKivDMCONTRATOINQUILINO* TnKivDMCONTRATOLOCACAO::master() const { return dynamic_cast<TnKivDMCONTRATOINQUILINO*>(DmMaster()); }
 
@@ -167,8 +167,7 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
         if (taxa == TaxaDoPercentual(b, pct) && !pct.isZero()) return;
         if (!editando(nClientDataSet)) return;
         if (b.isZero() || b.isNegative()) EnField(f, kBaseZero);
-        const Decimal6 novo = Nutil::RoundValor(Decimal6::fromRaw(kiv::mulDiv128(taxa.raw(), 100 * Decimal6::fator(), b.raw())), 4);
-        Campo(QStringLiteral("PERTAXADMIN")).SetAsDecimal6(novo);
+        Campo(QStringLiteral("PERTAXADMIN")).SetAsDecimal6(Locacao::PercentualDaTaxaAdmin(taxa, b));
     });
     Campo(QStringLiteral("TIPOGARANTIA")).OnChange.Ligar([this](TnField& f) {
         if (!f.AsString().trimmed().isEmpty()) TiposGarantia(f.AsInteger());
@@ -350,7 +349,7 @@ void TnKivDMCONTRATOLOCACAO::nClientDataSetBeforePost(TnClientDataSet& ds) {
     if (anterior > Money()) {
         const Money aluguel = Campo(QStringLiteral("VLRALUGUEL")).AsMoney();
         Campo(QStringLiteral("VALORREAJUST")).SetAsMoney(Nutil::RoundValor(aluguel - anterior, 2));
-        const Decimal6 razao = Decimal6::fromRaw(kiv::mulDiv128(aluguel.raw(), 100 * Decimal6::fator(), anterior.raw()));
+        const Decimal6 razao = aluguel.comoPercentualDe<Decimal6::escala>(anterior);
         Campo(QStringLiteral("REAJUST")).SetAsDecimal6(Nutil::RoundValor(razao - Decimal6::fromInt(100), 2));
     }
     TnDMClientDataSet::nClientDataSetBeforePost(ds);

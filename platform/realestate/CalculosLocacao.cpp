@@ -16,8 +16,7 @@ QDate primeiroDia(QDate d) { return QDate(d.year(), d.month(), 1); }
 }  // namespace
 
 Money Percentual(Money base, Decimal6 percentual) {
-    // base.raw (scale 4) × perc.raw (scale 6) / (100 × 10^6) stays at scale 4.
-    return Money::fromRaw(kiv::mulDiv128(base.raw(), percentual.raw(), 100 * Decimal6::fator()));
+    return base.percentual(percentual);
 }
 
 Money Centavos(Money valor) { return Nutil::RoundValor(valor, 2); }
@@ -66,8 +65,7 @@ Decimal6 PercentualDaTaxaAdmin(Money taxa, Money base) {
     if (taxa > base)
         throw kiv::Erro(QStringLiteral("A taxa de administração (%1) não pode ser maior que a base de cálculo (%2).").arg(reais(taxa), reais(base)));
     // taxa × 100 / base at scale 6, then rounded to four places.
-    const auto pct = Decimal6::fromRaw(kiv::mulDiv128(taxa.raw(), 100 * Decimal6::fator(), base.raw()));
-    return Nutil::RoundValor(pct, 4);
+    return Nutil::RoundValor(taxa.comoPercentualDe<Decimal6::escala>(base), 4);
 }
 
 void ValidarParticipacoes(const std::vector<TParticipacao>& p) {
@@ -136,7 +134,7 @@ Money MultaRescisao(Money multaContratual, QDate contratoIni, QDate contratoFim,
     const int64_t total = contratoIni.daysTo(contratoFim) + 1;
     const QDate inicioRestante = dataRescisao < contratoIni ? contratoIni : dataRescisao.addDays(1);
     const int64_t restantes = inicioRestante.daysTo(contratoFim) + 1;
-    return Centavos(Money::fromRaw(kiv::mulDiv128(multaContratual.raw(), restantes, total)));
+    return Centavos(multaContratual.proporcional(restantes, total));
 }
 
 int MesesDaPeriodicidade(int codigo) {

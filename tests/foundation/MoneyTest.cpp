@@ -121,6 +121,24 @@ TEST(MoneyAritmetica, ProdutoEQuocienteArredondamNaEscalaDaMoeda) {
     EXPECT_EQ(M("0.1") + M("0.2"), M("0.3"));
 }
 
+TEST(MoneyAritmetica, PercentualEProporcaoNumPassoSo) {
+    const Decimal6 taxa = *Decimal6::parse(u"8.123456");
+    // 1000 x 8,123456 / 100 = 81,23456 -> 81,2346 (one rounding, not two)
+    EXPECT_EQ(M("1000").percentual(taxa).toString(4), QStringLiteral("81.2346"));
+    EXPECT_EQ(M("0.05").percentual(Decimal6::fromInt(50)).toString(4), QStringLiteral("0.0250"));
+    EXPECT_EQ(M("-200").percentual(Decimal6::fromInt(10)), M("-20"));
+    EXPECT_EQ(M("123.45").percentual(Decimal6()), Money());
+    // 33,33 of 1000 is 3,333 %; 1 of 3 is 33,333333 % at six places
+    EXPECT_EQ(M("33.33").comoPercentualDe<Decimal6::escala>(M("1000")), *Decimal6::parse(u"3.333"));
+    EXPECT_EQ(M("1").comoPercentualDe<Decimal6::escala>(M("3")).toString(6), QStringLiteral("33.333333"));
+    EXPECT_THROW(M("1").comoPercentualDe<Decimal6::escala>(Money()), std::domain_error);
+    // 100 x 1 / 3 = 33,3333 ; 1000 x 200 days / 365 = 547,9452
+    EXPECT_EQ(M("100").proporcional(M("1"), M("3")).toString(4), QStringLiteral("33.3333"));
+    EXPECT_EQ(M("1000").proporcional(200, 365).toString(4), QStringLiteral("547.9452"));
+    EXPECT_THROW(M("1").proporcional(1, 0), std::domain_error);
+    EXPECT_THROW(Money::fromRaw(INT64_MAX).percentual(Decimal6::fromInt(200)), std::overflow_error);
+}
+
 TEST(DecimalExato, ComparaEmEscalasDiferentes) {
     EXPECT_EQ(Decimal(150, 2), Decimal(15, 1));
     EXPECT_LT(Decimal(-1, 6), Decimal(0, 0));
