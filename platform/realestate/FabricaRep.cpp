@@ -86,6 +86,18 @@ void TContratoRepBanco::Salvar(TContrato& c) {
     });
 }
 
+std::vector<int> TImovelRepBanco::ImoveisDeLocacao(int e) {
+    auto q = Consultar(con_,
+                       QStringLiteral("SELECT I.CODIGOIMOVEL FROM IMOVEL I WHERE I.CODIGOESCRIT = :e AND I.NEGOCIACAO IN (1, 2) "
+                                      "AND EXISTS (SELECT 1 FROM IMOVELPESSOA P WHERE P.CODIGOESCRIT = I.CODIGOESCRIT AND "
+                                      "P.CODIGOIMOVEL = I.CODIGOIMOVEL AND P.TIPOVINCULO = 1 AND (P.BAIXA IS NULL OR P.BAIXA <> '1')) "
+                                      "ORDER BY I.CODIGOIMOVEL"),
+                       {{"e", e}});
+    std::vector<int> r;
+    for (; !q->Eof(); q->Next()) r.push_back(q->FieldByName("CODIGOIMOVEL").AsInteger());
+    return r;
+}
+
 std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
     auto& con = con_;
     auto q = Consultar(con, QStringLiteral("SELECT NEGOCIACAO, REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),

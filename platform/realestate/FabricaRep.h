@@ -26,6 +26,9 @@ public:
     explicit TImovelRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
     // IMOVEL, its open owner links of kind 1 with names (person order) and its current contract.
     std::shared_ptr<TImovel> Carregar(int codigoImovel, int codigoEscrit) override;
+    // The company's properties that admit rental (NEGOCIACAO 1 or 2) and have an owner link in
+    // force, in code order: the ones the monthly generator looks at.
+    std::vector<int> ImoveisDeLocacao(int codigoEscrit);
 
 private:
     kiv::db::TnDMConexao& con_;

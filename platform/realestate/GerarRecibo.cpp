@@ -4,14 +4,13 @@
 #include "Irrf.h"
 #include "RepositoriosBanco.h"
 #include "ServicoBaixaRecibo.h"
-#include "SqlLocacao.h"
 
+#include "EscopoTransacao.h"
 #include "Erro.h"
 #include "FormatoData.h"
 
 #include <QRegularExpression>
 
-using namespace LocacaoSql;
 
 namespace {
 
@@ -56,20 +55,13 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     auto& c = con_;
     if (CodigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa."));
     if (!Competencia.isValid()) throw kiv::Erro(QStringLiteral("Informe a competência."));
-    auto q = Consultar(c,
-                       QStringLiteral("SELECT I.CODIGOIMOVEL FROM IMOVEL I WHERE I.CODIGOESCRIT = :e AND I.NEGOCIACAO IN (1, 2) "
-                                      "AND EXISTS (SELECT 1 FROM IMOVELPESSOA P WHERE P.CODIGOESCRIT = I.CODIGOESCRIT AND "
-                                      "P.CODIGOIMOVEL = I.CODIGOIMOVEL AND P.TIPOVINCULO = 1 AND (P.BAIXA IS NULL OR P.BAIXA <> '1')) "
-                                      "ORDER BY I.CODIGOIMOVEL"),
-                       {{"e", CodigoEscrit}});
     TDadosReciboRepBanco dadosRep(c);
     TReciboRepBanco reciboRep(c);
     TIrrfRepBanco irrfRep(CodigoEscrit, c);
     TImovelRepBanco imovelRep(c);
     std::optional<TIrrf> tabela;
     const TBuildRecibo build(cal_, avaliador_);
-    for (; !q->Eof(); q->Next()) {
-        const int imovel = q->Fields(0).AsInteger();
+    for (const int imovel : imovelRep.ImoveisDeLocacao(CodigoEscrit)) {
         if (!passaFiltro(imovel)) continue;
         const TReferencia ref(CodigoEscrit, imovel, Competencia);
         try {
