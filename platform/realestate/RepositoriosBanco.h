@@ -27,6 +27,14 @@ public:
     TDadosRecibo Carregar(const TReferencia& referencia) override;
 
 private:
+    void carregarEmpresa(TDadosRecibo& d);
+    int carregarTermos(TDadosRecibo& d);  // answers the contract whose configuration applies
+    void carregarConfiguracao(TDadosRecibo& d, int codigoContrato);
+    void carregarProprietarios(TDadosRecibo& d);
+    void carregarVariaveis(TDadosRecibo& d);
+    void carregarProgramados(TDadosRecibo& d);
+    void carregarEventosCalculados(TDadosRecibo& d);
+    void carregarIncidencias(TDadosRecibo& d);
     kiv::db::TnDMConexao& con_;
 };
 
