@@ -1,5 +1,6 @@
 #include "Arredondamento.h"
 #include "Money.h"
+#include "CasosNomeados.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ struct CasoArredondamento {
     const char* arredondado;
     const char* truncado;
 };
+void PrintTo(const CasoArredondamento& c, std::ostream* os) { *os << c.valor << " em " << c.casas << " casas"; }
 
 class Arredondamento : public ::testing::TestWithParam<CasoArredondamento> {};
 
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Arredondamento,
                                            CasoArredondamento{"-1234.5", 0, "-1235", "-1234"},
                                            CasoArredondamento{"8.3335", 3, "8.334", "8.333"},
                                            CasoArredondamento{"10", 2, "10", "10"},
-                                           CasoArredondamento{"0.125", 3, "0.125", "0.125"}));
+                                           CasoArredondamento{"0.125", 3, "0.125", "0.125"}),
+    kiv::teste::NomeDoCaso());
 
 TEST(Decimal6Arredondamento, TaxaComSeisCasas) {
     auto t = *Decimal6::parse(u"8.1234565");
@@ -57,6 +60,7 @@ struct CasoLeitura {
     bool valido;
     int64_t raw;
 };
+void PrintTo(const CasoLeitura& c, std::ostream* os) { *os << c.texto << (c.valido ? " lido" : " recusado"); }
 
 class LeituraMoney : public ::testing::TestWithParam<CasoLeitura> {};
 
@@ -64,7 +68,9 @@ TEST_P(LeituraMoney, AceitaFormasUsuaisERecusaOResto) {
     const auto& c = GetParam();
     auto m = Money::parse(QString::fromUtf8(c.texto));
     ASSERT_EQ(m.has_value(), c.valido) << c.texto;
-    if (c.valido) EXPECT_EQ(m->raw(), c.raw) << c.texto;
+    if (c.valido) {
+        EXPECT_EQ(m->raw(), c.raw) << c.texto;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeituraMoney,
@@ -90,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeituraMoney,
                                            CasoLeitura{"1.23,4.5", false, 0},
                                            CasoLeitura{"1e5", false, 0},
                                            CasoLeitura{"12.34.567,00", false, 0},
-                                           CasoLeitura{"١٢", false, 0}));
+                                           CasoLeitura{"١٢", false, 0}),
+    kiv::teste::NomeDoCaso());
 
 TEST(MoneyFormato, PontoOuFormaBrasileiraSemPontoFlutuante) {
     EXPECT_EQ(M("1234567.891").toString(2), QStringLiteral("1234567.89"));
