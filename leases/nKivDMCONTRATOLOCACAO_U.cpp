@@ -172,10 +172,15 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
     Campo(QStringLiteral("TIPOGARANTIA")).OnChange.Ligar([this](TnField& f) {
         if (!f.AsString().trimmed().isEmpty()) TiposGarantia(f.AsInteger());
     });
+    ligarGravacao();
+    if (ds.Active()) PegarTaxasADM();
+}
+
+void TnKivDMCONTRATOLOCACAO::ligarGravacao() {
     // The terms of the amendment, the write of a previous amendment's end (or its restore
     // after a delete) and the audit row of a new amendment form one transaction.
     nKivContrato::GravarEmTransacao(
-        ds,
+        nClientDataSet,
         [this](TnClientDataSet&, TnGravacao& g) {
             if (g.operacao != TnOperacaoGravacao::Excluir && movimentoPendente_)
                 AlterarDataVigencia(movimentoPendente_->escrit, movimentoPendente_->contrato, movimentoPendente_->aditivo, movimentoPendente_->novoFim);
@@ -199,7 +204,6 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
                                      {QStringLiteral("fimMovido"), ini.addDays(-1)}});
             recarregar_ = true;
         });
-    if (ds.Active()) PegarTaxasADM();
 }
 
 void TnKivDMCONTRATOLOCACAO::DepoisConfigurar(TnFormulario& form) {

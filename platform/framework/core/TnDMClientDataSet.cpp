@@ -115,6 +115,11 @@ void TnDMClientDataSet::Inicializar() {
             if (f->Tipo() == TnTipoCampo::Blob && f->FieldKind == TnFieldKind::fkData && f->ColunaTabela) ds.CamposSobDemanda << f->FieldName();
         ds.CarregarPendente = [this](const TnClientDataSet&, const std::vector<QVariant>& linha, int campo) { return lerBlob(linha, campo); };
     }
+    ligarEventos(ds);
+}
+
+// The dataset events call the module's handlers, with the framework's part around them.
+void TnDMClientDataSet::ligarEventos(TnClientDataSet& ds) {
     ds.BeforeInsert.Ligar([this](TnClientDataSet& d) {
         // A detail row needs its master stored first.
         if (master_ && (master_->nClientDataSet.State() == dsInsert || master_->nClientDataSet.State() == dsEdit)) {

@@ -175,6 +175,7 @@ private:
     void prepararNovo(TnClientDataSet& ds);
     QString selectComposto(kiv::db::Parametros& params) const;
     QString selectSemFiltro(const QString& condicao, kiv::db::Parametros& params);
+    void ligarEventos(TnClientDataSet& ds);
     void seguirMaster();
     void seguirDetalhes();
     QStringList camposChave() const;
