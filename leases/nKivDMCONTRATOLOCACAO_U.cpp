@@ -1,12 +1,14 @@
 #include "nKivDMCONTRATOLOCACAO_U.h"
 
 #include "Arredondamento.h"
+#include "CalculosLocacao.h"
 #include "Dialogos.h"
 #include "Direitos.h"
 #include "ImovelReservado.h"
 #include "Nutildb.h"
 #include "nKivContratoComum.h"
 #include "nKivDMCONTRATOINQUILINO_U.h"
+#include "FormatoData.h"
 
 #include <climits>
 
@@ -34,7 +36,6 @@ const QString kMensagemMovimento = QStringLiteral(
     "A data de início do novo aditamento está entre o período de vigência do aditamento anterior.Será modificada a data final do "
     "aditamento anterior para ");
 bool editando(const TnClientDataSet& ds) { return ds.State() == dsInsert || ds.State() == dsEdit; }
-QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 void TnKivDMCONTRATOLOCACAO::Declarar(TnDeclaracaoTabela& d) {
@@ -91,14 +92,13 @@ int TnKivDMCONTRATOLOCACAO::MesesDoPeriodo(int codigo) {
     return codigo >= 0 && codigo <= 5 ? meses[codigo] : 12;
 }
 
+// The fee's rules are the receipt domain's (CalculosLocacao.h): the module only reads its fields.
 Money TnKivDMCONTRATOLOCACAO::BaseTaxaAdmin(Money aluguel, Money bonificacao, int incidencia) {
-    return incidencia == 2 ? aluguel - bonificacao : aluguel;
+    return Locacao::BaseTaxaAdmin(aluguel, bonificacao,
+                                  incidencia == 2 ? TIncidenciaTaxaAdmin::AluguelMenosBonificacao : TIncidenciaTaxaAdmin::Aluguel);
 }
 
-Money TnKivDMCONTRATOLOCACAO::TaxaDoPercentual(Money base, Decimal6 percentual) {
-    if (percentual.isZero()) return {};
-    return Nutil::RoundValor(Money::fromRaw(kiv::mulDiv128(base.raw(), percentual.raw(), 100 * Decimal6::fator())), 2);
-}
+Money TnKivDMCONTRATOLOCACAO::TaxaDoPercentual(Money base, Decimal6 percentual) { return Locacao::TaxaAdminDoPercentual(base, percentual); }
 
 TnKivDMCONTRATOINQUILINO* TnKivDMCONTRATOLOCACAO::master() const { return dynamic_cast<TnKivDMCONTRATOINQUILINO*>(DmMaster()); }
 
@@ -167,21 +167,27 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
         if (taxa == TaxaDoPercentual(b, pct) && !pct.isZero()) return;
         if (!editando(nClientDataSet)) return;
         if (b.isZero() || b.isNegative()) EnField(f, kBaseZero);
-        const Decimal6 novo = Nutil::RoundValor(Decimal6::fromRaw(kiv::mulDiv128(taxa.raw(), 100 * Decimal6::fator(), b.raw())), 4);
-        Campo(QStringLiteral("PERTAXADMIN")).SetAsDecimal6(novo);
+        Campo(QStringLiteral("PERTAXADMIN")).SetAsDecimal6(Locacao::PercentualDaTaxaAdmin(taxa, b));
     });
     Campo(QStringLiteral("TIPOGARANTIA")).OnChange.Ligar([this](TnField& f) {
         if (!f.AsString().trimmed().isEmpty()) TiposGarantia(f.AsInteger());
     });
-    // The terms of the amendment and the write of a previous amendment's end (or its
-    // restore after a delete) form one transaction.
+    ligarGravacao();
+    if (ds.Active()) PegarTaxasADM();
+}
+
+void TnKivDMCONTRATOLOCACAO::ligarGravacao() {
+    // The terms of the amendment, the write of a previous amendment's end (or its restore
+    // after a delete) and the audit row of a new amendment form one transaction.
     nKivContrato::GravarEmTransacao(
-        ds,
+        nClientDataSet,
         [this](TnClientDataSet&, TnGravacao& g) {
             if (g.operacao != TnOperacaoGravacao::Excluir && movimentoPendente_)
                 AlterarDataVigencia(movimentoPendente_->escrit, movimentoPendente_->contrato, movimentoPendente_->aditivo, movimentoPendente_->novoFim);
         },
         [this](TnClientDataSet& d, TnGravacao& g) {
+            // A new amendment is recorded in the audit log with its row: a cancelled one leaves no trace.
+            if (g.operacao == TnOperacaoGravacao::Inserir) nKivContrato::RegistrarLog(Tabela(), d, Chave());
             if (g.operacao != TnOperacaoGravacao::Excluir) return;
             const auto& a = *g.antes;
             const int n = a[size_t(d.FieldByName(QStringLiteral("CODIGOCONTRATOLOCACAO")).Index())].toInt();
@@ -198,7 +204,6 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
                                      {QStringLiteral("fimMovido"), ini.addDays(-1)}});
             recarregar_ = true;
         });
-    if (ds.Active()) PegarTaxasADM();
 }
 
 void TnKivDMCONTRATOLOCACAO::DepoisConfigurar(TnFormulario& form) {
@@ -227,7 +232,6 @@ void TnKivDMCONTRATOLOCACAO::ConfigurarAutoValor() {
                                       {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("i"), imovel()}});
         Campo(QStringLiteral("VLRALUGUEL")).SetAsMoney(q->IsEmpty() ? Money() : q->Fields(0).AsMoney());
     }
-    nKivContrato::RegistrarLog(Tabela(), ds, Chave());
 }
 
 void TnKivDMCONTRATOLOCACAO::PegarTaxasADM() {
@@ -349,7 +353,7 @@ void TnKivDMCONTRATOLOCACAO::nClientDataSetBeforePost(TnClientDataSet& ds) {
     if (anterior > Money()) {
         const Money aluguel = Campo(QStringLiteral("VLRALUGUEL")).AsMoney();
         Campo(QStringLiteral("VALORREAJUST")).SetAsMoney(Nutil::RoundValor(aluguel - anterior, 2));
-        const Decimal6 razao = Decimal6::fromRaw(kiv::mulDiv128(aluguel.raw(), 100 * Decimal6::fator(), anterior.raw()));
+        const Decimal6 razao = aluguel.comoPercentualDe<Decimal6::escala>(anterior);
         Campo(QStringLiteral("REAJUST")).SetAsDecimal6(Nutil::RoundValor(razao - Decimal6::fromInt(100), 2));
     }
     TnDMClientDataSet::nClientDataSetBeforePost(ds);
@@ -360,7 +364,7 @@ void TnKivDMCONTRATOLOCACAO::nClientDataSetAfterPost(TnClientDataSet& ds) {
     movimentoPendente_.reset();
     TnDMClientDataSet::nClientDataSetAfterPost(ds);
     if (mov) {
-        Ndialogs::nShowMessage(kMensagemMovimento + dataCurta(mov->novoFim));
+        Ndialogs::nShowMessage(kMensagemMovimento + kiv::FormatarData(mov->novoFim));
         Refresh();  // shows the previous amendment's new end
     }
 }

@@ -70,6 +70,7 @@ protected:
     static QString GetSQLContratoLocacao();
 
 private:
+    void ligarGravacao();
     TnKivDMCONTRATOINQUILINO* master() const;
     kiv::Money base() const;
     int imovel() const;

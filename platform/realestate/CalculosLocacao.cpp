@@ -2,6 +2,7 @@
 
 #include "Arredondamento.h"
 #include "Erro.h"
+#include "FormatoData.h"
 
 #include <set>
 
@@ -10,14 +11,12 @@ namespace Locacao {
 namespace {
 
 QString reais(Money v) { return QStringLiteral("R$ ") + v.toStringBR(2); }
-QString data(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QDate primeiroDia(QDate d) { return QDate(d.year(), d.month(), 1); }
 
 }  // namespace
 
 Money Percentual(Money base, Decimal6 percentual) {
-    // base.raw (scale 4) × perc.raw (scale 6) / (100 × 10^6) stays at scale 4.
-    return Money::fromRaw(kiv::mulDiv128(base.raw(), percentual.raw(), 100 * Decimal6::fator()));
+    return base.percentual(percentual);
 }
 
 Money Centavos(Money valor) { return Nutil::RoundValor(valor, 2); }
@@ -30,9 +29,9 @@ TProporcao ProporcaoNoMes(QDate competencia, QDate inicio, QDate fim) {
     const QDate ate = (fim.isValid() && fim < ult) ? fim : ult;
     if (de > ate)
         throw kiv::Erro(QStringLiteral("O período de %1 a %2 não cobre a competência %3.")
-                            .arg(inicio.isValid() ? data(inicio) : QStringLiteral("(aberto)"),
-                                 fim.isValid() ? data(fim) : QStringLiteral("(aberto)"),
-                                 ini.toString(QStringLiteral("MM/yyyy"))));
+                            .arg(inicio.isValid() ? kiv::FormatarData(inicio) : QStringLiteral("(aberto)"),
+                                 fim.isValid() ? kiv::FormatarData(fim) : QStringLiteral("(aberto)"),
+                                 kiv::FormatarCompetencia(ini)));
     return {static_cast<int>(de.daysTo(ate)) + 1, ini.daysInMonth()};
 }
 
@@ -66,8 +65,7 @@ Decimal6 PercentualDaTaxaAdmin(Money taxa, Money base) {
     if (taxa > base)
         throw kiv::Erro(QStringLiteral("A taxa de administração (%1) não pode ser maior que a base de cálculo (%2).").arg(reais(taxa), reais(base)));
     // taxa × 100 / base at scale 6, then rounded to four places.
-    const auto pct = Decimal6::fromRaw(kiv::mulDiv128(taxa.raw(), 100 * Decimal6::fator(), base.raw()));
-    return Nutil::RoundValor(pct, 4);
+    return Nutil::RoundValor(taxa.comoPercentualDe<Decimal6::escala>(base), 4);
 }
 
 void ValidarParticipacoes(const std::vector<TParticipacao>& p) {
@@ -136,7 +134,7 @@ Money MultaRescisao(Money multaContratual, QDate contratoIni, QDate contratoFim,
     const int64_t total = contratoIni.daysTo(contratoFim) + 1;
     const QDate inicioRestante = dataRescisao < contratoIni ? contratoIni : dataRescisao.addDays(1);
     const int64_t restantes = inicioRestante.daysTo(contratoFim) + 1;
-    return Centavos(Money::fromRaw(kiv::mulDiv128(multaContratual.raw(), restantes, total)));
+    return Centavos(multaContratual.proporcional(restantes, total));
 }
 
 int MesesDaPeriodicidade(int codigo) {

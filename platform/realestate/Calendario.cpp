@@ -1,6 +1,7 @@
 #include "Calendario.h"
 
 #include "Erro.h"
+#include "FormatoData.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ QDate TCalendario::EnesimoDiaUtil(QDate mes, int n) const {
         if (++contados == n) return d;
     }
     if (!ultimoUtil.isValid())
-        throw kiv::Erro(QStringLiteral("O mês %1 não tem dia útil.").arg(inicio.toString(QStringLiteral("MM/yyyy"))));
+        throw kiv::Erro(QStringLiteral("O mês %1 não tem dia útil.").arg(kiv::FormatarCompetencia(inicio)));
     return ultimoUtil;
 }
 

@@ -21,8 +21,7 @@ std::vector<TEventoBaixa> EventosDaBaixa(const TRecibo& r, int pessoa, TTipoPess
         if (e.CodigoPessoa() != pessoa || e.Lado() != lado) continue;
         if (lado == TTipoPessoa::Inquilino && r.eventoBonificacao > 0 && e.CodigoEvento() == r.eventoBonificacao) continue;
         const Money parte = nominal == total.abs() ? e.ValorComSinal()
-                                                   : Locacao::Centavos(Money::fromRaw(kiv::mulDiv128(
-                                                         e.ValorComSinal().raw(), nominal.raw(), total.abs().raw())));
+                                                   : Locacao::Centavos(e.ValorComSinal().proporcional(nominal, total.abs()));
         partes.emplace_back(e.CodigoEvento(), parte);
     }
     if (!partes.empty()) {

@@ -1,12 +1,12 @@
 #include "Imovel.h"
 
 #include "Erro.h"
+#include "FormatoData.h"
 
 #include <algorithm>
 
 namespace {
 
-QString Data(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // Latest start first, then the highest code.
 bool Antes(const TTermosLocacao& a, const TTermosLocacao& b) {
@@ -46,15 +46,15 @@ void TContrato::Rescindir(QDate data) {
     if (baixado)
         throw kiv::Erro(QStringLiteral("O contrato %1 já está rescindido%2.")
                             .arg(codigoContrato)
-                            .arg(dtBaixa.isValid() ? QStringLiteral(" desde ") + Data(dtBaixa) : QString()));
+                            .arg(dtBaixa.isValid() ? QStringLiteral(" desde ") + kiv::FormatarData(dtBaixa) : QString()));
     QDate inicio;
     for (const auto& a : aditivos)
         if (a.contratoIni.isValid() && (!inicio.isValid() || a.contratoIni < inicio)) inicio = a.contratoIni;
     if (inicio.isValid() && data < inicio)
         throw kiv::Erro(QStringLiteral("A data da rescisão (%1) é anterior ao início do contrato %2 (%3).")
-                            .arg(Data(data))
+                            .arg(kiv::FormatarData(data))
                             .arg(codigoContrato)
-                            .arg(Data(inicio)));
+                            .arg(kiv::FormatarData(inicio)));
     baixado = true;
     dtBaixa = data;
 }

@@ -15,6 +15,8 @@
 #include <QString>
 #include <vector>
 
+class TCfgLocacao;
+
 enum class TTipoMensagem : int { Informacao = 0, Aviso = 1, Erro = 2 };
 
 struct TMensagem {
@@ -26,7 +28,7 @@ enum TFinalidade : int { fnRecebimento = 1, fnPagamento = 2 };
 
 class TnIntegracaoKivYst {
 public:
-    explicit TnIntegracaoKivYst(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TnIntegracaoKivYst(kiv::db::TnDMConexao& con) : con_(con) {}
 
     int CodigoEscrit = 0;
     int CodigoEscritorio = 0;      // kept for the callers; not used
@@ -62,6 +64,17 @@ public:
     QDate DataInicio();
 
 private:
+    struct TLancamento;
+    struct TEstorno;
     void mensagem(const QString& m, TTipoMensagem t = TTipoMensagem::Erro) { ListaMensagens.push_back({m, t}); }
-    kiv::db::TnDMConexao* con_;
+    int contaPessoa(int codigoPessoa, int grupo);
+    QString macros(QString texto, int codigoRecibo, int codigoImovel, int codigoInquilino);
+    // The lines of each side; false when a person has no ledger account (the message says which).
+    bool lancarRecebimentos(TLancamento& l, const TCfgLocacao& cfg);
+    bool lancarCheques(TLancamento& l, const TCfgLocacao& cfg);
+    bool lancarRemessa(TLancamento& l, const TCfgLocacao& cfg);
+    bool lancarCarteira(TLancamento& l, const TCfgLocacao& cfg);
+    int gravarAcerto(TLancamento& l);
+    TEstorno aEstornar();
+    kiv::db::TnDMConexao& con_;
 };

@@ -4,6 +4,7 @@
 
 #include "Arredondamento.h"
 #include "Erro.h"
+#include "FormatoData.h"
 
 #include <algorithm>
 #include <set>
@@ -11,7 +12,6 @@
 using kiv::Money;
 
 namespace {
-QString data(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }
 
 TReferencia::TReferencia(int codigoEscrit, int codigoImovel, QDate d)
@@ -36,7 +36,7 @@ TParamentroRecisao::TParamentroRecisao(const TReferencia& referencia, QDate data
     if (!dataRescisao.isValid()) throw kiv::Erro(QStringLiteral("Data da rescisão não informada."));
     if (dataRescisao < referencia.Competencia() || dataRescisao > referencia.UltimoDia())
         throw kiv::Erro(QStringLiteral("A data da rescisão (%1) deve estar no mês da competência (%2).")
-                            .arg(data(dataRescisao), referencia.Competencia().toString(QStringLiteral("MM/yyyy"))));
+                            .arg(kiv::FormatarData(dataRescisao), kiv::FormatarCompetencia(referencia.Competencia())));
 }
 
 TReciboEvento::TReciboEvento(int codigoPessoa, int codigoEvento, TTipoPessoa lado, int operacao, Money valor, QString observacao)

@@ -46,14 +46,23 @@ TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q) {
 }
 
 TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
-    auto& con = Con(con_);
     TDadosRecibo d;
     d.referencia = ref;
-    const int e = ref.CodigoEscrit();
-    const int im = ref.CodigoImovel();
-    const QDate ini = ref.Competencia();
-    const QDate fim = ref.UltimoDia();
+    carregarEmpresa(d);
+    const int contratoCfg = carregarTermos(d);
+    carregarConfiguracao(d, contratoCfg);
+    carregarProprietarios(d);
+    carregarVariaveis(d);
+    carregarProgramados(d);
+    carregarEventosCalculados(d);
+    carregarIncidencias(d);
+    return d;
+}
 
+// Standard events and rates of the company.
+void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
+    auto& con = con_;
+    const int e = d.referencia.CodigoEscrit();
     auto cfg = Consultar(con,
                          QStringLiteral("SELECT TAXAMULTAPADRAO, TAXAJUROPADRAO, CODIGOEVENTOPROP, CODIGOEVENTOINQUI, "
                                         "CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC, "
@@ -69,7 +78,15 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
     d.eventos.multaRescisao = cfg->FieldByName("CODIGOEVENTORESCCONT").AsInteger();
     d.eventos.multaAtraso = cfg->FieldByName("CODIGOEVENTOMULTALOC").AsInteger();
     d.eventos.irrf = cfg->FieldByName("CODIGOEVENTOIRRF").AsInteger();
+}
 
+int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
+    auto& con = con_;
+    const TReferencia& ref = d.referencia;
+    const int e = ref.CodigoEscrit();
+    const int im = ref.CodigoImovel();
+    const QDate ini = ref.Competencia();
+    const QDate fim = ref.UltimoDia();
     // The amendment in force. A contract terminated on or before the month's last day has
     // its last month on the termination receipt, not on a monthly one.
     auto ad = Consultar(con,
@@ -100,11 +117,17 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         d.termos = t;
     } else {
         auto ult = Consultar(con,
-                             QStringLiteral("SELECT MAX(CODIGOCONTRATO) FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
+                             QStringLiteral("SELECT MAX(CODIGOCONTRATO) AS ULTIMO FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
                              {{"e", e}, {"i", im}});
-        contratoCfg = ult->Fields(0).AsInteger();
+        contratoCfg = ult->FieldByName("ULTIMO").AsInteger();
     }
+    return contratoCfg;
+}
 
+// The dates of the contract configuration; a vacant property without one takes day 10.
+void TDadosReciboRepBanco::carregarConfiguracao(TDadosRecibo& d, int contratoCfg) {
+    auto& con = con_;
+    const int e = d.referencia.CodigoEscrit();
     auto cc = Consultar(con,
                         QStringLiteral("SELECT IRRF, REPASSE, DTREPASSE, VENCIMENTO, CONSIDERA, DTVENCBONIF, DTVENCIMENTO, "
                                        "DTVENCMULTA FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
@@ -124,7 +147,13 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         d.datas.diaRepasse = d.datas.diaVencBonif = d.datas.diaVencimento = 10;
         d.datas.diaVencMulta = 11;
     }
+}
 
+void TDadosReciboRepBanco::carregarProprietarios(TDadosRecibo& d) {
+    auto& con = con_;
+    const TReferencia& ref = d.referencia;
+    const int e = ref.CodigoEscrit();
+    const int im = ref.CodigoImovel();
     auto pr = ProprietariosVigentes(con, e, im);
     for (; !pr->Eof(); pr->Next()) {
         Locacao::TParticipacao p;
@@ -135,7 +164,15 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         p.inscricao = insc == 2 ? TTipoInscricao::Juridica : insc == 1 ? TTipoInscricao::Fisica : TTipoInscricao::Outra;
         d.proprietarios.push_back(p);
     }
+}
 
+void TDadosReciboRepBanco::carregarVariaveis(TDadosRecibo& d) {
+    auto& con = con_;
+    const TReferencia& ref = d.referencia;
+    const int e = ref.CodigoEscrit();
+    const int im = ref.CodigoImovel();
+    const QDate ini = ref.Competencia();
+    const QDate fim = ref.UltimoDia();
     auto lv = Consultar(con,
                         QStringLiteral("SELECT SEQ, LCTOINQUI, CODIGOEVENTO, VLREVENTO, OBS FROM LCTOFIXO "
                                        "WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND CODIGORECIBO IS NULL "
@@ -150,7 +187,13 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         v.observacao = lv->FieldByName("OBS").AsString();
         d.variaveis.push_back(v);
     }
+}
 
+void TDadosReciboRepBanco::carregarProgramados(TDadosRecibo& d) {
+    auto& con = con_;
+    const TReferencia& ref = d.referencia;
+    const int e = ref.CodigoEscrit();
+    const int im = ref.CodigoImovel();
     auto lp = Consultar(con,
                         QStringLiteral("SELECT SEQ, LCTOINQUILINO, EVINQUILINO, EVREPASSE, EVIMOVELVAGO, CALCPORP, EVDIFERENCA, "
                                        "LCTOPROP, EVPROPRIETARIO, LCTOVAGO, DTINICIO, DTFIM, PERIODICIDADE, VLREVENTO, OBS "
@@ -175,29 +218,35 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
         l.observacao = lp->FieldByName("OBS").AsString();
         d.programados.push_back(l);
     }
+}
 
-    if (d.termos) {
-        auto ec = Consultar(con,
-                            QStringLiteral("SELECT CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM CONTRATOEVENTOCALC "
-                                           "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c ORDER BY CODIGOEVENTOCALC"),
-                            {{"e", e}, {"c", d.termos->codigoContrato}});
-        for (; !ec->Eof(); ec->Next())
-            d.eventosCalculados.push_back({ec->Fields(0).AsInteger(), ec->Fields(1).AsInteger(), ec->Fields(2).AsString(),
-                                           ec->Fields(3).AsString()});
-    }
+void TDadosReciboRepBanco::carregarEventosCalculados(TDadosRecibo& d) {
+    auto& con = con_;
+    const int e = d.referencia.CodigoEscrit();
+    if (!d.termos) return;
+    auto ec = Consultar(con,
+                        QStringLiteral("SELECT CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM CONTRATOEVENTOCALC "
+                                       "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c ORDER BY CODIGOEVENTOCALC"),
+                        {{"e", e}, {"c", d.termos->codigoContrato}});
+    for (; !ec->Eof(); ec->Next())
+        d.eventosCalculados.push_back({ec->FieldByName("CODIGOEVENTOCALC").AsInteger(), ec->FieldByName("CODIGOEVENTO").AsInteger(),
+                                       ec->FieldByName("REGRACALCULO").AsString(), ec->FieldByName("DSEVENTOCALC").AsString()});
+}
 
+void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
+    auto& con = con_;
     // Synthetic events (TIPOCLASSIFICACAO 1) only group others: an entry naming one reads as unknown.
     auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTO, INQUILINO, PROPRIETARIO FROM EVENTO "
                                             "WHERE TIPOCLASSIFICACAO IS NULL OR TIPOCLASSIFICACAO <> 1"));
     for (; !ev->Eof(); ev->Next())
-        d.incidencias[ev->Fields(0).AsInteger()] = {ev->Fields(1).AsInteger(), ev->Fields(2).AsInteger()};
-    return d;
+        d.incidencias[ev->FieldByName("CODIGOEVENTO").AsInteger()] = {ev->FieldByName("INQUILINO").AsInteger(),
+                                                                       ev->FieldByName("PROPRIETARIO").AsInteger()};
 }
 
 // ---------------------------------------------------------------------------------------------
 
 bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int locacao) {
-    auto& con = Con(con_);
+    auto& con = con_;
     const QString cond = contrato > 0 ? QStringLiteral("CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :l")
                                       : QStringLiteral("CODIGOCONTRATO IS NULL");
     Parametros p{{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"d", ref.Competencia()}};
@@ -213,11 +262,12 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
 }
 
 void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
-    auto& con = Con(con_);
+    auto& con = con_;
     if (!r.Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
     const TReferencia& ref = *r.Referencia();
     const int e = ref.CodigoEscrit();
     r.AtualizarValores();
+    kiv::db::EscopoTransacao tr(con);
     const int codigo = int(ProximoGerador(con, QStringLiteral("G_RECIBO")));
     Executar(con,
              QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
@@ -268,6 +318,7 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
                                 .arg(s)
                                 .arg(ref.CodigoImovel()));
     }
+    tr.Confirmar();
     r.codigoRecibo = codigo;
     for (auto& t : r.Titulos()) t.codigoRecibo = codigo;
 }
@@ -275,7 +326,7 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
 // ---------------------------------------------------------------------------------------------
 
 TIrrf TIrrfRepBanco::carregar(const QString& condicao, const Parametros& p) {
-    auto& con = Con(con_);
+    auto& con = con_;
     TIrrf t;
     auto cab = Consultar(con, QStringLiteral("SELECT FIRST 1 CODIGOIRRF, VALORIGNORADO FROM IRRF ") + condicao, p);
     auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTOIRRF FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
@@ -304,7 +355,7 @@ TIrrf TIrrfRepBanco::TabelaVigente(QDate competencia) {
 std::vector<TBaixaTitulo> TRepasseRepBanco::BaixasDosTitulos(int e, const std::vector<int>& titulos) {
     std::vector<TBaixaTitulo> r;
     if (titulos.empty()) return r;
-    auto q = Consultar(Con(con_),
+    auto q = Consultar(con_,
                        QStringLiteral("SELECT CODIGOTITULO, CODIGOTITULOBAIXA, PAGADORTITULO FROM TITULOSBAIXA "
                                       "WHERE CODIGOESCRIT = :e AND CODIGOTITULO IN (%1) ORDER BY CODIGOTITULO, CODIGOTITULOBAIXA")
                            .arg(ListaInteiros(titulos)),
@@ -319,7 +370,8 @@ void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>&
 }
 
 void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>& vinculos, int conta, int seq, QDate data) {
-    auto& con = Con(con_);
+    auto& con = con_;
+    kiv::db::EscopoTransacao tr(con);
     for (const auto& v : vinculos) {
         // Only a settlement still without a marker is taken: an owner's share is paid out once.
         const auto n = Executar(con,
@@ -341,10 +393,12 @@ void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>&
                   {"s", NuloSeZero(seq)},
                   {"d", NuloSeInvalida(data)}});
     }
+    tr.Confirmar();
 }
 
 int TRepasseRepBanco::desfazer(const QString& condicao, const Parametros& p) {
-    auto& con = Con(con_);
+    auto& con = con_;
+    kiv::db::EscopoTransacao tr(con);
     const auto n = Executar(con,
                             QStringLiteral("UPDATE TITULOSBAIXA B SET PAGADORTITULO = NULL WHERE B.CODIGOESCRIT = :e AND EXISTS "
                                            "(SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = B.CODIGOESCRIT AND "
@@ -352,6 +406,7 @@ int TRepasseRepBanco::desfazer(const QString& condicao, const Parametros& p) {
                                 condicao + QStringLiteral(")"),
                             p);
     Executar(con, QStringLiteral("DELETE FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = :e AND ") + condicao, p);
+    tr.Confirmar();
     return int(n);
 }
 

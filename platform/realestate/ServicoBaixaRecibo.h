@@ -12,6 +12,7 @@
 #include "Calendario.h"
 #include "EventosBaixa.h"
 #include "Recibo.h"
+#include "RepositorioTitulos.h"
 
 #include "TnDMConexao.h"
 
@@ -66,7 +67,7 @@ struct TRemessa {
 
 class TServicoBaixaRecibo {
 public:
-    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = TCalendario::Nacional())
+    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao& con, TCalendario calendario = TCalendario::Nacional())
         : con_(con), cal_(std::move(calendario)) {}
 
     // ---- title writer ----
@@ -113,9 +114,20 @@ public:
     int UltimaBaixa() const { return ultimaBaixa_; }
 
 private:
-    kiv::db::TnDMConexao& con() const;
+    struct TBaixaPreparada {
+        TTipoPessoa lado = TTipoPessoa::Inquilino;
+        int pessoa = 0;
+        int titulo = 0;
+        TTituloGravado gravado;
+        bool parcial = false;
+        std::vector<TEventoBaixa> linhas;
+    };
     void baixar(TRecibo& r, TTipoPessoa lado);
-    kiv::db::TnDMConexao* con_;
+    TBaixaPreparada prepararBaixa(TRecibo& r, TTipoPessoa lado);
+    void gravarBaixa(TRecibo& r, const TBaixaPreparada& p);
+    int tituloABaixar(TRecibo& r, int pessoa, TTipoPessoa lado);
+    static TTitulo tituloDividido(const TRecibo& r, const TBaixaPreparada& p, int codigo);
+    kiv::db::TnDMConexao& con_;
     TCalendario cal_;
     int ultimoTitulo_ = 0;
     int ultimaBaixa_ = 0;
@@ -124,7 +136,7 @@ private:
 // The payout state of title settlements.
 class TTiulosBaixa {
 public:
-    explicit TTiulosBaixa(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TTiulosBaixa(kiv::db::TnDMConexao& con) : con_(con) {}
     // Takes a remittance payout off the title (operation 1): the links of the title to remittance
     // items that were rejected (STATUS 2) or no longer exist; without such, the link of the only
     // remittance item that paid it. A title paid by several standing remittance items is refused
@@ -143,7 +155,7 @@ public:
     int CancelarRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
 
 private:
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };
 
 // The company's standard events (EMPRESACONFIGURACAO), read.

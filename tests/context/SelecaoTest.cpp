@@ -44,7 +44,7 @@ protected:
         TnDMSelecao::Preencher() = [this](TnDialogoSelecao& dlg) {
             pedidos.push_back(dlg.campos);
             temporariosNoDialogo = false;
-            for (const QString& t : {"CODIGORECIBO", "CODIGOEMPREEND", "CODIGOESCRITORIO", "CODIGOESCRITORIO_ISNULL"})
+            for (const char* t : {"CODIGORECIBO", "CODIGOEMPREEND", "CODIGOESCRITORIO", "CODIGOESCRITORIO_ISNULL"})
                 temporariosNoDialogo = temporariosNoDialogo || sel->nSelecao.Contem(t);
             if (respostas.empty()) return false;
             Resposta r = respostas.front();

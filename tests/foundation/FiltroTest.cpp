@@ -3,6 +3,7 @@
 #include "BancoTeste.h"
 #include "Nutildb.h"
 #include "NutilSQL.h"
+#include "CasosNomeados.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct CasoValido {
     Nutilinclusao::TTipoInclusao tipo;
     const char* condicao;
 };
+void PrintTo(const CasoValido& c, std::ostream* os) { *os << c.texto << " tipo " << int(c.tipo); }
 
 class FiltroValido : public ::testing::TestWithParam<CasoValido> {};
 
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValido{"03/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-03-01' AND DATE '2025-03-31')"},
         CasoValido{"02/2024-03/2024;15/05/2024", tiDate,
                    " AND (T1.CODIGO IN (DATE '2024-05-15') OR T1.CODIGO BETWEEN DATE '2024-02-01' AND DATE '2024-03-31')"},
-        CasoValido{"1/2/2025 - 28/2/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-02-01' AND DATE '2025-02-28')"}));
+        CasoValido{"1/2/2025 - 28/2/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-02-01' AND DATE '2025-02-28')"}),
+    kiv::teste::NomeDoCaso());
 
 TEST(Filtro, TextoVazioNaoFiltraESemAndParaNegacao) {
     EXPECT_EQ(FilterInterval("  ", "CODIGOIMOVEL"), QString());

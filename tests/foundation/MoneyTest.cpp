@@ -1,5 +1,6 @@
 #include "Arredondamento.h"
 #include "Money.h"
+#include "CasosNomeados.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ struct CasoArredondamento {
     const char* arredondado;
     const char* truncado;
 };
+void PrintTo(const CasoArredondamento& c, std::ostream* os) { *os << c.valor << " em " << c.casas << " casas"; }
 
 class Arredondamento : public ::testing::TestWithParam<CasoArredondamento> {};
 
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Arredondamento,
                                            CasoArredondamento{"-1234.5", 0, "-1235", "-1234"},
                                            CasoArredondamento{"8.3335", 3, "8.334", "8.333"},
                                            CasoArredondamento{"10", 2, "10", "10"},
-                                           CasoArredondamento{"0.125", 3, "0.125", "0.125"}));
+                                           CasoArredondamento{"0.125", 3, "0.125", "0.125"}),
+    kiv::teste::NomeDoCaso());
 
 TEST(Decimal6Arredondamento, TaxaComSeisCasas) {
     auto t = *Decimal6::parse(u"8.1234565");
@@ -57,6 +60,7 @@ struct CasoLeitura {
     bool valido;
     int64_t raw;
 };
+void PrintTo(const CasoLeitura& c, std::ostream* os) { *os << c.texto << (c.valido ? " lido" : " recusado"); }
 
 class LeituraMoney : public ::testing::TestWithParam<CasoLeitura> {};
 
@@ -64,7 +68,9 @@ TEST_P(LeituraMoney, AceitaFormasUsuaisERecusaOResto) {
     const auto& c = GetParam();
     auto m = Money::parse(QString::fromUtf8(c.texto));
     ASSERT_EQ(m.has_value(), c.valido) << c.texto;
-    if (c.valido) EXPECT_EQ(m->raw(), c.raw) << c.texto;
+    if (c.valido) {
+        EXPECT_EQ(m->raw(), c.raw) << c.texto;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeituraMoney,
@@ -90,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeituraMoney,
                                            CasoLeitura{"1.23,4.5", false, 0},
                                            CasoLeitura{"1e5", false, 0},
                                            CasoLeitura{"12.34.567,00", false, 0},
-                                           CasoLeitura{"١٢", false, 0}));
+                                           CasoLeitura{"١٢", false, 0}),
+    kiv::teste::NomeDoCaso());
 
 TEST(MoneyFormato, PontoOuFormaBrasileiraSemPontoFlutuante) {
     EXPECT_EQ(M("1234567.891").toString(2), QStringLiteral("1234567.89"));
@@ -119,6 +126,24 @@ TEST(MoneyAritmetica, ProdutoEQuocienteArredondamNaEscalaDaMoeda) {
     EXPECT_THROW(Money::fromRaw(INT64_MAX) + Money::fromRaw(1), std::overflow_error);
     EXPECT_THROW(Money::fromRaw(INT64_MAX / 2) * 3, std::overflow_error);
     EXPECT_EQ(M("0.1") + M("0.2"), M("0.3"));
+}
+
+TEST(MoneyAritmetica, PercentualEProporcaoNumPassoSo) {
+    const Decimal6 taxa = *Decimal6::parse(u"8.123456");
+    // 1000 x 8,123456 / 100 = 81,23456 -> 81,2346 (one rounding, not two)
+    EXPECT_EQ(M("1000").percentual(taxa).toString(4), QStringLiteral("81.2346"));
+    EXPECT_EQ(M("0.05").percentual(Decimal6::fromInt(50)).toString(4), QStringLiteral("0.0250"));
+    EXPECT_EQ(M("-200").percentual(Decimal6::fromInt(10)), M("-20"));
+    EXPECT_EQ(M("123.45").percentual(Decimal6()), Money());
+    // 33,33 of 1000 is 3,333 %; 1 of 3 is 33,333333 % at six places
+    EXPECT_EQ(M("33.33").comoPercentualDe<Decimal6::escala>(M("1000")), *Decimal6::parse(u"3.333"));
+    EXPECT_EQ(M("1").comoPercentualDe<Decimal6::escala>(M("3")).toString(6), QStringLiteral("33.333333"));
+    EXPECT_THROW(M("1").comoPercentualDe<Decimal6::escala>(Money()), std::domain_error);
+    // 100 x 1 / 3 = 33,3333 ; 1000 x 200 days / 365 = 547,9452
+    EXPECT_EQ(M("100").proporcional(M("1"), M("3")).toString(4), QStringLiteral("33.3333"));
+    EXPECT_EQ(M("1000").proporcional(200, 365).toString(4), QStringLiteral("547.9452"));
+    EXPECT_THROW(M("1").proporcional(1, 0), std::domain_error);
+    EXPECT_THROW(Money::fromRaw(INT64_MAX).percentual(Decimal6::fromInt(200)), std::overflow_error);
 }
 
 TEST(DecimalExato, ComparaEmEscalasDiferentes) {

@@ -99,6 +99,25 @@ TEST_F(LocacaoTest, ThePercentageIsWorkedBackFromAnEnteredFee) {
     }
 }
 
+TEST_F(LocacaoTest, TheFeeFollowsTheReceiptRulesAndRefusesWhatTheReceiptsWouldRefuse) {
+    struct Caso { const char* campo; const char* texto; const char* mensagem; };
+    const Caso casos[] = {
+        {"PERTAXADMIN", "150", "O percentual da taxa de administração deve estar entre 0 e 100."},
+        {"VLRTAXADMIN", "1200,00", "A taxa de administração (R$ 1.200,00) não pode ser maior que a base de cálculo (R$ 1.000,00)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        novoAditivo("01/01/2026", "31/12/2026", "1000,00");
+        loc->Digitar("PERTAXADMIN", "10");
+        loc->Sair("PERTAXADMIN");
+        const Money antes = loc->Campo("VLRTAXADMIN").AsMoney();
+        EXPECT_EQ(antes, m("100"));
+        loc->Digitar(c.campo, c.texto);
+        EXPECT_EQ(erro([&] { loc->Sair(c.campo); }), QString::fromUtf8(c.mensagem));
+        ds().Cancel();
+    }
+}
+
 TEST_F(LocacaoTest, AZeroBaseGivesAClearMessageNotADivisionByZero) {
     struct Caso { const char* aluguel; const char* bonificacao; };
     for (const Caso& c : {Caso{"0", "0"}, Caso{"1000,00", "1000,00"}}) {
@@ -238,6 +257,28 @@ TEST_F(LocacaoTest, ANewAmendmentInsideThePreviousOneMovesItsEndInTheSameTransac
     ds().Post();
     EXPECT_EQ(doAditivo(1, "DTVIGFIM").toDate(), QDate(2025, 12, 31));
     EXPECT_TRUE(doAditivo(1, "DTVIGFIMANTERIOR").isNull());
+}
+
+TEST_F(LocacaoTest, TheAuditRowOfANewAmendmentIsWrittenWithTheAmendmentOnly) {
+    const char* logs = "SELECT COUNT(*) FROM LOGALTERACAO WHERE TABELA = 'CONTRATOLOCACAO'";
+    const int antes = inteiro(logs);
+    // Cancelled: no trace.
+    novoAditivo("01/01/2026", "31/12/2026");
+    ds().Cancel();
+    EXPECT_EQ(inteiro(logs), antes);
+    // The write fails: the audit row goes with it.
+    executar("CREATE EXCEPTION E_TESTE_LOG 'aditivo recusado'");
+    executar("CREATE TRIGGER T_TESTE_LOG FOR CONTRATOLOCACAO BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_LOG; END");
+    novoAditivo("01/01/2026", "31/12/2026");
+    EXPECT_FALSE(erro([&] { ds().Post(); }).isEmpty());
+    EXPECT_EQ(inteiro(logs), antes);
+    // Saved: one insert row with the amendment's key.
+    executar("DROP TRIGGER T_TESTE_LOG");
+    ds().Post();
+    EXPECT_EQ(inteiro(logs), antes + 1);
+    EXPECT_EQ(valor("SELECT FIRST 1 CHAVE || '|' || OPERACAO FROM LOGALTERACAO WHERE TABELA = 'CONTRATOLOCACAO' ORDER BY CODIGOLOG DESC")
+                  .toString(),
+              "1;95;2|I");
 }
 
 TEST_F(LocacaoTest, TheChecksOfAnAmendmentRefuseWithTheirTextsOnTheirFields) {

@@ -3,6 +3,7 @@
 // fine and programmed periods.
 #include "AuxiliaresTeste.h"
 #include "CalculosLocacao.h"
+#include "CasosNomeados.h"
 
 using namespace Locacao;
 
@@ -14,6 +15,7 @@ struct CasoProporcao {
     const char* aluguel;
     const char* proporcional;
 };
+void PrintTo(const CasoProporcao& c, std::ostream* os) { *os << c.nome << " (" << c.aluguel << " -> " << c.proporcional << ")"; }
 
 class ProporcaoPorDias : public ::testing::TestWithParam<CasoProporcao> {};
 
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoProporcao{"mes_inteiro", D(1, 3, 2026), D(1, 1, 2026), D(31, 12, 2026), 31, 31, "1500.00", "1500.00"},
         CasoProporcao{"um_dia", D(1, 2, 2026), D(28, 2, 2026), {}, 1, 28, "1000.00", "35.71"},
         CasoProporcao{"inicio_e_fim_no_mes", D(1, 3, 2026), D(10, 3, 2026), D(19, 3, 2026), 10, 31, "3100.00", "1000.00"}),
-    [](const auto& i) { return std::string(i.param.nome); });
+    kiv::teste::NomeDoCaso());
 
 TEST(ProporcaoPorDias, PeriodoForaDaCompetenciaERecusado) {
     EsperarRecusa([] { ProporcaoNoMes(D(1, 3, 2026), D(1, 4, 2026), {}); }, "não cobre a competência 03/2026");
@@ -52,6 +54,7 @@ struct CasoTaxa {
     const char* base;
     const char* taxa;
 };
+void PrintTo(const CasoTaxa& c, std::ostream* os) { *os << c.aluguel << " bonus " << c.bonificacao << " incidencia " << int(c.incidencia) << " a " << c.percentual << " pct"; }
 
 class TaxaAdministracao : public ::testing::TestWithParam<CasoTaxa> {};
 
@@ -70,13 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "8.123456", "1000.00", "81.23"},
                       CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0.0005", "1000.00", "0.01"},
                       CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0.0004", "1000.00", "0.00"},
-                      CasoTaxa{"950.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0", "950.00", "0.00"}));
+                      CasoTaxa{"950.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0", "950.00", "0.00"}),
+    kiv::teste::NomeDoCaso());
 
 struct CasoPercentual {
     const char* taxa;
     const char* base;
     const char* percentual;
 };
+void PrintTo(const CasoPercentual& c, std::ostream* os) { *os << c.taxa << " de " << c.base; }
 
 class PercentualDaTaxa : public ::testing::TestWithParam<CasoPercentual> {};
 
@@ -90,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercentualDaTaxa,
                                            CasoPercentual{"33.33", "950.00", "3.5084"},  // 3.508421...
                                            CasoPercentual{"1.00", "3.00", "33.3333"},
                                            CasoPercentual{"2.00", "3.00", "66.6667"},
-                                           CasoPercentual{"0.00", "950.00", "0"}));
+                                           CasoPercentual{"0.00", "950.00", "0"}),
+    kiv::teste::NomeDoCaso());
 
 TEST(TaxaAdministracaoRecusas, BaseZeroBonificacaoMaiorQueAluguelEPercentualForaDaFaixa) {
     EsperarRecusa([] { PercentualDaTaxaAdmin(M("10.00"), M("0")); }, "a base de cálculo (aluguel) é zero");
@@ -110,6 +116,7 @@ struct CasoRateio {
     std::vector<TParticipacao> donos;
     std::vector<const char*> partes;
 };
+void PrintTo(const CasoRateio& c, std::ostream* os) { *os << c.nome << " (" << c.valor << " entre " << c.donos.size() << ")"; }
 
 class RateioProprietarios : public ::testing::TestWithParam<CasoRateio> {};
 
@@ -138,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRateio{"empate_resto_no_primeiro", "10.01", {{1, P("50")}, {2, P("50")}}, {"5.00", "5.01"}},
         CasoRateio{"dono_unico", "1360.00", {{7, P("100")}}, {"1360.00"}},
         CasoRateio{"participacao_zero", "500.00", {{1, P("100")}, {2, P("0")}}, {"500.00", "0.00"}}),
-    [](const auto& i) { return std::string(i.param.nome); });
+    kiv::teste::NomeDoCaso());
 
 TEST(RateioProprietariosRecusas, SomaDiferenteDeCemSemDonosNegativoERepetido) {
     EsperarRecusa([] { Ratear(M("100"), {{1, P("60")}, {2, P("39.999999")}}); }, "é 99,999999%; deve ser 100%");
@@ -160,6 +167,7 @@ struct CasoSinal {
     const char* vlr;
     int operacao;
 };
+void PrintTo(const CasoSinal& c, std::ostream* os) { *os << (c.lado == TTipoPessoa::Inquilino ? "inquilino " : "proprietario ") << c.total; }
 
 class SinalDoTitulo : public ::testing::TestWithParam<CasoSinal> {};
 
@@ -176,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, SinalDoTitulo,
                                            CasoSinal{TTipoPessoa::Proprietario, "0", "0", -1},
                                            CasoSinal{TTipoPessoa::Inquilino, "1500.00", "1500.00", 1},
                                            CasoSinal{TTipoPessoa::Inquilino, "-30.00", "30.00", -1},
-                                           CasoSinal{TTipoPessoa::Inquilino, "0", "0", 1}));
+                                           CasoSinal{TTipoPessoa::Inquilino, "0", "0", 1}),
+    kiv::teste::NomeDoCaso());
 
 // ---- late charges ------------------------------------------------------------------
 struct CasoEncargo {
@@ -187,6 +196,7 @@ struct CasoEncargo {
     const char* multa;
     const char* juros;
 };
+void PrintTo(const CasoEncargo& c, std::ostream* os) { *os << c.nominal << " multa " << c.percMulta << " juros " << c.taxaJuros << " em " << c.dias << " dias"; }
 
 class EncargosDeAtraso : public ::testing::TestWithParam<CasoEncargo> {};
 
@@ -204,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, EncargosDeAtraso,
                                            CasoEncargo{"500.00", "10", "1", 21, "50.00", "3.50"},
                                            CasoEncargo{"1500.00", "0", "0", 30, "0.00", "0.00"},
                                            CasoEncargo{"1500.00", "2", "1", 0, "30.00", "0.00"},
-                                           CasoEncargo{"1500.00", "2", "1", -3, "30.00", "0.00"}));
+                                           CasoEncargo{"1500.00", "2", "1", -3, "30.00", "0.00"}),
+    kiv::teste::NomeDoCaso());
 
 // ---- termination fine ---------------------------------------------------------------
 TEST(MultaRescisao, InteiraOuProporcionalAoTempoRestante) {

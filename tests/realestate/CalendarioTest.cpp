@@ -1,6 +1,7 @@
 // Business days and the receipt dates from a contract's configuration.
 #include "AuxiliaresTeste.h"
 #include "Calendario.h"
+#include "CasosNomeados.h"
 
 struct CasoData {
     const char* nome;
@@ -10,6 +11,7 @@ struct CasoData {
     TTipoDia tipo;
     QDate esperada;
 };
+void PrintTo(const CasoData& c, std::ostream* os) { *os << c.nome << " (" << c.esperada.toString(Qt::ISODate).toStdString() << ")"; }
 
 class DataDaConfiguracaoTeste : public ::testing::TestWithParam<CasoData> {};
 
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoData{"primeiro_dia_util_fevereiro_comeca_domingo", D(1, 2, 2026), TMesCompetencia::Atual, 1, TTipoDia::Util, D(2, 2, 2026)},
         CasoData{"alem_dos_dias_uteis_vai_ao_ultimo", D(1, 2, 2026), TMesCompetencia::Atual, 25, TTipoDia::Util, D(27, 2, 2026)},
         CasoData{"vigesimo_dia_util_fevereiro", D(1, 2, 2026), TMesCompetencia::Atual, 20, TTipoDia::Util, D(27, 2, 2026)}),
-    [](const auto& i) { return std::string(i.param.nome); });
+    kiv::teste::NomeDoCaso());
 
 TEST(Calendario, FeriadoAdicionadoNaoContaComoDiaUtil) {
     TCalendario cal;

@@ -1,6 +1,7 @@
 // IRRF withheld from individual owners of a legal-entity tenant, by owner share.
 #include "FixturesRecibo.h"
 #include "Irrf.h"
+#include "CasosNomeados.h"
 
 using kiv::Money;
 using Lado = TTipoPessoa;
@@ -26,6 +27,7 @@ struct CasoImposto {
     const char* base;
     const char* imposto;
 };
+void PrintTo(const CasoImposto& c, std::ostream* os) { *os << "base " << c.base; }
 
 class ImpostoDaTabela : public ::testing::TestWithParam<CasoImposto> {};
 
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, ImpostoDaTabela,
                                            CasoImposto{"3000.00", "55.84"},
                                            CasoImposto{"4500.00", "337.01"},
                                            CasoImposto{"10000.00", "1841.27"},
-                                           CasoImposto{"200000000.00", "54999091.27"}));  // above every bracket: the top one
+                                           CasoImposto{"200000000.00", "54999091.27"}),
+    kiv::teste::NomeDoCaso());  // above every bracket: the top one
 
 class IrrfNoRecibo : public ::testing::Test {
 protected:

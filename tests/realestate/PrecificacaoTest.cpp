@@ -2,6 +2,7 @@
 // by the due date, fine and interest afterwards; partial payments and the balance.
 #include "FixturesRecibo.h"
 #include "ServicoCalcularRecibo.h"
+#include "CasosNomeados.h"
 
 using kiv::Money;
 
@@ -21,6 +22,7 @@ struct CasoPreco {
     const char* juros;
     const char* total;
 };
+void PrintTo(const CasoPreco& c, std::ostream* os) { *os << c.nome << " (" << c.pagamento.toString(Qt::ISODate).toStdString() << ")"; }
 
 class PrecoNaData : public ::testing::TestWithParam<CasoPreco> {};
 
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPreco{"dez_dias_de_atraso", D(20, 3, 2026), "0", "150.00", "5.00", "1655.00"},
                       CasoPreco{"quinze_dias_de_atraso", D(25, 3, 2026), "0", "150.00", "7.50", "1657.50"},
                       CasoPreco{"mes_seguinte", D(9, 4, 2026), "0", "150.00", "15.00", "1665.00"}),
-    [](const auto& i) { return std::string(i.param.nome); });
+    kiv::teste::NomeDoCaso());
 
 // Dates on a weekend move to the next business day; interest counts from the due date itself.
 TEST(PrecoNaDataFimDeSemana, BonusEVencimentoNoSabadoValemAteSegunda) {

@@ -1,6 +1,7 @@
 // The receipt: recalculation of the four amounts, titles from the events, the
 // settlement total, and the building of monthly and termination receipts.
 #include "FixturesRecibo.h"
+#include "CasosNomeados.h"
 
 using kiv::Money;
 using Lado = TTipoPessoa;
@@ -15,6 +16,7 @@ struct CasoTotais {
     const char* multa;
     const char* repasse;
 };
+void PrintTo(const CasoTotais& c, std::ostream* os) { *os << c.nome; }
 
 class RecalculoDoRecibo : public ::testing::TestWithParam<CasoTotais> {};
 
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "10", "0", "0", "0", "900.00"},
         CasoTotais{"repasse_negativo", {{DonoA, ev::Iptu, Lado::Proprietario, -1, M("30")}}, "10", "0", "0", "0", "-30.00"},
         CasoTotais{"sem_eventos", {}, "10", "0", "0", "0", "0"}),
-    [](const auto& i) { return std::string(i.param.nome); });
+    kiv::teste::NomeDoCaso());
 
 TEST(TitulosDoRecibo, UmPorPessoaELadoComSinalEBonusForaDoTituloDoInquilino) {
     TRecibo r(TReferencia(1, 77, D(1, 3, 2026)), Lado::Inquilino);
@@ -291,6 +293,7 @@ struct CasoRescisao {
     const char* aluguelRecibo;
     const char* repasse;
 };
+void PrintTo(const CasoRescisao& c, std::ostream* os) { *os << c.nome << " (multa " << c.multa << ")"; }
 
 class ReciboDeRescisao : public ::testing::TestWithParam<CasoRescisao> {};
 
@@ -314,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ReciboDeRescisao,
                          ::testing::Values(CasoRescisao{"sem_multa", false, false, "0", "967.74", "870.97"},
                                            CasoRescisao{"multa_inteira", true, false, "4500.00", "5467.74", "5370.97"},
                                            CasoRescisao{"multa_rateada", true, true, "3526.03", "4493.77", "4397.00"}),
-                         [](const auto& i) { return std::string(i.param.nome); });
+                         kiv::teste::NomeDoCaso());
 
 TEST(ReciboDeRescisaoRecusas, SemContratoOuOutraCompetencia) {
     TDadosRecibo dados = DadosPadrao();

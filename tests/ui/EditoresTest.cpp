@@ -1,6 +1,7 @@
 #include "Captura.h"
 #include "EditorData.h"
 #include "EditorValor.h"
+#include "CasosNomeados.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ struct CasoDigitado {
     int64_t mantissa;
     const char* exibido;  // after the editor loses focus
 };
+void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.digitado << " em " << c.casas << " casas"; }
 
 class ValorDigitado : public ::testing::TestWithParam<CasoDigitado> {};
 
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorDigitado,
                                            CasoDigitado{"-10", 2, true, -1000, "-10,00"},
                                            CasoDigitado{"8,123456", 6, true, 8123456, "8,123456"},
                                            CasoDigitado{"1abc2", 2, true, 1200, "12,00"},  // letters never get in
-                                           CasoDigitado{"1,2,3", 2, false, 0, "1,2,3"}));
+                                           CasoDigitado{"1,2,3", 2, false, 0, "1,2,3"}),
+    kiv::teste::NomeDoCaso());
 
 TEST(EditorValor, TeclaDecimalDoTecladoNumericoViraVirgula) {
     EditorValor ed(2);

@@ -821,7 +821,9 @@ TEST_F(FormulariosTest, ModuleLabelsAndTotalsAreDrawnWhereTheModuleSaysAndFollow
         EXPECT_TRUE(situacao->styleSheet().contains("bold"));
         EXPECT_TRUE(situacao->isVisibleTo(f));
         EXPECT_EQ(aviso->isVisibleTo(f), *c.aviso != 0);
-        if (*c.aviso) EXPECT_EQ(aviso->text(), c.aviso);
+        if (*c.aviso) {
+            EXPECT_EQ(aviso->text(), c.aviso);
+        }
         EXPECT_EQ(total->text(), c.total);
     }
 }

@@ -310,7 +310,9 @@ TEST_F(PreviaPaineisTest, SummaryControlsSitUnderTheirTitlesInTheirCells) {
         EXPECT_EQ(e->objectName(), QStringLiteral("dbedt") + c.campo);
         EXPECT_EQ(e->text(), c.texto);
         EXPECT_TRUE(e->isReadOnly());  // the summary dataset is read-only
-        if (anterior) EXPECT_EQ(anterior->nextInFocusChain(), e);
+        if (anterior) {
+            EXPECT_EQ(anterior->nextInFocusChain(), e);
+        }
         anterior = e;
     }
     // Hidden fields have no control.

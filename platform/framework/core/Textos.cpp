@@ -1,5 +1,6 @@
 #include "Textos.h"
 
+#include "FormatoData.h"
 #include "TnDMConexao.h"
 
 #include <QRegularExpression>
@@ -43,7 +44,7 @@ QString CapitalizeCaption(const QString& texto) {
 }
 
 QDate LerData(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
-QString FormatarData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString FormatarData(const QDate& d) { return kiv::FormatarData(d); }
 
 QString NomeMes(int mes) {
     static const char* nomes[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",

@@ -99,8 +99,6 @@ QString mensagemPara(long gds, const QString& banco, const QString& motor, long 
     throw ErroBanco(msg, gds, int(isc_sqlcode(status)), motor);
 }
 
-bool falhou(const ISC_STATUS* s) { return s[0] == 1 && s[1] != 0; }
-
 // Builds the database parameter buffer.
 class Dpb {
 public:
@@ -492,6 +490,92 @@ std::optional<kiv::Decimal> comoDecimal(const QVariant& v) {
     }
 }
 
+[[noreturn]] void RecusarParametro(const QVariant& valor, int indice, const QString& porque) {
+    throw ErroBanco(QStringLiteral("Valor \"%1\" inválido para o parâmetro %2: %3.").arg(descreverValor(valor)).arg(indice + 1).arg(porque));
+}
+
+// SMALLINT, INTEGER, BIGINT and the NUMERIC/DECIMAL kept in them, at the column's scale.
+void GravarInteiro(XSQLVAR& v, int tipo, const QVariant& valor, int indice) {
+    auto dec = comoDecimal(valor);
+    if (!dec) RecusarParametro(valor, indice, QStringLiteral("não é um número"));
+    int64_t m;
+    try {
+        m = dec->aEscala(-v.sqlscale);
+    } catch (const std::exception&) {
+        RecusarParametro(valor, indice, QStringLiteral("número grande demais"));
+    }
+    if (tipo == SQL_SHORT) {
+        if (m < INT16_MIN || m > INT16_MAX) RecusarParametro(valor, indice, QStringLiteral("fora da faixa do campo"));
+        const short s = short(m);
+        std::memcpy(v.sqldata, &s, sizeof s);
+    } else if (tipo == SQL_LONG) {
+        if (m < INT32_MIN || m > INT32_MAX) RecusarParametro(valor, indice, QStringLiteral("fora da faixa do campo"));
+        const int32_t s = int32_t(m);
+        std::memcpy(v.sqldata, &s, sizeof s);
+    } else {
+        std::memcpy(v.sqldata, &m, sizeof m);
+    }
+}
+
+void GravarReal(XSQLVAR& v, int tipo, const QVariant& valor, int indice) {
+    bool ok = false;
+    const double dval = valor.toDouble(&ok);
+    if (!ok) RecusarParametro(valor, indice, QStringLiteral("não é um número"));
+    if (tipo == SQL_FLOAT) {
+        const float f = float(dval);
+        std::memcpy(v.sqldata, &f, sizeof f);
+    } else {
+        std::memcpy(v.sqldata, &dval, sizeof dval);
+    }
+}
+
+void GravarTexto(XSQLVAR& v, int tipo, const QVariant& valor, int indice) {
+    QByteArray u;
+    if (valor.metaType().id() == QMetaType::QByteArray) u = valor.toByteArray();
+    else if (valor.metaType().id() == QMetaType::QDate) u = valor.toDate().toString(Qt::ISODate).toUtf8();
+    else u = descreverValor(valor).toUtf8();
+    // the described area is the longest the engine accepts
+    if (u.size() > v.sqllen) RecusarParametro(valor, indice, QStringLiteral("texto maior que o tamanho do campo"));
+    if (tipo == SQL_TEXT) {
+        std::memset(v.sqldata, ' ', size_t(v.sqllen));
+        std::memcpy(v.sqldata, u.constData(), size_t(std::min<qsizetype>(u.size(), v.sqllen)));
+        v.sqltype = short(SQL_TEXT | 1);
+    } else {
+        const short len = short(std::min<qsizetype>(u.size(), v.sqllen));
+        std::memcpy(v.sqldata, &len, sizeof len);
+        std::memcpy(v.sqldata + sizeof(short), u.constData(), size_t(len));
+    }
+}
+
+void GravarData(XSQLVAR& v, const QVariant& valor, int indice) {
+    QDate d;
+    if (valor.metaType().id() == QMetaType::QDate) d = valor.toDate();
+    else if (valor.metaType().id() == QMetaType::QDateTime) d = valor.toDateTime().date();
+    else d = QDate::fromString(valor.toString(), Qt::ISODate);
+    if (!d.isValid()) RecusarParametro(valor, indice, QStringLiteral("não é uma data"));
+    const ISC_DATE x = codificarData(d);
+    std::memcpy(v.sqldata, &x, sizeof x);
+}
+
+void GravarHora(XSQLVAR& v, const QVariant& valor, int indice) {
+    QTime t = valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
+    if (!t.isValid()) RecusarParametro(valor, indice, QStringLiteral("não é uma hora"));
+    const ISC_TIME x = codificarHora(t);
+    std::memcpy(v.sqldata, &x, sizeof x);
+}
+
+void GravarDataHora(XSQLVAR& v, const QVariant& valor, int indice) {
+    QDateTime dt;
+    if (valor.metaType().id() == QMetaType::QDate) dt = QDateTime(valor.toDate(), QTime(0, 0));
+    else if (valor.metaType().id() == QMetaType::QDateTime) dt = valor.toDateTime();
+    else dt = QDateTime::fromString(valor.toString(), Qt::ISODate);
+    if (!dt.isValid()) RecusarParametro(valor, indice, QStringLiteral("não é data e hora"));
+    ISC_TIMESTAMP x;
+    x.timestamp_date = codificarData(dt.date());
+    x.timestamp_time = codificarHora(dt.time());
+    std::memcpy(v.sqldata, &x, sizeof x);
+}
+
 }  // namespace
 
 void Comando::definirParametro(int indice, const QVariant& valor) {
@@ -505,99 +589,18 @@ void Comando::definirParametro(int indice, const QVariant& valor) {
     }
     a.ind = 0;
     const int tipo = v.sqltype & ~1;
-    auto recusar = [&](const QString& porque) {
-        throw ErroBanco(QStringLiteral("Valor \"%1\" inválido para o parâmetro %2: %3.")
-                            .arg(descreverValor(valor))
-                            .arg(indice + 1)
-                            .arg(porque));
-    };
     switch (tipo) {
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: {
-        auto dec = comoDecimal(valor);
-        if (!dec) recusar(QStringLiteral("não é um número"));
-        int64_t m;
-        try {
-            m = dec->aEscala(-v.sqlscale);
-        } catch (const std::exception&) {
-            recusar(QStringLiteral("número grande demais"));
-        }
-        if (tipo == SQL_SHORT) {
-            if (m < INT16_MIN || m > INT16_MAX) recusar(QStringLiteral("fora da faixa do campo"));
-            const short s = short(m);
-            std::memcpy(v.sqldata, &s, sizeof s);
-        } else if (tipo == SQL_LONG) {
-            if (m < INT32_MIN || m > INT32_MAX) recusar(QStringLiteral("fora da faixa do campo"));
-            const int32_t s = int32_t(m);
-            std::memcpy(v.sqldata, &s, sizeof s);
-        } else {
-            std::memcpy(v.sqldata, &m, sizeof m);
-        }
-        break;
-    }
+    case SQL_INT64: GravarInteiro(v, tipo, valor, indice); break;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        bool ok = false;
-        const double dval = valor.toDouble(&ok);
-        if (!ok) recusar(QStringLiteral("não é um número"));
-        if (tipo == SQL_FLOAT) {
-            const float f = float(dval);
-            std::memcpy(v.sqldata, &f, sizeof f);
-        } else {
-            std::memcpy(v.sqldata, &dval, sizeof dval);
-        }
-        break;
-    }
+    case SQL_D_FLOAT: GravarReal(v, tipo, valor, indice); break;
     case SQL_TEXT:
-    case SQL_VARYING: {
-        QByteArray u;
-        if (valor.metaType().id() == QMetaType::QByteArray) u = valor.toByteArray();
-        else if (valor.metaType().id() == QMetaType::QDate) u = valor.toDate().toString(Qt::ISODate).toUtf8();
-        else u = descreverValor(valor).toUtf8();
-        // the described area is the longest the engine accepts
-        if (u.size() > v.sqllen) recusar(QStringLiteral("texto maior que o tamanho do campo"));
-        if (tipo == SQL_TEXT) {
-            std::memset(v.sqldata, ' ', size_t(v.sqllen));
-            std::memcpy(v.sqldata, u.constData(), size_t(std::min<qsizetype>(u.size(), v.sqllen)));
-            v.sqltype = short(SQL_TEXT | 1);
-        } else {
-            const short len = short(std::min<qsizetype>(u.size(), v.sqllen));
-            std::memcpy(v.sqldata, &len, sizeof len);
-            std::memcpy(v.sqldata + sizeof(short), u.constData(), size_t(len));
-        }
-        break;
-    }
-    case SQL_TYPE_DATE: {
-        QDate d;
-        if (valor.metaType().id() == QMetaType::QDate) d = valor.toDate();
-        else if (valor.metaType().id() == QMetaType::QDateTime) d = valor.toDateTime().date();
-        else d = QDate::fromString(valor.toString(), Qt::ISODate);
-        if (!d.isValid()) recusar(QStringLiteral("não é uma data"));
-        const ISC_DATE x = codificarData(d);
-        std::memcpy(v.sqldata, &x, sizeof x);
-        break;
-    }
-    case SQL_TYPE_TIME: {
-        QTime t = valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
-        if (!t.isValid()) recusar(QStringLiteral("não é uma hora"));
-        const ISC_TIME x = codificarHora(t);
-        std::memcpy(v.sqldata, &x, sizeof x);
-        break;
-    }
-    case SQL_TIMESTAMP: {
-        QDateTime dt;
-        if (valor.metaType().id() == QMetaType::QDate) dt = QDateTime(valor.toDate(), QTime(0, 0));
-        else if (valor.metaType().id() == QMetaType::QDateTime) dt = valor.toDateTime();
-        else dt = QDateTime::fromString(valor.toString(), Qt::ISODate);
-        if (!dt.isValid()) recusar(QStringLiteral("não é data e hora"));
-        ISC_TIMESTAMP x;
-        x.timestamp_date = codificarData(dt.date());
-        x.timestamp_time = codificarHora(dt.time());
-        std::memcpy(v.sqldata, &x, sizeof x);
-        break;
-    }
+    case SQL_VARYING: GravarTexto(v, tipo, valor, indice); break;
+    case SQL_TYPE_DATE: GravarData(v, valor, indice); break;
+    case SQL_TYPE_TIME: GravarHora(v, valor, indice); break;
+    case SQL_TIMESTAMP: GravarDataHora(v, valor, indice); break;
     case SQL_BOOLEAN: {
         const char b = valor.toBool() ? 1 : 0;
         std::memcpy(v.sqldata, &b, 1);
@@ -626,8 +629,7 @@ void Comando::definirParametro(int indice, const QVariant& valor) {
     case SQL_NULL:
         // "? IS NULL": the engine only wants the indicator
         break;
-    default:
-        recusar(QStringLiteral("tipo de parâmetro não suportado"));
+    default: RecusarParametro(valor, indice, QStringLiteral("tipo de parâmetro não suportado"));
     }
 }
 

@@ -110,6 +110,17 @@ public:
     Fixo div(Fixo<E2> o) const { return fromRaw(mulDiv(raw_, Fixo<E2>::fator(), o.raw())); }
     // Quotient by an integer, rounded half away from zero.
     Fixo div(int64_t n) const { return fromRaw(mulDiv(raw_, 1, n)); }
+    // This value × percentual / 100 in one step, rounded half away from zero at this scale
+    // (a rate of a money amount: 10 % of 1000.00 is 100.0000).
+    template <int E2>
+    Fixo percentual(Fixo<E2> pct) const { return fromRaw(mulDiv(raw_, pct.raw(), 100 * Fixo<E2>::fator())); }
+    // The percentage this value is of `total` (value × 100 / total), at the scale of the result,
+    // rounded half away from zero. Throws std::domain_error on a zero total.
+    template <int E2>
+    Fixo<E2> comoPercentualDe(Fixo total) const { return Fixo<E2>::fromRaw(mulDiv(raw_, 100 * Fixo<E2>::fator(), total.raw_)); }
+    // This value × parte / todo in one step (the share of an amount), rounded half away from zero.
+    Fixo proporcional(Fixo parte, Fixo todo) const { return fromRaw(mulDiv(raw_, parte.raw_, todo.raw_)); }
+    Fixo proporcional(int64_t parte, int64_t todo) const { return fromRaw(mulDiv(raw_, parte, todo)); }
 
     constexpr friend bool operator==(Fixo a, Fixo b) = default;
     constexpr friend auto operator<=>(Fixo a, Fixo b) = default;

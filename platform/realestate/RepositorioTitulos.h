@@ -1,0 +1,135 @@
+#pragma once
+// The SQL of titles, settlements and payouts: the named operations the title writer and
+// the settlement service (ServicoBaixaRecibo.h) are written with. Each operation is one
+// statement or one read; the rules (what may be settled, split or cancelled) stay in the
+// service. Columns are read by name. Writers run inside the caller's transaction: the
+// service opens the EscopoTransacao of its unit of work.
+#include "EventosBaixa.h"
+#include "Recibo.h"
+
+#include "TnDMConexao.h"
+
+#include <optional>
+#include <vector>
+
+class TCheque;
+struct TPagamento;
+struct TRemessa;
+
+// A stored title (TITULOS).
+struct TTituloGravado {
+    int codigoPessoa = 0;
+    QDate dtVencto;
+    kiv::Money valor;  // VLR: the open amount
+    int operacao = 1;
+    int situacao = 0;  // SITUACAO as stored: 0 open, 1 settled
+    QDate dataReferencia;
+    int codigoTituloOrigem = 0;  // 0: not split from another title
+};
+
+// A title linked to a receipt for a person and side, with what was settled on it.
+struct TTituloDoRecibo {
+    int codigoTitulo = 0;
+    TSituacaoTitulo situacao = TSituacaoTitulo::Aberta;
+    bool dividido = false;  // split from another title (CODIGOTITULOORIGEM set)
+    kiv::Money baixado;     // sum of the nominals settled
+};
+
+// The stored header of a receipt with the rates its pricing needs.
+struct TCabecalhoRecibo {
+    int codigoImovel = 0;
+    QDate dtReferencia;
+    int codigoContrato = 0;
+    int codigoContratoLocacao = 0;
+    QDate dtVencimento, dtVencMulta, dtVencBonif, dtRepasse;
+    bool rescisao = false;
+    kiv::Decimal6 percMulta;  // the amendment's, else the company's standard fine
+    kiv::Decimal6 taxaJuros;  // the company's standard interest
+};
+
+// The cheque of a title (TITULOSCHEQUE joined to YSTCHEQUE).
+struct TChequeDoTitulo {
+    int codigoCheque = 0;
+    QDate dataEmissao;
+    int codigoContaBanc = 0;
+};
+
+// A remittance item that paid a title, as TITULOSBAIXAREPASSE records it.
+struct TRemessaDoTitulo {
+    int codigoContaBanc = 0;
+    int codigoRemessa = 0;
+    int seqRemessaDetalhe = 0;
+    bool livre = false;  // rejected by the bank (STATUS 2) or no longer stored
+};
+
+class TTituloRepBanco {
+public:
+    explicit TTituloRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
+
+    // ---- titles ----
+    bool ExisteTitulo(int codigoEscrit, int codigoTitulo);
+    std::optional<TTituloGravado> CarregarTitulo(int codigoEscrit, int codigoTitulo);
+    // The company's next CODIGOTITULO.
+    int ProximoTitulo(int codigoEscrit);
+    void InserirTitulo(int codigoEscrit, const TTitulo& titulo);
+    // Amount, sign and due date of a title still open (nothing when it is settled).
+    void AtualizarTituloAberto(int codigoEscrit, const TTitulo& titulo);
+    void DefinirSituacao(int codigoEscrit, int codigoTitulo, TSituacaoTitulo situacao);
+    // Links the title to the receipt (RECIBOTITULOS) unless it is linked already.
+    void VincularAoRecibo(int codigoEscrit, int codigoRecibo, int codigoImovel, const TTitulo& titulo);
+    // The first open title of the receipt for the person and side.
+    std::optional<int> TituloAbertoDoRecibo(int codigoEscrit, int codigoRecibo, int codigoPessoa, TTipoPessoa lado);
+    // The titles of the receipt for the person and side, in code order.
+    std::vector<TTituloDoRecibo> TitulosDoRecibo(int codigoEscrit, int codigoRecibo, int codigoPessoa, TTipoPessoa lado);
+    // Splits `valor` off the title into the new settled title `novo` (CODIGOTITULOORIGEM = the
+    // title, same person, due date, sign and receipt links); the title keeps the balance.
+    void DividirTitulo(int codigoEscrit, int codigoTitulo, int novo, kiv::Money valor);
+    // Gives a split title's amount back to its origin and removes the split title with its links.
+    void DevolverAoTituloOrigem(int codigoEscrit, int codigoTitulo, int origem, kiv::Money valor);
+
+    // ---- receipts ----
+    std::optional<TCabecalhoRecibo> CabecalhoRecibo(int codigoEscrit, int codigoRecibo);
+    // The receipt's events (RECIBOEVENTO) by person and sequence.
+    std::vector<TReciboEvento> EventosDoRecibo(int codigoEscrit, int codigoRecibo);
+    // The company's standard events (EMPRESACONFIGURACAO); refuses a company without configuration.
+    TEventosEmpresa EventosEmpresa(int codigoEscrit);
+
+    // ---- settlements ----
+    // TITULOSBAIXA with the next CODIGOTITULOBAIXA of the title and its events
+    // (TITULOSBAIXAEVENTOS, numbered from 1); answers the settlement's code.
+    int InserirBaixa(int codigoEscrit, int codigoTitulo, const TBaixa& baixa, const std::vector<TEventoBaixa>& eventos);
+    // PAGADORTITULO of the settlement (0 when free); none when the settlement is not stored.
+    std::optional<int> PagadorDaBaixa(int codigoEscrit, int codigoTitulo, int codigoTituloBaixa);
+    bool BaixaRepassada(int codigoEscrit, int codigoTitulo, int codigoTituloBaixa);
+    bool BaixaIntegrada(int codigoEscrit, int codigoTitulo, int codigoTituloBaixa);
+    int QuantidadeBaixas(int codigoEscrit, int codigoTitulo);
+    // The settlement with its events.
+    void ExcluirBaixa(int codigoEscrit, int codigoTitulo, int codigoTituloBaixa);
+
+    // ---- payouts ----
+    // A standing cheque (not cancelled, SITUACAO 5) with that number on the account.
+    bool ChequeEmitido(int codigoEscrit, int codigoContaBanc, int numeroCheque);
+    // The standing cheque linked to the title, or, with `outro`, to either title (the latest).
+    std::optional<TChequeDoTitulo> ChequeDoTitulo(int codigoEscrit, int codigoTitulo, int outro = 0);
+    // The next code of G_YSTCHEQUE.
+    int ProximoCheque();
+    void InserirCheque(const TCheque& cheque);
+    void VincularCheque(int codigoEscrit, int codigoCheque, int codigoTitulo);
+    void ExcluirCheque(int codigoEscrit, int codigoCheque);  // its TITULOSCHEQUE links and the cheque
+    // The next SEQ of G_TITULOSCARTEIRA.
+    int ProximoLoteCarteira();
+    void InserirCarteira(int codigoEscrit, int seq, const TTitulo& titulo, QDate data);
+    void ExcluirCarteira(int codigoEscrit, int seq);
+    int ProximaRemessa(int codigoEscrit, int codigoContaBanc);
+    void InserirRemessa(const TRemessa& remessa);
+    void ExcluirRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
+    int ProximoItemRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
+    int ProximoIdPagamento();
+    void InserirPagamento(const TPagamento& pagamento);
+    void VincularPagamento(const TPagamento& pagamento, const TTitulo& titulo);
+    // The remittance items that paid the title (payout kind 3).
+    std::vector<TRemessaDoTitulo> RemessasDoTitulo(int codigoEscrit, int codigoTitulo);
+
+private:
+    kiv::db::TnDMConexao& con_;
+};
