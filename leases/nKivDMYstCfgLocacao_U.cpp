@@ -107,7 +107,7 @@ void TnKivDMYstCfgLocacao::ValidarDado() {
     for (const QString& c : kContas) {
         const TnField& f = Campo(c);
         try {
-            ValidarContaAnalitica(f.AsInteger());
+            ValidarContaAnalitica(f.AsInteger(), kiv::db::TnDMConexao::Atual());
         } catch (const kiv::Erro& e) {
             EnField(f, e.mensagem());
         }

@@ -1,3 +1,4 @@
+#include "EscopoTransacao.h"
 #include "nKivDPAlterarConfiguracaoContrato_U.h"
 
 #include "Dialogos.h"
@@ -311,7 +312,7 @@ void TnKivDPAlterarConfiguracaoContrato::actGravarExecute() {
         throw;
     }
     ds.EnableControls();
-    LocacaoSql::EmTransacao(kiv::db::TnDMConexao::Atual(), [&] {
+    kiv::db::NaTransacao(kiv::db::TnDMConexao::Atual(), [&] {
         for (const auto& c : mudados) gravar(c);
     });
     CarregarInquilinos();

@@ -1,3 +1,4 @@
+#include "EscopoTransacao.h"
 #include "nKivDPExclusaoContratos_U.h"
 
 #include "Dialogos.h"
@@ -118,7 +119,7 @@ void TnKivDPExclusaoContratos::actGravar() {
     auto& con = kiv::db::TnDMConexao::Atual();
     try {
         TnCursorOcupado ocupado;
-        LocacaoSql::EmTransacao(con, [&] {
+        kiv::db::NaTransacao(con, [&] {
             Validar();
             if (sim("pRecibosPagos")) ExcluirPagamentoRecibos();
             if (sim("pRecibosPagos") && sim("pRecibos")) ExcluirRecibos();
@@ -185,7 +186,7 @@ void TnKivDPExclusaoContratos::ExcluirPagamentoRecibos() {
         {{QStringLiteral("CodigoEscrit"), FCodigoEscrit},
          {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato},
          {QStringLiteral("CODIGOIMOVEL"), FCodigoImovel}});
-    TServicoBaixaRecibo servico;
+    TServicoBaixaRecibo servico(kiv::db::TnDMConexao::Atual());
     for (; !q->Eof(); q->Next()) servico.ExtornarBaixa(FCodigoEscrit, q->Fields(0).AsInteger(), q->Fields(1).AsInteger());
 }
 

@@ -1,3 +1,4 @@
+#include "EscopoTransacao.h"
 #include "nKivDPGerarReajuste_U.h"
 
 #include "Nutildb.h"
@@ -128,7 +129,7 @@ void TnKivDPGerarReajuste::Gravar() {
         linhas.push_back({f("CodigoEscrit").AsInteger(), a.codigoContrato, f("CODIGOCONTRATOLOCACAO").AsInteger(),
                           Reajuste::CalcularNovoAditivo(a, f("VLRALUGUELAJUST").AsMoney(), f("INDICE").AsDecimal6())});
     }
-    LocacaoSql::EmTransacao(con, [&] {
+    kiv::db::NaTransacao(con, [&] {
         for (const auto& l : linhas) {
             const auto& n = l.novo;
             const long long n1 = Nutildb::ExecuteCommand(

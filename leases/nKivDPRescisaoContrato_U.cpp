@@ -1,3 +1,4 @@
+#include "EscopoTransacao.h"
 #include "nKivDPRescisaoContrato_U.h"
 
 #include "AvaliadorFormulaKIV.h"
@@ -162,7 +163,7 @@ void TnKivDPRescisaoContrato::PegarCodigoReciboMes() {
 void TnKivDPRescisaoContrato::GerarReciboRescisao() {
     auto& con = kiv::db::TnDMConexao::Atual();
     const TReferencia ref(FCodigoEscrit, FCodigoImovel, FDataRescisao);
-    TFabricaRepCds fabrica(&con);
+    TFabricaRepCds fabrica(con);
     imovel_ = fabrica.CriarImovelRep()->Carregar(FCodigoImovel, FCodigoEscrit);
     if (imovel_->getContrato().getCodigo() <= 0) throw kiv::Erro(kSemContrato.arg(FCodigoImovel));
     // The contract with all its amendments: refuses a date before its start before anything is built.
@@ -171,14 +172,14 @@ void TnKivDPRescisaoContrato::GerarReciboRescisao() {
     prova.Rescindir(FDataRescisao);
     imovel_->setContrato(contrato);
 
-    TDadosReciboRepBanco dadosRep(&con);
+    TDadosReciboRepBanco dadosRep(con);
     const TDadosRecibo d = dadosRep.Carregar(ref);
     proprietarios_ = d.proprietarios;
     const TBuildRecibo build(TCalendario::Nacional(), &TAvaliadorFormulaKIV::Padrao());
     auto r = std::make_unique<TRecibo>(build.Gerar(d, TParamentroRecisao(ref, FDataRescisao, false, false)));
     if (d.contratoRetemIrrf && d.inscricaoInquilino == TTipoInscricao::Juridica) {
         // The table in force for the month, as the monthly generation takes it.
-        const TIrrf tabela = TIrrfRepBanco(FCodigoEscrit, &con).TabelaVigente(ref.Competencia());
+        const TIrrf tabela = TIrrfRepBanco(FCodigoEscrit, con).TabelaVigente(ref.Competencia());
         TEventosEmpresa ev = d.eventos;
         if (ev.irrf <= 0) ev.irrf = tabela.codigoEvento;
         TServicoCalcularIrrfRecibo(tabela).Calcular(*r, {true, d.inscricaoInquilino}, d.proprietarios, ev);
@@ -227,16 +228,16 @@ void TnKivDPRescisaoContrato::doActGravar() {
 
 void TnKivDPRescisaoContrato::GravarRecibo() {
     auto& con = kiv::db::TnDMConexao::Atual();
-    TFabricaRepCds fabrica(&con);
+    TFabricaRepCds fabrica(con);
     QString codigo = FCodigoRecibo;
     TRecibo copia = *FRecibo;  // the built receipt stays as it was when the save fails
     try {
-        LocacaoSql::EmTransacao(con, [&] {
+        kiv::db::NaTransacao(con, [&] {
             if (codigo.isEmpty()) {
-                TReciboRepBanco rep(&con);
+                TReciboRepBanco rep(con);
                 rep.lancamentoSistema = false;
                 rep.Salvar(copia, copia.seqVariaveis);
-                TServicoBaixaRecibo(&con).GravarTitulo({&copia});
+                TServicoBaixaRecibo(con).GravarTitulo({&copia});
                 codigo = QString::number(copia.codigoRecibo);
             } else {
                 Nutildb::ExecuteCommand(con,

@@ -18,7 +18,7 @@ protected:
         // and one consumed by a receipt of another contract of the same property.
         executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, DATAHORAALTER) "
                  "VALUES (1, 7, 9001, '1', 101, DATE '2026-01-01', 50.00, CURRENT_TIMESTAMP)");
-        TnKivDPGerarRecibo g(false, &banco.con());
+        TnKivDPGerarRecibo g(false, banco.con());
         g.CodigoEscrit = 1;
         g.CodigoImovel = "7";
         g.Competencia = QDate(2026, 1, 1);
@@ -34,7 +34,7 @@ protected:
         executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, CODIGORECIBO, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, "
                  "DATAHORAALTER) VALUES (1, 7, 9002, 9500, '1', 101, DATE '2024-11-01', 10.00, CURRENT_TIMESTAMP)");
         // The tenant pays the whole receipt.
-        TServicoBaixaRecibo s(&banco.con());
+        TServicoBaixaRecibo s(banco.con());
         TRecibo r = s.CarregarRecibo(1, recibo, TTipoPessoa::Inquilino, 126);
         TServicoCalcularRecibo().CalcularRecibo(r, QDate(2026, 1, 8), kiv::Money());
         banco.con().StartTransaction();

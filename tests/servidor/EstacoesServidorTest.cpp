@@ -1,5 +1,6 @@
 // Several workstations on one Firebird server: each thread is a workstation with its own
 // connection through "127.0.0.1/PORTA:caminho" to a private server (ServidorFirebirdTeste.h).
+#include "EscopoTransacao.h"
 #include "EscritorioTeste.h"
 
 #include "BancoDeDados.h"
@@ -117,7 +118,7 @@ TEST_F(Estacoes, CodigosTomadosAoMesmoTempoNuncaSeRepetem) {
                 rem.CodigoEscrit = 1;
                 rem.CodigoContaBanc = 1;
                 rem.CodigoCfgEmpresaRem = 1;
-                TServicoBaixaRecibo(&c).GravarRemessa(rem);
+                TServicoBaixaRecibo(c).GravarRemessa(rem);
                 meus[QStringLiteral("remessa")] = rem.CodigoRemessa;
                 const int item = LocacaoSql::ProximoCodigo(c, QStringLiteral("REMESSADET"), QStringLiteral("SEQREMESSADETALHE"),
                                                            QStringLiteral("CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
@@ -194,7 +195,7 @@ TEST_P(GravacoesSimultaneas, ASegundaEsperaEOuGravaOuERecusadaSemDeixarNada) {
     auto segunda = estacao();
     // each save writes a title of its own and then changes the shared one, all in one transaction
     auto gravar = [](TnDMConexao& c, int proprio, const char* valor) {
-        LocacaoSql::EmTransacao(c, [&] {
+        kiv::db::NaTransacao(c, [&] {
             LocacaoSql::Executar(c, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
                                                    "SITUACAO) VALUES (1, :t, 10, 1, -1, 0)"),
                                  {{"t", proprio}});
@@ -278,7 +279,7 @@ TEST_F(Estacoes, AditivoNumeradoPorContratoRecusaASegundaInteira) {
     std::atomic<bool> terminou{false};
     std::thread outra([&] {
         try {
-            LocacaoSql::EmTransacao(*segunda, [&] {
+            kiv::db::NaTransacao(*segunda, [&] {
                 n2 = aditivo(*segunda);  // the first's amendment is not committed yet
                 gravar(*segunda, n2, 7202);
             });
@@ -315,7 +316,7 @@ TEST_F(Estacoes, RegistroPresoAlemDaEsperaRecusaComAMensagemDeBloqueio) {
     LocacaoSql::Executar(*primeira, QStringLiteral("UPDATE TITULOS SET VLR = 111 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = 7100"));
     const auto inicio = std::chrono::steady_clock::now();
     try {
-        LocacaoSql::EmTransacao(*segunda, [&] {
+        kiv::db::NaTransacao(*segunda, [&] {
             LocacaoSql::Executar(*segunda, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
                                                           "SITUACAO) VALUES (1, 7101, 10, 1, -1, 0)"));
             LocacaoSql::Executar(*segunda, QStringLiteral("UPDATE TITULOS SET VLR = 222 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = 7100"));
