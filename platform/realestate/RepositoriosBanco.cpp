@@ -14,11 +14,11 @@ using namespace LocacaoSql;
 
 namespace {
 
-QString ListaInteiros(const std::vector<int>& v) {
-    QStringList l;
-    for (int x : v) l << QString::number(x);
-    return l.join(QLatin1Char(','));
+// :e company, :i property, :ini and :fim the first and last day of the competence.
+Parametros ParametrosDoMes(const TReferencia& ref) {
+    return {{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"ini", ref.Competencia()}, {"fim", ref.UltimoDia()}};
 }
+
 
 bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin1String("1"); }
 
@@ -82,11 +82,8 @@ void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
 
 int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
     auto& con = con_;
-    const TReferencia& ref = d.referencia;
-    const int e = ref.CodigoEscrit();
-    const int im = ref.CodigoImovel();
-    const QDate ini = ref.Competencia();
-    const QDate fim = ref.UltimoDia();
+    const int e = d.referencia.CodigoEscrit();
+    const int im = d.referencia.CodigoImovel();
     // The amendment in force. A contract terminated on or before the month's last day has
     // its last month on the termination receipt, not on a monthly one.
     auto ad = Consultar(con,
@@ -100,7 +97,7 @@ int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
                                        "WHERE C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND L.DTVIGINI <= :fim "
                                        "AND L.DTVIGFIM >= :ini AND NOT (C.BAIXADO = '1' AND C.DTBAIXA <= :fim) "
                                        "ORDER BY L.DTVIGINI DESC, L.CODIGOCONTRATOLOCACAO DESC"),
-                        {{"e", e}, {"i", im}, {"ini", ini}, {"fim", fim}});
+                        ParametrosDoMes(d.referencia));
     int contratoCfg = 0;
     if (!ad->IsEmpty()) {
         TTermosLocacao t = LerTermosLocacao(*ad);
@@ -168,16 +165,11 @@ void TDadosReciboRepBanco::carregarProprietarios(TDadosRecibo& d) {
 
 void TDadosReciboRepBanco::carregarVariaveis(TDadosRecibo& d) {
     auto& con = con_;
-    const TReferencia& ref = d.referencia;
-    const int e = ref.CodigoEscrit();
-    const int im = ref.CodigoImovel();
-    const QDate ini = ref.Competencia();
-    const QDate fim = ref.UltimoDia();
     auto lv = Consultar(con,
                         QStringLiteral("SELECT SEQ, LCTOINQUI, CODIGOEVENTO, VLREVENTO, OBS FROM LCTOFIXO "
                                        "WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND CODIGORECIBO IS NULL "
                                        "AND DTREFERENCIA BETWEEN :ini AND :fim AND GERARRECIBOISOLADO <> '1' ORDER BY SEQ"),
-                        {{"e", e}, {"i", im}, {"ini", ini}, {"fim", fim}});
+                        ParametrosDoMes(d.referencia));
     for (; !lv->Eof(); lv->Next()) {
         TLancamentoVariavel v;
         v.seq = lv->FieldByName("SEQ").AsInteger();
