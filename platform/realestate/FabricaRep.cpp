@@ -39,17 +39,11 @@ TContrato TContratoRepBanco::Carregar(int e, int codigo) {
                         {{"e", e}, {"c", codigo}});
     for (; !ad->Eof(); ad->Next()) c.aditivos.push_back(LerTermosLocacao(*ad));
 
-    auto ec = Consultar(con,
-                        QStringLiteral("SELECT CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM CONTRATOEVENTOCALC "
-                                       "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c ORDER BY CODIGOEVENTOCALC"),
-                        {{"e", e}, {"c", codigo}});
-    for (; !ec->Eof(); ec->Next())
-        c.eventosCalculados.push_back(
-            {ec->Fields(0).AsInteger(), ec->Fields(1).AsInteger(), ec->Fields(2).AsString(), ec->Fields(3).AsString()});
+    c.eventosCalculados = EventosCalculadosDoContrato(con, e, codigo);
 
     auto cfg = Consultar(con, QStringLiteral("SELECT CODIGOEVENTORESCCONT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
                          {{"e", e}});
-    if (!cfg->IsEmpty()) c.eventoMultaRescisao = cfg->Fields(0).AsInteger();
+    if (!cfg->IsEmpty()) c.eventoMultaRescisao = cfg->FieldByName("CODIGOEVENTORESCCONT").AsInteger();
     return c;
 }
 
@@ -106,25 +100,25 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
     auto im = std::make_shared<TImovel>();
     im->codigoEscrit = e;
     im->codigoImovel = codigoImovel;
-    im->negociacao = q->Fields(0).AsInteger();
-    im->referencia = q->Fields(1).AsString();
+    im->negociacao = q->FieldByName("NEGOCIACAO").AsInteger();
+    im->referencia = q->FieldByName("REF").AsString();
 
     auto pr = ProprietariosVigentes(con, e, codigoImovel);
     for (; !pr->Eof(); pr->Next()) {
         TProprietarioImovel p;
-        p.codigoPessoa = pr->Fields(0).AsInteger();
-        p.nome = pr->Fields(1).AsString();
-        p.percentual = pr->Fields(2).AsDecimal6();
-        p.responsavel = Sim(pr->Fields(3));
-        p.inscricao = InscricaoArmazenada(pr->Fields(4).AsInteger());
+        p.codigoPessoa = pr->FieldByName("CODIGOPESSOAFIN").AsInteger();
+        p.nome = pr->FieldByName("NOME").AsString();
+        p.percentual = pr->FieldByName("PORCENTAGEM").AsDecimal6();
+        p.responsavel = Sim(pr->FieldByName("RESPONSAVEL"));
+        p.inscricao = InscricaoArmazenada(pr->FieldByName("TIPOINSCFEDERAL").AsInteger());
         im->proprietarios.push_back(p);
     }
 
     auto ct = Consultar(con,
-                        QStringLiteral("SELECT MAX(CODIGOCONTRATO) FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
+                        QStringLiteral("SELECT MAX(CODIGOCONTRATO) AS ATUAL FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
                                        "AND (BAIXADO IS NULL OR BAIXADO <> '1')"),
                         {{"e", e}, {"i", codigoImovel}});
-    const int atual = ct->Fields(0).AsInteger();
+    const int atual = ct->FieldByName("ATUAL").AsInteger();
     if (atual > 0) {
         im->setContrato(TContratoRepBanco(con).Carregar(e, atual));
     } else {

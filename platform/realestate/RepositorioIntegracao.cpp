@@ -10,11 +10,6 @@ using namespace LocacaoSql;
 
 namespace {
 
-QString ListaInteiros(const std::vector<int>& v) {
-    QStringList l;
-    for (int x : v) l << QString::number(x);
-    return l.join(QLatin1Char(','));
-}
 
 std::vector<int> Inteiros(kiv::db::TnSQLQuery& q, const char* coluna) {
     std::vector<int> r;

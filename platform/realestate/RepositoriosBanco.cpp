@@ -14,11 +14,11 @@ using namespace LocacaoSql;
 
 namespace {
 
-QString ListaInteiros(const std::vector<int>& v) {
-    QStringList l;
-    for (int x : v) l << QString::number(x);
-    return l.join(QLatin1Char(','));
+// :e company, :i property, :ini and :fim the first and last day of the competence.
+Parametros ParametrosDoMes(const TReferencia& ref) {
+    return {{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"ini", ref.Competencia()}, {"fim", ref.UltimoDia()}};
 }
+
 
 bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin1String("1"); }
 
@@ -82,11 +82,8 @@ void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
 
 int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
     auto& con = con_;
-    const TReferencia& ref = d.referencia;
-    const int e = ref.CodigoEscrit();
-    const int im = ref.CodigoImovel();
-    const QDate ini = ref.Competencia();
-    const QDate fim = ref.UltimoDia();
+    const int e = d.referencia.CodigoEscrit();
+    const int im = d.referencia.CodigoImovel();
     // The amendment in force. A contract terminated on or before the month's last day has
     // its last month on the termination receipt, not on a monthly one.
     auto ad = Consultar(con,
@@ -100,7 +97,7 @@ int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
                                        "WHERE C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND L.DTVIGINI <= :fim "
                                        "AND L.DTVIGFIM >= :ini AND NOT (C.BAIXADO = '1' AND C.DTBAIXA <= :fim) "
                                        "ORDER BY L.DTVIGINI DESC, L.CODIGOCONTRATOLOCACAO DESC"),
-                        {{"e", e}, {"i", im}, {"ini", ini}, {"fim", fim}});
+                        ParametrosDoMes(d.referencia));
     int contratoCfg = 0;
     if (!ad->IsEmpty()) {
         TTermosLocacao t = LerTermosLocacao(*ad);
@@ -168,16 +165,11 @@ void TDadosReciboRepBanco::carregarProprietarios(TDadosRecibo& d) {
 
 void TDadosReciboRepBanco::carregarVariaveis(TDadosRecibo& d) {
     auto& con = con_;
-    const TReferencia& ref = d.referencia;
-    const int e = ref.CodigoEscrit();
-    const int im = ref.CodigoImovel();
-    const QDate ini = ref.Competencia();
-    const QDate fim = ref.UltimoDia();
     auto lv = Consultar(con,
                         QStringLiteral("SELECT SEQ, LCTOINQUI, CODIGOEVENTO, VLREVENTO, OBS FROM LCTOFIXO "
                                        "WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND CODIGORECIBO IS NULL "
                                        "AND DTREFERENCIA BETWEEN :ini AND :fim AND GERARRECIBOISOLADO <> '1' ORDER BY SEQ"),
-                        {{"e", e}, {"i", im}, {"ini", ini}, {"fim", fim}});
+                        ParametrosDoMes(d.referencia));
     for (; !lv->Eof(); lv->Next()) {
         TLancamentoVariavel v;
         v.seq = lv->FieldByName("SEQ").AsInteger();
@@ -221,16 +213,19 @@ void TDadosReciboRepBanco::carregarProgramados(TDadosRecibo& d) {
 }
 
 void TDadosReciboRepBanco::carregarEventosCalculados(TDadosRecibo& d) {
-    auto& con = con_;
-    const int e = d.referencia.CodigoEscrit();
-    if (!d.termos) return;
+    if (d.termos) d.eventosCalculados = EventosCalculadosDoContrato(con_, d.referencia.CodigoEscrit(), d.termos->codigoContrato);
+}
+
+std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& con, int e, int contrato) {
     auto ec = Consultar(con,
                         QStringLiteral("SELECT CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM CONTRATOEVENTOCALC "
                                        "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c ORDER BY CODIGOEVENTOCALC"),
-                        {{"e", e}, {"c", d.termos->codigoContrato}});
+                        {{"e", e}, {"c", contrato}});
+    std::vector<TEventoCalculado> r;
     for (; !ec->Eof(); ec->Next())
-        d.eventosCalculados.push_back({ec->FieldByName("CODIGOEVENTOCALC").AsInteger(), ec->FieldByName("CODIGOEVENTO").AsInteger(),
-                                       ec->FieldByName("REGRACALCULO").AsString(), ec->FieldByName("DSEVENTOCALC").AsString()});
+        r.push_back({ec->FieldByName("CODIGOEVENTOCALC").AsInteger(), ec->FieldByName("CODIGOEVENTO").AsInteger(),
+                     ec->FieldByName("REGRACALCULO").AsString(), ec->FieldByName("DSEVENTOCALC").AsString()});
+    return r;
 }
 
 void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
@@ -255,10 +250,10 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
         p.emplace_back("l", locacao);
     }
     auto q = Consultar(con,
-                       QStringLiteral("SELECT COUNT(*) FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
+                       QStringLiteral("SELECT COUNT(*) AS N FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
                                       "AND DTREFERENCIA = :d AND (RESCISAO IS NULL OR RESCISAO <> '1') AND ") + cond,
                        p);
-    return q->Fields(0).AsInteger() > 0;
+    return q->FieldByName("N").AsInteger() > 0;
 }
 
 void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
@@ -331,15 +326,16 @@ TIrrf TIrrfRepBanco::carregar(const QString& condicao, const Parametros& p) {
     auto cab = Consultar(con, QStringLiteral("SELECT FIRST 1 CODIGOIRRF, VALORIGNORADO FROM IRRF ") + condicao, p);
     auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTOIRRF FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
                         {{"e", escrit_}});
-    if (!ev->IsEmpty()) t.codigoEvento = ev->Fields(0).AsInteger();
+    if (!ev->IsEmpty()) t.codigoEvento = ev->FieldByName("CODIGOEVENTOIRRF").AsInteger();
     if (cab->IsEmpty()) return t;
-    t.valorIgnorado = cab->Fields(1).AsMoney();
+    t.valorIgnorado = cab->FieldByName("VALORIGNORADO").AsMoney();
     auto fx = Consultar(con,
                         QStringLiteral("SELECT VALORINICIAL, VALORFINAL, ALIQUOTA, DESCONTO FROM IRRFFAIXA WHERE CODIGOIRRF = :c "
                                        "ORDER BY VALORINICIAL"),
-                        {{"c", cab->Fields(0).AsInteger()}});
+                        {{"c", cab->FieldByName("CODIGOIRRF").AsInteger()}});
     for (; !fx->Eof(); fx->Next())
-        t.faixas.push_back({fx->Fields(0).AsMoney(), fx->Fields(1).AsMoney(), fx->Fields(2).AsDecimal6(), fx->Fields(3).AsMoney()});
+        t.faixas.push_back({fx->FieldByName("VALORINICIAL").AsMoney(), fx->FieldByName("VALORFINAL").AsMoney(),
+                            fx->FieldByName("ALIQUOTA").AsDecimal6(), fx->FieldByName("DESCONTO").AsMoney()});
     t.Validar();
     return t;
 }
@@ -361,7 +357,8 @@ std::vector<TBaixaTitulo> TRepasseRepBanco::BaixasDosTitulos(int e, const std::v
                            .arg(ListaInteiros(titulos)),
                        {{"e", e}});
     for (; !q->Eof(); q->Next())
-        r.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), MarcadorDeInt(q->Fields(2).AsInteger())});
+        r.push_back({q->FieldByName("CODIGOTITULO").AsInteger(), q->FieldByName("CODIGOTITULOBAIXA").AsInteger(),
+                     MarcadorDeInt(q->FieldByName("PAGADORTITULO").AsInteger())});
     return r;
 }
 

@@ -7,6 +7,8 @@
 
 // The lease terms of a CONTRATOLOCACAO row (its columns selected by name).
 TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
+// The calculated events of a contract (CONTRATOEVENTOCALC), in code order.
+std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& con, int codigoEscrit, int codigoContrato);
 
 // What a monthly receipt is built from (see Carregar).
 class TDadosReciboRepBanco : public IDadosReciboRep {

@@ -1,8 +1,9 @@
 #pragma once
 // The title writer and the settlement service of the receipts, and the payout
-// cancellations. Every operation writes inside the caller's transaction when one is
-// open and raises on failure (the caller rolls back); none commits on its own
-// inside a caller's transaction.
+// cancellations. Every operation checks first and then writes all its rows as one unit
+// (an EscopoTransacao): inside the caller's transaction when one is open, else in one of
+// its own. A refusal before the first write leaves the caller's transaction as it was; a
+// failure after it rolls back the whole nest and is raised. The SQL is TTituloRepBanco's.
 //
 // Payout markers: a payout marks the owner title settlements it pays in
 // PAGADORTITULO (1 cash, 2 cheque, 3 payment remittance) and records in

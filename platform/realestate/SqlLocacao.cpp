@@ -51,6 +51,12 @@ int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo,
     return q->Fields(0).AsInteger();
 }
 
+QString ListaInteiros(const std::vector<int>& codigos) {
+    QStringList l;
+    for (int x : codigos) l << QString::number(x);
+    return l.join(QLatin1Char(','));
+}
+
 QVariant NuloSeZero(int v) { return v == 0 ? QVariant() : QVariant(v); }
 QVariant NuloSeInvalida(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 QVariant Usuario(TnDMConexao& con) { return NuloSeZero(con.CodigoUsuario()); }

@@ -8,6 +8,8 @@
 #include "ServicoCalcularRecibo.h"
 #include "EscopoTransacao.h"
 
+#include <functional>
+
 using namespace teste;
 
 using kiv::db::EscopoTransacao;
@@ -223,6 +225,49 @@ INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-
 
     int tituloDono_ = 0;
 };
+
+TEST_F(RepasseBanco, UmaEscritaQueFalhaNoMeioNaoDeixaNadaMesmoSemTransacaoDoChamador) {
+    // Each writer, called outside any transaction, fails at its last statement: none of its
+    // earlier statements may stay committed.
+    struct Caso {
+        const char* nome;
+        const char* tabela;  // where the last statement writes
+        std::function<void()> escrever;
+    };
+    const Caso casos[] = {
+        {"repasse_por_cheque", "TITULOSBAIXAREPASSE",
+         [&] {
+             std::vector<TTitulo> ts{Titulo(tituloDono_), Titulo(900)};
+             std::vector<TCheque> cs{Cheque(70, "2260.00")};
+             TServicoBaixaRecibo(con()).GravarTitulo(ts, cs);
+         }},
+        {"baixa_parcial", "TITULOSBAIXAEVENTOS",
+         [&] {
+             TServicoBaixaRecibo s(con());
+             TRecibo r = s.CarregarRecibo(1, reciboMarco_, TTipoPessoa::Inquilino, 500);
+             TServicoCalcularRecibo().CalcularRecibo(r, D(20, 4, 2026), M("500.00"));
+             s.BaixarRecibo(r, int(TTipoPessoa::Inquilino));
+         }},
+    };
+    Sql(con(), QStringLiteral("CREATE EXCEPTION E_TESTE_ESCRITA 'escrita recusada'"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto retrato = [&] {
+            return Retrato(con()) + Marcadores() + Linhas(con(), QStringLiteral("SELECT * FROM YSTCHEQUE")) +
+                   Linhas(con(), QStringLiteral("SELECT * FROM TITULOSCHEQUE"));
+        };
+        const QStringList antes = retrato();
+        Sql(con(), QStringLiteral("CREATE TRIGGER T_TESTE_ESCRITA FOR %1 BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_ESCRITA; END")
+                       .arg(QLatin1String(c.tabela)));
+        EXPECT_THROW(c.escrever(), kiv::Erro);
+        EXPECT_FALSE(con().InTransaction());
+        EXPECT_EQ(retrato(), antes);
+        Sql(con(), QStringLiteral("DROP TRIGGER T_TESTE_ESCRITA"));
+        // Without the failure the same write goes through.
+        EXPECT_NO_THROW(c.escrever());
+        EXPECT_NE(retrato(), antes);
+    }
+}
 
 TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
     const QStringList antes = Marcadores();
