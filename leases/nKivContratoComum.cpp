@@ -1,5 +1,6 @@
 #include "nKivContratoComum.h"
 
+#include "EscopoTransacao.h"
 #include "Nutildb.h"
 
 
@@ -29,7 +30,7 @@ int ImovelDoContrato(int codigoEscrit, int codigoContrato) {
 
 void ColocarNoGrupo(int codigoPessoa, TTipoGrupoPessoa grupo) {
     if (codigoPessoa <= 0) return;
-    SetGrupoPessoa(codigoPessoa, grupo);
+    SetGrupoPessoa(codigoPessoa, grupo, kiv::db::TnDMConexao::Atual());
 }
 
 void RegistrarLog(const QString& tabela, const TnClientDataSet& ds, const QString& camposChave) {
@@ -38,24 +39,18 @@ void RegistrarLog(const QString& tabela, const TnClientDataSet& ds, const QStrin
         if (f->FieldKind == TnFieldKind::fkData) registro.insert(f->FieldName(), f->Value());
     QStringList chave;
     for (const QString& c : camposChave.split(u';', Qt::SkipEmptyParts)) chave << c.trimmed().toUpper();
-    GravarLog(tabela, registro, chave, ds.State() == dsInsert);  // nothing is read back
+    GravarLog(tabela, registro, chave, ds.State() == dsInsert, kiv::db::TnDMConexao::Atual());  // nothing is read back
 }
 
 void GravarEmTransacao(TnClientDataSet& ds, TnEtapaGravacao antes, TnEtapaGravacao depois) {
     auto base = ds.Gravador;
     if (!base) return;
     ds.Gravador = [base, antes = std::move(antes), depois = std::move(depois)](TnClientDataSet& d, TnGravacao& g) {
-        kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
-        con.StartTransaction();
-        try {
-            if (antes) antes(d, g);
-            base(d, g);
-            if (depois) depois(d, g);
-            con.Commit();
-        } catch (...) {
-            con.RollBack();
-            throw;
-        }
+        kiv::db::EscopoTransacao tr(kiv::db::TnDMConexao::Atual());
+        if (antes) antes(d, g);
+        base(d, g);
+        if (depois) depois(d, g);
+        tr.Confirmar();
     };
 }
 

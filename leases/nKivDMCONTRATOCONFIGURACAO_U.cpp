@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "Nutildb.h"
+#include "nKivContratoComum.h"
 #include "BaseImobiliaria.h"
 #include "TiposBase.h"
 #include "TiposImobiliaria.h"
@@ -55,6 +56,13 @@ void TnKivDMCONTRATOCONFIGURACAO::DataModuleCreate() {
     TnDMClientDataSet::DataModuleCreate();
     nClientDataSet.LogChanges = false;  // the main dataset keeps no change log
     TnClientDataSet& ds = nClientDataSet;
+    // The lottery agent joins its group in the transaction of the configuration's row.
+    nKivContrato::GravarEmTransacao(
+        ds,
+        [this](TnClientDataSet&, TnGravacao& g) {
+            if (g.operacao != TnOperacaoGravacao::Excluir && loterica()) AtualizaLoterica();
+        },
+        nullptr);
     if (TnField* f = ds.FindField(QStringLiteral("TIPOCOBRANCA"))) f->OnChange.Ligar([this](TnField&) { VerificaTipoCobranca(); });
     if (TnField* f = ds.FindField(QStringLiteral("ENVIACORRESPINQUILINO")))
         f->Definicao.OnChange.Ligar([this](TnField& e) { AlterarCorrespondencias(QStringLiteral("CORRESPINQUILINO"), e.AsString() == u"1"); });
@@ -139,7 +147,6 @@ void TnKivDMCONTRATOCONFIGURACAO::ValidarDado() {
         EnField(Campo(QStringLiteral("CODIGOEMPRESACFGBOLETO")), kBoletoEmBranco);
     if (Campo(QStringLiteral("ENVIACORRESPINQUILINO")).AsString() == u"1" && Campo(QStringLiteral("CORRESPINQUILINO")).DisplayText() == u"E-Doc")
         VerificaEmailCadastrado(QStringLiteral("Inquilino"));
-    if (loterica()) AtualizaLoterica();
     const int escrit = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), contrato = Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger();
     if (nClientDataSet.State() == dsInsert && RetornaTipoProprietario(escrit, contrato) == 1 && RetornaTipoInquilino(escrit, contrato) == 2)
         Campo(QStringLiteral("IRRF")).SetAsString(QStringLiteral("1"));
@@ -173,17 +180,9 @@ void TnKivDMCONTRATOCONFIGURACAO::VerificaEmailCadastrado(const QString& tipoPes
     if (!faltam.isEmpty()) throw kiv::Erro(kSemEmail + faltam);
 }
 
+// The agent joins the lottery agents' group (LCTOSYS "1"), once.
 void TnKivDMCONTRATOCONFIGURACAO::AtualizaLoterica() {
-    const int agente = Campo(QStringLiteral("LOTERICA")).AsInteger();
-    if (agente <= 0) return;
-    const int grupo = int(TTipoGrupoPessoa::Loterica);
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("select CODIGOPESSOAFIN            , TIPOGRUPOPESSOA         from PESSOAGRUPO        where CODIGOPESSOAFIN = "
-                                                 ":PCODIGOPESSOAFIN          and TIPOGRUPOPESSOA = :PCODIGOGRUPO"),
-                                  {{QStringLiteral("PCODIGOPESSOAFIN"), agente}, {QStringLiteral("PCODIGOGRUPO"), grupo}});
-    if (!q->IsEmpty()) return;
-    Nutildb::ExecuteCommand(QStringLiteral("insert into PESSOAGRUPO                (  CODIGOPESSOAFIN                 , TIPOGRUPOPESSOA                 , "
-                                           "LCTOSYS )       values                ( :pCODIGOPESSOAFIN                , :pTIPOGRUPOPESSOA                , :pLCTOSYS )"),
-                            {{QStringLiteral("pCODIGOPESSOAFIN"), agente}, {QStringLiteral("pTIPOGRUPOPESSOA"), grupo}, {QStringLiteral("pLCTOSYS"), QStringLiteral("1")}});
+    nKivContrato::ColocarNoGrupo(Campo(QStringLiteral("LOTERICA")).AsInteger(), TTipoGrupoPessoa::Loterica);
 }
 
 // The owner is the property's responsible owner link (the company is part of the contract's key).

@@ -41,7 +41,9 @@ void TnKivDMCONTRATOFIADOR::nClientDataSetNewRecord(TnClientDataSet& ds) {
     Campo(QStringLiteral("DTLANCAMENTO")).SetAsDate(hoje);
 }
 
-// The guarantor joins the guarantors' group before anything else of the post.
+// The guarantor joins the guarantors' group before anything else of the post, and stays in it
+// when the post is refused afterwards (the group records who was entered as a guarantor): the
+// group row is written as a unit of its own, on purpose outside the row's transaction.
 void TnKivDMCONTRATOFIADOR::nClientDataSetBeforePost(TnClientDataSet& ds) {
     nKivContrato::ColocarNoGrupo(Campo(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), TTipoGrupoPessoa::Fiador);
     TnDMClientDataSet::nClientDataSetBeforePost(ds);

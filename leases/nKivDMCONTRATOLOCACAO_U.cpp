@@ -173,8 +173,8 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
     Campo(QStringLiteral("TIPOGARANTIA")).OnChange.Ligar([this](TnField& f) {
         if (!f.AsString().trimmed().isEmpty()) TiposGarantia(f.AsInteger());
     });
-    // The terms of the amendment and the write of a previous amendment's end (or its
-    // restore after a delete) form one transaction.
+    // The terms of the amendment, the write of a previous amendment's end (or its restore
+    // after a delete) and the audit row of a new amendment form one transaction.
     nKivContrato::GravarEmTransacao(
         ds,
         [this](TnClientDataSet&, TnGravacao& g) {
@@ -182,6 +182,8 @@ void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
                 AlterarDataVigencia(movimentoPendente_->escrit, movimentoPendente_->contrato, movimentoPendente_->aditivo, movimentoPendente_->novoFim);
         },
         [this](TnClientDataSet& d, TnGravacao& g) {
+            // A new amendment is recorded in the audit log with its row: a cancelled one leaves no trace.
+            if (g.operacao == TnOperacaoGravacao::Inserir) nKivContrato::RegistrarLog(Tabela(), d, Chave());
             if (g.operacao != TnOperacaoGravacao::Excluir) return;
             const auto& a = *g.antes;
             const int n = a[size_t(d.FieldByName(QStringLiteral("CODIGOCONTRATOLOCACAO")).Index())].toInt();
@@ -227,7 +229,6 @@ void TnKivDMCONTRATOLOCACAO::ConfigurarAutoValor() {
                                       {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("i"), imovel()}});
         Campo(QStringLiteral("VLRALUGUEL")).SetAsMoney(q->IsEmpty() ? Money() : q->Fields(0).AsMoney());
     }
-    nKivContrato::RegistrarLog(Tabela(), ds, Chave());
 }
 
 void TnKivDMCONTRATOLOCACAO::PegarTaxasADM() {

@@ -88,10 +88,13 @@ void TnKivDMCONTRATO::ValidarProprietario() {
     if (donos == 0) EnField(Campo(QStringLiteral("CODIGOIMOVEL")), kSemProprietario);
 }
 
-void TnKivDMCONTRATO::nClientDataSetAfterPost(TnClientDataSet& ds) {
-    TnDMClientDataSet::nClientDataSetAfterPost(ds);
-    if (Bypass()) return;
-    nKivContrato::ColocarNoGrupo(Campo(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), TTipoGrupoPessoa::Inquilino);
+void TnKivDMCONTRATO::DataModuleCreate() {
+    TnDMClientDataSet::DataModuleCreate();
+    // The tenant joins the tenants' group in the transaction of the contract's row.
+    nKivContrato::GravarEmTransacao(nClientDataSet, nullptr, [this](TnClientDataSet& d, TnGravacao& g) {
+        if (g.operacao == TnOperacaoGravacao::Excluir || Bypass()) return;
+        nKivContrato::ColocarNoGrupo(d.FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), TTipoGrupoPessoa::Inquilino);
+    });
 }
 
 // A contract with terms, receipts or titles goes only through the contract-deletion

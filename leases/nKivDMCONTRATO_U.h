@@ -14,6 +14,7 @@ public:
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
     static void Declarar(TnDeclaracaoTabela& d);
 
+    void DataModuleCreate() override;
     void DepoisConfigurar(TnFormulario& form) override;
     void ConfigurarCampo(TnField* campo) override;
     void ValidarDado() override;
@@ -22,7 +23,6 @@ public:
     static const QString kImovelLocado, kImovelInvalido, kSemProprietario, kExclusaoNaoPermitida;
 
 protected:
-    void nClientDataSetAfterPost(TnClientDataSet& ds) override;
     void nClientDataSetBeforeDelete(TnClientDataSet& ds) override;
 
     void ValidarImovelLocado();

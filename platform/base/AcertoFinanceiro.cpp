@@ -1,28 +1,15 @@
 #include "AcertoFinanceiro.h"
 
+#include "EscopoTransacao.h"
 #include "Erro.h"
 #include "Nutildb.h"
 
+using kiv::db::NaTransacao;
 using kiv::db::Parametros;
 using kiv::db::TnDMConexao;
 
 namespace {
 
-TnDMConexao& Conexao(TnDMConexao* c) { return c ? *c : TnDMConexao::Atual(); }
-
-// Runs the work inside the caller's transaction, or inside one of its own.
-template <class F>
-auto NaTransacao(TnDMConexao& con, F&& trabalho) {
-    con.StartTransaction();  // joins the caller's transaction when one is open
-    try {
-        auto r = trabalho();
-        con.Commit();
-        return r;
-    } catch (...) {
-        con.RollBack();
-        throw;
-    }
-}
 
 bool Existe(TnDMConexao& con, int e, int a) {
     auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) FROM YSTACERTO WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"),
@@ -39,8 +26,8 @@ void ApagarTudo(TnDMConexao& con, int e, int a) {
 
 }  // namespace
 
-bool ExcluirAcerto(int codigoEscrit, int codigoAcerto, TnDMConexao* c) {
-    auto& con = Conexao(c);
+bool ExcluirAcerto(int codigoEscrit, int codigoAcerto, TnDMConexao& c) {
+    auto& con = c;
     return NaTransacao(con, [&] {
         if (!Existe(con, codigoEscrit, codigoAcerto)) return false;
         ApagarTudo(con, codigoEscrit, codigoAcerto);
@@ -49,10 +36,10 @@ bool ExcluirAcerto(int codigoEscrit, int codigoAcerto, TnDMConexao* c) {
 }
 
 bool ExcluirLancamentosAcerto(int codigoEscrit, int codigoAcerto, const std::vector<TItemAcerto>& itens, kiv::Money reducao,
-                              TnDMConexao* c) {
+                              TnDMConexao& c) {
     if (reducao.isNegative())
         throw kiv::Erro(QStringLiteral("O valor a retirar da transação financeira %1 não pode ser negativo.").arg(codigoAcerto));
-    auto& con = Conexao(c);
+    auto& con = c;
     return NaTransacao(con, [&] {
         const int e = codigoEscrit, a = codigoAcerto;
         if (!Existe(con, e, a)) return false;

@@ -16,7 +16,7 @@ struct TItemAcerto {
 };
 
 // Removes the transaction of the company with its lines and links. False when there is none.
-bool ExcluirAcerto(int codigoEscrit, int codigoAcerto, kiv::db::TnDMConexao* con = nullptr);
+bool ExcluirAcerto(int codigoEscrit, int codigoAcerto, kiv::db::TnDMConexao& con);
 
 // Removes from a transaction the lines that post the given items, with their links (the
 // settlement's YSTACERTOCXTT row, the cheque's YSTACERTOCH row). When no line is left the whole
@@ -24,4 +24,4 @@ bool ExcluirAcerto(int codigoEscrit, int codigoAcerto, kiv::db::TnDMConexao* con
 // (VALORACERTO) drops by `reducao` and the rest of it stands. A transaction that does not exist
 // is left alone (false). A negative `reducao` is refused.
 bool ExcluirLancamentosAcerto(int codigoEscrit, int codigoAcerto, const std::vector<TItemAcerto>& itens, kiv::Money reducao,
-                              kiv::db::TnDMConexao* con = nullptr);
+                              kiv::db::TnDMConexao& con);

@@ -9,7 +9,6 @@ using kiv::db::TnDMConexao;
 
 namespace {
 
-TnDMConexao& Conexao(TnDMConexao* c) { return c ? *c : TnDMConexao::Atual(); }
 
 // The ledger accounts of the rental configuration, with the role each plays.
 const std::vector<std::pair<const char*, const char*>>& ContasConfiguracao() {
@@ -35,7 +34,7 @@ void ConferirEmpresa(TnDMConexao& con, int empresa, const QDate& inicio) {
     for (const auto& [coluna, papel] : ContasConfiguracao()) {
         const int conta = cfg->FieldByName(QString::fromLatin1(coluna)).AsInteger();
         try {
-            ValidarContaPlanoEspec(empresa, conta, &con);
+            ValidarContaPlanoEspec(empresa, conta, con);
         } catch (const kiv::Erro& e) {
             throw kiv::Erro(QStringLiteral("Configuração da integração da locação, conta de %1: %2")
                                 .arg(QString::fromUtf8(papel), e.mensagem()));
@@ -57,8 +56,8 @@ QString Nome(int conta, const kiv::db::TnSQLQuery& q) {
 
 }  // namespace
 
-void ValidarIntegracaoDepoisConfigurar(int codigoEscrit, TnDMConexao* c) {
-    auto& con = Conexao(c);
+void ValidarIntegracaoDepoisConfigurar(int codigoEscrit, TnDMConexao& c) {
+    auto& con = c;
     QString sql = QStringLiteral("SELECT CODIGOESCRIT, DATAINICIOUTILYST FROM YSTCFGFINANCEIRO WHERE DATAINICIOUTILYST IS NOT NULL");
     kiv::db::Parametros p;
     if (codigoEscrit > 0) {
@@ -70,19 +69,19 @@ void ValidarIntegracaoDepoisConfigurar(int codigoEscrit, TnDMConexao* c) {
         ConferirEmpresa(con, q->Fields(0).AsInteger(), q->Fields(1).AsDate());
 }
 
-void ValidarIntegracaoExecutar(int codigoEscrit, int codigoContaBanc, TnDMConexao* c) {
-    auto& con = Conexao(c);
+void ValidarIntegracaoExecutar(int codigoEscrit, int codigoContaBanc, TnDMConexao& c) {
+    auto& con = c;
     if (codigoEscrit < 0) throw kiv::Erro(QStringLiteral("Empresa inválida: %1.").arg(codigoEscrit));
     if (codigoContaBanc < 0) throw kiv::Erro(QStringLiteral("Conta bancária inválida: %1.").arg(codigoContaBanc));
     if (codigoEscrit == 0) {
         if (codigoContaBanc > 0)
             throw kiv::Erro(QStringLiteral("Informe a empresa da conta bancária %1.").arg(codigoContaBanc));
-        ValidarIntegracaoDepoisConfigurar(0, &con);
+        ValidarIntegracaoDepoisConfigurar(0, con);
         return;
     }
     auto esc = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) FROM ESCRITORIO WHERE CODIGOESCRIT = :e"), {{"e", codigoEscrit}});
     if (esc->Fields(0).AsInteger() == 0) throw kiv::Erro(QStringLiteral("A empresa %1 não está cadastrada.").arg(codigoEscrit));
-    ValidarIntegracaoDepoisConfigurar(codigoEscrit, &con);
+    ValidarIntegracaoDepoisConfigurar(codigoEscrit, con);
     if (codigoContaBanc == 0) return;
 
     // The company's own bank accounts are those of its person, whose code is the company's.
@@ -108,11 +107,11 @@ void ValidarIntegracaoExecutar(int codigoEscrit, int codigoContaBanc, TnDMConexa
                                        "financeira. Cadastre-a antes de prosseguir.")
                             .arg(codigoContaBanc)
                             .arg(codigoEscrit));
-    ValidarContaAnalitica(razao->Fields(0).AsInteger(), &con);
+    ValidarContaAnalitica(razao->Fields(0).AsInteger(), con);
 }
 
-void ValidarContaAnalitica(int codigoConta, TnDMConexao* c) {
-    auto& con = Conexao(c);
+void ValidarContaAnalitica(int codigoConta, TnDMConexao& c) {
+    auto& con = c;
     if (codigoConta <= 0) throw kiv::Erro(QStringLiteral("Informe a conta do plano de contas."));
     auto q = Conta(con, codigoConta);
     if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("A conta %1 não está cadastrada no plano de contas.").arg(codigoConta));
@@ -121,8 +120,8 @@ void ValidarContaAnalitica(int codigoConta, TnDMConexao* c) {
                             .arg(Nome(codigoConta, *q)));
 }
 
-void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, TnDMConexao* c) {
-    auto& con = Conexao(c);
+void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, TnDMConexao& c) {
+    auto& con = c;
     if (codigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa do plano de contas."));
     if (codigoConta <= 0) throw kiv::Erro(QStringLiteral("Informe a conta do plano de contas."));
     auto q = Conta(con, codigoConta);

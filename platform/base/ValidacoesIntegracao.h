@@ -8,25 +8,25 @@
 // (YSTCFGLOCACAO) must exist. A company without a start date does not integrate, and the
 // gates let its operations go on (nothing of them will be posted).
 //
-// Every function works on `con`, or on the current connection when it is null.
+// Every function works on the connection it is given.
 #include "TnDMConexao.h"
 
 // The financial module is configured for integration: every company whose start date is set
 // has its rental configuration, and the accounts of that configuration are accounts of the
 // company's chart. With a company (> 0), only that company is checked.
-void ValidarIntegracaoDepoisConfigurar(int codigoEscrit = 0, kiv::db::TnDMConexao* con = nullptr);
+void ValidarIntegracaoDepoisConfigurar(int codigoEscrit, kiv::db::TnDMConexao& con);
 
 // Before a run that may post with a bank account. (0, 0): the general configuration only
 // (ValidarIntegracaoDepoisConfigurar). A company: it exists and its configuration is complete.
 // A bank account (> 0): it is a registered account of the company (PESSOACONTABANC of the
 // company's person, whose code is the company's), it is active (ATIVO not '0') and, when the
 // company integrates, it has its ledger account (YSTCONTA with that bank account and company).
-void ValidarIntegracaoExecutar(int codigoEscrit, int codigoContaBanc, kiv::db::TnDMConexao* con = nullptr);
+void ValidarIntegracaoExecutar(int codigoEscrit, int codigoContaBanc, kiv::db::TnDMConexao& con);
 
 // The account exists in the chart of accounts and is analytic (TIPOCONTA 2): it accepts postings.
-void ValidarContaAnalitica(int codigoConta, kiv::db::TnDMConexao* con = nullptr);
+void ValidarContaAnalitica(int codigoConta, kiv::db::TnDMConexao& con);
 
 // The account belongs to the company's chart of accounts: YSTCONTA.CODIGOESCRIT is the company
 // or NULL (the chart shared by every company), and an account of a bank account
 // (CODIGOPESSOACONTA set) is an account of the company's own bank account.
-void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, kiv::db::TnDMConexao* con = nullptr);
+void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, kiv::db::TnDMConexao& con);

@@ -6,10 +6,10 @@
 
 using namespace LocacaoSql;
 
-void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConexao* conexao) {
-    auto& con = Con(conexao);
+void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConexao& conexao) {
+    auto& con = conexao;
     if (codigoPessoa <= 0) throw kiv::Erro(QStringLiteral("Pessoa não informada para o grupo de pessoas."));
-    EmTransacao(con, [&] {
+    kiv::db::NaTransacao(con, [&] {
         auto p = Consultar(con, QStringLiteral("SELECT COUNT(*) FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = :p"), {{"p", codigoPessoa}});
         if (p->Fields(0).AsInteger() == 0) throw kiv::Erro(QStringLiteral("A pessoa %1 não está cadastrada.").arg(codigoPessoa));
         auto g = Consultar(con,
@@ -23,8 +23,8 @@ void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConex
 }
 
 void GravarLog(const QString& tabela, QVariantMap& registro, const QStringList& camposChave, bool inclusao,
-               kiv::db::TnDMConexao* conexao) {
-    auto& con = Con(conexao);
+               kiv::db::TnDMConexao& conexao) {
+    auto& con = conexao;
     if (tabela.trimmed().isEmpty()) throw kiv::Erro(QStringLiteral("Tabela do registro de alterações não informada."));
     const QDateTime agora = con.DataHoraAtual();
     for (auto it = registro.begin(); it != registro.end(); ++it) {
@@ -39,7 +39,7 @@ void GravarLog(const QString& tabela, QVariantMap& registro, const QStringList& 
             if (it.key().compare(c, Qt::CaseInsensitive) == 0) v = it.value();
         chave << v.toString();
     }
-    EmTransacao(con, [&] {
+    kiv::db::NaTransacao(con, [&] {
         Executar(con,
                  QStringLiteral("INSERT INTO LOGALTERACAO (CODIGOLOG, TABELA, CHAVE, OPERACAO, CODIGOUSUARIO, DATAHORA) VALUES "
                                 "(NEXT VALUE FOR G_LOGALTERACAO, :t, :c, :o, :u, :d)"),

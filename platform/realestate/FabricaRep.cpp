@@ -14,7 +14,7 @@ bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin
 }  // namespace
 
 TContrato TContratoRepBanco::Carregar(int e, int codigo) {
-    auto& con = Con(con_);
+    auto& con = con_;
     auto q = Consultar(con,
                        QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.BAIXADO, C.DTBAIXA, P.NOME, P.TIPOINSCFEDERAL "
                                       "FROM CONTRATO C LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
@@ -59,8 +59,8 @@ void TContratoRepBanco::Salvar(TContrato& c) {
     if (c.codigoInquilino <= 0) throw kiv::Erro(QStringLiteral("O contrato %1 não possui inquilino.").arg(c.codigoContrato));
     if (c.baixado && !c.dtBaixa.isValid())
         throw kiv::Erro(QStringLiteral("O contrato %1 está rescindido sem data de rescisão.").arg(c.codigoContrato));
-    auto& con = Con(con_);
-    EmTransacao(con, [&] {
+    auto& con = con_;
+    kiv::db::NaTransacao(con, [&] {
         int codigo = c.codigoContrato;
         if (codigo <= 0)
             codigo = ProximoCodigo(con, QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"),
@@ -87,7 +87,7 @@ void TContratoRepBanco::Salvar(TContrato& c) {
 }
 
 std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
-    auto& con = Con(con_);
+    auto& con = con_;
     auto q = Consultar(con, QStringLiteral("SELECT NEGOCIACAO, REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
                        {{"e", e}, {"i", codigoImovel}});
     if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("O imóvel %1 não está cadastrado na empresa %2.").arg(codigoImovel).arg(e));
@@ -114,7 +114,7 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
                         {{"e", e}, {"i", codigoImovel}});
     const int atual = ct->Fields(0).AsInteger();
     if (atual > 0) {
-        im->setContrato(TContratoRepBanco(&con).Carregar(e, atual));
+        im->setContrato(TContratoRepBanco(con).Carregar(e, atual));
     } else {
         TContrato vazio;
         vazio.codigoEscrit = e;

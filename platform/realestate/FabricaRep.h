@@ -9,7 +9,7 @@
 
 class TContratoRepBanco : public IContratoRep {
 public:
-    explicit TContratoRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TContratoRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
     // CONTRATO with the tenant's name and kind, CONTRATOLOCACAO rows in code order,
     // CONTRATOEVENTOCALC rows in code order, the company's termination-fine event.
     TContrato Carregar(int codigoEscrit, int codigoContrato) override;
@@ -18,23 +18,23 @@ public:
     void Salvar(TContrato& contrato) override;
 
 private:
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };
 
 class TImovelRepBanco : public IImovelRep {
 public:
-    explicit TImovelRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TImovelRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
     // IMOVEL, its open owner links of kind 1 with names (person order) and its current contract.
     std::shared_ptr<TImovel> Carregar(int codigoImovel, int codigoEscrit) override;
 
 private:
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };
 
-// The factory of the receipt domain's repositories, all on one connection (the current one by default).
+// The factory of the receipt domain's repositories, all on the connection it is given.
 class TFabricaRepCds {
 public:
-    explicit TFabricaRepCds(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TFabricaRepCds(kiv::db::TnDMConexao& con) : con_(con) {}
     std::unique_ptr<IImovelRep> CriarImovelRep() const { return std::make_unique<TImovelRepBanco>(con_); }
     std::unique_ptr<IContratoRep> CriarContratoRep() const { return std::make_unique<TContratoRepBanco>(con_); }
     std::unique_ptr<IReciboRep> CriarReciboRep() const { return std::make_unique<TReciboRepBanco>(con_); }
@@ -42,5 +42,5 @@ public:
     std::unique_ptr<IIrrfRep> CriarIrrfRep(int codigoEscrit) const { return std::make_unique<TIrrfRepBanco>(codigoEscrit, con_); }
 
 private:
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };

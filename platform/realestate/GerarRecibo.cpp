@@ -37,7 +37,7 @@ bool NaLista(const QString& lista, int codigo, bool vazioInclui) {
 
 }  // namespace
 
-TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao* con, TCalendario calendario,
+TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao& con, TCalendario calendario,
                                        const IAvaliadorFormulaEvento* avaliador)
     : previa_(previa), con_(con), cal_(std::move(calendario)),
       avaliador_(avaliador ? avaliador : &TAvaliadorFormulaKIV::Padrao()) {}
@@ -52,7 +52,7 @@ bool TnKivDPGerarRecibo::passaFiltro(int imovel) const {
 }
 
 void TnKivDPGerarRecibo::GerarRecibo() {
-    auto& c = Con(con_);
+    auto& c = con_;
     if (CodigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa."));
     if (!Competencia.isValid()) throw kiv::Erro(QStringLiteral("Informe a competência."));
     auto q = Consultar(c,
@@ -61,10 +61,10 @@ void TnKivDPGerarRecibo::GerarRecibo() {
                                       "P.CODIGOIMOVEL = I.CODIGOIMOVEL AND P.TIPOVINCULO = 1 AND (P.BAIXA IS NULL OR P.BAIXA <> '1')) "
                                       "ORDER BY I.CODIGOIMOVEL"),
                        {{"e", CodigoEscrit}});
-    TDadosReciboRepBanco dadosRep(&c);
-    TReciboRepBanco reciboRep(&c);
-    TIrrfRepBanco irrfRep(CodigoEscrit, &c);
-    TImovelRepBanco imovelRep(&c);
+    TDadosReciboRepBanco dadosRep(c);
+    TReciboRepBanco reciboRep(c);
+    TIrrfRepBanco irrfRep(CodigoEscrit, c);
+    TImovelRepBanco imovelRep(c);
     std::optional<TIrrf> tabela;
     const TBuildRecibo build(cal_, avaliador_);
     for (; !q->Eof(); q->Next()) {
@@ -98,14 +98,14 @@ void TnKivDPGerarRecibo::GerarRecibo() {
 
 void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
     if (previa_) throw kiv::Erro(QStringLiteral("A prévia de recibos não grava recibos."));
-    auto& c = Con(con_);
+    auto& c = con_;
     std::vector<TRecibo*> gravados;
     // Joins the caller's transaction when one is open; a rollback undoes the whole nest.
-    c.StartTransaction();
     try {
-        TReciboRepBanco rep(&c);
+        kiv::db::EscopoTransacao tr(c);
+        TReciboRepBanco rep(c);
         rep.lancamentoSistema = true;
-        TServicoBaixaRecibo titulos(&c);
+        TServicoBaixaRecibo titulos(c);
         for (TRecibo* r : lista) {
             if (!r || r->codigoRecibo > 0) continue;
             if (!r->Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
@@ -117,9 +117,8 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
             rep.Salvar(*r, r->seqVariaveis);
             titulos.GravarTitulo(std::vector<TRecibo*>{r});
         }
-        c.Commit();
+        tr.Confirmar();
     } catch (...) {
-        if (c.InTransaction()) c.RollBack();
         // Nothing was kept: the receipts lose the codes the save gave them.
         for (TRecibo* r : gravados) {
             r->codigoRecibo = 0;

@@ -12,7 +12,7 @@
 class TnKivDPGerarRecibo {
 public:
     // With `previa` the generator only builds: GravarRecibo refuses to write.
-    explicit TnKivDPGerarRecibo(bool previa = false, kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = TCalendario::Nacional(),
+    TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao& con, TCalendario calendario = TCalendario::Nacional(),
                                 const IAvaliadorFormulaEvento* avaliador = nullptr);
     // The evaluator of the contracts' calculated events; without one (null) the family's formula
     // engine (TAvaliadorFormulaKIV::Padrao()). A property whose formula is refused is left out
@@ -45,7 +45,7 @@ public:
 private:
     bool passaFiltro(int imovel) const;
     bool previa_;
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
     TCalendario cal_;
     const IAvaliadorFormulaEvento* avaliador_;
     std::vector<std::unique_ptr<TRecibo>> recibos_;

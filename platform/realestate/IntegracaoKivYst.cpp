@@ -77,13 +77,13 @@ QString Macros(TnDMConexao& con, QString texto, int empresa, int recibo, int imo
 }  // namespace
 
 QDate TnIntegracaoKivYst::DataInicio() {
-    auto q = Consultar(Con(con_), QStringLiteral("SELECT DATAINICIOUTILYST FROM YSTCFGFINANCEIRO WHERE CODIGOESCRIT = :e"),
+    auto q = Consultar(con_, QStringLiteral("SELECT DATAINICIOUTILYST FROM YSTCFGFINANCEIRO WHERE CODIGOESCRIT = :e"),
                        {{"e", CodigoEscrit}});
     return q->IsEmpty() ? QDate() : q->Fields(0).AsDate();
 }
 
 bool TnIntegracaoKivYst::ValidarIntegracao() {
-    auto& con = Con(con_);
+    auto& con = con_;
     const size_t antes = ListaMensagens.size();
     if (ModuloIntegracao != 0 && ModuloIntegracao != 51 && ModuloIntegracao != 52)
         mensagem(QStringLiteral("Módulo de integração inválido: %1.").arg(ModuloIntegracao));
@@ -114,7 +114,7 @@ bool TnIntegracaoKivYst::ValidarIntegracao() {
 }
 
 int TnIntegracaoKivYst::GerarIntegracao() {
-    auto& con = Con(con_);
+    auto& con = con_;
     const QDate inicio = DataInicio();
     if (!inicio.isValid() || !DataOperacao.isValid() || DataOperacao < inicio) return 0;
     if (!ValidarIntegracao()) return 0;
@@ -260,6 +260,7 @@ int TnIntegracaoKivYst::GerarIntegracao() {
     }
     if (linhas.empty()) return 0;
 
+    kiv::db::EscopoTransacao tr(con);
     const int acerto = int(ProximoGerador(con, QStringLiteral("G_YSTACERTO")));
     Executar(con,
              QStringLiteral("INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO, MODULOINTEGRACAO, FINALIDADE) "
@@ -290,11 +291,12 @@ int TnIntegracaoKivYst::GerarIntegracao() {
                  QStringLiteral("INSERT INTO YSTACERTOREMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOACERTO) VALUES "
                                 "(:e, :cb, :r, :a)"),
                  {{"e", e}, {"cb", CodigoContaBanc}, {"r", CodigoRemessa}, {"a", acerto}});
+    tr.Confirmar();
     return acerto;
 }
 
 int TnIntegracaoKivYst::ReverterIntegracao() {
-    auto& con = Con(con_);
+    auto& con = con_;
     const int e = CodigoEscrit;
     // What goes: settlements (title, settlement) and cheques per transaction; a transaction
     // named as a whole (remittance, cash) goes entirely.
@@ -360,10 +362,11 @@ int TnIntegracaoKivYst::ReverterIntegracao() {
         return 0;
     }
     // The removal itself belongs to the family's financial transactions (AcertoFinanceiro.h).
+    kiv::db::EscopoTransacao tr(con);
     int removidos = 0;
     for (int a : tocados) {
         if (inteiros.count(a)) {
-            ExcluirAcerto(e, a, &con);
+            ExcluirAcerto(e, a, con);
             ++removidos;
             continue;
         }
@@ -402,8 +405,9 @@ int TnIntegracaoKivYst::ReverterIntegracao() {
                                     "(SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = X.CODIGOESCRIT AND R.CODIGOTITULO = "
                                     "X.CODIGOTITULO AND R.CODIGOTITULOBAIXA = X.CODIGOTITULOBAIXA)"),
                      pa);
-        ExcluirLancamentosAcerto(e, a, itens, menos, &con);
+        ExcluirLancamentosAcerto(e, a, itens, menos, con);
         ++removidos;
     }
+    tr.Confirmar();
     return removidos;
 }

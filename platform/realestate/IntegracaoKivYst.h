@@ -26,7 +26,7 @@ enum TFinalidade : int { fnRecebimento = 1, fnPagamento = 2 };
 
 class TnIntegracaoKivYst {
 public:
-    explicit TnIntegracaoKivYst(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TnIntegracaoKivYst(kiv::db::TnDMConexao& con) : con_(con) {}
 
     int CodigoEscrit = 0;
     int CodigoEscritorio = 0;      // kept for the callers; not used
@@ -63,5 +63,5 @@ public:
 
 private:
     void mensagem(const QString& m, TTipoMensagem t = TTipoMensagem::Erro) { ListaMensagens.push_back({m, t}); }
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };

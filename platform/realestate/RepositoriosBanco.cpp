@@ -46,7 +46,7 @@ TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q) {
 }
 
 TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
-    auto& con = Con(con_);
+    auto& con = con_;
     TDadosRecibo d;
     d.referencia = ref;
     const int e = ref.CodigoEscrit();
@@ -197,7 +197,7 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
 // ---------------------------------------------------------------------------------------------
 
 bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int locacao) {
-    auto& con = Con(con_);
+    auto& con = con_;
     const QString cond = contrato > 0 ? QStringLiteral("CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :l")
                                       : QStringLiteral("CODIGOCONTRATO IS NULL");
     Parametros p{{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"d", ref.Competencia()}};
@@ -213,11 +213,12 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
 }
 
 void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
-    auto& con = Con(con_);
+    auto& con = con_;
     if (!r.Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
     const TReferencia& ref = *r.Referencia();
     const int e = ref.CodigoEscrit();
     r.AtualizarValores();
+    kiv::db::EscopoTransacao tr(con);
     const int codigo = int(ProximoGerador(con, QStringLiteral("G_RECIBO")));
     Executar(con,
              QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
@@ -268,6 +269,7 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
                                 .arg(s)
                                 .arg(ref.CodigoImovel()));
     }
+    tr.Confirmar();
     r.codigoRecibo = codigo;
     for (auto& t : r.Titulos()) t.codigoRecibo = codigo;
 }
@@ -275,7 +277,7 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
 // ---------------------------------------------------------------------------------------------
 
 TIrrf TIrrfRepBanco::carregar(const QString& condicao, const Parametros& p) {
-    auto& con = Con(con_);
+    auto& con = con_;
     TIrrf t;
     auto cab = Consultar(con, QStringLiteral("SELECT FIRST 1 CODIGOIRRF, VALORIGNORADO FROM IRRF ") + condicao, p);
     auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTOIRRF FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
@@ -304,7 +306,7 @@ TIrrf TIrrfRepBanco::TabelaVigente(QDate competencia) {
 std::vector<TBaixaTitulo> TRepasseRepBanco::BaixasDosTitulos(int e, const std::vector<int>& titulos) {
     std::vector<TBaixaTitulo> r;
     if (titulos.empty()) return r;
-    auto q = Consultar(Con(con_),
+    auto q = Consultar(con_,
                        QStringLiteral("SELECT CODIGOTITULO, CODIGOTITULOBAIXA, PAGADORTITULO FROM TITULOSBAIXA "
                                       "WHERE CODIGOESCRIT = :e AND CODIGOTITULO IN (%1) ORDER BY CODIGOTITULO, CODIGOTITULOBAIXA")
                            .arg(ListaInteiros(titulos)),
@@ -319,7 +321,8 @@ void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>&
 }
 
 void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>& vinculos, int conta, int seq, QDate data) {
-    auto& con = Con(con_);
+    auto& con = con_;
+    kiv::db::EscopoTransacao tr(con);
     for (const auto& v : vinculos) {
         // Only a settlement still without a marker is taken: an owner's share is paid out once.
         const auto n = Executar(con,
@@ -341,10 +344,12 @@ void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>&
                   {"s", NuloSeZero(seq)},
                   {"d", NuloSeInvalida(data)}});
     }
+    tr.Confirmar();
 }
 
 int TRepasseRepBanco::desfazer(const QString& condicao, const Parametros& p) {
-    auto& con = Con(con_);
+    auto& con = con_;
+    kiv::db::EscopoTransacao tr(con);
     const auto n = Executar(con,
                             QStringLiteral("UPDATE TITULOSBAIXA B SET PAGADORTITULO = NULL WHERE B.CODIGOESCRIT = :e AND EXISTS "
                                            "(SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = B.CODIGOESCRIT AND "
@@ -352,6 +357,7 @@ int TRepasseRepBanco::desfazer(const QString& condicao, const Parametros& p) {
                                 condicao + QStringLiteral(")"),
                             p);
     Executar(con, QStringLiteral("DELETE FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = :e AND ") + condicao, p);
+    tr.Confirmar();
     return int(n);
 }
 

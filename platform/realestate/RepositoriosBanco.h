@@ -1,6 +1,6 @@
 #pragma once
-// The repositories of the receipt domain over the database. Every writer works
-// inside the caller's transaction (none is opened here).
+// The repositories of the receipt domain over the database. Every writer writes its rows
+// as one unit: inside the caller's transaction when one is open, else in one of its own.
 #include "Repositorios.h"
 
 #include "Nutildb.h"
@@ -11,7 +11,7 @@ TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
 // What a monthly receipt is built from (see Carregar).
 class TDadosReciboRepBanco : public IDadosReciboRep {
 public:
-    explicit TDadosReciboRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TDadosReciboRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
     // - company configuration (EMPRESACONFIGURACAO): standard events and rates;
     // - the amendment in force: of the property's contracts not terminated before the
     //   competence, the amendment (CONTRATOLOCACAO) whose validity touches the month, the
@@ -27,12 +27,12 @@ public:
     TDadosRecibo Carregar(const TReferencia& referencia) override;
 
 private:
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };
 
 class TReciboRepBanco : public IReciboRep {
 public:
-    explicit TReciboRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TReciboRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
     // An ordinary (not termination) receipt of the property and competence for the amendment;
     // for a vacant property (contract 0) one without contract.
     bool ExisteRecibo(const TReferencia& referencia, int codigoContrato, int codigoContratoLocacao) override;
@@ -44,12 +44,12 @@ public:
     bool lancamentoSistema = true;
 
 private:
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };
 
 class TIrrfRepBanco : public IIrrfRep {
 public:
-    TIrrfRepBanco(int codigoEscrit, kiv::db::TnDMConexao* con = nullptr) : escrit_(codigoEscrit), con_(con) {}
+    TIrrfRepBanco(int codigoEscrit, kiv::db::TnDMConexao& con) : escrit_(codigoEscrit), con_(con) {}
     TIrrf UltimaTabela() override;
     // The table in force for a competence: the highest MESANO not after it (highest code on a tie).
     TIrrf TabelaVigente(QDate competencia);
@@ -57,12 +57,12 @@ public:
 private:
     TIrrf carregar(const QString& condicao, const kiv::db::Parametros& p);
     int escrit_;
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };
 
 class TRepasseRepBanco : public IRepasseRep {
 public:
-    explicit TRepasseRepBanco(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TRepasseRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
     std::vector<TBaixaTitulo> BaixasDosTitulos(int codigoEscrit, const std::vector<int>& titulos) override;
     void GravarVinculos(int codigoEscrit, const std::vector<TVinculoRepasse>& vinculos) override;
     // With the remittance's account and item, and the payout date.
@@ -74,5 +74,5 @@ public:
 
 private:
     int desfazer(const QString& condicao, const kiv::db::Parametros& p);
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
 };

@@ -68,12 +68,13 @@ TEventosEmpresa CarregarEventosEmpresa(TnDMConexao& con, int e) {
     return ev;
 }
 
-TnDMConexao& TServicoBaixaRecibo::con() const { return Con(con_); }
+
 
 // ---- titles of new receipts -------------------------------------------------------------------
 
 void TServicoBaixaRecibo::GravarTitulo(const std::vector<TRecibo*>& recibos) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     for (TRecibo* r : recibos) {
         if (!r) continue;
         if (!r->Referencia() || r->codigoRecibo <= 0)
@@ -121,12 +122,14 @@ void TServicoBaixaRecibo::GravarTitulo(const std::vector<TRecibo*>& recibos) {
             if (t.lado == r->Lado() && t.codigoPessoa == pessoa) r->codigoTitulo = t.codigoTitulo;
         }
     }
+    tr.Confirmar();
 }
 
 // ---- payouts ----------------------------------------------------------------------------------
 
 void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TCheque>& cheques) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     if (cheques.size() != 1) throw kiv::Erro(QStringLiteral("Informe um cheque para os títulos a repassar."));
     TCheque& ch = cheques.front();
     const int e = EmpresaDe(titulos, ch.CodigoEscrit);
@@ -142,7 +145,7 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
     if (dup->Fields(0).AsInteger() > 0)
         throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
 
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
     std::vector<int> comBaixa;
     for (int t : codigos) {
@@ -181,14 +184,16 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
         Executar(c, QStringLiteral("INSERT INTO TITULOSCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOTITULO) VALUES (:e, :c, :t)"),
                  {{"e", e}, {"c", ch.CodigoCheque}, {"t", t}});
     rep.GravarVinculos(e, vinculos, ch.CodigoContaBanc, 0, ch.DataEmissao);
+    tr.Confirmar();
 }
 
 int TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     const int e = EmpresaDe(titulos, 0);
     const auto codigos = Distintos(titulos);
     ExigirTitulos(c, e, codigos);
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
     const int seq = int(ProximoGerador(c, QStringLiteral("G_TITULOSCARTEIRA")));
     const auto vinculos = MarcarRepasse(baixas, codigos, TMarcadorRepasse::Carteira, seq);
@@ -203,11 +208,13 @@ int TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos) {
                  {{"e", e}, {"s", seq}, {"t", codigo}, {"p", NuloSeZero(t.codigoPessoa)}, {"d", NuloSeInvalida(d)}, {"v", t.valor}});
     }
     rep.GravarVinculos(e, vinculos, 0, 0, data);
+    tr.Confirmar();
     return seq;
 }
 
 void TServicoBaixaRecibo::GravarRemessa(TRemessa& r) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     if (r.CodigoEscrit <= 0 || r.CodigoContaBanc <= 0)
         throw kiv::Erro(QStringLiteral("Empresa e conta bancária da remessa devem ser informadas."));
     if (r.CodigoRemessa <= 0)
@@ -223,10 +230,12 @@ void TServicoBaixaRecibo::GravarRemessa(TRemessa& r) {
               {"cfg", r.CodigoCfgEmpresaRem},
               {"ds", r.Descricao.left(100)},
               {"d", NuloSeInvalida(r.DataRemessa)}});
+    tr.Confirmar();
 }
 
 void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TPagamento>& pagamentos) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     if (pagamentos.size() != 1) throw kiv::Erro(QStringLiteral("Informe um pagamento para os títulos a repassar."));
     TPagamento& p = pagamentos.front();
     const int e = EmpresaDe(titulos, p.CodigoEscrit);
@@ -234,7 +243,7 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
     const auto codigos = Distintos(titulos);
     ExigirTitulos(c, e, codigos);
     if (p.CodigoRemessa <= 0) throw kiv::Erro(QStringLiteral("Remessa do pagamento não informada."));
-    TRepasseRepBanco rep(&c);
+    TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
     if (p.SeqRemessaDetalhe <= 0)
         p.SeqRemessaDetalhe = ProximoCodigo(c, QStringLiteral("REMESSADET"), QStringLiteral("SEQREMESSADETALHE"),
@@ -282,6 +291,7 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
                   {"tf", t.valorTarifa}});
     }
     rep.GravarVinculos(e, vinculos, p.CodigoContaBanc, p.SeqRemessaDetalhe, p.DataPagamento);
+    tr.Confirmar();
 }
 
 // ---- settlement -------------------------------------------------------------------------------
@@ -295,6 +305,7 @@ void TServicoBaixaRecibo::BaixarRecibo(TRecibo& r, int lado) {
 
 void TServicoBaixaRecibo::BaixarCheque(TRecibo& r) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     baixar(r, TTipoPessoa::Proprietario);
     const int e = r.Referencia()->CodigoEscrit();
     // The cheque that paid the title (the title the settlement landed on, or its origin).
@@ -303,14 +314,15 @@ void TServicoBaixaRecibo::BaixarCheque(TRecibo& r) {
                                       "JOIN YSTCHEQUE Y ON Y.CODIGOESCRIT = T.CODIGOESCRIT AND Y.CODIGOCHEQUE = T.CODIGOCHEQUE "
                                       "WHERE T.CODIGOESCRIT = :e AND T.CODIGOTITULO IN (:t, :o) ORDER BY T.CODIGOCHEQUE DESC"),
                        {{"e", e}, {"t", ultimoTitulo_}, {"o", r.codigoTitulo}});
-    if (q->IsEmpty()) return;
-    TRepasseRepBanco rep(&c);
-    rep.GravarVinculos(e, {{ultimoTitulo_, ultimaBaixa_, TMarcadorRepasse::Cheque, q->Fields(0).AsInteger()}},
-                       q->Fields(2).AsInteger(), 0, q->Fields(1).AsDate());
+    if (!q->IsEmpty())
+        TRepasseRepBanco(c).GravarVinculos(e, {{ultimoTitulo_, ultimaBaixa_, TMarcadorRepasse::Cheque, q->Fields(0).AsInteger()}},
+                                            q->Fields(2).AsInteger(), 0, q->Fields(1).AsDate());
+    tr.Confirmar();
 }
 
 void TServicoBaixaRecibo::baixar(TRecibo& r, TTipoPessoa lado) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     if (!r.Referencia()) throw kiv::Erro(QStringLiteral("O recibo a baixar não possui empresa, imóvel e competência."));
     const TReferencia ref = *r.Referencia();
     const int e = ref.CodigoEscrit();
@@ -428,10 +440,12 @@ void TServicoBaixaRecibo::baixar(TRecibo& r, TTipoPessoa lado) {
                  {{"e", e}, {"t", tituloBaixado}, {"b", codBaixa}, {"s", ++seq}, {"ev", l.codigoEvento}, {"v", l.valor}, {"op", l.operacao}});
     ultimoTitulo_ = tituloBaixado;
     ultimaBaixa_ = codBaixa;
+    tr.Confirmar();
 }
 
 void TServicoBaixaRecibo::ExtornarBaixa(int e, int titulo, int baixa) {
     auto& c = con();
+    kiv::db::EscopoTransacao tr(c);
     auto bq = Consultar(c,
                         QStringLiteral("SELECT PAGADORTITULO FROM TITULOSBAIXA WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND "
                                        "CODIGOTITULOBAIXA = :b"),
@@ -477,6 +491,7 @@ void TServicoBaixaRecibo::ExtornarBaixa(int e, int titulo, int baixa) {
         Executar(c, QStringLiteral("UPDATE TITULOS SET SITUACAO = 0 WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
                  {{"e", e}, {"t", titulo}});
     }
+    tr.Confirmar();
 }
 
 TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa lado, int pessoa) {
@@ -546,9 +561,13 @@ TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa
 // ---- payout state -----------------------------------------------------------------------------
 
 int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo) {
-    auto& c = Con(con_);
+    auto& c = con_;
     if (operacao != 1) throw kiv::Erro(QStringLiteral("Operação de estorno de repasse inválida: %1.").arg(operacao));
-    TRepasseRepBanco rep(&c);
+    return kiv::db::NaTransacao(c, [&] { return desfazerRemessasDoTitulo(c, e, titulo); });
+}
+
+int TTiulosBaixa::desfazerRemessasDoTitulo(TnDMConexao& c, int e, int titulo) {
+    TRepasseRepBanco rep(c);
     auto q = Consultar(c,
                        QStringLiteral("SELECT DISTINCT R.CODIGOCONTABANC, R.CODIGOREPASSE, R.SEQREMESSADETALHE, D.STATUS, "
                                       "CASE WHEN D.CODIGOESCRIT IS NULL THEN 1 ELSE 0 END FROM TITULOSBAIXAREPASSE R "
@@ -581,28 +600,35 @@ int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo) 
 
 int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo, int conta, int remessa, int seq) {
     if (operacao != 1) throw kiv::Erro(QStringLiteral("Operação de estorno de repasse inválida: %1.").arg(operacao));
-    return TRepasseRepBanco(&Con(con_)).DesfazerRemessa(e, conta, remessa, seq, titulo);
+    auto& c = con_;
+    return kiv::db::NaTransacao(c, [&] { return TRepasseRepBanco(c).DesfazerRemessa(e, conta, remessa, seq, titulo); });
 }
 
 int TTiulosBaixa::CancelarCheque(int e, int cheque) {
-    auto& c = Con(con_);
-    const int n = TRepasseRepBanco(&c).DesfazerRepasse(e, TMarcadorRepasse::Cheque, cheque);
+    auto& c = con_;
+    kiv::db::EscopoTransacao tr(c);
+    const int n = TRepasseRepBanco(c).DesfazerRepasse(e, TMarcadorRepasse::Cheque, cheque);
     Executar(c, QStringLiteral("DELETE FROM TITULOSCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
     Executar(c, QStringLiteral("DELETE FROM YSTCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
+    tr.Confirmar();
     return n;
 }
 
 int TTiulosBaixa::CancelarRepasseCarteira(int e, int seq) {
-    auto& c = Con(con_);
-    const int n = TRepasseRepBanco(&c).DesfazerRepasse(e, TMarcadorRepasse::Carteira, seq);
+    auto& c = con_;
+    kiv::db::EscopoTransacao tr(c);
+    const int n = TRepasseRepBanco(c).DesfazerRepasse(e, TMarcadorRepasse::Carteira, seq);
     Executar(c, QStringLiteral("DELETE FROM TITULOSCARTEIRA WHERE CODIGOESCRIT = :e AND SEQ = :s"), {{"e", e}, {"s", seq}});
+    tr.Confirmar();
     return n;
 }
 
 int TTiulosBaixa::CancelarRemessa(int e, int conta, int remessa) {
-    auto& c = Con(con_);
-    const int n = TRepasseRepBanco(&c).DesfazerRemessa(e, conta, remessa, 0, 0);
+    auto& c = con_;
+    kiv::db::EscopoTransacao tr(c);
+    const int n = TRepasseRepBanco(c).DesfazerRemessa(e, conta, remessa, 0, 0);
     Executar(c, QStringLiteral("DELETE FROM REMESSA WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
              {{"e", e}, {"cb", conta}, {"r", remessa}});
+    tr.Confirmar();
     return n;
 }

@@ -66,7 +66,7 @@ struct TRemessa {
 
 class TServicoBaixaRecibo {
 public:
-    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao* con = nullptr, TCalendario calendario = TCalendario::Nacional())
+    explicit TServicoBaixaRecibo(kiv::db::TnDMConexao& con, TCalendario calendario = TCalendario::Nacional())
         : con_(con), cal_(std::move(calendario)) {}
 
     // ---- title writer ----
@@ -113,9 +113,9 @@ public:
     int UltimaBaixa() const { return ultimaBaixa_; }
 
 private:
-    kiv::db::TnDMConexao& con() const;
+    kiv::db::TnDMConexao& con() const { return con_; }
     void baixar(TRecibo& r, TTipoPessoa lado);
-    kiv::db::TnDMConexao* con_;
+    kiv::db::TnDMConexao& con_;
     TCalendario cal_;
     int ultimoTitulo_ = 0;
     int ultimaBaixa_ = 0;
@@ -124,7 +124,7 @@ private:
 // The payout state of title settlements.
 class TTiulosBaixa {
 public:
-    explicit TTiulosBaixa(kiv::db::TnDMConexao* con = nullptr) : con_(con) {}
+    explicit TTiulosBaixa(kiv::db::TnDMConexao& con) : con_(con) {}
     // Takes a remittance payout off the title (operation 1): the links of the title to remittance
     // items that were rejected (STATUS 2) or no longer exist; without such, the link of the only
     // remittance item that paid it. A title paid by several standing remittance items is refused
@@ -143,7 +143,8 @@ public:
     int CancelarRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
 
 private:
-    kiv::db::TnDMConexao* con_;
+    int desfazerRemessasDoTitulo(kiv::db::TnDMConexao& c, int codigoEscrit, int codigoTitulo);
+    kiv::db::TnDMConexao& con_;
 };
 
 // The company's standard events (EMPRESACONFIGURACAO), read.

@@ -47,19 +47,4 @@ QVariant NuloSeZero(int v) { return v == 0 ? QVariant() : QVariant(v); }
 QVariant NuloSeInvalida(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 QVariant Usuario(TnDMConexao& con) { return NuloSeZero(con.CodigoUsuario()); }
 
-void EmTransacao(TnDMConexao& con, const std::function<void()>& trabalho) {
-    if (con.InTransaction()) {
-        trabalho();
-        return;
-    }
-    con.StartTransaction();
-    try {
-        trabalho();
-    } catch (...) {
-        con.RollBack();
-        throw;
-    }
-    con.Commit();
-}
-
 }  // namespace LocacaoSql

@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers shared by the database side of the receipt domain: queries and
-// commands on one connection, generator values, next codes and a guard that
-// writes a unit of work inside the caller's transaction (or its own).
+// commands on one connection, generator values and next codes. A unit of work is
+// written inside a kiv::db::EscopoTransacao.
+#include "EscopoTransacao.h"
 #include "Nutildb.h"
 
 #include "Money.h"
@@ -15,8 +16,6 @@ namespace LocacaoSql {
 using kiv::db::Parametro;
 using kiv::db::Parametros;
 using kiv::db::TnDMConexao;
-
-inline TnDMConexao& Con(TnDMConexao* c) { return c ? *c : TnDMConexao::Atual(); }
 
 std::unique_ptr<kiv::db::TnSQLQuery> Consultar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
 long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p = {});
@@ -36,9 +35,5 @@ QVariant Usuario(TnDMConexao& con);
 std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int empresa, int imovel);
 // A person's registration kind as PESSOAFINANCEIRO stores it (1 natural, 2 legal, 9 other).
 TTipoInscricao InscricaoArmazenada(int armazenado);
-
-// Runs `trabalho` inside the caller's transaction when one is open; otherwise inside a
-// transaction of its own, committed at the end and rolled back (and re-raised) on error.
-void EmTransacao(TnDMConexao& con, const std::function<void()>& trabalho);
 
 }  // namespace LocacaoSql

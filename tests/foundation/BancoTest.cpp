@@ -1,6 +1,7 @@
 // The database services against a real embedded Firebird database.
 #include "BancoDeDados.h"
 #include "BancoTeste.h"
+#include "EscopoTransacao.h"
 #include "Nutildb.h"
 #include "NutilSQL.h"
 #include "TnDMSQLDataSet.h"
@@ -214,6 +215,70 @@ TEST_F(Banco, ErroSemTraducaoTrazOTextoDoMotor) {
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Erro no banco de dados: "))) << e.mensagem().toStdString();
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("TABELA_QUE_NAO_HA"))) << e.mensagem().toStdString();
     }
+}
+
+TEST_F(Banco, EscopoConfirmadoGravaEEscopoAbandonadoDesfaz) {
+    auto inserir = [](int id) { Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (:id)"), {{"id", id}}); };
+    {
+        EscopoTransacao tr(banco.con());
+        EXPECT_TRUE(tr.Proprio());
+        inserir(1);
+        inserir(2);
+        tr.Confirmar();
+        EXPECT_FALSE(banco.con().InTransaction());
+        EXPECT_THROW(tr.Confirmar(), ErroBanco);  // a scope ends once
+    }
+    {
+        EscopoTransacao tr(banco.con());
+        inserir(3);
+    }  // left without Confirmar: rolled back
+    EXPECT_FALSE(banco.con().InTransaction());
+    // An exception passing through the scope rolls its rows back.
+    EXPECT_THROW(kiv::db::NaTransacao(banco.con(),
+                                      [&] {
+                                          inserir(4);
+                                          inserir(1);  // the key is taken
+                                      }),
+                 ErroBanco);
+    EXPECT_FALSE(banco.con().InTransaction());
+    EXPECT_EQ(kiv::db::NaTransacao(banco.con(), [&] { inserir(5); return 7; }), 7);
+    banco.reabrir();
+    EXPECT_EQ(contar(), 3);
+    EXPECT_EQ(contar(QStringLiteral("ID IN (3, 4)")), 0);
+}
+
+TEST_F(Banco, EscopoInternoJuntaSeAoExternoEOFracassoDesfazTudo) {
+    auto inserir = [](int id) { Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (:id)"), {{"id", id}}); };
+    {
+        EscopoTransacao externo(banco.con());
+        inserir(1);
+        {
+            EscopoTransacao interno(banco.con());
+            EXPECT_FALSE(interno.Proprio());
+            inserir(2);
+            interno.Confirmar();  // ends its level only
+        }
+        EXPECT_TRUE(banco.con().InTransaction());
+        EXPECT_EQ(contar(), 2);
+        externo.Confirmar();
+    }
+    banco.reabrir();
+    EXPECT_EQ(contar(), 2);
+    {
+        EscopoTransacao externo(banco.con());
+        inserir(3);
+        try {
+            EscopoTransacao interno(banco.con());
+            inserir(4);
+            throw kiv::Erro(QStringLiteral("recusa"));
+        } catch (const kiv::Erro&) {
+        }
+        // The inner failure undid the whole nest: the caller cannot commit half of it.
+        EXPECT_THROW(externo.Confirmar(), ErroBanco);
+    }
+    EXPECT_FALSE(banco.con().InTransaction());
+    banco.reabrir();
+    EXPECT_EQ(contar(), 2);
 }
 
 TEST_F(Banco, ComandoForaDeTransacaoEConfirmadoNaHora) {

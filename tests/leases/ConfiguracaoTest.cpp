@@ -89,6 +89,20 @@ TEST_F(ConfiguracaoTest, CorrespondenceRulesAndTheLotteryAgentGroupEnteredOnce) 
     EXPECT_TRUE(cfg->Campo("LOTERICA").Required);
 }
 
+TEST_F(ConfiguracaoTest, TheLotteryAgentJoinsItsGroupOnlyWithTheSavedConfiguration) {
+    const char* noGrupo = "SELECT COUNT(*) FROM PESSOAGRUPO WHERE CODIGOPESSOAFIN = 138 AND TIPOGRUPOPESSOA = 12";
+    executar("CREATE EXCEPTION E_TESTE_CFG 'configuração recusada'");
+    executar("CREATE TRIGGER T_TESTE_CFG FOR CONTRATOCONFIGURACAO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_CFG; END");
+    cfg->Digitar("ENVIACORRESPINQUILINO", "1");
+    cfg->Digitar("CORRESPINQUILINO", "4");
+    cfg->Digitar("LOTERICA", "138");
+    EXPECT_FALSE(erro([&] { ds().Post(); }).isEmpty());
+    EXPECT_EQ(inteiro(noGrupo), 0);  // the failed save took the group row with it
+    executar("DROP TRIGGER T_TESTE_CFG");
+    ds().Post();
+    EXPECT_EQ(inteiro(noGrupo), 1);
+}
+
 TEST_F(ConfiguracaoTest, EDocNeedsTheTenantsEmailAndOnlyTheTenantsContactsCount) {
     // Contract 3: tenant 122 has an E-Doc e-mail. Another person's empty E-Doc contact of
     // kind 8 must not refuse it.

@@ -240,6 +240,28 @@ TEST_F(LocacaoTest, ANewAmendmentInsideThePreviousOneMovesItsEndInTheSameTransac
     EXPECT_TRUE(doAditivo(1, "DTVIGFIMANTERIOR").isNull());
 }
 
+TEST_F(LocacaoTest, TheAuditRowOfANewAmendmentIsWrittenWithTheAmendmentOnly) {
+    const char* logs = "SELECT COUNT(*) FROM LOGALTERACAO WHERE TABELA = 'CONTRATOLOCACAO'";
+    const int antes = inteiro(logs);
+    // Cancelled: no trace.
+    novoAditivo("01/01/2026", "31/12/2026");
+    ds().Cancel();
+    EXPECT_EQ(inteiro(logs), antes);
+    // The write fails: the audit row goes with it.
+    executar("CREATE EXCEPTION E_TESTE_LOG 'aditivo recusado'");
+    executar("CREATE TRIGGER T_TESTE_LOG FOR CONTRATOLOCACAO BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_LOG; END");
+    novoAditivo("01/01/2026", "31/12/2026");
+    EXPECT_FALSE(erro([&] { ds().Post(); }).isEmpty());
+    EXPECT_EQ(inteiro(logs), antes);
+    // Saved: one insert row with the amendment's key.
+    executar("DROP TRIGGER T_TESTE_LOG");
+    ds().Post();
+    EXPECT_EQ(inteiro(logs), antes + 1);
+    EXPECT_EQ(valor("SELECT FIRST 1 CHAVE || '|' || OPERACAO FROM LOGALTERACAO WHERE TABELA = 'CONTRATOLOCACAO' ORDER BY CODIGOLOG DESC")
+                  .toString(),
+              "1;95;2|I");
+}
+
 TEST_F(LocacaoTest, TheChecksOfAnAmendmentRefuseWithTheirTextsOnTheirFields) {
     struct Caso { QString campo, texto, campoErro, mensagem; };
     const Caso casos[] = {

@@ -6,8 +6,11 @@
 #include "IntegracaoKivYst.h"
 #include "ServicoBaixaRecibo.h"
 #include "ServicoCalcularRecibo.h"
+#include "EscopoTransacao.h"
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -31,7 +34,7 @@ protected:
     kiv::db::TnDMConexao& con() { return banco_.con(); }
 
     int Gerar(QDate competencia) {
-        TnKivDPGerarRecibo g(false, &con());
+        TnKivDPGerarRecibo g(false, con());
         g.CodigoEscrit = 1;
         g.Competencia = competencia;
         g.GerarRecibo();
@@ -43,12 +46,12 @@ protected:
     // Prices the tenant's receipt for the date (whole balance when nominal is empty) and settles it.
     TRecibo Baixar(int recibo, QDate data, const char* nominal = nullptr, TTipoPessoa lado = TTipoPessoa::Inquilino,
                    int pessoa = 500) {
-        TServicoBaixaRecibo s(&con());
+        TServicoBaixaRecibo s(con());
         TRecibo r = s.CarregarRecibo(1, recibo, lado, pessoa);
         TServicoCalcularRecibo().CalcularRecibo(r, data, nominal ? M(nominal) : kiv::Money());
-        con().StartTransaction();
+        EscopoTransacao tr(con());
         s.BaixarRecibo(r, int(lado));
-        con().Commit();
+        tr.Confirmar();
         ultimoTitulo_ = s.UltimoTitulo();
         ultimaBaixa_ = s.UltimaBaixa();
         return r;
@@ -96,9 +99,9 @@ TEST_P(BaixaCasos, GravaBaixaEventosESituacaoEDesfazSemDeixarNada) {
     } else {
         EXPECT_FALSE(r.tituloAnexado.has_value());
     }
-    con().StartTransaction();
-    TServicoBaixaRecibo(&con()).ExtornarBaixa(1, ultimoTitulo_, ultimaBaixa_);
-    con().Commit();
+    EscopoTransacao tr(con());
+    TServicoBaixaRecibo(con()).ExtornarBaixa(1, ultimoTitulo_, ultimaBaixa_);
+    tr.Confirmar();
     EXPECT_EQ(Retrato(con()), antes);
 }
 
@@ -131,16 +134,16 @@ TEST_F(BaixaBanco, ParcialDepoisOSaldo) {
     // Settled titles refuse another settlement; the first part cannot be reversed before the balance.
     EsperarRecusa([&] { Baixar(reciboMarco_, D(31, 3, 2026), "1.00"); },
                   "O valor nominal (1,00) não pode ser maior que o saldo devedor (0,00).");
-    TServicoBaixaRecibo s(&con());
+    TServicoBaixaRecibo s(con());
     TRecibo r = s.CarregarRecibo(1, reciboMarco_, TTipoPessoa::Inquilino, 500);
     r.Baixa().dataPagamento = D(31, 3, 2026);
     r.Baixa().valorNominal = M("1.00");
     EsperarRecusa([&] { s.BaixarRecibo(r, 2); }, QStringLiteral("O título %1 já está quitado.").arg(primeiro.codigoTitulo).toUtf8().constData());
-    EsperarRecusa([&] { TServicoBaixaRecibo(&con()).ExtornarBaixa(1, parte, 1); }, "estorne antes a baixa do saldo");
+    EsperarRecusa([&] { TServicoBaixaRecibo(con()).ExtornarBaixa(1, parte, 1); }, "estorne antes a baixa do saldo");
 }
 
 TEST_F(BaixaBanco, RecusasDaBaixa) {
-    TServicoBaixaRecibo s(&con());
+    TServicoBaixaRecibo s(con());
     TRecibo r = s.CarregarRecibo(1, reciboMarco_, TTipoPessoa::Inquilino, 500);
     TServicoCalcularRecibo().CalcularRecibo(r, D(28, 2, 2026));
     EsperarRecusa([&] { s.BaixarRecibo(r, 2); }, "anterior à competência do recibo (03/2026)");
@@ -191,10 +194,10 @@ INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-
         std::vector<TTitulo> ts;
         for (int t : titulos) ts.push_back(Titulo(t));
         std::vector<TCheque> cs{Cheque(numero, valor)};
-        con().StartTransaction();
-        TServicoBaixaRecibo(&con()).GravarTitulo(ts, cs);
+        EscopoTransacao tr(con());
+        TServicoBaixaRecibo(con()).GravarTitulo(ts, cs);
         if (integrar) {
-            TnIntegracaoKivYst i(&con());
+            TnIntegracaoKivYst i(con());
             i.CodigoEscrit = 1;
             i.CodigoContaBanc = 1;
             i.CodigoContaContraP = 1111;
@@ -206,7 +209,7 @@ INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-
             EXPECT_GT(i.GerarIntegracao(), 0);
             EXPECT_TRUE(i.ListaMensagens.empty());
         }
-        con().Commit();
+        tr.Confirmar();
         return cs[0].CodigoCheque;
     }
 
@@ -231,16 +234,16 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
     // Cash batch of the March owner title.
     std::vector<TTitulo> cx{Titulo(tituloDono_)};
     cx[0].valor = M("1360.00");
-    con().StartTransaction();
-    const int lote = TServicoBaixaRecibo(&con()).GravarTitulo(cx);
-    TnIntegracaoKivYst caixa(&con());
+    EscopoTransacao tr(con());
+    const int lote = TServicoBaixaRecibo(con()).GravarTitulo(cx);
+    TnIntegracaoKivYst caixa(con());
     caixa.CodigoEscrit = 1;
     caixa.CodigoContaContraP = 1101;
     caixa.DataOperacao = D(16, 4, 2026);
     caixa.Finalidade = fnPagamento;
     caixa.Titulos = {tituloDono_};
     EXPECT_GT(caixa.GerarIntegracao(), 0);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT L.CODIGOCONTA, L.NATUREZA, L.VALOR FROM YSTACERTOLANC L WHERE L.CODIGOCHEQUE IS NULL "
                                            "ORDER BY L.SEQ")),
               (QStringList{QStringLiteral("2101|D|1360.00"), QStringLiteral("1101|C|1360.00")}));
@@ -250,17 +253,17 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
     // Nothing left to pay out: a share is never paid twice.
     std::vector<TTitulo> de_novo{Titulo(900)};
     std::vector<TCheque> ch{Cheque(72, "1.00")};
-    EsperarRecusa([&] { TServicoBaixaRecibo(&con()).GravarTitulo(de_novo, ch); }, "O título 900 não possui baixa pendente de repasse.");
+    EsperarRecusa([&] { TServicoBaixaRecibo(con()).GravarTitulo(de_novo, ch); }, "O título 900 não possui baixa pendente de repasse.");
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTACERTOCH")), 2);
 
-    con().StartTransaction();
-    EXPECT_EQ(TTiulosBaixa(&con()).CancelarCheque(1, c70), 2);
-    TnIntegracaoKivYst rev(&con());
+    EscopoTransacao tr2(con());
+    EXPECT_EQ(TTiulosBaixa(con()).CancelarCheque(1, c70), 2);
+    TnIntegracaoKivYst rev(con());
     rev.CodigoEscrit = 1;
     rev.Finalidade = fnPagamento;
     rev.Titulos = {900};
     EXPECT_EQ(rev.ReverterIntegracao(), 1);
-    con().Commit();
+    tr2.Confirmar();
     EXPECT_EQ(Marcadores(), (QStringList{QStringLiteral("%1|1|1|").arg(tituloDono_) + lotes, QStringLiteral("900|1|null|null"),
                                          QStringLiteral("900|2|null|null"), QStringLiteral("900|3|2|") + c71s}));
     // Cheque 71's posting stands with its own link; cheque 70's is gone with its lines.
@@ -273,13 +276,13 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
 
     // The freed settlements can be paid again; then cancelling the cash batch frees only its own.
     PagarPorCheque({900}, 72, "900.00", false);
-    con().StartTransaction();
-    EXPECT_EQ(TTiulosBaixa(&con()).CancelarRepasseCarteira(1, lote), 1);
-    con().Commit();
+    EscopoTransacao tr3(con());
+    EXPECT_EQ(TTiulosBaixa(con()).CancelarRepasseCarteira(1, lote), 1);
+    tr3.Confirmar();
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(*) FROM TITULOSBAIXA WHERE CODIGOTITULO = 900 AND PAGADORTITULO = 2")),
               QStringLiteral("3"));
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSCARTEIRA")), 0);
-    TnIntegracaoKivYst revCaixa(&con());
+    TnIntegracaoKivYst revCaixa(con());
     revCaixa.CodigoEscrit = 1;
     revCaixa.Finalidade = fnPagamento;
     revCaixa.TitulosBaixa = {tituloDono_};
@@ -290,14 +293,14 @@ TEST_F(RepasseBanco, CancelarChequeRestauraSoOsMarcadoresDele) {
               QStringList{QStringLiteral("100.00|") + c71s});
 
     // A paid-out settlement cannot be reversed.
-    EsperarRecusa([&] { TServicoBaixaRecibo(&con()).ExtornarBaixa(1, 900, 3); }, "já foi repassada");
+    EsperarRecusa([&] { TServicoBaixaRecibo(con()).ExtornarBaixa(1, 900, 3); }, "já foi repassada");
     EXPECT_EQ(antes.size(), 3);  // before any payout: the three settlements, none marked
     for (const auto& l : antes) EXPECT_TRUE(l.endsWith(QStringLiteral("|null|null"))) << l.toStdString();
 }
 
 TEST_F(RepasseBanco, ChequeAntecipadoMarcaABaixaQuandoCompensado) {
     const int abril = Gerar(D(1, 4, 2026));
-    TServicoBaixaRecibo s(&con());
+    TServicoBaixaRecibo s(con());
     TRecibo dono = s.CarregarRecibo(1, abril, TTipoPessoa::Proprietario, 10);
     ASSERT_GT(dono.codigoTitulo, 0);
     EXPECT_EQ(dono.valorNominal, M("1360.00"));
@@ -311,9 +314,9 @@ TEST_F(RepasseBanco, ChequeAntecipadoMarcaABaixaQuandoCompensado) {
     // The cheque is cashed: the settlement is written and carries the cheque's marker.
     dono.Baixa().dataPagamento = D(20, 5, 2026);
     dono.Baixa().valorNominal = dono.getSaldoDevedor();
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     s.BaixarCheque(dono);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT B.VLRPAGO, B.PAGADORTITULO, R.CODIGOREPASSE FROM TITULOSBAIXA B JOIN "
                                            "TITULOSBAIXAREPASSE R ON R.CODIGOESCRIT = B.CODIGOESCRIT AND R.CODIGOTITULO = B.CODIGOTITULO "
                                            "AND R.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA WHERE B.CODIGOTITULO = %1")
@@ -323,9 +326,9 @@ TEST_F(RepasseBanco, ChequeAntecipadoMarcaABaixaQuandoCompensado) {
                                            "ORDER BY CODIGOTITULOBAIXAEVENTO")
                                 .arg(dono.codigoTitulo)),
               (QStringList{QStringLiteral("1|1|1500.00"), QStringLiteral("4|-1|140.00")}));
-    con().StartTransaction();
-    EXPECT_EQ(TTiulosBaixa(&con()).CancelarCheque(1, c80), 1);
-    con().Commit();
+    EscopoTransacao tr2(con());
+    EXPECT_EQ(TTiulosBaixa(con()).CancelarCheque(1, c80), 1);
+    tr2.Confirmar();
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT PAGADORTITULO FROM TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(dono.codigoTitulo)),
               QStringLiteral("null"));
 }
@@ -333,12 +336,12 @@ TEST_F(RepasseBanco, ChequeAntecipadoMarcaABaixaQuandoCompensado) {
 TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
     Sql(con(), QStringLiteral("INSERT INTO CFGEMPRESAREM (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM, CODIGOLEIAUTE) VALUES "
                               "(1, 1, 1, 240)"));
-    TServicoBaixaRecibo s(&con());
+    TServicoBaixaRecibo s(con());
     TRemessa rem;
     rem.CodigoEscrit = 1;
     rem.CodigoContaBanc = 1;
     rem.CodigoCfgEmpresaRem = 1;
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     s.GravarRemessa(rem);
     std::vector<TTitulo> ts{Titulo(tituloDono_), Titulo(900)};
     TPagamento p;
@@ -349,7 +352,7 @@ TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
     p.DataPagamento = D(16, 4, 2026);
     std::vector<TPagamento> ps{p};
     s.GravarTitulo(ts, ps);
-    TnIntegracaoKivYst i(&con());
+    TnIntegracaoKivYst i(con());
     i.CodigoEscrit = 1;
     i.CodigoContaBanc = 1;
     i.CodigoContaContraP = 1111;
@@ -357,20 +360,20 @@ TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
     i.DataOperacao = D(16, 4, 2026);
     i.Finalidade = fnPagamento;
     EXPECT_GT(i.GerarIntegracao(), 0);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT A.VALORACERTO, (SELECT COUNT(*) FROM YSTACERTOCXTT X WHERE X.CODIGOACERTO = "
                                            "A.CODIGOACERTO), (SELECT COUNT(*) FROM YSTACERTOREMESSA R WHERE R.CODIGOACERTO = "
                                            "A.CODIGOACERTO) FROM YSTACERTO A")),
               QStringList{QStringLiteral("2260.00|3|1")});
-    con().StartTransaction();
-    EXPECT_EQ(TTiulosBaixa(&con()).CancelarRemessa(1, 1, rem.CodigoRemessa), 3);
-    TnIntegracaoKivYst rev(&con());
+    EscopoTransacao tr2(con());
+    EXPECT_EQ(TTiulosBaixa(con()).CancelarRemessa(1, 1, rem.CodigoRemessa), 3);
+    TnIntegracaoKivYst rev(con());
     rev.CodigoEscrit = 1;
     rev.CodigoContaBanc = 1;
     rev.CodigoRemessa = rem.CodigoRemessa;
     rev.Finalidade = fnPagamento;
     EXPECT_EQ(rev.ReverterIntegracao(), 1);
-    con().Commit();
+    tr2.Confirmar();
     for (const char* t : {"YSTACERTO", "YSTACERTOLANC", "YSTACERTOCXTT", "YSTACERTOREMESSA", "REMESSA", "REMESSADET", "REMDETTITULOS",
                           "TITULOSBAIXAREPASSE"})
         EXPECT_EQ(Contar(con(), QString::fromLatin1(t)), 0) << t;
@@ -378,12 +381,12 @@ TEST_F(RepasseBanco, RemessaIntegradaEEstornadaPorInteiro) {
 }
 
 TEST_F(RepasseBanco, RemessaRejeitadaDevolveSoOPagamentoRejeitado) {
-    TServicoBaixaRecibo s(&con());
+    TServicoBaixaRecibo s(con());
     TRemessa rem;
     rem.CodigoEscrit = 1;
     rem.CodigoContaBanc = 1;
     rem.Descricao = QStringLiteral("Remessa teste");
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     Sql(con(), QStringLiteral("INSERT INTO CFGEMPRESAREM (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM, CODIGOLEIAUTE) "
                               "VALUES (1, 1, 1, 240)"));
     rem.CodigoCfgEmpresaRem = 1;
@@ -406,17 +409,17 @@ TEST_F(RepasseBanco, RemessaRejeitadaDevolveSoOPagamentoRejeitado) {
     };
     const int seq1 = pagar({900}, "900.00");
     const int seq2 = pagar({tituloDono_}, "1360.00");
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(rem.CodigoRemessa, 1);
     EXPECT_EQ(seq2, seq1 + 1);
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT SEQREMESSADETALHE, CODIGOTITULO, PERCENTUAL FROM REMDETTITULOS ORDER BY 1")),
               (QStringList{QStringLiteral("1|900|100.00"), QStringLiteral("2|%1|100.00").arg(tituloDono_)}));
     // The bank rejects the second payment.
     Sql(con(), QStringLiteral("UPDATE REMESSADET SET STATUS = 2 WHERE SEQREMESSADETALHE = %1").arg(seq2));
-    con().StartTransaction();
-    EXPECT_EQ(TTiulosBaixa(&con()).ExtornarSituacaoTitulosBaixa(1, 1, tituloDono_), 1);
-    EXPECT_EQ(TTiulosBaixa(&con()).ExtornarSituacaoTitulosBaixa(1, 1, 900), 2);  // the only item that paid it
-    con().Commit();
+    EscopoTransacao tr2(con());
+    EXPECT_EQ(TTiulosBaixa(con()).ExtornarSituacaoTitulosBaixa(1, 1, tituloDono_), 1);
+    EXPECT_EQ(TTiulosBaixa(con()).ExtornarSituacaoTitulosBaixa(1, 1, 900), 2);  // the only item that paid it
+    tr2.Confirmar();
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXA WHERE PAGADORTITULO IS NOT NULL")), 0);
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXAREPASSE")), 0);
 }
@@ -440,7 +443,7 @@ TEST_P(IntegracaoCasos, SoPostaAPartirDoInicio) {
         Sql(con(), QStringLiteral("INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '%1')")
                        .arg(QString::fromLatin1(c.inicio)));
     const TRecibo r = Baixar(reciboMarco_, c.pagamento);
-    TnIntegracaoKivYst i(&con());
+    TnIntegracaoKivYst i(con());
     i.CodigoEscrit = 1;
     i.CodigoContaContraP = 1101;
     i.DataOperacao = c.pagamento;
@@ -448,9 +451,9 @@ TEST_P(IntegracaoCasos, SoPostaAPartirDoInicio) {
     i.Finalidade = fnRecebimento;
     i.Titulos = {r.codigoTitulo};
     ASSERT_TRUE(i.ValidarIntegracao());
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     const int acerto = i.GerarIntegracao();
-    con().Commit();
+    tr.Confirmar();
     EXPECT_TRUE(i.ListaMensagens.empty());
     if (!c.posta) {
         EXPECT_EQ(acerto, 0);
@@ -468,15 +471,15 @@ TEST_P(IntegracaoCasos, SoPostaAPartirDoInicio) {
               QStringList{QStringLiteral("%1|1").arg(r.codigoTitulo)});
     // Posting again adds nothing; the settlement cannot be reversed while posted.
     EXPECT_EQ(i.GerarIntegracao(), 0);
-    EsperarRecusa([&] { TServicoBaixaRecibo(&con()).ExtornarBaixa(1, r.codigoTitulo, 1); }, "integrada ao financeiro");
+    EsperarRecusa([&] { TServicoBaixaRecibo(con()).ExtornarBaixa(1, r.codigoTitulo, 1); }, "integrada ao financeiro");
     // Reversal removes exactly what was posted.
-    TnIntegracaoKivYst rev(&con());
+    TnIntegracaoKivYst rev(con());
     rev.CodigoEscrit = 1;
     rev.Finalidade = fnRecebimento;
     rev.Titulos = {r.codigoTitulo};
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     EXPECT_EQ(rev.ReverterIntegracao(), 1);
-    con().Commit();
+    tr2.Confirmar();
     for (const char* t : {"YSTACERTO", "YSTACERTOLANC", "YSTACERTOCXTT"}) EXPECT_EQ(Contar(con(), QString::fromLatin1(t)), 0) << t;
 }
 
@@ -492,21 +495,21 @@ TEST_F(BaixaBanco, ReversaoDeUmaBaixaMantemAsOutrasDaTransacao) {
     const int abril = Gerar(D(1, 4, 2026));
     const TRecibo marco = Baixar(reciboMarco_, D(20, 4, 2026));
     const TRecibo rAbril = Baixar(abril, D(20, 4, 2026));
-    TnIntegracaoKivYst i(&con());
+    TnIntegracaoKivYst i(con());
     i.CodigoEscrit = 1;
     i.CodigoContaContraP = 1101;
     i.DataOperacao = D(20, 4, 2026);
     i.Titulos = {marco.codigoTitulo, rAbril.codigoTitulo};
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     ASSERT_GT(i.GerarIntegracao(), 0);
-    con().Commit();
+    tr.Confirmar();
     const QString total = Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO"));
-    TnIntegracaoKivYst rev(&con());
+    TnIntegracaoKivYst rev(con());
     rev.CodigoEscrit = 1;
     rev.Titulos = {marco.codigoTitulo};
-    con().StartTransaction();
+    EscopoTransacao tr2(con());
     rev.ReverterIntegracao();
-    con().Commit();
+    tr2.Confirmar();
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO")),
               Valor(con(), QStringLiteral("SELECT VLRPAGO FROM TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(rAbril.codigoTitulo)));
     EXPECT_NE(total, Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO")));
@@ -517,7 +520,7 @@ TEST_F(BaixaBanco, ReversaoDeUmaBaixaMantemAsOutrasDaTransacao) {
 
 TEST_F(BaixaBanco, ValidacaoApontaContasQueNaoPodemReceberLancamento) {
     Sql(con(), QStringLiteral("UPDATE YSTCONTA SET TIPOCONTA = 1 WHERE CODIGOCONTA = 3103"));
-    TnIntegracaoKivYst i(&con());
+    TnIntegracaoKivYst i(con());
     i.CodigoEscrit = 1;
     i.CodigoContaContraP = 1;
     i.ModuloIntegracao = 52;
@@ -526,7 +529,7 @@ TEST_F(BaixaBanco, ValidacaoApontaContasQueNaoPodemReceberLancamento) {
     for (const auto& x : i.ListaMensagens) m << x.Mensagem;
     EXPECT_EQ(m, (QStringList{QStringLiteral("A conta 3103 (juros) não é analítica."),
                               QStringLiteral("A conta 1 (conta informada) não é analítica.")}));
-    TnIntegracaoKivYst outra(&con());
+    TnIntegracaoKivYst outra(con());
     outra.CodigoEscrit = 2;
     EXPECT_FALSE(outra.ValidarIntegracao());
     EXPECT_EQ(outra.ListaMensagens.at(0).Mensagem,
@@ -536,18 +539,18 @@ TEST_F(BaixaBanco, ValidacaoApontaContasQueNaoPodemReceberLancamento) {
 // ---- person groups and audit log ----------------------------------------------------------------------
 
 TEST_F(BaixaBanco, GrupoDePessoaEHistoricoDeAlteracoes) {
-    SetGrupoPessoa(501, TTipoGrupoPessoa::Inquilino, &con());
-    SetGrupoPessoa(501, TTipoGrupoPessoa::Inquilino, &con());
-    SetGrupoPessoa(500, TTipoGrupoPessoa::Inquilino, &con());  // keeps its account and origin
+    SetGrupoPessoa(501, TTipoGrupoPessoa::Inquilino, con());
+    SetGrupoPessoa(501, TTipoGrupoPessoa::Inquilino, con());
+    SetGrupoPessoa(500, TTipoGrupoPessoa::Inquilino, con());  // keeps its account and origin
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS, CODIGOCONTA FROM PESSOAGRUPO WHERE "
                                            "TIPOGRUPOPESSOA = 2 ORDER BY 1")),
               (QStringList{QStringLiteral("500|2|0|1201"), QStringLiteral("501|2|1|null")}));
-    EsperarRecusa([&] { SetGrupoPessoa(9999, TTipoGrupoPessoa::Fiador, &con()); }, "A pessoa 9999 não está cadastrada.");
+    EsperarRecusa([&] { SetGrupoPessoa(9999, TTipoGrupoPessoa::Fiador, con()); }, "A pessoa 9999 não está cadastrada.");
 
     con().DefinirUsuario(3, QStringLiteral("ana"));
     QVariantMap linha{{QStringLiteral("CODIGOIMOVEL"), 77}, {QStringLiteral("SEQ"), 4}, {QStringLiteral("CODIGOUSUARIO"), QVariant()},
                       {QStringLiteral("DATAHORAALTER"), QVariant()}};
-    GravarLog(QStringLiteral("LctoFixo"), linha, {QStringLiteral("CODIGOIMOVEL"), QStringLiteral("SEQ")}, true, &con());
+    GravarLog(QStringLiteral("LctoFixo"), linha, {QStringLiteral("CODIGOIMOVEL"), QStringLiteral("SEQ")}, true, con());
     EXPECT_EQ(linha.value(QStringLiteral("CODIGOUSUARIO")).toInt(), 3);
     EXPECT_TRUE(linha.value(QStringLiteral("DATAHORAALTER")).toDateTime().isValid());
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT TABELA, CHAVE, OPERACAO, CODIGOUSUARIO FROM LOGALTERACAO")),

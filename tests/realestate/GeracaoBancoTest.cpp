@@ -4,8 +4,11 @@
 #include "GerarRecibo.h"
 #include "RepositoriosBanco.h"
 #include "ServicoBaixaRecibo.h"
+#include "EscopoTransacao.h"
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -16,7 +19,7 @@ protected:
 
     // Generates a month and saves everything it listed; answers how many receipts it listed.
     int GerarEGravar(QDate competencia) {
-        TnKivDPGerarRecibo g(false, &con());
+        TnKivDPGerarRecibo g(false, con());
         g.CodigoEscrit = 1;
         g.Competencia = competencia;
         g.LimparRecibos();
@@ -62,7 +65,7 @@ TEST_F(GeracaoBanco, GerarDeNovoNaoCriaSegundoRecibo) {
     EXPECT_EQ(GerarEGravar(D(1, 4, 2026)), 1);
 
     // Two lists built before either was saved: the second save is refused and writes nothing.
-    TnKivDPGerarRecibo a(false, &con()), b(false, &con());
+    TnKivDPGerarRecibo a(false, con()), b(false, con());
     for (auto* g : {&a, &b}) {
         g->CodigoEscrit = 1;
         g->Competencia = D(1, 5, 2026);
@@ -84,7 +87,7 @@ INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO
 INSERT INTO CONTRATOCONFIGURACAO (CODIGOESCRIT, CODIGOCONTRATO, ENVIACORRESPINQUILINO, ENDERECO, TIPOCOBRANCA, IRRF, REPASSE, DTREPASSE, VENCIMENTO, CONSIDERA, DTVENCBONIF, DTVENCIMENTO, DTVENCMULTA) VALUES (1, 101, '0', 1, 1, '0', 2, 15, 1, 1, 5, 10, 11);
 INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, DATAHORAALTER) VALUES (1, 77, 1, '1', 20, '2026-03-01', 280, CURRENT_TIMESTAMP)
 )"));
-    TnKivDPGerarRecibo g(false, &con());
+    TnKivDPGerarRecibo g(false, con());
     g.CodigoEscrit = 1;
     g.Competencia = D(1, 3, 2026);
     g.GerarRecibo();
@@ -100,16 +103,16 @@ INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, 
     EXPECT_FALSE(con().InTransaction());
 
     // Inside a caller's transaction the failure undoes the caller's work too.
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     Sql(con(), QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (7, 'antes')"));
     EXPECT_THROW(g.GravarRecibo(lista), kiv::Erro);
-    EXPECT_THROW(con().Commit(), kiv::Erro);
+    EXPECT_THROW(tr.Confirmar(), kiv::Erro);
     EXPECT_EQ(Contar(con(), QStringLiteral("USUARIO WHERE CODIGOUSUARIO = 7")), 0);
     EXPECT_EQ(Contar(con(), QStringLiteral("RECIBO")), 0);
 }
 
 TEST_F(GeracaoBanco, PreviaNaoGrava) {
-    TnKivDPGerarRecibo g(true, &con());
+    TnKivDPGerarRecibo g(true, con());
     g.CodigoEscrit = 1;
     g.Competencia = D(1, 3, 2026);
     g.CodigoImovel = QStringLiteral("77");
@@ -190,15 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The termination receipt of 20/03/2026 with the fine prorated, and no monthly receipt after it.
 TEST_F(GeracaoBanco, ReciboDeRescisao) {
-    TDadosReciboRepBanco dados(&con());
+    TDadosReciboRepBanco dados(con());
     const TReferencia ref(1, 77, D(1, 3, 2026));
     TRecibo r = TBuildRecibo().Gerar(dados.Carregar(ref), TParamentroRecisao(ref, D(20, 3, 2026), true, true));
-    TReciboRepBanco rep(&con());
+    TReciboRepBanco rep(con());
     rep.lancamentoSistema = false;
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     rep.Salvar(r, r.seqVariaveis);
-    TServicoBaixaRecibo(&con()).GravarTitulo(std::vector<TRecibo*>{&r});
-    con().Commit();
+    TServicoBaixaRecibo(con()).GravarTitulo(std::vector<TRecibo*>{&r});
+    tr.Confirmar();
     EXPECT_GT(r.codigoRecibo, 0);
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT VLRALUGUEL, VLRBONIFICADO, VLREPASSE, RESCISAO, LCTSYS FROM RECIBO")),
               QStringList{QStringLiteral("4493.77|4493.77|4397.00|1|0")});

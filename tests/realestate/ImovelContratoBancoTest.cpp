@@ -7,8 +7,11 @@
 #include "FabricaRep.h"
 #include "GerarRecibo.h"
 #include "ServicoBaixaRecibo.h"
+#include "EscopoTransacao.h"
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -73,7 +76,7 @@ protected:
     void SetUp() override { MontarEscritorio(con()); }
     kiv::db::TnDMConexao& con() { return banco_.con(); }
     kiv::teste::BancoTeste banco_;
-    TFabricaRepCds fabrica{&banco_.con()};
+    TFabricaRepCds fabrica{banco_.con()};
 };
 
 TEST_F(ImovelContratoBanco, CarregaImovelComProprietariosEContratoAtual) {
@@ -142,13 +145,13 @@ TEST_F(ImovelContratoBanco, RescisaoGravaContratoRescindidoEReativacaoDesfaz) {
     auto im = fabrica.CriarImovelRep()->Carregar(77, 1);
     const TReferencia ref(1, *im, D(1, 3, 2026));
     TRecibo r = TBuildRecibo().Gerar(fabrica.CriarDadosReciboRep()->Carregar(ref), TParamentroRecisao(ref, D(20, 3, 2026), false, false));
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     fabrica.CriarReciboRep()->Salvar(r, r.seqVariaveis);
-    TServicoBaixaRecibo(&con()).GravarTitulo(std::vector<TRecibo*>{&r});
+    TServicoBaixaRecibo(con()).GravarTitulo(std::vector<TRecibo*>{&r});
     TContrato& c = im->getContrato();
     c.Rescindir(D(20, 3, 2026));
     fabrica.CriarContratoRep()->Salvar(c);
-    con().Commit();
+    tr.Confirmar();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO, DTBAIXA FROM CONTRATO")),
               QStringList{QStringLiteral("100|77|500|1|2026-03-20")});
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT VLRALUGUEL, VLREPASSE, RESCISAO FROM RECIBO")),
@@ -167,9 +170,9 @@ TEST_F(ImovelContratoBanco, RescisaoGravaContratoRescindidoEReativacaoDesfaz) {
 TEST_F(ImovelContratoBanco, SalvarContratoDentroDaTransacaoDoChamadorENovoContrato) {
     TContrato c = fabrica.CriarContratoRep()->Carregar(1, 100);
     c.Rescindir(D(31, 3, 2026));
-    con().StartTransaction();
+    EscopoTransacao tr(con());
     fabrica.CriarContratoRep()->Salvar(c);
-    con().RollBack();
+    tr.Desfazer();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT BAIXADO, DTBAIXA FROM CONTRATO")), QStringList{QStringLiteral("0|null")});
 
     TContrato novo;
@@ -205,7 +208,7 @@ INSERT INTO CONTRATOEVENTOCALC (CODIGOESCRIT, CODIGOCONTRATO, CODIGOEVENTOCALC, 
 
 TEST_F(GeracaoComEventoCalculado, GeraEGravaOsEventosComSuasIncidencias) {
     TAvaliadorTeste av;
-    TnKivDPGerarRecibo g(false, &con(), {}, &av);
+    TnKivDPGerarRecibo g(false, con(), {}, &av);
     g.CodigoEscrit = 1;
     g.Competencia = D(1, 3, 2026);
     g.LimparRecibos();
@@ -242,7 +245,7 @@ TEST_F(GeracaoComEventoCalculado, SemAvaliadorUsaOMotorDeFormulasDaFamilia) {
     for (const bool reposto : {true, false}) {  // the last one saves
         SCOPED_TRACE(reposto ? "avaliador reposto com nulo" : "sem avaliador");
         TAvaliadorTeste av;
-        TnKivDPGerarRecibo g(false, &con());
+        TnKivDPGerarRecibo g(false, con());
         if (reposto) {
             g.setAvaliadorFormula(&av);
             g.setAvaliadorFormula(nullptr);
@@ -282,7 +285,7 @@ TEST_F(GeracaoComEventoCalculado, ComFormulaRecusadaOImovelFicaDeFora) {
         Sql(con(), QStringLiteral("UPDATE CONTRATOEVENTOCALC SET REGRACALCULO = '%1' WHERE CODIGOEVENTOCALC = 1")
                        .arg(QString::fromUtf8(c.formula)));
         TAvaliadorTeste av;
-        TnKivDPGerarRecibo g(false, &con());
+        TnKivDPGerarRecibo g(false, con());
         if (c.doTeste) g.setAvaliadorFormula(&av);
         g.CodigoEscrit = 1;
         g.Competencia = D(1, 3, 2026);

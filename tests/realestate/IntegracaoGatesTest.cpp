@@ -9,10 +9,13 @@
 #include "nDMRegraBaseCalculo_U.h"
 
 #include "Erro.h"
+#include "EscopoTransacao.h"
 
 #include <functional>
 
 using namespace teste;
+
+using kiv::db::EscopoTransacao;
 
 namespace {
 
@@ -53,16 +56,16 @@ const char* const MsgSemConfiguracao =
     "locação (contas e históricos). Configure-a antes de prosseguir.";
 
 Gate Depois(int e) {
-    return [e](kiv::db::TnDMConexao& c) { ValidarIntegracaoDepoisConfigurar(e, &c); };
+    return [e](kiv::db::TnDMConexao& c) { ValidarIntegracaoDepoisConfigurar(e, c); };
 }
 Gate Executar(int e, int b) {
-    return [e, b](kiv::db::TnDMConexao& c) { ValidarIntegracaoExecutar(e, b, &c); };
+    return [e, b](kiv::db::TnDMConexao& c) { ValidarIntegracaoExecutar(e, b, c); };
 }
 Gate Analitica(int conta) {
-    return [conta](kiv::db::TnDMConexao& c) { ValidarContaAnalitica(conta, &c); };
+    return [conta](kiv::db::TnDMConexao& c) { ValidarContaAnalitica(conta, c); };
 }
 Gate Plano(int e, int conta) {
-    return [e, conta](kiv::db::TnDMConexao& c) { ValidarContaPlanoEspec(e, conta, &c); };
+    return [e, conta](kiv::db::TnDMConexao& c) { ValidarContaPlanoEspec(e, conta, c); };
 }
 
 class Gates : public ::testing::TestWithParam<CasoGate> {
@@ -222,9 +225,9 @@ class RemocaoLancamentos : public RemocaoAcerto, public ::testing::WithParamInte
 
 TEST_P(RemocaoLancamentos, TiraSoOQueFoiPedido) {
     const auto& c = GetParam();
-    con().StartTransaction();
-    EXPECT_EQ(ExcluirLancamentosAcerto(1, c.acerto, c.itens, M(c.reducao), &con()), c.inteira);
-    con().Commit();
+    EscopoTransacao tr(con());
+    EXPECT_EQ(ExcluirLancamentosAcerto(1, c.acerto, c.itens, M(c.reducao), con()), c.inteira);
+    tr.Confirmar();
     QStringList r = Retrato();
     r.sort();
     EXPECT_EQ(r, Com(c.resta));
@@ -261,7 +264,7 @@ TEST_F(RemocaoAcerto, ExcluirAcertoLevaLinhasEVinculosSoDaEmpresa) {
     const std::vector<Caso> casos = {{3, true, 6, 2, 1, 0}, {1, true, 2, 0, 1, 0}, {1, false, 2, 0, 1, 0}, {2, true, 0, 0, 0, 0}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.acerto);
-        EXPECT_EQ(ExcluirAcerto(1, c.acerto, &con()), c.existe);
+        EXPECT_EQ(ExcluirAcerto(1, c.acerto, con()), c.existe);
         auto conta = [&](const char* t) {
             return Valor(con(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGOESCRIT = 1").arg(QString::fromLatin1(t))).toInt();
         };
@@ -278,17 +281,17 @@ TEST_F(RemocaoAcerto, ExcluirAcertoLevaLinhasEVinculosSoDaEmpresa) {
 
 TEST_F(RemocaoAcerto, DesfazComATransacaoDoChamador) {
     QStringList antes = Retrato();
-    con().StartTransaction();
-    EXPECT_TRUE(ExcluirAcerto(1, 1, &con()));
-    EXPECT_TRUE(ExcluirLancamentosAcerto(1, 2, {{0, 0, 7}}, M("300.00"), &con()));
+    EscopoTransacao tr(con());
+    EXPECT_TRUE(ExcluirAcerto(1, 1, con()));
+    EXPECT_TRUE(ExcluirLancamentosAcerto(1, 2, {{0, 0, 7}}, M("300.00"), con()));
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTACERTO")), 2);  // 1/3 and company 2's
-    con().RollBack();
+    tr.Desfazer();
     EXPECT_EQ(Retrato(), antes);
 }
 
 TEST_F(RemocaoAcerto, ReducaoNegativaERecusadaSemTocarEmNada) {
     const QStringList antes = Retrato();
-    EXPECT_EQ(Recusa([&] { ExcluirLancamentosAcerto(1, 1, {{900, 1, 0}}, M("-600.00"), &con()); }),
+    EXPECT_EQ(Recusa([&] { ExcluirLancamentosAcerto(1, 1, {{900, 1, 0}}, M("-600.00"), con()); }),
               QStringLiteral("O valor a retirar da transação financeira 1 não pode ser negativo."));
     EXPECT_EQ(Retrato(), antes);
 }

@@ -4,6 +4,7 @@
 #include "Nutildb.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 using kiv::db::TipoColuna;
@@ -481,13 +482,8 @@ void TnClientDataSet::GravarCampo(int i, const QVariant& v) {
 void TnClientDataSet::calcular() {
     if (!OnCalcFields.Atribuido() || estado_ != dsBrowse || !atualLinha()) return;
     calculando_ = true;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
-        calculando_ = false;
-        throw;
-    }
-    calculando_ = false;
+    const auto fim = qScopeGuard([this] { calculando_ = false; });
+    OnCalcFields(*this);
 }
 
 void TnClientDataSet::detalhesSeguem() {

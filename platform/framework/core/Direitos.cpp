@@ -1,6 +1,7 @@
 #include "Direitos.h"
 
 #include "Configuracao.h"
+#include "EscopoTransacao.h"
 #include "Nutildb.h"
 
 #include <QMessageAuthenticationCode>
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QtEndian>
 
+using kiv::db::EscopoTransacao;
 using kiv::db::TnDMConexao;
 
 namespace {
@@ -78,20 +80,15 @@ bool ConferirSenha(const QString& senha, const QString& guardado) {
 void CriarUsuario(TnDMConexao& con, int codigo, const QString& nome, const QString& senha, bool administrador) {
     esquecer();
     const QString hash = GerarHashSenha(senha);
-    con.StartTransaction();
-    try {
-        auto q = Nutildb::ExecutarSQL(con, "SELECT COUNT(*) FROM USUARIO WHERE CODIGOUSUARIO = :c", {{"c", codigo}});
-        if (q->Fields(0).AsInteger() == 0)
-            Nutildb::ExecuteCommand(con, "INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (:c, :n)", {{"c", codigo}, {"n", nome}});
-        Nutildb::ExecuteCommand(con,
-                                "UPDATE OR INSERT INTO USUARIOSENHA (CODIGOUSUARIO, SENHAHASH, ADMINISTRADOR, ATIVO) "
-                                "VALUES (:c, :h, :a, '1') MATCHING (CODIGOUSUARIO)",
-                                {{"c", codigo}, {"h", hash}, {"a", administrador ? "1" : "0"}});
-        con.Commit();
-    } catch (...) {
-        con.RollBack();
-        throw;
-    }
+    EscopoTransacao tr(con);
+    auto q = Nutildb::ExecutarSQL(con, "SELECT COUNT(*) FROM USUARIO WHERE CODIGOUSUARIO = :c", {{"c", codigo}});
+    if (q->Fields(0).AsInteger() == 0)
+        Nutildb::ExecuteCommand(con, "INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (:c, :n)", {{"c", codigo}, {"n", nome}});
+    Nutildb::ExecuteCommand(con,
+                            "UPDATE OR INSERT INTO USUARIOSENHA (CODIGOUSUARIO, SENHAHASH, ADMINISTRADOR, ATIVO) "
+                            "VALUES (:c, :h, :a, '1') MATCHING (CODIGOUSUARIO)",
+                            {{"c", codigo}, {"h", hash}, {"a", administrador ? "1" : "0"}});
+    tr.Confirmar();
 }
 
 void AlterarSenha(TnDMConexao& con, int codigo, const QString& senha) {

@@ -7,6 +7,8 @@
 #include "TnDMSQLDataSet.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <utility>
 
 using kiv::db::Parametros;
 using kiv::db::TnDMConexao;
@@ -76,12 +78,7 @@ void TnDMClientDataSet::Inicializar() {
     if (!decl_.CommandText.isEmpty() && TnDMConexao::TemAtual()) {
         // The columns of the select make the fields (no row is read).
         Parametros p;
-        const QString antes = CondicaoExtra;
-        CondicaoExtra = QStringLiteral("1=0");
-        lendoColunas_ = true;
-        const QString sql = selectComposto(p);
-        lendoColunas_ = false;
-        CondicaoExtra = antes;
+        const QString sql = selectSemFiltro(QStringLiteral("1=0"), p);
         auto q = Nutildb::ExecutarSQL(sql, p);
         ds.CarregarDe(*q);
         ds.Close();
@@ -137,13 +134,12 @@ void TnDMClientDataSet::Inicializar() {
         nClientDataSetBeforePost(d);
     });
     ds.AfterPost.Ligar([this](TnClientDataSet& d) {
+        // The flag belongs to this post only, whatever the module's step below does.
+        const bool inserida = std::exchange(inserindoAoGravar_, false);
         seguirDetalhes();
         nClientDataSetAfterPost(d);
         // An entry form takes the next row at once.
-        if (InserirAposGravar && inserindoAoGravar_ && aberto_ && decl_.TipoForm != ntfConGrid && d.State() == dsBrowse) {
-            inserindoAoGravar_ = false;
-            d.Append();
-        }
+        if (InserirAposGravar && inserida && aberto_ && decl_.TipoForm != ntfConGrid && d.State() == dsBrowse) d.Append();
     });
     ds.AfterCancel.Ligar([this](TnClientDataSet& d) {
         seguirDetalhes();
@@ -631,22 +627,23 @@ void GravarCDS(const QString& tabela, const TnClientDataSet& ds, const QString& 
 }
 }  // namespace Nutildb
 
+// The select of the module with `condicao` in place of the extra condition and outside the
+// selection filter; both are restored on every way out.
+QString TnDMClientDataSet::selectSemFiltro(const QString& condicao, Parametros& p) {
+    const QString antes = CondicaoExtra;
+    CondicaoExtra = condicao;
+    lendoColunas_ = true;
+    const auto restaurar = qScopeGuard([&] {
+        lendoColunas_ = false;
+        CondicaoExtra = antes;
+    });
+    return selectComposto(p);
+}
+
 int TnDMClientDataSet::FetchRegistros(const QString& condicao) {
     if (!aberto_) throw kiv::Erro(QStringLiteral("O módulo %1 não está aberto.").arg(Caption));
     Parametros p;
-    const QString antes = CondicaoExtra;
-    CondicaoExtra = condicao;
-    lendoColunas_ = true;  // outside the selection filter
-    QString sql;
-    try {
-        sql = selectComposto(p);
-    } catch (...) {
-        lendoColunas_ = false;
-        CondicaoExtra = antes;
-        throw;
-    }
-    lendoColunas_ = false;
-    CondicaoExtra = antes;
+    const QString sql = selectSemFiltro(condicao, p);
     auto q = Nutildb::ExecutarSQL(sql, p);
     return nClientDataSet.AcrescentarDe(*q, Chave());
 }

@@ -174,6 +174,7 @@ private:
     bool inserindoAoGravar_ = false;
     void prepararNovo(TnClientDataSet& ds);
     QString selectComposto(kiv::db::Parametros& params) const;
+    QString selectSemFiltro(const QString& condicao, kiv::db::Parametros& params);
     void seguirMaster();
     void seguirDetalhes();
     QStringList camposChave() const;

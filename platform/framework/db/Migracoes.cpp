@@ -1,5 +1,6 @@
 #include "Migracoes.h"
 
+#include "EscopoTransacao.h"
 #include "Nutildb.h"
 
 #include <QDir>
@@ -138,16 +139,11 @@ int Migracoes::Aplicar(TnDMConexao& con, const std::vector<Script>& scripts, con
     for (const auto& s : scripts) {
         if (aplicadas.contains(s.versao)) continue;
         if (progresso) progresso(n, total, s.nome);
-        con.StartTransaction();
-        try {
-            rodar(con, s);
-            Nutildb::ExecuteCommand(con, QStringLiteral("INSERT INTO KIV_VERSAO_SCHEMA (VERSAO, NOME) VALUES (:v, :n)"),
-                                    {{QStringLiteral("v"), s.versao}, {QStringLiteral("n"), s.nome}});
-            con.Commit();
-        } catch (...) {
-            con.RollBack();
-            throw;
-        }
+        EscopoTransacao tr(con);
+        rodar(con, s);
+        Nutildb::ExecuteCommand(con, QStringLiteral("INSERT INTO KIV_VERSAO_SCHEMA (VERSAO, NOME) VALUES (:v, :n)"),
+                                {{QStringLiteral("v"), s.versao}, {QStringLiteral("n"), s.nome}});
+        tr.Confirmar();
         ++n;
     }
     if (progresso) progresso(n, total, QString());
@@ -155,18 +151,13 @@ int Migracoes::Aplicar(TnDMConexao& con, const std::vector<Script>& scripts, con
 }
 
 void Migracoes::Executar(TnDMConexao& con, const std::vector<Script>& scripts, const Progresso& progresso) {
-    con.StartTransaction();
-    try {
-        int n = 0;
-        for (const auto& s : scripts) {
-            if (progresso) progresso(n++, int(scripts.size()), s.nome);
-            rodar(con, s);
-        }
-        con.Commit();
-    } catch (...) {
-        con.RollBack();
-        throw;
+    EscopoTransacao tr(con);
+    int n = 0;
+    for (const auto& s : scripts) {
+        if (progresso) progresso(n++, int(scripts.size()), s.nome);
+        rodar(con, s);
     }
+    tr.Confirmar();
     if (progresso) progresso(int(scripts.size()), int(scripts.size()), QString());
 }
 

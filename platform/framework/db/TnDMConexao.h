@@ -8,6 +8,9 @@
 // refused until the outermost level has ended, so that nothing the caller believes
 // saved is left half-written. Statements run outside a transaction are committed one
 // by one.
+//
+// Code outside this layer does not call StartTransaction/Commit/RollBack itself: it opens
+// a kiv::db::EscopoTransacao (EscopoTransacao.h), which pairs them on every way out.
 
 #include "FbCliente.h"
 

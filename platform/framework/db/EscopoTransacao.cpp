@@ -1,0 +1,25 @@
+#include "EscopoTransacao.h"
+
+#include "Erro.h"
+
+namespace kiv::db {
+
+EscopoTransacao::EscopoTransacao(TnDMConexao& con) : con_(con), proprio_(!con.InTransaction()) { con_.StartTransaction(); }
+
+EscopoTransacao::~EscopoTransacao() {
+    if (!terminado_) con_.RollBack();  // never throws: a cleanup path
+}
+
+void EscopoTransacao::Confirmar() {
+    if (terminado_) throw ErroBanco(QStringLiteral("A transação desta operação já foi encerrada."));
+    terminado_ = true;  // Commit ends the level even when it throws
+    con_.Commit();
+}
+
+void EscopoTransacao::Desfazer() {
+    if (terminado_) return;
+    terminado_ = true;
+    con_.RollBack();
+}
+
+}  // namespace kiv::db
