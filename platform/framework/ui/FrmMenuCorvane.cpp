@@ -299,7 +299,10 @@ void TnFrmMenuCorvane::SetLarguraPainel(int i, int largura) {
 
 void TnFrmMenuCorvane::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ExecutarComando([this] { FormActivate(); });
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ativado_ = true;
+        ExecutarComando([this] { FormActivate(); });
+    }
 }
 
 void TnFrmMenuCorvane::resizeEvent(QResizeEvent* e) {
@@ -310,6 +313,15 @@ void TnFrmMenuCorvane::resizeEvent(QResizeEvent* e) {
 void TnFrmMenuCorvane::showEvent(QShowEvent* e) {
     Inicializar();
     QMainWindow::showEvent(e);
+    // A window manager may show the window without activating it (focus-stealing rules,
+    // a start from a terminal): the first activation's work (the libraries, the menus)
+    // is then done once the window is up, so the user never sees an empty menu bar.
+    if (!ativado_)
+        QTimer::singleShot(0, this, [this] {
+            if (ativado_ || !isVisible()) return;
+            ativado_ = true;
+            ExecutarComando([this] { FormActivate(); });
+        });
 }
 
 void TnFrmMenuCorvane::closeEvent(QCloseEvent* e) {

@@ -116,6 +116,7 @@ private:
     void executarAtalho(const QString& classe, const QString& caption);
 
     bool criado_ = false;
+    bool ativado_ = false;  // activated at least once (or treated as such once shown)
     std::vector<QAction*> logoAcoes_;
     QMdiArea* workspace_ = nullptr;
     std::vector<QLabel*> paineis_;
