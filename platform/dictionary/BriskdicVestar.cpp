@@ -93,6 +93,7 @@ TnDicionarioVestar::TnDicionarioVestar() {
         consulta("CODIGOREMESSA", "Remessa", "TnKivDCREMESSA", "CODIGOESCRIT;CODIGOREMESSA"),
         consulta("CODIGOSERVICONOTA", "Serviço", "TnKivDCNotaServicoSerie", "CODIGOESCRIT;CODIGOSERVICONOTA"),
         {.nome = "CODIGOUSUARIO", .tipo = T::SmallInt, .rotulo = "Usuário"},
+        {.nome = "NUMEROCHEQUEYST", .tipo = T::Inteiro, .rotulo = "Número Cheque"},
     };
 }
 

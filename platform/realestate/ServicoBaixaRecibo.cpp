@@ -1,5 +1,6 @@
 #include "ServicoBaixaRecibo.h"
 
+#include "RepositorioCheques.h"
 #include "RepositoriosBanco.h"
 #include "SqlLocacao.h"
 
@@ -130,20 +131,25 @@ void TServicoBaixaRecibo::GravarTitulo(const std::vector<TRecibo*>& recibos) {
 void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TCheque>& cheques) {
     auto& c = con();
     kiv::db::EscopoTransacao tr(c);
-    if (cheques.size() != 1) throw kiv::Erro(QStringLiteral("Informe um cheque para os títulos a repassar."));
-    TCheque& ch = cheques.front();
-    const int e = EmpresaDe(titulos, ch.CodigoEscrit);
-    ch.CodigoEscrit = e;
+    if (cheques.empty()) throw kiv::Erro(QStringLiteral("Informe um cheque para os títulos a repassar."));
+    const int e = EmpresaDe(titulos, cheques.front().CodigoEscrit);
     const auto codigos = Distintos(titulos);
-    if (ch.Valor.isNegative() || ch.Valor.isZero()) throw kiv::Erro(QStringLiteral("O valor do cheque deve ser maior que zero."));
-    if (ch.NumeroCheque <= 0) throw kiv::Erro(QStringLiteral("O número do cheque deve ser maior que zero."));
     ExigirTitulos(c, e, codigos);
-    auto dup = Consultar(c,
-                         QStringLiteral("SELECT COUNT(*) FROM YSTCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND "
-                                        "NUMEROCHEQUE = :n AND (SITUACAO IS NULL OR SITUACAO <> 5)"),
-                         {{"e", e}, {"cb", ch.CodigoContaBanc}, {"n", ch.NumeroCheque}});
-    if (dup->Fields(0).AsInteger() > 0)
-        throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
+    TChequeRepBanco chq(c);
+    for (size_t i = 0; i < cheques.size(); ++i) {
+        TCheque& ch = cheques[i];
+        ch.CodigoEscrit = e;
+        if (ch.Valor.isNegative() || ch.Valor.isZero()) throw kiv::Erro(QStringLiteral("O valor do cheque deve ser maior que zero."));
+        if (ch.NumeroCheque <= 0) throw kiv::Erro(QStringLiteral("O número do cheque deve ser maior que zero."));
+        bool repetido = chq.NumeroEmUso(e, ch.CodigoContaBanc, ch.NumeroCheque);
+        for (size_t j = 0; j < i; ++j)
+            repetido = repetido || (cheques[j].CodigoContaBanc == ch.CodigoContaBanc && cheques[j].NumeroCheque == ch.NumeroCheque);
+        if (repetido)
+            throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
+        for (int t : ch.Titulos)
+            if (std::find(codigos.begin(), codigos.end(), t) == codigos.end())
+                throw kiv::Erro(QStringLiteral("O título %1 do cheque número %2 não está entre os títulos do repasse.").arg(t).arg(ch.NumeroCheque));
+    }
 
     TRepasseRepBanco rep(c);
     auto baixas = rep.BaixasDosTitulos(e, codigos);
@@ -155,35 +161,17 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
             continue;
         }
         // Paid in advance: must not be linked to another standing cheque.
-        auto q = Consultar(c,
-                           QStringLiteral("SELECT FIRST 1 T.CODIGOCHEQUE FROM TITULOSCHEQUE T JOIN YSTCHEQUE Y ON "
-                                          "Y.CODIGOESCRIT = T.CODIGOESCRIT AND Y.CODIGOCHEQUE = T.CODIGOCHEQUE "
-                                          "WHERE T.CODIGOESCRIT = :e AND T.CODIGOTITULO = :t"),
-                           {{"e", e}, {"t", t}});
-        if (!q->IsEmpty())
-            throw kiv::Erro(QStringLiteral("O título %1 já está vinculado ao cheque %2.").arg(t).arg(q->Fields(0).AsInteger()));
+        if (const int outro = chq.ChequeDoTitulo(e, t))
+            throw kiv::Erro(QStringLiteral("O título %1 já está vinculado ao cheque %2.").arg(t).arg(outro));
     }
-    ch.CodigoCheque = int(ProximoGerador(c, QStringLiteral("G_YSTCHEQUE")));
-    const auto vinculos = MarcarRepasse(baixas, comBaixa, TMarcadorRepasse::Cheque, ch.CodigoCheque);
-    Executar(c,
-             QStringLiteral("INSERT INTO YSTCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, "
-                            "NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, TIPOCHEQUE, CODIGOPESSOAFIN) VALUES (:e, :c, :b, :ag, :cb, "
-                            ":n, :d, :nom, :v, :tp, :p)"),
-             {{"e", e},
-              {"c", ch.CodigoCheque},
-              {"b", ch.CodigoBanco},
-              {"ag", NuloSeZero(ch.CodigoAgenciaBancaria)},
-              {"cb", NuloSeZero(ch.CodigoContaBanc)},
-              {"n", ch.NumeroCheque},
-              {"d", NuloSeInvalida(ch.DataEmissao)},
-              {"nom", ch.Nominal.left(100)},
-              {"v", ch.Valor},
-              {"tp", ch.TipoCheque},
-              {"p", NuloSeZero(ch.CodigoPessoaFin > 0 ? ch.CodigoPessoaFin : e)}});
-    for (int t : codigos)
-        Executar(c, QStringLiteral("INSERT INTO TITULOSCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOTITULO) VALUES (:e, :c, :t)"),
-                 {{"e", e}, {"c", ch.CodigoCheque}, {"t", t}});
-    rep.GravarVinculos(e, vinculos, ch.CodigoContaBanc, 0, ch.DataEmissao);
+    for (TCheque& ch : cheques) ch.CodigoCheque = chq.ProximoCodigoCheque();
+    const int chave = cheques.front().CodigoCheque;
+    const auto vinculos = MarcarRepasse(baixas, comBaixa, TMarcadorRepasse::Cheque, chave);
+    for (const TCheque& ch : cheques) {
+        chq.Inserir(ch, cheques.size() > 1 ? chave : 0);
+        for (int t : ch.Titulos.empty() ? codigos : ch.Titulos) chq.Vincular(e, ch.CodigoCheque, t);
+    }
+    rep.GravarVinculos(e, vinculos, cheques.front().CodigoContaBanc, 0, cheques.front().DataEmissao);
     tr.Confirmar();
 }
 
@@ -203,9 +191,15 @@ int TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos) {
         const QDate d = t.dtEmissao.isValid() ? t.dtEmissao : t.dataReferencia;
         if (!data.isValid()) data = d;
         Executar(c,
-                 QStringLiteral("INSERT INTO TITULOSCARTEIRA (CODIGOESCRIT, SEQ, CODIGOTITULO, CODIGOPESSOAFIN, DATAPAGAMENTO, VALOR) "
-                                "VALUES (:e, :s, :t, :p, :d, :v)"),
-                 {{"e", e}, {"s", seq}, {"t", codigo}, {"p", NuloSeZero(t.codigoPessoa)}, {"d", NuloSeInvalida(d)}, {"v", t.valor}});
+                 QStringLiteral("INSERT INTO TITULOSCARTEIRA (CODIGOESCRIT, SEQ, CODIGOTITULO, CODIGOPESSOAFIN, DATAPAGAMENTO, VALOR, "
+                                "OBSERVACAO) VALUES (:e, :s, :t, :p, :d, :v, :obs)"),
+                 {{"e", e},
+                  {"s", seq},
+                  {"t", codigo},
+                  {"p", NuloSeZero(t.codigoPessoa)},
+                  {"d", NuloSeInvalida(d)},
+                  {"v", t.valor},
+                  {"obs", t.observacao.isEmpty() ? QVariant() : QVariant(t.observacao.left(100))}});
     }
     rep.GravarVinculos(e, vinculos, 0, 0, data);
     tr.Confirmar();
@@ -310,7 +304,7 @@ void TServicoBaixaRecibo::BaixarCheque(TRecibo& r) {
     const int e = r.Referencia()->CodigoEscrit();
     // The cheque that paid the title (the title the settlement landed on, or its origin).
     auto q = Consultar(c,
-                       QStringLiteral("SELECT FIRST 1 T.CODIGOCHEQUE, Y.DATAEMISSAO, Y.CODIGOCONTABANC FROM TITULOSCHEQUE T "
+                       QStringLiteral("SELECT FIRST 1 COALESCE(Y.CODIGOCHEQUEREPASSE, T.CODIGOCHEQUE), Y.DATAEMISSAO, Y.CODIGOCONTABANC FROM TITULOSCHEQUE T "
                                       "JOIN YSTCHEQUE Y ON Y.CODIGOESCRIT = T.CODIGOESCRIT AND Y.CODIGOCHEQUE = T.CODIGOCHEQUE "
                                       "WHERE T.CODIGOESCRIT = :e AND T.CODIGOTITULO IN (:t, :o) ORDER BY T.CODIGOCHEQUE DESC"),
                        {{"e", e}, {"t", ultimoTitulo_}, {"o", r.codigoTitulo}});
@@ -607,9 +601,10 @@ int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo, 
 int TTiulosBaixa::CancelarCheque(int e, int cheque) {
     auto& c = con_;
     kiv::db::EscopoTransacao tr(c);
-    const int n = TRepasseRepBanco(c).DesfazerRepasse(e, TMarcadorRepasse::Cheque, cheque);
-    Executar(c, QStringLiteral("DELETE FROM TITULOSCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
-    Executar(c, QStringLiteral("DELETE FROM YSTCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
+    TChequeRepBanco chq(c);
+    const int chave = chq.ChaveRepasse(e, cheque);
+    const int n = TRepasseRepBanco(c).DesfazerRepasse(e, TMarcadorRepasse::Cheque, chave > 0 ? chave : cheque);
+    for (int ch : chq.ChequesDoRepasse(e, cheque)) chq.Excluir(e, ch);
     tr.Confirmar();
     return n;
 }

@@ -1,0 +1,109 @@
+#pragma once
+// What the owner payout runs (cheques and cash) share: the selection of the payable owner
+// titles, the free amount of a title, the shares of split payouts, the work groups per owner
+// and their grouping into payouts, and the grid helpers of the payout process modules.
+//
+// Rules (docs/repasses.md):
+// - a title is payable when it has a settlement paid in the range that no payout marked;
+//   its amount is the sum of VLRPAGO of its free settlements (no PAGADORTITULO and no
+//   TITULOSBAIXAREPASSE link): exactly what the title writer marks when it is paid;
+// - the split rows of a title (IMOVELPESSOAREPASSE) share that amount by Locacao::Ratear in
+//   account order, so the parts add up to the amount; an owner whose split rows of a title
+//   do not add up to 100 % is left out of the run with a message;
+// - items are ordered by owner name, owner, payout type, split account and title, so the
+//   grouping does not depend on the database's row order.
+#include "Money.h"
+#include "TnDMConexao.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace nKivRepasse {
+
+struct TFiltroRepasse {
+    int codigoEscrit = 0;
+    QDate dataInicial, dataFinal;
+    QString tipos;          // "pGerarTipoRepasse": ticked payout types, "0;3"
+    QString proprietarios;  // "pCodigoProprietario": owner codes, "10;20-30"
+};
+
+struct TTituloTemp;
+
+// One row of the selection: a title, or a title and one split account.
+struct TDadosRecibo {
+    int CODIGOPESSOAFIN = 0;
+    int ContaBancaria = 0;       // split account, 0 when none
+    int CodigoRecibo = 0;
+    int CodigoImovel = 0;
+    int CodigoTitulo = 0;
+    kiv::Decimal6 Porcentagem;   // share in percent (100 without split rows)
+    int TipoRepasse = 0;
+    kiv::Money ValorRepasse;     // the title's free amount (the whole title, not the share)
+    kiv::Money Parte;            // this item's share of it
+    QString Nominal;             // payee (cheque run)
+    int Repasse = -1;            // index of the payout object the item belongs to
+};
+
+// The items of one owner.
+struct TTituloTemp {
+    int CodigoEscrit = 0;
+    int CODIGOPESSOAFIN = 0;
+    QString Nome;
+    QDate DataVencimento;        // due date of the owner's first title
+    std::vector<TDadosRecibo> FDados;
+};
+
+// A cheque (cheque run) or a payment (cash run): the items it pays and their total.
+struct TRepasseTemp {
+    int Identidade = 0;          // unique within a run (the grid's hashCode)
+    int Grupo = 0;               // index of its TTituloTemp
+    kiv::Money Valor;
+    int TipoRepasse = 0;         // of its first item
+    QString Nominal;             // of its first item
+    std::vector<int> Itens;      // indexes into the group's FDados
+    // Cheques that share a title with this one form one payout; all carry the same Pagamento.
+    int Pagamento = 0;
+};
+
+class TSelecaoRepasse {
+public:
+    // The title selection statement: company and dates as values the code wrote, the two
+    // list parameters through the interval filter.
+    static QString GerarSQLTitulos(const TFiltroRepasse& f);
+    // Runs the selection and builds the groups; owners left out are named in Avisos.
+    void CarregarContratos(kiv::db::TnDMConexao& con, const TFiltroRepasse& f);
+    // Cheque run: a new cheque at each change of split account for types 3 and 4, and at an
+    // account change that comes with a new non-split type; payouts joined by shared titles.
+    void ProcessarCheques();
+    // Cash run: one payment per owner.
+    void ProcessarRepasses();
+
+    std::vector<TTituloTemp> FListaTitulos;
+    std::vector<TRepasseTemp> Repasses;
+    QStringList Avisos;
+
+    const TRepasseTemp* Repasse(int identidade) const;
+    // Distinct titles of a payout object, in item order.
+    std::vector<int> Titulos(const TRepasseTemp& r) const;
+    const TTituloTemp& Grupo(const TRepasseTemp& r) const { return FListaTitulos.at(size_t(r.Grupo)); }
+};
+
+// The free amount of a title: VLRPAGO x OPERACAO x -1 over its settlements without payout.
+kiv::Money ValorLivreTitulo(kiv::db::TnDMConexao& con, int codigoEscrit, int codigoTitulo);
+
+// The selected company (selection parameter CODIGOESCRIT), empty when none.
+QString EmpresaSelecionada();
+// Applies a dictionary entry to a work field (nothing when the dictionary lacks it).
+void AplicarDic(TnField& campo, const QString& entrada);
+// The lookup condition of the company's own bank accounts (the company as an integer).
+QString FiltroContasEmpresa(const QString& textoEmpresa);
+// The mark inverted ("1" becomes "0", anything else "1").
+QString Inverso(const QString& marca);
+// Inverts the mark of every row of `ds` whose field `campo` equals the current row's (all
+// rows when `campo` is empty); the cursor returns to its row.
+void InverterGrupo(TnClientDataSet& ds, const QString& marca, const QString& campo);
+
+}  // namespace nKivRepasse
