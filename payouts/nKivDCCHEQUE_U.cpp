@@ -20,7 +20,7 @@ void TnKivDCCHEQUE::Declarar(TnDeclaracaoTabela& d) {
     d.Campo("NUMEROCHEQUE").Dicionario("NUMEROCHEQUEYST").Rotulo("Número Cheque");
     d.Campo("DATAEMISSAO").Dicionario("DICDATA").Rotulo("Data Emissão");
     d.Campo("NOMINAL").Dicionario("DICSTR100").Rotulo("Nominal à");
-    d.Campo("VALOR").Dicionario("DICVALOR");
+    d.Campo("VALOR").Dicionario("DICVALOR").Rotulo("Valor");
     d.Campo("SITUACAO").Dicionario("SITUACAOCHEQUE");
 }
 

@@ -23,12 +23,12 @@ void TnKivDMCHEQUE::Declarar(TnDeclaracaoTabela& d) {
     d.Campo("NUMEROCHEQUE").Dicionario("NUMEROCHEQUEYST").Rotulo("Número Cheque").Obrigatorio();
     d.Campo("DATAEMISSAO").Dicionario("DICDATA").Rotulo("Data Emissão");
     d.Campo("NOMINAL").Dicionario("DICSTR100").Rotulo("Nominal à");
-    d.Campo("VALOR").Dicionario("DICVALOR");
+    d.Campo("VALOR").Dicionario("DICVALOR").Rotulo("Valor");
     d.Campo("SITUACAO").Dicionario("SITUACAOCHEQUE");
     d.Campo("TIPOCHEQUE").Dicionario("TIPOCHEQUE").Obrigatorio();
-    d.Campo("NRCONTABANC").Dicionario("DICSTR15");
-    d.Campo("DGCONTABANC").Dicionario("DICSTR10");
-    d.Campo("DATAPREVISAO").Dicionario("DICDATA");
+    d.Campo("NRCONTABANC").Dicionario("DICSTR15").Rotulo("Número Conta");
+    d.Campo("DGCONTABANC").Dicionario("DICSTR10").Rotulo("Dígito Conta");
+    d.Campo("DATAPREVISAO").Dicionario("DICDATA").Rotulo("Data Previsão");
     d.Campo("STATUSCHEQUE").Dicionario("STATUSCHEQUE");
     d.Campo("CODIGOPESSOAFIN").Visivel(false);
 }
