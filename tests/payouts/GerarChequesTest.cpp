@@ -268,3 +268,34 @@ TEST_F(GerarCheques, EntradasRecusadasNaoGravamNada) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GerarCheques, ChequesDeContasDoRateioSaoUmRepasse) {
+    Dono(10, 78, 4);
+    Rateio(10, 78, 5, "50");
+    Rateio(10, 78, 7, "50");
+    TituloDono(2000, 10, 78, "1000.00");
+    Abrir();
+    ASSERT_TRUE(Executar());
+    ASSERT_EQ(Valores(dp->nClientDataSet, QStringLiteral("VALORREPASSE")),
+              (QStringList{QStringLiteral("1360.00"), QStringLiteral("500.00"), QStringLiteral("500.00")}));
+    Marcar(dp, {2});  // one split cheque marks the other: they share the title
+    EXPECT_EQ(dp->ContarMarcados(QStringLiteral("GerarCheque")), 2);
+    ASSERT_TRUE(dp->Gravar()) << Erros().join(" / ").toStdString();
+    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT Y.NUMEROCHEQUE, Y.VALOR, T.CODIGOTITULO FROM YSTCHEQUE Y JOIN TITULOSCHEQUE T ON "
+                                           "T.CODIGOESCRIT = Y.CODIGOESCRIT AND T.CODIGOCHEQUE = Y.CODIGOCHEQUE ORDER BY 1")),
+              (QStringList{QStringLiteral("101|500.00|2000"), QStringLiteral("102|500.00|2000")}));
+    EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXAREPASSE WHERE CODIGOTITULO = 2000")), 1);
+    EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(DISTINCT CODIGOLOTE) FROM LOTECHEQUE")), QStringLiteral("1"));
+    EXPECT_EQ(Valores(dp->nClientDataSet, QStringLiteral("VALORREPASSE")), QStringList{QStringLiteral("1360.00")});
+}
+
+TEST_F(GerarCheques, FiltroDasContasLevaAEmpresaComoNumero) {
+    Abrir();
+    EXPECT_EQ(dp->FiltroParametro(QStringLiteral("pCodigoContaBanc")), QStringLiteral("CODIGOPESSOAFIN = 1"));
+    dp->Item("pCodigoEscrit").SetAsString(QStringLiteral("1 OR 1=1"));
+    EXPECT_EQ(dp->FiltroParametro(QStringLiteral("pCodigoContaBanc")), QStringLiteral("CODIGOPESSOAFIN = 0"));
+}
+
+}  // namespace
