@@ -40,7 +40,7 @@ void TnKivDPBaixarCheque::DataModuleCreate() {
     p.Adicionar({.alias = "pDataBaixa", .caption = "Data Baixa", .posicao = 8, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data,
                  .obrigatorio = true, .hint = "Informe a data da baixa dos cheques"});
     p.Adicionar({.alias = "pTipRepasse", .caption = "Tipo Repasse", .posicao = 9, .ctrl = ntcCheckListBox,
-                 .nomesValores = "Carteira=0;Cheque=1;Depósito=2;Rateio Depósito=3;Rateio Cheque=4"});
+                 .nomesValores = "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"});
 
     auto& ds = nClientDataSet;
     AplicarDic(ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")), QStringLiteral("CodigoEscrit"));

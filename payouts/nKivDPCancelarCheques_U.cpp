@@ -31,7 +31,7 @@ void TnKivDPCancelarCheques::DataModuleCreate() {
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
+    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
     p.Adicionar({.alias = "pCodigoContaBanc", .caption = "Conta Bancária", .posicao = 3, .grupo = "Parâmetros", .dicionario = "CODIGOCONTABANC",
                  .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = "Informe o banco/conta dos cheques"});

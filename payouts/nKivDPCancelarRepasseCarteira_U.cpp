@@ -31,7 +31,7 @@ void TnKivDPCancelarRepasseCarteira::DataModuleCreate() {
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
+    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
     p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 5, .dicionario = "CODIGOPROPRIETARIO",
                  .hint = "Informe o código do proprietário do pagamento", .multiSelecao = true});

@@ -33,7 +33,7 @@ void TnKivDPGerarCheques::DataModuleCreate() {
                  .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
+    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
     p.Adicionar({.alias = "pDataEmissao", .caption = "Data Emissão", .posicao = 3, .grupo = "Parâmetros Emissão", .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Informe a data de emissão dos cheques"});
@@ -46,7 +46,7 @@ void TnKivDPGerarCheques::DataModuleCreate() {
     p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 7, .dicionario = "CODIGOPROPRIETARIO",
                  .hint = "Informe o código do proprietário que deseja fazer o pagamento", .multiSelecao = true});
     p.Adicionar({.alias = "pGerarTipoRepasse", .caption = "Gerar", .posicao = 8, .ctrl = ntcCheckListBox,
-                 .nomesValores = "Carteira=0;Cheque=1;Depósito=2;Rateio Depósito=3;Rateio Cheque=4"});
+                 .nomesValores = "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"});
     p.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) {
         if (i.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) getMaxNrCheque();
     });

@@ -31,7 +31,7 @@ void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
                  .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
+    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
                  .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
     p.Adicionar({.alias = "pDataPagamento", .caption = "Data Pagamento", .posicao = 3, .grupo = "Demais Informações",
                  .dicionario = "DICDATA", .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Informe a data de pagamento"});
@@ -40,7 +40,7 @@ void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
     p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 5, .dicionario = "CODIGOPROPRIETARIO",
                  .hint = "Informe o código do proprietário que deseja fazer o pagamento", .multiSelecao = true});
     p.Adicionar({.alias = "pGerarTipoRepasse", .caption = "Gerar", .posicao = 6, .ctrl = ntcCheckListBox,
-                 .nomesValores = "Carteira=0;Cheque=1;Depósito=2;Rateio Depósito=3;Rateio Cheque=4"});
+                 .nomesValores = "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"});
     npqPowerParamYst = &AdicionarConjuntoParametros(QStringLiteral("Integração Financeiro"));
     npqPowerParamYst->Adicionar({.alias = "pCodigoContaCaixa", .caption = "Conta Caixa", .posicao = 0, .dicionario = "CodigoConta",
                                  .tipo = TnTipoCampo::Inteiro});
