@@ -20,7 +20,7 @@ void TnKivDPBaixarCheque::GerarPrincAction(TnListaAcoes& lista, const TnExecutar
 }
 
 void TnKivDPBaixarCheque::DataModuleCreate() {
-    TnDMPowerParamTab::DataModuleCreate();
+    TnKivDPBaseRepasse::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Baixa Titulos pelos Cheques");
     auto& p = npqPowerParam;
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 1, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro, .obrigatorio = true,
@@ -63,40 +63,16 @@ void TnKivDPBaixarCheque::DataModuleCreate() {
     v.DisplayLabel = QStringLiteral("Valor");
     v.DisplayFormat = QStringLiteral("#,##0.00");
     ds.AdicionarInteiro(QStringLiteral("TipoRepasse")).DisplayLabel = QStringLiteral("Tipo Repasse");
-    auto& m = ds.AdicionarMarca(kMarca);
-    AplicarDic(m, QStringLiteral("DICSIMNAO"));
-    m.DisplayLabel = QStringLiteral("Baixa Título");
+    AdicionarMarcaGrade(QStringLiteral("Baixa Título"));
     for (const char* n : {"CODIGOIMOVEL", "CODIGORECIBO", "CODIGOPESSOAFIN"}) ds.AdicionarInteiro(QString::fromLatin1(n)).Visible = false;
     for (const char* n : {"DTREFERENCIA", "DTVENCIMENTO", "DTVENCBONIF", "DTVENCMULT"}) ds.AdicionarData(QString::fromLatin1(n)).Visible = false;
     ds.CreateDataSet();
-    SetMsgExibir(true);
-    SetDBGridOrdenar(true);
-    SetDBGridReadOnly(true);
-    SetPesquisa(true);
-    if (auto* a = AcaoFormulario(QStringLiteral("Cancelar"))) a->Visible = false;
-    if (auto* a = AcaoFormulario(QStringLiteral("Gravar"))) a->Visible = true;
-}
-
-void TnKivDPBaixarCheque::npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) != 0) return;
-    def.LinkKeyFields = QStringLiteral("CodigoEscrit;CODIGOCONTABANC");
-    def.LinkLookupKeyFields = QStringLiteral("CODIGOPESSOAFIN;CODIGOCONTABANC");
-}
-
-void TnKivDPBaixarCheque::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) filtro = FiltroContasEmpresa(Param("pCodigoEscrit"));
+    ConfigurarGrade(true);
 }
 
 void TnKivDPBaixarCheque::DepoisConfigurar(TnFormPowerParam& form) {
-    TnDMPowerParamTab::DepoisConfigurar(form);
-    auto* aba = CriarTab(QStringLiteral("Baixar Cheques"));
-    if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
-        FBtnSelTodos->Enabled = false;
-    }
-    Item("pCodigoEscrit").Visible = false;
-    ColocarGrade(aba);
+    TnKivDPBaseRepasse::DepoisConfigurar(form);
+    CriarAbaDaGrade(QStringLiteral("Baixar Cheques"));
 }
 
 void TnKivDPBaixarCheque::CarregarParametros() {
@@ -112,23 +88,12 @@ void TnKivDPBaixarCheque::CarregarParametros() {
 }
 
 void TnKivDPBaixarCheque::Executar() {
-    TnDMPowerParamTab::Executar();
-    auto& ds = nClientDataSet;
-    ds.DisableControls();
-    ds.EmptyDataSet();
-    try {
+    TnKivDPBaseRepasse::Executar();
+    CarregarGrade([this] {
         CarregarParametros();
         CarregarDados();
-    } catch (...) {
-        ds.EnableControls();
-        SetTemAlteracao(false);
-        throw;
-    }
-    if (ds.IsEmpty()) Msg(ntMsgInformacao, QStringLiteral("Nenhum título em aberto pago por cheque no período."));
-    if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
-    ds.First();
-    ds.EnableControls();
-    SetTemAlteracao(false);
+    });
+    if (nClientDataSet.IsEmpty()) Msg(ntMsgInformacao, QStringLiteral("Nenhum título em aberto pago por cheque no período."));
 }
 
 void TnKivDPBaixarCheque::CarregarDados() {
@@ -183,25 +148,8 @@ bool TnKivDPBaixarCheque::VerificaBaixa(int titulo) {
     return q->FieldByName(QStringLiteral("QTDE")).AsInteger() > 0;
 }
 
-void TnKivDPBaixarCheque::nDBGridKeyDown(int tecla, int shift) {
-    if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QStringLiteral("CODIGOLOTE"));
-    SetTemAlteracao(true);
-}
-
-void TnKivDPBaixarCheque::actSelTodosRecibos() {
-    if (nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QString());
-    SetTemAlteracao(true);
-}
-
-void TnKivDPBaixarCheque::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kMarca).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
-}
-
 void TnKivDPBaixarCheque::actGravarExecute() {
-    TnDMPowerParamTab::actGravarExecute();
+    TnKivDPBaseRepasse::actGravarExecute();
     auto& ds = nClientDataSet;
     auto& con = kiv::db::TnDMConexao::Atual();
     const int linha = ds.RecNo();
@@ -210,7 +158,7 @@ void TnKivDPBaixarCheque::actGravarExecute() {
         kiv::db::EscopoTransacao tr(con);
         TServicoBaixaRecibo servico(con);
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            if (ds.FieldByName(kMarca).AsString() != QLatin1String("1")) continue;
+            if (!Marcada()) continue;
             const int titulo = ds.FieldByName(QStringLiteral("CODIGOTITULO")).AsInteger();
             baixados.push_back(titulo);
             // A title listed on two rows (two cheques) is settled once.

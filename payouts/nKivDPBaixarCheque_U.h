@@ -5,30 +5,23 @@
 // rows, settles each title once on the settlement date (TServicoBaixaRecibo::BaixarCheque,
 // which marks the settlement for the cheque), all in one transaction. Titles that already
 // have a settlement are never listed: they would be settled twice.
-#include "TnDMPowerParam.h"
+#include "nKivRepasseComum.h"
 
-class TnKivDPBaixarCheque : public TnDMPowerParamTab {
+class TnKivDPBaixarCheque : public TnKivDPBaseRepasse {
     KIV_CLASSE(TnKivDPBaixarCheque)
 public:
+    TnKivDPBaixarCheque() : TnKivDPBaseRepasse(QStringLiteral("BaixarTitulo"), QStringLiteral("CODIGOLOTE")) {}
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
 
     void DataModuleCreate() override;
     void Executar() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
-    void nDBGridKeyDown(int tecla, int shift) override;
-    void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
     void actGravarExecute() override;
-    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override;
 
     void CarregarParametros();
     void CarregarDados();
     bool VerificaBaixa(int codigoTitulo);
-    void actSelTodosRecibos();
 
     int FCodigoEscrit = 0, FCodigoContaBanc = 0;
     QDate FDataInicial, FDataFinal, FDataBaixa;
-    TnToolButton* FBtnSelTodos = nullptr;
-
-protected:
-    void npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) override;
 };

@@ -26,7 +26,7 @@ void TnKivDPCancelarCheques::GerarPrincAction(TnListaAcoes& lista, const TnExecu
 }
 
 void TnKivDPCancelarCheques::DataModuleCreate() {
-    TnDMPowerParamTab::DataModuleCreate();
+    TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
@@ -58,38 +58,14 @@ void TnKivDPCancelarCheques::DataModuleCreate() {
     ds.AdicionarTexto(QStringLiteral("Nominal"), 20);
     ds.AdicionarTexto(QStringLiteral("NumeroCheque"), 20).DisplayLabel = QStringLiteral("Numero Cheque");
     ds.AdicionarDecimal(QStringLiteral("Valor"), 18, 2).DisplayFormat = QStringLiteral("##,#0.00");
-    auto& m = ds.AdicionarMarca(kMarca);
-    AplicarDic(m, QStringLiteral("DICSIMNAO"));
-    m.DisplayLabel = QStringLiteral("Cancelar");
+    AdicionarMarcaGrade(QStringLiteral("Cancelar"));
     ds.CreateDataSet();
-    SetMsgExibir(true);
-    SetDBGridOrdenar(true);
-    SetDBGridReadOnly(true);
-    SetPesquisa(true);
-    if (auto* a = AcaoFormulario(QStringLiteral("Cancelar"))) a->Visible = false;
-    if (auto* a = AcaoFormulario(QStringLiteral("Gravar"))) a->Visible = true;
-}
-
-void TnKivDPCancelarCheques::npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) != 0) return;
-    def.LinkKeyFields = QStringLiteral("CodigoEscrit;CODIGOCONTABANC");
-    def.LinkLookupKeyFields = QStringLiteral("CODIGOPESSOAFIN;CODIGOCONTABANC");
-}
-
-void TnKivDPCancelarCheques::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) filtro = FiltroContasEmpresa(Param("pCodigoEscrit"));
+    ConfigurarGrade(true);
 }
 
 void TnKivDPCancelarCheques::DepoisConfigurar(TnFormPowerParam& form) {
-    TnDMPowerParamTab::DepoisConfigurar(form);
-    auto* aba = CriarTab(QStringLiteral("Cancelar Cheques"));
-    if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
-        FBtnSelTodos->Enabled = false;
-    }
-    Item("pCodigoEscrit").Visible = false;
-    ColocarGrade(aba);
+    TnKivDPBaseRepasse::DepoisConfigurar(form);
+    CriarAbaDaGrade(QStringLiteral("Cancelar Cheques"));
 }
 
 void TnKivDPCancelarCheques::CarregarParametros() {
@@ -100,32 +76,17 @@ void TnKivDPCancelarCheques::CarregarParametros() {
 }
 
 void TnKivDPCancelarCheques::ValidarDado() {
-    TnDMPowerParamTab::ValidarDado();
+    TnKivDPBaseRepasse::ValidarDado();
     CarregarParametros();
-    auto q = Nutildb::ExecutarSQL(kiv::db::TnDMConexao::Atual(),
-                                  QStringLiteral("SELECT CODIGOPESSOAFIN FROM PESSOACONTABANC WHERE CODIGOPESSOAFIN = :e AND CODIGOCONTABANC = :cb"),
-                                  {{"e", FCodigoEscrit}, {"cb", FCodigoContaBanc}});
-    if (q->IsEmpty() || q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger() == 0)
-        EnParam(Item("pCodigoContaBanc"), QStringLiteral("Conta Bancária Inválida, não Pertence ao Escritório Selecionado"));
+    ValidarContaEmpresa(FCodigoEscrit, FCodigoContaBanc);
 }
 
 void TnKivDPCancelarCheques::Executar() {
-    TnDMPowerParamTab::Executar();
-    auto& ds = nClientDataSet;
-    ds.DisableControls();
-    ds.EmptyDataSet();
-    try {
+    TnKivDPBaseRepasse::Executar();
+    CarregarGrade([this] {
         ValidarIntegracaoExecutar(FCodigoEscrit, FCodigoContaBanc, kiv::db::TnDMConexao::Atual());
         CarregarDados();
-    } catch (...) {
-        ds.EnableControls();
-        SetTemAlteracao(false);
-        throw;
-    }
-    if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
-    ds.First();
-    ds.EnableControls();
-    SetTemAlteracao(false);
+    });
 }
 
 void TnKivDPCancelarCheques::CarregarDados() {
@@ -169,25 +130,8 @@ void TnKivDPCancelarCheques::CarregarDados() {
     }
 }
 
-void TnKivDPCancelarCheques::nDBGridKeyDown(int tecla, int shift) {
-    if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QStringLiteral("CodigoLote"));
-    SetTemAlteracao(true);
-}
-
-void TnKivDPCancelarCheques::actSelTodosRecibos() {
-    if (nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QString());
-    SetTemAlteracao(true);
-}
-
-void TnKivDPCancelarCheques::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kMarca).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
-}
-
 void TnKivDPCancelarCheques::actGravarExecute() {
-    TnDMPowerParamTab::actGravarExecute();
+    TnKivDPBaseRepasse::actGravarExecute();
     auto& ds = nClientDataSet;
     auto& con = kiv::db::TnDMConexao::Atual();
     LimparMsgLista();
@@ -203,7 +147,7 @@ void TnKivDPCancelarCheques::actGravarExecute() {
     }
     std::vector<int> marcados;
     for (ds.First(); !ds.Eof(); ds.Next())
-        if (ds.FieldByName(kMarca).AsString() == QLatin1String("1")) marcados.push_back(ds.FieldByName(QStringLiteral("CodigoCheque")).AsInteger());
+        if (Marcada()) marcados.push_back(ds.FieldByName(QStringLiteral("CodigoCheque")).AsInteger());
     ds.First();
     if (marcados.empty()) return;
 
@@ -240,13 +184,7 @@ void TnKivDPCancelarCheques::actGravarExecute() {
     }
     tr.Confirmar();
 
-    ds.DisableControls();
-    for (ds.First(); !ds.Eof();) {
-        if (cancelados.count(ds.FieldByName(QStringLiteral("CodigoCheque")).AsInteger())) ds.Delete();
-        else ds.Next();
-    }
-    ds.First();
-    ds.EnableControls();
+    RemoverLinhas(QStringLiteral("CodigoCheque"), cancelados);
     SetTemAlteracao(false);
 }
 

@@ -5,30 +5,23 @@
 // TTiulosBaixa::CancelarCheque) and reverts the postings of the cancelled cheques inside the
 // same transaction; reversal messages are listed and the save stands. A company without an
 // integration start date is not checked and nothing is reverted.
-#include "TnDMPowerParam.h"
+#include "nKivRepasseComum.h"
 
-class TnKivDPCancelarCheques : public TnDMPowerParamTab {
+class TnKivDPCancelarCheques : public TnKivDPBaseRepasse {
     KIV_CLASSE(TnKivDPCancelarCheques)
 public:
+    TnKivDPCancelarCheques() : TnKivDPBaseRepasse(QStringLiteral("CancelarCheque"), QStringLiteral("CodigoLote")) {}
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
 
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
-    void nDBGridKeyDown(int tecla, int shift) override;
-    void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
     void actGravarExecute() override;
-    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override;
 
     void CarregarParametros();
     void CarregarDados();
-    void actSelTodosRecibos();
 
     int FCodigoEscrit = 0, FCodigoContaBanc = 0;
     QDate FDataInicial, FDataFinal;
-    TnToolButton* FBtnSelTodos = nullptr;
-
-protected:
-    void npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) override;
 };

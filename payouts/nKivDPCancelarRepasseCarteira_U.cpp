@@ -26,7 +26,7 @@ void TnKivDPCancelarRepasseCarteira::GerarPrincAction(TnListaAcoes& lista, const
 }
 
 void TnKivDPCancelarRepasseCarteira::DataModuleCreate() {
-    TnDMPowerParamTab::DataModuleCreate();
+    TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
@@ -44,28 +44,14 @@ void TnKivDPCancelarRepasseCarteira::DataModuleCreate() {
     auto& v = ds.AdicionarDecimal(QStringLiteral("Valor"), 18, 2);
     v.DisplayLabel = QStringLiteral("Valor");
     v.DisplayFormat = QStringLiteral("##,#0.00");
-    auto& m = ds.AdicionarMarca(kMarca);
-    AplicarDic(m, QStringLiteral("DICSIMNAO"));
-    m.DisplayLabel = QStringLiteral("Cancelar");
+    AdicionarMarcaGrade(QStringLiteral("Cancelar"));
     ds.CreateDataSet();
-    SetMsgExibir(true);
-    SetDBGridOrdenar(true);
-    SetDBGridReadOnly(true);
-    SetPesquisa(true);
-    if (auto* a = AcaoFormulario(QStringLiteral("Cancelar"))) a->Visible = false;
-    if (auto* a = AcaoFormulario(QStringLiteral("Gravar"))) a->Visible = true;
+    ConfigurarGrade(true);
 }
 
 void TnKivDPCancelarRepasseCarteira::DepoisConfigurar(TnFormPowerParam& form) {
-    TnDMPowerParamTab::DepoisConfigurar(form);
-    auto* aba = CriarTab(QStringLiteral("Cancelar Repasses"));
-    if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
-        FBtnSelTodos->Enabled = false;
-    }
-    Item("pCodigoEscrit").Visible = false;
-    ColocarGrade(aba);
+    TnKivDPBaseRepasse::DepoisConfigurar(form);
+    CriarAbaDaGrade(QStringLiteral("Cancelar Repasses"));
 }
 
 void TnKivDPCancelarRepasseCarteira::CarregarParametros() {
@@ -75,22 +61,11 @@ void TnKivDPCancelarRepasseCarteira::CarregarParametros() {
 }
 
 void TnKivDPCancelarRepasseCarteira::Executar() {
-    TnDMPowerParamTab::Executar();
-    auto& ds = nClientDataSet;
-    ds.DisableControls();
-    ds.EmptyDataSet();
-    try {
+    TnKivDPBaseRepasse::Executar();
+    CarregarGrade([this] {
         CarregarParametros();
         CarregarDados();
-    } catch (...) {
-        ds.EnableControls();
-        SetTemAlteracao(false);
-        throw;
-    }
-    if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
-    ds.First();
-    ds.EnableControls();
-    SetTemAlteracao(false);
+    });
 }
 
 void TnKivDPCancelarRepasseCarteira::CarregarDados() {
@@ -118,25 +93,8 @@ void TnKivDPCancelarRepasseCarteira::CarregarDados() {
     }
 }
 
-void TnKivDPCancelarRepasseCarteira::nDBGridKeyDown(int tecla, int shift) {
-    if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QStringLiteral("Seq"));
-    SetTemAlteracao(true);
-}
-
-void TnKivDPCancelarRepasseCarteira::actSelTodosRecibos() {
-    if (nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QString());
-    SetTemAlteracao(true);
-}
-
-void TnKivDPCancelarRepasseCarteira::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kMarca).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
-}
-
 void TnKivDPCancelarRepasseCarteira::actGravarExecute() {
-    TnDMPowerParamTab::actGravarExecute();
+    TnKivDPBaseRepasse::actGravarExecute();
     auto& ds = nClientDataSet;
     auto& con = kiv::db::TnDMConexao::Atual();
     LimparMsgLista();
@@ -152,7 +110,7 @@ void TnKivDPCancelarRepasseCarteira::actGravarExecute() {
     }
     std::vector<std::pair<int, int>> marcados;  // company, batch
     for (ds.First(); !ds.Eof(); ds.Next())
-        if (ds.FieldByName(kMarca).AsString() == QLatin1String("1"))
+        if (Marcada())
             marcados.emplace_back(ds.FieldByName(QStringLiteral("CodigoEscrit")).AsInteger(), ds.FieldByName(QStringLiteral("Seq")).AsInteger());
     ds.First();
     if (marcados.empty()) return;
@@ -182,13 +140,7 @@ void TnKivDPCancelarRepasseCarteira::actGravarExecute() {
     }
     tr.Confirmar();
 
-    ds.DisableControls();
-    for (ds.First(); !ds.Eof();) {
-        if (cancelados.count(ds.FieldByName(QStringLiteral("Seq")).AsInteger())) ds.Delete();
-        else ds.Next();
-    }
-    ds.First();
-    ds.EnableControls();
+    RemoverLinhas(QStringLiteral("Seq"), cancelados);
     SetTemAlteracao(false);
 }
 

@@ -5,25 +5,22 @@
 // freed, TTiulosBaixa::CancelarRepasseCarteira) and reverts, inside it, the postings of their
 // titles; reversal messages are listed and the save stands. A company without an integration
 // start date is not checked and nothing is reverted.
-#include "TnDMPowerParam.h"
+#include "nKivRepasseComum.h"
 
-class TnKivDPCancelarRepasseCarteira : public TnDMPowerParamTab {
+class TnKivDPCancelarRepasseCarteira : public TnKivDPBaseRepasse {
     KIV_CLASSE(TnKivDPCancelarRepasseCarteira)
 public:
+    TnKivDPCancelarRepasseCarteira() : TnKivDPBaseRepasse(QStringLiteral("Cancelar"), QStringLiteral("Seq")) {}
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
 
     void DataModuleCreate() override;
     void Executar() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
-    void nDBGridKeyDown(int tecla, int shift) override;
-    void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
     void actGravarExecute() override;
 
     void CarregarParametros();
     void CarregarDados();
-    void actSelTodosRecibos();
 
     int FCodigoEscrit = 0;
     QDate FDataInicial, FDataFinal;
-    TnToolButton* FBtnSelTodos = nullptr;
 };

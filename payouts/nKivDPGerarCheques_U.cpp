@@ -27,7 +27,7 @@ void TnKivDPGerarCheques::GerarPrincAction(TnListaAcoes& lista, const TnExecutar
 }
 
 void TnKivDPGerarCheques::DataModuleCreate() {
-    TnDMPowerParamTab::DataModuleCreate();
+    TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false,
                  .padrao = EmpresaSelecionada()});
@@ -64,9 +64,7 @@ void TnKivDPGerarCheques::DataModuleCreate() {
     v.DisplayFormat = QStringLiteral("#,##0.00");
     ds.AdicionarInteiro(QStringLiteral("hashCode")).Visible = false;
     ds.AdicionarInteiro(QStringLiteral("Repasse")).Visible = false;
-    auto& m = ds.AdicionarMarca(kMarca);
-    AplicarDic(m, QStringLiteral("DICSIMNAO"));
-    m.DisplayLabel = QStringLiteral("Gera Cheque");
+    AdicionarMarcaGrade(QStringLiteral("Gera Cheque"));
     ds.AdicionarData(QStringLiteral("DATAEMISSAO")).DisplayLabel = QStringLiteral("Data Emissão");
     auto& b = ds.AdicionarInteiro(QStringLiteral("CODIGOBANCO"));
     AplicarDic(b, QStringLiteral("CODIGOBANCO"));
@@ -77,33 +75,13 @@ void TnKivDPGerarCheques::DataModuleCreate() {
     n.DisplayLabel = QStringLiteral("Nº Cheque");
     n.Visible = false;
     ds.CreateDataSet();
-    SetMsgExibir(true);
-    SetDBGridOrdenar(true);
-    SetDBGridReadOnly(true);
-    SetPesquisa(true);
-    if (auto* a = AcaoFormulario(QStringLiteral("Cancelar"))) a->Visible = false;
-    if (auto* a = AcaoFormulario(QStringLiteral("Gravar"))) a->Visible = true;
+    ConfigurarGrade(true);
 }
 
 void TnKivDPGerarCheques::DepoisConfigurar(TnFormPowerParam& form) {
-    TnDMPowerParamTab::DepoisConfigurar(form);
-    ColocarGrade(CriarTab(QStringLiteral("Gerar Cheques")));
-    if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
-        FBtnSelTodos->Enabled = false;
-    }
+    TnKivDPBaseRepasse::DepoisConfigurar(form);
+    CriarAbaDaGrade(QStringLiteral("Gerar Cheques"));
     getMaxNrCheque();
-}
-
-void TnKivDPGerarCheques::npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) != 0) return;
-    def.LinkKeyFields = QStringLiteral("CodigoEscrit;CODIGOCONTABANC");
-    def.LinkLookupKeyFields = QStringLiteral("CODIGOPESSOAFIN;CODIGOCONTABANC");
-}
-
-void TnKivDPGerarCheques::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) filtro = FiltroContasEmpresa(Param("pCodigoEscrit"));
 }
 
 void TnKivDPGerarCheques::getMaxNrCheque() {
@@ -129,45 +107,27 @@ void TnKivDPGerarCheques::CarregarParametros() {
 }
 
 void TnKivDPGerarCheques::ValidarDado() {
-    TnDMPowerParamTab::ValidarDado();
+    TnKivDPBaseRepasse::ValidarDado();
     CarregarParametros();
     if (FChequeValor.isNegative()) EnParam(Item("pChequeValor"), QStringLiteral("O valor de quebra dos cheques não pode ser negativo."));
     if (FChequeValor.isZero()) FChequeValor = kSemQuebra;
     if (FNrChequeInicial <= 0)
         EnParam(Item("pNrChequeInicial"), QStringLiteral("O número do cheque inicial deve ser maior que zero."));
-    // The account must be one of the company's own (the company is the account's person);
-    // bank and agency come from the account register.
-    auto q = Nutildb::ExecutarSQL(kiv::db::TnDMConexao::Atual(),
-                                  QStringLiteral("SELECT P.CODIGOPESSOAFIN, P.CODIGOAGENCIABANC, A.CODIGOBANCO FROM PESSOACONTABANC P "
-                                                 "LEFT JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = P.CODIGOAGENCIABANC WHERE "
-                                                 "P.CODIGOPESSOAFIN = :e AND P.CODIGOCONTABANC = :cb"),
-                                  {{"e", FCodigoEscrit}, {"cb", FCodigoContaBanc}});
-    if (q->IsEmpty() || q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger() == 0)
-        EnParam(Item("pCodigoContaBanc"), QStringLiteral("Conta Bancária Inválida, não Pertence ao Escritório Selecionado"));
-    FCodigoBanco = q->FieldByName(QStringLiteral("CODIGOBANCO")).AsInteger();
-    FCodigoAgencia = q->FieldByName(QStringLiteral("CODIGOAGENCIABANC")).AsInteger();
+    // The account must be one of the company's own; bank and agency come from the account register.
+    const auto conta = ValidarContaEmpresa(FCodigoEscrit, FCodigoContaBanc);
+    FCodigoBanco = conta.banco;
+    FCodigoAgencia = conta.agencia;
 }
 
 void TnKivDPGerarCheques::Executar() {
-    TnDMPowerParamTab::Executar();
-    SetTemAlteracao(false);
-    nClientDataSet.DisableControls();
-    nClientDataSet.EmptyDataSet();
-    try {
+    TnKivDPBaseRepasse::Executar();
+    CarregarGrade([this] {
         FSelecao.CarregarContratos(kiv::db::TnDMConexao::Atual(),
                                    {FCodigoEscrit, FDataInicial, FDataFinal, Param("pGerarTipoRepasse"), Param("pCodigoProprietario")});
         for (const auto& a : FSelecao.Avisos) Msg(ntMsgAviso, a);
         FSelecao.ProcessarCheques();
         GravarChequesCds();
-    } catch (...) {
-        nClientDataSet.First();
-        nClientDataSet.EnableControls();
-        throw;
-    }
-    nClientDataSet.First();
-    nClientDataSet.EnableControls();
-    if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
-    SetTemAlteracao(false);
+    });
 }
 
 void TnKivDPGerarCheques::GravarChequesCds() {
@@ -204,26 +164,8 @@ void TnKivDPGerarCheques::GravarChequesCds() {
     }
 }
 
-void TnKivDPGerarCheques::nDBGridKeyDown(int tecla, int shift) {
-    if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;
-    // The rows of one payout (cheques sharing a title) are marked together.
-    InverterGrupo(nClientDataSet, kMarca, QStringLiteral("Repasse"));
-    SetTemAlteracao(true);
-}
-
-void TnKivDPGerarCheques::actSelTodosRecibos() {
-    if (nClientDataSet.IsEmpty()) return;
-    InverterGrupo(nClientDataSet, kMarca, QString());
-    SetTemAlteracao(true);
-}
-
-void TnKivDPGerarCheques::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kMarca).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
-}
-
 void TnKivDPGerarCheques::actGravarExecute() {
-    TnDMPowerParamTab::actGravarExecute();
+    TnKivDPBaseRepasse::actGravarExecute();
     ProcessarCheques();
     getMaxNrCheque();
 }
@@ -303,22 +245,7 @@ void TnKivDPGerarCheques::ProcessarCheques() {
             const TRepasseTemp* r = FSelecao.Repasse(o.hash);
             if (!r) throw kiv::Erro(QStringLiteral("Refaça a pesquisa: a linha do proprietário %1 não pertence a ela.").arg(o.dono));
             const auto& g = FSelecao.Grupo(*r);
-            for (int i : r->Itens) {
-                const auto& d = g.FDados.at(size_t(i));
-                if (std::any_of(titulos.begin(), titulos.end(), [&](const TTitulo& t) { return t.codigoTitulo == d.CodigoTitulo; })) continue;
-                TTitulo t;
-                t.codigoEscrit = g.CodigoEscrit;
-                t.codigoPessoa = g.CODIGOPESSOAFIN;
-                t.lado = TTipoPessoa::Proprietario;
-                t.codigoTitulo = d.CodigoTitulo;
-                t.codigoImovel = d.CodigoImovel;
-                t.codigoRecibo = d.CodigoRecibo;
-                t.dataReferencia = FDataEmissao;
-                t.dtEmissao = FDataEmissao;
-                t.dtVencto = g.DataVencimento;
-                t.valor = d.ValorRepasse;
-                titulos.push_back(t);
-            }
+            FSelecao.AcrescentarTitulos(titulos, *r, FDataEmissao);
             TCheque ch(g.CodigoEscrit, FCodigoBanco, FCodigoAgencia);
             ch.CodigoPessoaFin = g.CodigoEscrit;
             ch.CodigoContaBanc = FCodigoContaBanc;
@@ -350,15 +277,7 @@ void TnKivDPGerarCheques::ProcessarCheques() {
 
     // Only what was committed leaves the grid and moves the numbering on.
     FNrChequeInicial = numero;
-    ds.DisableControls();
-    for (ds.First(); !ds.Eof();) {
-        if (hashesGravados.count(ds.FieldByName(QStringLiteral("hashCode")).AsInteger()) && ds.FieldByName(kMarca).AsString() == QLatin1String("1"))
-            ds.Delete();
-        else
-            ds.Next();
-    }
-    ds.First();
-    ds.EnableControls();
+    RemoverLinhas(QStringLiteral("hashCode"), hashesGravados);
     SetTemAlteracao(false);
 }
 

@@ -10,24 +10,21 @@
 #include "TnDMPowerParam.h"
 #include "nKivRepasseComum.h"
 
-class TnKivDPGerarCheques : public TnDMPowerParamTab {
+class TnKivDPGerarCheques : public TnKivDPBaseRepasse {
     KIV_CLASSE(TnKivDPGerarCheques)
 public:
+    TnKivDPGerarCheques() : TnKivDPBaseRepasse(QStringLiteral("GerarCheque"), QStringLiteral("Repasse")) {}
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
 
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
-    void nDBGridKeyDown(int tecla, int shift) override;
-    void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
     void actGravarExecute() override;
-    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override;
 
     void CarregarParametros();
     void getMaxNrCheque();
     void GravarChequesCds();
-    void actSelTodosRecibos();
 
     // State read at the run's check; the save uses these values.
     int FCodigoEscrit = 0;
@@ -36,10 +33,6 @@ public:
     int FNrChequeInicial = 0;
     kiv::Money FChequeValor;
     nKivRepasse::TSelecaoRepasse FSelecao;
-    TnToolButton* FBtnSelTodos = nullptr;
-
-protected:
-    void npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) override;
 
 private:
     void ProcessarCheques();

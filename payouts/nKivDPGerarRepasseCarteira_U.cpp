@@ -25,7 +25,7 @@ void TnKivDPGerarRepasseCarteira::GerarPrincAction(TnListaAcoes& lista, const Tn
 }
 
 void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
-    TnDMPowerParamTab::DataModuleCreate();
+    TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
     p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false,
                  .padrao = EmpresaSelecionada()});
@@ -57,31 +57,17 @@ void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
     v.DisplayLabel = QStringLiteral("Valor Repasse");
     v.DisplayFormat = QStringLiteral("#,##0.00");
     ds.AdicionarInteiro(QStringLiteral("hashCode")).Visible = false;
-    auto& m = ds.AdicionarMarca(kMarca);
-    AplicarDic(m, QStringLiteral("DICSIMNAO"));
-    m.DisplayLabel = QStringLiteral("Gerar");
+    AdicionarMarcaGrade(QStringLiteral("Gerar"));
     ds.AdicionarTexto(QStringLiteral("DATAPAGAMENTO"), 20).DisplayLabel = QStringLiteral("Data Pagamento");
     ds.AdicionarTexto(QStringLiteral("Observacao"), 100).DisplayLabel = QStringLiteral("Observação");
     ds.CreateDataSet();
-    SetMsgExibir(true);
-    SetDBGridOrdenar(true);
-    SetDBGridReadOnly(false);
-    SetPesquisa(true);
-    if (auto* a = AcaoFormulario(QStringLiteral("Cancelar"))) a->Visible = false;
-    if (auto* a = AcaoFormulario(QStringLiteral("Gravar"))) a->Visible = true;
+    ConfigurarGrade(false);
     HabilitaColunas(false);
 }
 
 void TnKivDPGerarRepasseCarteira::DepoisConfigurar(TnFormPowerParam& form) {
-    TnDMPowerParamTab::DepoisConfigurar(form);
-    auto* aba = CriarTab(QStringLiteral("Gerar Repasses"));
-    if (Item("pCodigoContaCaixa").Visible) ColocarParametros(aba, *npqPowerParamYst);
-    ColocarGrade(aba);
-    if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
-        FBtnSelTodos->Enabled = false;
-    }
+    TnKivDPBaseRepasse::DepoisConfigurar(form);
+    CriarAbaDaGrade(QStringLiteral("Gerar Repasses"), Item("pCodigoContaCaixa").Visible ? npqPowerParamYst : nullptr);
     HabilitaColunas(false);
 }
 
@@ -99,7 +85,7 @@ void TnKivDPGerarRepasseCarteira::CarregarParametros() {
 }
 
 void TnKivDPGerarRepasseCarteira::ValidarDado() {
-    TnDMPowerParamTab::ValidarDado();
+    TnKivDPBaseRepasse::ValidarDado();
     auto& conta = Item("pCodigoContaCaixa");
     if (conta.Visible && !conta.Vazio()) {
         auto& con = kiv::db::TnDMConexao::Atual();
@@ -109,31 +95,23 @@ void TnKivDPGerarRepasseCarteira::ValidarDado() {
 }
 
 void TnKivDPGerarRepasseCarteira::Executar() {
-    TnDMPowerParamTab::Executar();
+    TnKivDPBaseRepasse::Executar();
     HabilitaColunas(true);
-    SetTemAlteracao(false);
-    auto& ds = nClientDataSet;
-    ds.DisableControls();
-    ds.EmptyDataSet();
     try {
-        CarregarParametros();
-        FSelecao.CarregarContratos(kiv::db::TnDMConexao::Atual(),
-                                   {FCodigoEscrit, FDataInicial, FDataFinal, Param("pGerarTipoRepasse"), Param("pCodigoProprietario")});
-        for (const auto& a : FSelecao.Avisos) Msg(ntMsgAviso, a);
-        FSelecao.ProcessarRepasses();
-        GravarRepassesCds();
+        CarregarGrade([this] {
+            CarregarParametros();
+            FSelecao.CarregarContratos(kiv::db::TnDMConexao::Atual(),
+                                       {FCodigoEscrit, FDataInicial, FDataFinal, Param("pGerarTipoRepasse"), Param("pCodigoProprietario")});
+            for (const auto& a : FSelecao.Avisos) Msg(ntMsgAviso, a);
+            FSelecao.ProcessarRepasses();
+            GravarRepassesCds();
+        });
     } catch (...) {
         HabilitaColunas(false);
-        ds.First();
-        ds.EnableControls();
         throw;
     }
     HabilitaColunas(false);
-    ds.First();
-    ds.EnableControls();
     if (Item("pCodigoContaCaixa").Visible) ContaCaixaPainel().SetAsString(Param("pCodigoContaCaixa"));
-    if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
-    SetTemAlteracao(false);
 }
 
 void TnKivDPGerarRepasseCarteira::GravarRepassesCds() {
@@ -156,33 +134,8 @@ void TnKivDPGerarRepasseCarteira::GravarRepassesCds() {
     }
 }
 
-void TnKivDPGerarRepasseCarteira::nDBGridKeyDown(int tecla, int shift) {
-    if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;
-    auto& m = nClientDataSet.FieldByName(kMarca);
-    m.ReadOnly = false;
-    nClientDataSet.Edit();
-    m.SetAsString(Inverso(m.AsString()));
-    nClientDataSet.Post();
-    m.ReadOnly = true;
-    SetTemAlteracao(true);
-}
-
-void TnKivDPGerarRepasseCarteira::actSelTodosRecibos() {
-    if (nClientDataSet.IsEmpty()) return;
-    auto& m = nClientDataSet.FieldByName(kMarca);
-    m.ReadOnly = false;
-    InverterGrupo(nClientDataSet, kMarca, QString());
-    m.ReadOnly = true;
-    SetTemAlteracao(true);
-}
-
-void TnKivDPGerarRepasseCarteira::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kMarca).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
-}
-
 void TnKivDPGerarRepasseCarteira::actGravarExecute() {
-    TnDMPowerParamTab::actGravarExecute();
+    TnKivDPBaseRepasse::actGravarExecute();
     ProcessarRepasses();
 }
 
@@ -210,22 +163,8 @@ void TnKivDPGerarRepasseCarteira::ProcessarRepasses() {
         if (!r) continue;
         const auto& g = FSelecao.Grupo(*r);
         std::vector<TTitulo> titulos;
-        for (int i : r->Itens) {
-            const auto& d = g.FDados.at(size_t(i));
-            if (std::any_of(titulos.begin(), titulos.end(), [&](const TTitulo& t) { return t.codigoTitulo == d.CodigoTitulo; })) continue;
-            TTitulo t;
-            t.codigoEscrit = g.CodigoEscrit;
-            t.codigoPessoa = g.CODIGOPESSOAFIN;
-            t.lado = TTipoPessoa::Proprietario;
-            t.codigoTitulo = d.CodigoTitulo;
-            t.codigoImovel = d.CodigoImovel;
-            t.codigoRecibo = d.CodigoRecibo;
-            t.dataReferencia = FDataPagamento;
-            t.dtEmissao = FDataPagamento;
-            t.dtVencto = g.DataVencimento;
-            t.valor = d.ValorRepasse;
-            t.observacao = ds.FieldByName(QStringLiteral("Observacao")).AsString();
-            titulos.push_back(t);
+        FSelecao.AcrescentarTitulos(titulos, *r, FDataPagamento, ds.FieldByName(QStringLiteral("Observacao")).AsString());
+        for (const auto& t : titulos) {
             if (!posta) continue;
             if (!validado) {
                 ValidarIntegracaoDepoisConfigurar(FCodigoEscrit, con);
@@ -264,13 +203,7 @@ void TnKivDPGerarRepasseCarteira::ProcessarRepasses() {
     }
     tr.Confirmar();
 
-    ds.DisableControls();
-    for (ds.First(); !ds.Eof();) {
-        if (gravados.count(ds.FieldByName(QStringLiteral("hashCode")).AsInteger())) ds.Delete();
-        else ds.Next();
-    }
-    ds.First();
-    ds.EnableControls();
+    RemoverLinhas(QStringLiteral("hashCode"), gravados);
     ContaCaixaPainel().SetAsString(Param("pCodigoContaCaixa"));
     SetTemAlteracao(false);
 }

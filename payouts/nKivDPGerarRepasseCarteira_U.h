@@ -8,29 +8,26 @@
 #include "TnDMPowerParam.h"
 #include "nKivRepasseComum.h"
 
-class TnKivDPGerarRepasseCarteira : public TnDMPowerParamTab {
+class TnKivDPGerarRepasseCarteira : public TnKivDPBaseRepasse {
     KIV_CLASSE(TnKivDPGerarRepasseCarteira)
 public:
+    TnKivDPGerarRepasseCarteira() : TnKivDPBaseRepasse(QStringLiteral("Gerar"), QString()) {}
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
 
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
-    void nDBGridKeyDown(int tecla, int shift) override;
-    void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
     void actGravarExecute() override;
 
     void CarregarParametros();
     void HabilitaColunas(bool habilitar);
     void GravarRepassesCds();
-    void actSelTodosRecibos();
 
     int FCodigoEscrit = 0;
     QDate FDataInicial, FDataFinal, FDataPagamento;
     int FCodigoContaCaixa = 0;
     nKivRepasse::TSelecaoRepasse FSelecao;
-    TnToolButton* FBtnSelTodos = nullptr;
     // The cash account repeated on the grid tab ("Integração Financeiro").
     TnpqPowerParam* npqPowerParamYst = nullptr;
     TnPowerParamItem& ContaCaixaPainel() const { return npqPowerParamYst->Param(QStringLiteral("pCodigoContaCaixa")); }

@@ -2,6 +2,7 @@
 
 #include "CalculosLocacao.h"
 #include "Campos.h"
+#include "Dialogos.h"
 #include "Nutildb.h"
 #include "NutilSQL.h"
 #include "Selecao.h"
@@ -210,6 +211,27 @@ std::vector<int> TSelecaoRepasse::Titulos(const TRepasseTemp& r) const {
     return t;
 }
 
+void TSelecaoRepasse::AcrescentarTitulos(std::vector<TTitulo>& titulos, const TRepasseTemp& r, QDate data, const QString& obs) const {
+    const auto& g = Grupo(r);
+    for (int i : r.Itens) {
+        const auto& d = g.FDados.at(size_t(i));
+        if (std::any_of(titulos.begin(), titulos.end(), [&](const TTitulo& t) { return t.codigoTitulo == d.CodigoTitulo; })) continue;
+        TTitulo t;
+        t.codigoEscrit = g.CodigoEscrit;
+        t.codigoPessoa = g.CODIGOPESSOAFIN;
+        t.lado = TTipoPessoa::Proprietario;
+        t.codigoTitulo = d.CodigoTitulo;
+        t.codigoImovel = d.CodigoImovel;
+        t.codigoRecibo = d.CodigoRecibo;
+        t.dataReferencia = data;
+        t.dtEmissao = data;
+        t.dtVencto = g.DataVencimento;
+        t.valor = d.ValorRepasse;
+        t.observacao = obs;
+        titulos.push_back(t);
+    }
+}
+
 QString EmpresaSelecionada() {
     auto* s = TnDMSelecao::Atual();
     return s ? s->nSelecao.Valor(QStringLiteral("CODIGOESCRIT")) : QString();
@@ -242,3 +264,116 @@ void InverterGrupo(TnClientDataSet& ds, const QString& marca, const QString& cam
 }
 
 }  // namespace nKivRepasse
+
+using namespace nKivRepasse;
+
+void TnKivDPBaseRepasse::nDBGridKeyDown(int tecla, int shift) {
+    if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;
+    auto& m = nClientDataSet.FieldByName(marca_);
+    const bool somenteLeitura = m.ReadOnly;
+    m.ReadOnly = false;
+    if (grupo_.isEmpty()) {
+        nClientDataSet.Edit();
+        m.SetAsString(Inverso(m.AsString()));
+        nClientDataSet.Post();
+    } else {
+        InverterGrupo(nClientDataSet, marca_, grupo_);
+    }
+    m.ReadOnly = somenteLeitura;
+    SetTemAlteracao(true);
+}
+
+void TnKivDPBaseRepasse::actSelTodosRecibos() {
+    if (nClientDataSet.IsEmpty()) return;
+    auto& m = nClientDataSet.FieldByName(marca_);
+    const bool somenteLeitura = m.ReadOnly;
+    m.ReadOnly = false;
+    InverterGrupo(nClientDataSet, marca_, QString());
+    m.ReadOnly = somenteLeitura;
+    SetTemAlteracao(true);
+}
+
+void TnKivDPBaseRepasse::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
+    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
+    if (nClientDataSet.ValorEm(linha, marca_).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
+}
+
+void TnKivDPBaseRepasse::npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) {
+    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) != 0) return;
+    def.LinkKeyFields = QStringLiteral("CodigoEscrit;CODIGOCONTABANC");
+    def.LinkLookupKeyFields = QStringLiteral("CODIGOPESSOAFIN;CODIGOCONTABANC");
+}
+
+void TnKivDPBaseRepasse::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
+    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) filtro = FiltroContasEmpresa(Param("pCodigoEscrit"));
+}
+
+TnField& TnKivDPBaseRepasse::AdicionarMarcaGrade(const QString& caption) {
+    auto& m = nClientDataSet.AdicionarMarca(marca_);
+    AplicarDic(m, QStringLiteral("DICSIMNAO"));
+    m.DisplayLabel = caption;
+    return m;
+}
+
+void TnKivDPBaseRepasse::ConfigurarGrade(bool somenteLeitura) {
+    SetMsgExibir(true);
+    SetDBGridOrdenar(true);
+    SetDBGridReadOnly(somenteLeitura);
+    SetPesquisa(true);
+    if (auto* a = AcaoFormulario(QStringLiteral("Cancelar"))) a->Visible = false;
+    if (auto* a = AcaoFormulario(QStringLiteral("Gravar"))) a->Visible = true;
+}
+
+TnTabSheet* TnKivDPBaseRepasse::CriarAbaDaGrade(const QString& caption, TnpqPowerParam* parametros) {
+    auto* aba = CriarTab(caption);
+    if (TemFormulario()) {
+        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
+                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
+        FBtnSelTodos->Enabled = false;
+    }
+    if (parametros) ColocarParametros(aba, *parametros);
+    Item("pCodigoEscrit").Visible = false;
+    ColocarGrade(aba);
+    return aba;
+}
+
+TnKivDPBaseRepasse::TContaEmpresa TnKivDPBaseRepasse::ValidarContaEmpresa(int e, int conta) {
+    auto q = Nutildb::ExecutarSQL(kiv::db::TnDMConexao::Atual(),
+                                  QStringLiteral("SELECT P.CODIGOPESSOAFIN, P.CODIGOAGENCIABANC, A.CODIGOBANCO FROM PESSOACONTABANC P "
+                                                 "LEFT JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = P.CODIGOAGENCIABANC WHERE "
+                                                 "P.CODIGOPESSOAFIN = :e AND P.CODIGOCONTABANC = :cb"),
+                                  {{"e", e}, {"cb", conta}});
+    if (q->IsEmpty() || q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger() == 0)
+        EnParam(Item("pCodigoContaBanc"), QStringLiteral("Conta Bancária Inválida, não Pertence ao Escritório Selecionado"));
+    return {q->FieldByName(QStringLiteral("CODIGOBANCO")).AsInteger(), q->FieldByName(QStringLiteral("CODIGOAGENCIABANC")).AsInteger()};
+}
+
+void TnKivDPBaseRepasse::CarregarGrade(const std::function<void()>& carga) {
+    auto& ds = nClientDataSet;
+    SetTemAlteracao(false);
+    ds.DisableControls();
+    ds.EmptyDataSet();
+    try {
+        carga();
+    } catch (...) {
+        ds.First();
+        ds.EnableControls();
+        SetTemAlteracao(false);
+        throw;
+    }
+    ds.First();
+    ds.EnableControls();
+    if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
+    SetTemAlteracao(false);
+}
+
+void TnKivDPBaseRepasse::RemoverLinhas(const QString& campo, const std::set<int>& valores) {
+    auto& ds = nClientDataSet;
+    ds.DisableControls();
+    for (ds.First(); !ds.Eof();) {
+        if (valores.count(ds.FieldByName(campo).AsInteger())) ds.Delete();
+        else ds.Next();
+    }
+    ds.First();
+    ds.EnableControls();
+}

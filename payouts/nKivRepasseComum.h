@@ -13,12 +13,15 @@
 // - items are ordered by owner name, owner, payout type, split account and title, so the
 //   grouping does not depend on the database's row order.
 #include "Money.h"
+#include "Recibo.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace nKivRepasse {
@@ -89,6 +92,10 @@ public:
     // Distinct titles of a payout object, in item order.
     std::vector<int> Titulos(const TRepasseTemp& r) const;
     const TTituloTemp& Grupo(const TRepasseTemp& r) const { return FListaTitulos.at(size_t(r.Grupo)); }
+    // Appends to `titulos` the titles of a payout object not yet there, as the title writer
+    // takes them: the group's owner and due date, the payout's date, the title's whole free
+    // amount and the observation.
+    void AcrescentarTitulos(std::vector<TTitulo>& titulos, const TRepasseTemp& r, QDate data, const QString& observacao = {}) const;
 };
 
 // The free amount of a title: VLRPAGO x OPERACAO x -1 over its settlements without payout.
@@ -107,3 +114,42 @@ QString Inverso(const QString& marca);
 void InverterGrupo(TnClientDataSet& ds, const QString& marca, const QString& campo);
 
 }  // namespace nKivRepasse
+
+// What the payout process modules share: the mark column (Enter flips the rows that share the
+// current row's group field, or the current row alone without one; "Selecionar todos." flips
+// every row; marked rows are drawn green), the grid tab with its button, the company's own bank
+// account (its lookup, its check, its bank and agency) and the rows that leave the grid only
+// after a commit.
+class TnKivDPBaseRepasse : public TnDMPowerParamTab {
+    KIV_CLASSE(TnKivDPBaseRepasse)
+public:
+    void nDBGridKeyDown(int tecla, int shift) override;
+    void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
+    void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override;
+    void actSelTodosRecibos();
+    TnToolButton* FBtnSelTodos = nullptr;
+
+protected:
+    TnKivDPBaseRepasse(QString marca, QString grupo) : marca_(std::move(marca)), grupo_(std::move(grupo)) {}
+    void npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunto, TnPowerParamItem& item, TnFieldDef& def) override;
+    // The mark column (DICSIMNAO) with its caption.
+    TnField& AdicionarMarcaGrade(const QString& caption);
+    // Messages shown, grid sortable and searchable, Gravar shown, Cancelar hidden.
+    void ConfigurarGrade(bool somenteLeitura);
+    // The tab holding the grid (and a parameter set above it) and the disabled "Selecionar todos.".
+    TnTabSheet* CriarAbaDaGrade(const QString& caption, TnpqPowerParam* parametros = nullptr);
+    // Refuses an account that is not one of the company's own (the parameter error on
+    // "pCodigoContaBanc"); answers its bank and agency from the account register.
+    struct TContaEmpresa {
+        int banco = 0, agencia = 0;
+    };
+    TContaEmpresa ValidarContaEmpresa(int codigoEscrit, int codigoContaBanc);
+    // A load of the grid: emptied and frozen meanwhile; afterwards on its first row, the button
+    // enabled and no pending changes (also when the load fails).
+    void CarregarGrade(const std::function<void()>& carga);
+    // Removes the rows whose integer field `campo` is in `valores` (after a commit).
+    void RemoverLinhas(const QString& campo, const std::set<int>& valores);
+    bool Marcada() const { return nClientDataSet.FieldByName(marca_).AsString() == QLatin1String("1"); }
+
+    const QString marca_, grupo_;
+};
