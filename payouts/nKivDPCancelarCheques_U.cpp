@@ -132,23 +132,11 @@ void TnKivDPCancelarCheques::CarregarDados() {
 
 void TnKivDPCancelarCheques::actGravarExecute() {
     TnKivDPBaseRepasse::actGravarExecute();
-    auto& ds = nClientDataSet;
     auto& con = kiv::db::TnDMConexao::Atual();
     LimparMsgLista();
     TnIntegracaoKivYst integ(con);
-    integ.CodigoEscrit = FCodigoEscrit;
-    const bool integra = integ.DataInicio().isValid();
-    if (integra) {
-        ValidarIntegracaoDepoisConfigurar(FCodigoEscrit, con);
-        integ.ModuloIntegracao = 52;
-        integ.Finalidade = fnPagamento;
-        integ.ValidarIntegracao();
-        if (CopiarMensagens(integ.ListaMensagens, MsgLista)) Abort();
-    }
-    std::vector<int> marcados;
-    for (ds.First(); !ds.Eof(); ds.Next())
-        if (Marcada()) marcados.push_back(ds.FieldByName(QStringLiteral("CodigoCheque")).AsInteger());
-    ds.First();
+    const bool integra = VerificarReversao(integ, FCodigoEscrit);
+    const std::vector<int> marcados = ValoresMarcados(QStringLiteral("CodigoCheque"));
     if (marcados.empty()) return;
 
     kiv::db::EscopoTransacao tr(con);

@@ -95,31 +95,19 @@ void TnKivDPCancelarRepasseCarteira::CarregarDados() {
 
 void TnKivDPCancelarRepasseCarteira::actGravarExecute() {
     TnKivDPBaseRepasse::actGravarExecute();
-    auto& ds = nClientDataSet;
     auto& con = kiv::db::TnDMConexao::Atual();
     LimparMsgLista();
     TnIntegracaoKivYst integ(con);
-    integ.CodigoEscrit = FCodigoEscrit;
-    const bool integra = integ.DataInicio().isValid();
-    if (integra) {
-        ValidarIntegracaoDepoisConfigurar(FCodigoEscrit, con);
-        integ.ModuloIntegracao = 52;
-        integ.Finalidade = fnPagamento;
-        integ.ValidarIntegracao();
-        if (CopiarMensagens(integ.ListaMensagens, MsgLista)) Abort();
-    }
-    std::vector<std::pair<int, int>> marcados;  // company, batch
-    for (ds.First(); !ds.Eof(); ds.Next())
-        if (Marcada())
-            marcados.emplace_back(ds.FieldByName(QStringLiteral("CodigoEscrit")).AsInteger(), ds.FieldByName(QStringLiteral("Seq")).AsInteger());
-    ds.First();
+    const bool integra = VerificarReversao(integ, FCodigoEscrit);
+    const std::vector<int> marcados = ValoresMarcados(QStringLiteral("Seq"));  // batches of the run's company
     if (marcados.empty()) return;
 
     kiv::db::EscopoTransacao tr(con);
     TTiulosBaixa estorno(con);
     std::set<int> cancelados;
     std::vector<int> titulos;
-    for (const auto& [e, seq] : marcados) {
+    const int e = FCodigoEscrit;
+    for (int seq : marcados) {
         if (!cancelados.insert(seq).second) continue;
         // Titles of the batch whose settlements were posted to the financial module.
         auto q = Nutildb::ExecutarSQL(con,

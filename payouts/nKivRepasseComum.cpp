@@ -2,6 +2,9 @@
 
 #include "CalculosLocacao.h"
 #include "Campos.h"
+#include "IntegracaoKivYst.h"
+#include "MensagensIntegracao.h"
+#include "ValidacoesIntegracao.h"
 #include "Dialogos.h"
 #include "Nutildb.h"
 #include "NutilSQL.h"
@@ -365,6 +368,27 @@ void TnKivDPBaseRepasse::CarregarGrade(const std::function<void()>& carga) {
     ds.EnableControls();
     if (FBtnSelTodos) FBtnSelTodos->Enabled = true;
     SetTemAlteracao(false);
+}
+
+std::vector<int> TnKivDPBaseRepasse::ValoresMarcados(const QString& campo) {
+    std::vector<int> r;
+    auto& ds = nClientDataSet;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (Marcada()) r.push_back(ds.FieldByName(campo).AsInteger());
+    ds.First();
+    return r;
+}
+
+bool TnKivDPBaseRepasse::VerificarReversao(TnIntegracaoKivYst& integ, int e) {
+    auto& con = kiv::db::TnDMConexao::Atual();
+    integ.CodigoEscrit = e;
+    if (!integ.DataInicio().isValid()) return false;
+    ValidarIntegracaoDepoisConfigurar(e, con);
+    integ.ModuloIntegracao = 52;
+    integ.Finalidade = fnPagamento;
+    integ.ValidarIntegracao();
+    if (CopiarMensagens(integ.ListaMensagens, MsgLista)) Abort();
+    return true;
 }
 
 void TnKivDPBaseRepasse::RemoverLinhas(const QString& campo, const std::set<int>& valores) {

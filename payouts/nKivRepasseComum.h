@@ -150,6 +150,12 @@ protected:
     // Removes the rows whose integer field `campo` is in `valores` (after a commit).
     void RemoverLinhas(const QString& campo, const std::set<int>& valores);
     bool Marcada() const { return nClientDataSet.FieldByName(marca_).AsString() == QLatin1String("1"); }
+    // The integer field `campo` of the marked rows, in grid order.
+    std::vector<int> ValoresMarcados(const QString& campo);
+    // The check before a cancellation reverts postings: with an integration start date the
+    // gate and ValidarIntegracao run, and their problems are listed and end the save silently.
+    // Answers whether the company integrates (without a start date nothing is checked or reverted).
+    bool VerificarReversao(class TnIntegracaoKivYst& integracao, int codigoEscrit);
 
     const QString marca_, grupo_;
 };

@@ -223,9 +223,10 @@ TEST_F(GerarCheques, PostagemSoAPartirDaDataDeInicio) {
         ASSERT_TRUE(dp->Gravar()) << Erros().join(" / ").toStdString();
         EXPECT_EQ(Contar(con(), QStringLiteral("YSTACERTO")), c.acertos);
         EXPECT_EQ(Contar(con(), QStringLiteral("YSTCHEQUE")), 1);
-        if (c.acertos)
+        if (c.acertos) {
             EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOCONTA, NATUREZA, VALOR FROM YSTACERTOLANC ORDER BY SEQ")),
                       (QStringList{QStringLiteral("2101|D|1360.00"), QStringLiteral("1111|C|1360.00")}));
+        }
         TTiulosBaixa(con()).CancelarCheque(1, Valor(con(), QStringLiteral("SELECT CODIGOCHEQUE FROM YSTCHEQUE")).toInt());
         TnRegistro::Atual().FecharTodos();
     }
