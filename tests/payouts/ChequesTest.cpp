@@ -55,7 +55,7 @@ TEST_F(Cheques, NumerosRecusadosNaoMudamNada) {
         QVariant numero;    // what is typed there
         const char* mensagem;
     };
-    for (const Caso c : {Caso{"número de outro cheque da conta", 0, 99, "O cheque número 99 já foi emitido na conta 1."},
+    for (const Caso& c : {Caso{"número de outro cheque da conta", 0, 99, "O cheque número 99 já foi emitido na conta 1."},
                          Caso{"repetido", 1, 200, "O número 200 foi informado para mais de um cheque."},
                          Caso{"vazio", 0, QVariant(), "Informe o novo número do cheque 100."}}) {
         SCOPED_TRACE(c.nome);
