@@ -6,6 +6,7 @@
 #include "Erro.h"
 #include "FbCliente.h"
 #include "FrmMenuCorvane.h"
+#include "HistoricoRepasses.h"
 #include "SchemaKiv.h"
 #include "TnDM.h"
 #include "nKivEntrar.h"
@@ -109,7 +110,16 @@ std::unique_ptr<kiv::db::TnDMConexao> abrirBanco() {
     const auto cfg = kiv::db::LerConfiguracaoConexao();
     // only the default file of a first start is created; a configured one must be there
     auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), kiv::db::EhBancoPadrao(cfg));
-    if (aberto.criado) kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
+    if (aberto.criado) {
+        kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
+        // A history a new user can look at: payouts by cheque and in cash. The office works
+        // without it, so a failure only leaves it out.
+        try {
+            GerarHistoricoRepasses(*aberto.conexao);
+        } catch (const kiv::Erro& e) {
+            qWarning("Histórico de repasses da demonstração não gerado: %s", qPrintable(e.mensagem()));
+        }
+    }
     return std::move(aberto.conexao);
 }
 

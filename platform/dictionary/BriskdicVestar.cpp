@@ -103,6 +103,7 @@ TnDicionarioVestar::TnDicionarioVestar() {
         {.nome = "CODIGOLOGRADORO", .tipo = T::Inteiro, .rotulo = "Logradouro"},
         {.nome = "CODIGOBAIRRO", .tipo = T::Inteiro, .rotulo = "Bairro"},
         texto("REF", 20, "Referência"),
+        {.nome = "NUMEROCHEQUEYST", .tipo = T::Inteiro, .rotulo = "Número Cheque"},
     };
 }
 

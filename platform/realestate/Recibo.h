@@ -94,6 +94,7 @@ struct TTitulo {
     kiv::Money valorJuros;      // interest share of a remittance link
     kiv::Money valorMulta;      // fine share of a remittance link
     kiv::Money valorTarifa;     // fee share of a remittance link
+    QString observacao;         // the payout's note (cash payouts: TITULOSCARTEIRA.OBSERVACAO)
 
     // The title of a person and side from the receipt's events (see TRecibo::TotalTitulo).
     static TTitulo GerarTitulo(const class TRecibo& recibo, int codigoPessoa, TTipoPessoa lado);

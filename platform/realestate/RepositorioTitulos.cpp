@@ -268,16 +268,9 @@ void TTituloRepBanco::ExcluirBaixa(int e, int t, int b) {
 
 // ---- payouts ----------------------------------------------------------------------------------
 
-bool TTituloRepBanco::ChequeEmitido(int e, int conta, int numero) {
-    return Algum(con_,
-                 QStringLiteral("SELECT COUNT(*) AS N FROM YSTCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND "
-                                "NUMEROCHEQUE = :n AND (SITUACAO IS NULL OR SITUACAO <> 5)"),
-                 {{"e", e}, {"cb", conta}, {"n", numero}});
-}
-
 std::optional<TChequeDoTitulo> TTituloRepBanco::ChequeDoTitulo(int e, int t, int outro) {
     auto q = Consultar(con_,
-                       QStringLiteral("SELECT FIRST 1 T.CODIGOCHEQUE, Y.DATAEMISSAO, Y.CODIGOCONTABANC FROM TITULOSCHEQUE T "
+                       QStringLiteral("SELECT FIRST 1 COALESCE(Y.CODIGOCHEQUEREPASSE, T.CODIGOCHEQUE) AS CODIGOCHEQUE, Y.DATAEMISSAO, Y.CODIGOCONTABANC FROM TITULOSCHEQUE T "
                                       "JOIN YSTCHEQUE Y ON Y.CODIGOESCRIT = T.CODIGOESCRIT AND Y.CODIGOCHEQUE = T.CODIGOCHEQUE "
                                       "WHERE T.CODIGOESCRIT = :e AND T.CODIGOTITULO IN (:t, :o) ORDER BY T.CODIGOCHEQUE DESC"),
                        {{"e", e}, {"t", t}, {"o", outro > 0 ? outro : t}});
@@ -286,43 +279,19 @@ std::optional<TChequeDoTitulo> TTituloRepBanco::ChequeDoTitulo(int e, int t, int
                            q->FieldByName("CODIGOCONTABANC").AsInteger()};
 }
 
-int TTituloRepBanco::ProximoCheque() { return int(ProximoGerador(con_, QStringLiteral("G_YSTCHEQUE"))); }
-
-void TTituloRepBanco::InserirCheque(const TCheque& ch) {
-    Executar(con_,
-             QStringLiteral("INSERT INTO YSTCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, "
-                            "NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, TIPOCHEQUE, CODIGOPESSOAFIN) VALUES (:e, :c, :b, :ag, :cb, "
-                            ":n, :d, :nom, :v, :tp, :p)"),
-             {{"e", ch.CodigoEscrit},
-              {"c", ch.CodigoCheque},
-              {"b", ch.CodigoBanco},
-              {"ag", NuloSeZero(ch.CodigoAgenciaBancaria)},
-              {"cb", NuloSeZero(ch.CodigoContaBanc)},
-              {"n", ch.NumeroCheque},
-              {"d", NuloSeInvalida(ch.DataEmissao)},
-              {"nom", ch.Nominal.left(100)},
-              {"v", ch.Valor},
-              {"tp", ch.TipoCheque},
-              {"p", NuloSeZero(ch.CodigoPessoaFin > 0 ? ch.CodigoPessoaFin : ch.CodigoEscrit)}});
-}
-
-void TTituloRepBanco::VincularCheque(int e, int cheque, int t) {
-    Executar(con_, QStringLiteral("INSERT INTO TITULOSCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOTITULO) VALUES (:e, :c, :t)"),
-             {{"e", e}, {"c", cheque}, {"t", t}});
-}
-
-void TTituloRepBanco::ExcluirCheque(int e, int cheque) {
-    Executar(con_, QStringLiteral("DELETE FROM TITULOSCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
-    Executar(con_, QStringLiteral("DELETE FROM YSTCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"), {{"e", e}, {"c", cheque}});
-}
-
 int TTituloRepBanco::ProximoLoteCarteira() { return int(ProximoGerador(con_, QStringLiteral("G_TITULOSCARTEIRA"))); }
 
 void TTituloRepBanco::InserirCarteira(int e, int seq, const TTitulo& t, QDate data) {
     Executar(con_,
-             QStringLiteral("INSERT INTO TITULOSCARTEIRA (CODIGOESCRIT, SEQ, CODIGOTITULO, CODIGOPESSOAFIN, DATAPAGAMENTO, VALOR) "
-                            "VALUES (:e, :s, :t, :p, :d, :v)"),
-             {{"e", e}, {"s", seq}, {"t", t.codigoTitulo}, {"p", NuloSeZero(t.codigoPessoa)}, {"d", NuloSeInvalida(data)}, {"v", t.valor}});
+             QStringLiteral("INSERT INTO TITULOSCARTEIRA (CODIGOESCRIT, SEQ, CODIGOTITULO, CODIGOPESSOAFIN, DATAPAGAMENTO, VALOR, "
+                            "OBSERVACAO) VALUES (:e, :s, :t, :p, :d, :v, :obs)"),
+             {{"e", e},
+              {"s", seq},
+              {"t", t.codigoTitulo},
+              {"p", NuloSeZero(t.codigoPessoa)},
+              {"d", NuloSeInvalida(data)},
+              {"v", t.valor},
+              {"obs", t.observacao.isEmpty() ? QVariant() : QVariant(t.observacao.left(100))}});
 }
 
 void TTituloRepBanco::ExcluirCarteira(int e, int seq) {

@@ -107,15 +107,10 @@ public:
     void ExcluirBaixa(int codigoEscrit, int codigoTitulo, int codigoTituloBaixa);
 
     // ---- payouts ----
-    // A standing cheque (not cancelled, SITUACAO 5) with that number on the account.
-    bool ChequeEmitido(int codigoEscrit, int codigoContaBanc, int numeroCheque);
-    // The standing cheque linked to the title, or, with `outro`, to either title (the latest).
+    // The payout cheque linked to the title, or, with `outro`, to either title (the latest): a
+    // cheque of a payout of several cheques answers the payout's first cheque. The cheques
+    // themselves are written by TChequeRepBanco.
     std::optional<TChequeDoTitulo> ChequeDoTitulo(int codigoEscrit, int codigoTitulo, int outro = 0);
-    // The next code of G_YSTCHEQUE.
-    int ProximoCheque();
-    void InserirCheque(const TCheque& cheque);
-    void VincularCheque(int codigoEscrit, int codigoCheque, int codigoTitulo);
-    void ExcluirCheque(int codigoEscrit, int codigoCheque);  // its TITULOSCHEQUE links and the cheque
     // The next SEQ of G_TITULOSCARTEIRA.
     int ProximoLoteCarteira();
     void InserirCarteira(int codigoEscrit, int seq, const TTitulo& titulo, QDate data);

@@ -1,5 +1,6 @@
 #include "ServicoBaixaRecibo.h"
 
+#include "RepositorioCheques.h"
 #include "RepositorioTitulos.h"
 #include "RepositoriosBanco.h"
 
@@ -82,17 +83,27 @@ void TServicoBaixaRecibo::GravarTitulo(const std::vector<TRecibo*>& recibos) {
 // ---- payouts ----------------------------------------------------------------------------------
 
 void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TCheque>& cheques) {
-    if (cheques.size() != 1) throw kiv::Erro(QStringLiteral("Informe um cheque para os títulos a repassar."));
-    TCheque& ch = cheques.front();
-    const int e = EmpresaDe(titulos, ch.CodigoEscrit);
-    ch.CodigoEscrit = e;
+    if (cheques.empty()) throw kiv::Erro(QStringLiteral("Informe um cheque para os títulos a repassar."));
+    const int e = EmpresaDe(titulos, cheques.front().CodigoEscrit);
     const auto codigos = Distintos(titulos);
-    if (ch.Valor.isNegative() || ch.Valor.isZero()) throw kiv::Erro(QStringLiteral("O valor do cheque deve ser maior que zero."));
-    if (ch.NumeroCheque <= 0) throw kiv::Erro(QStringLiteral("O número do cheque deve ser maior que zero."));
     TTituloRepBanco rep(con_);
     ExigirTitulos(rep, e, codigos);
-    if (rep.ChequeEmitido(e, ch.CodigoContaBanc, ch.NumeroCheque))
-        throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
+    // One payout may be paid by several cheques (pieces above the break value, split accounts).
+    TChequeRepBanco chq(con_);
+    for (size_t i = 0; i < cheques.size(); ++i) {
+        TCheque& ch = cheques[i];
+        ch.CodigoEscrit = e;
+        if (ch.Valor.isNegative() || ch.Valor.isZero()) throw kiv::Erro(QStringLiteral("O valor do cheque deve ser maior que zero."));
+        if (ch.NumeroCheque <= 0) throw kiv::Erro(QStringLiteral("O número do cheque deve ser maior que zero."));
+        bool repetido = chq.NumeroEmUso(e, ch.CodigoContaBanc, ch.NumeroCheque);
+        for (size_t j = 0; j < i; ++j)
+            repetido = repetido || (cheques[j].CodigoContaBanc == ch.CodigoContaBanc && cheques[j].NumeroCheque == ch.NumeroCheque);
+        if (repetido)
+            throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
+        for (int t : ch.Titulos)
+            if (std::find(codigos.begin(), codigos.end(), t) == codigos.end())
+                throw kiv::Erro(QStringLiteral("O título %1 do cheque número %2 não está entre os títulos do repasse.").arg(t).arg(ch.NumeroCheque));
+    }
 
     TRepasseRepBanco repasses(con_);
     auto baixas = repasses.BaixasDosTitulos(e, codigos);
@@ -104,15 +115,18 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
             continue;
         }
         // Paid in advance: must not be linked to another standing cheque.
-        if (const auto outro = rep.ChequeDoTitulo(e, t))
-            throw kiv::Erro(QStringLiteral("O título %1 já está vinculado ao cheque %2.").arg(t).arg(outro->codigoCheque));
+        if (const int outro = chq.ChequeDoTitulo(e, t))
+            throw kiv::Erro(QStringLiteral("O título %1 já está vinculado ao cheque %2.").arg(t).arg(outro));
     }
     EscopoTransacao tr(con_);
-    ch.CodigoCheque = rep.ProximoCheque();
-    const auto vinculos = MarcarRepasse(baixas, comBaixa, TMarcadorRepasse::Cheque, ch.CodigoCheque);
-    rep.InserirCheque(ch);
-    for (int t : codigos) rep.VincularCheque(e, ch.CodigoCheque, t);
-    repasses.GravarVinculos(e, vinculos, ch.CodigoContaBanc, 0, ch.DataEmissao);
+    for (TCheque& ch : cheques) ch.CodigoCheque = chq.ProximoCodigoCheque();
+    const int chave = cheques.front().CodigoCheque;
+    const auto vinculos = MarcarRepasse(baixas, comBaixa, TMarcadorRepasse::Cheque, chave);
+    for (const TCheque& ch : cheques) {
+        chq.Inserir(ch, cheques.size() > 1 ? chave : 0);
+        for (int t : ch.Titulos.empty() ? codigos : ch.Titulos) chq.Vincular(e, ch.CodigoCheque, t);
+    }
+    repasses.GravarVinculos(e, vinculos, cheques.front().CodigoContaBanc, 0, cheques.front().DataEmissao);
     tr.Confirmar();
 }
 
@@ -383,8 +397,11 @@ int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo, 
 
 int TTiulosBaixa::CancelarCheque(int e, int cheque) {
     EscopoTransacao tr(con_);
-    const int n = TRepasseRepBanco(con_).DesfazerRepasse(e, TMarcadorRepasse::Cheque, cheque);
-    TTituloRepBanco(con_).ExcluirCheque(e, cheque);
+    // a cheque of a payout of several cheques cancels the whole payout
+    TChequeRepBanco chq(con_);
+    const int chave = chq.ChaveRepasse(e, cheque);
+    const int n = TRepasseRepBanco(con_).DesfazerRepasse(e, TMarcadorRepasse::Cheque, chave > 0 ? chave : cheque);
+    for (int ch : chq.ChequesDoRepasse(e, cheque)) chq.Excluir(e, ch);
     tr.Confirmar();
     return n;
 }

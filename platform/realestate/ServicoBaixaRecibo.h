@@ -34,7 +34,8 @@ public:
     QString Nominal;
     int NumeroCheque = 0;
     kiv::Money Valor;
-    int TipoCheque = 1;
+    int TipoCheque = 1;        // 0 "Repasse" (owner payouts), 1 "Avulso"
+    std::vector<int> Titulos;  // the titles this cheque pays; empty: every title of the payout
 };
 
 // One payment of a payment remittance (REMESSADET).
@@ -77,11 +78,14 @@ public:
     // amount, sign and due date brought up to date while still open. The carrier's
     // codigoTitulo becomes the title of its person and side.
     void GravarTitulo(const std::vector<TRecibo*>& recibos);
-    // Cheque payout: one cheque with the titles it pays. Writes YSTCHEQUE (code from G_YSTCHEQUE),
-    // the TITULOSCHEQUE links and marks "2" on the free settlements of the titles. A title
-    // without any settlement yet is paid in advance: linked only, its settlement is marked when
-    // the cheque is cashed (BaixarCheque). A title whose settlements are all paid out, or one
-    // already linked to another standing cheque, is refused.
+    // Cheque payout: one or several cheques (pieces above a break value, cheques of split
+    // accounts) paying the titles together. Writes each YSTCHEQUE (code from G_YSTCHEQUE, the
+    // payout's first cheque in CODIGOCHEQUEREPASSE), links each cheque to its titles
+    // (TITULOSCHEQUE) and marks "2" once on the free settlements of the titles, for the payout.
+    // A title without any settlement yet is paid in advance: linked only, its settlement is
+    // marked when the cheque is cashed (BaixarCheque). A title whose settlements are all paid
+    // out, or one already linked to another standing cheque, is refused; so is a number already
+    // used on the account.
     void GravarTitulo(std::vector<TTitulo>& titulos, std::vector<TCheque>& cheques);
     // Cash payout: one batch (SEQ from G_TITULOSCARTEIRA) of TITULOSCARTEIRA rows and marks "1"
     // on the free settlements. Returns the batch.
@@ -147,8 +151,9 @@ public:
     // Exactly the settlements of the title that one remittance item paid.
     int ExtornarSituacaoTitulosBaixa(int operacao, int codigoEscrit, int codigoTitulo, int codigoContaBanc, int codigoRemessa,
                                      int seqRemessaDetalhe);
-    // Cheque cancellation: frees the settlements the cheque marked, deletes its TITULOSCHEQUE
-    // links and the cheque (batch rows of LOTECHEQUE stay).
+    // Cheque cancellation: the whole payout the cheque belongs to (every cheque of it, see
+    // TChequeRepBanco::ChequesDoRepasse): frees the settlements the payout marked, deletes the
+    // cheques with their TITULOSCHEQUE links (batch rows of LOTECHEQUE stay).
     int CancelarCheque(int codigoEscrit, int codigoCheque);
     // Cash-payout cancellation: frees the settlements the batch marked and deletes the batch.
     int CancelarRepasseCarteira(int codigoEscrit, int seq);
