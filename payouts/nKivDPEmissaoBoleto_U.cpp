@@ -1,5 +1,6 @@
 #include "nKivDPEmissaoBoleto_U.h"
 
+#include "DescricoesBoleto.h"
 #include "Dialogos.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -212,24 +213,16 @@ void TnKivDPEmissaoBoleto::listar() {
         QStringLiteral("SELECT CTC.CODIGOESCRIT, REC.CODIGORECIBO, REC.CODIGOIMOVEL, CTA.CODIGOPESSOAFIN, PES.NOME, "
                        "REC.VLRALUGUEL, REC.VLREPASSE, REC.DTREFERENCIA, CURRENT_DATE AS DATAEMISSAO, REC.DTVENCIMENTO, ") +
         cfg +
-        QStringLiteral(" AS CODIGOEMPRESACFGBOLETO, "
-                       "TPI.DSTPIMOVEL, V.DSTIPOLOGRADORO, V.NOMELOGRADORO, IMO.NRENDERECO, V.COMPLEMENTO AS COMPLEMENTOENDERECO, "
-                       "IMO.COMPLEMENTO AS COMPLEMENTOIMOVEL, V.NOMEBAIRRO, V.NOMEMUNICIPIO, V.SIGLAESTADO, EMP.NOMEEMPRE, "
-                       "BAN.CODIGOBANCO, BAN.NOMEBANCO, AG.NRAGENCIA, AG.NOMEAGENCIA, PCB.NRCONTABANC, CFG.CARTEIRA, CFG.CODIGOCEDENTE "
-                       "FROM CONTRATOCONFIGURACAO CTC "
+        QStringLiteral(" AS CODIGOEMPRESACFGBOLETO, ") + kiv::boletos::ColunasDescricoes() +
+        QStringLiteral("FROM CONTRATOCONFIGURACAO CTC "
                        "JOIN EMPRESACFGBOLETO CFG ON CFG.CODIGOESCRIT = CTC.CODIGOESCRIT AND CFG.CODIGOEMPRESACFGBOLETO = ") +
         cfg +
         QStringLiteral(" JOIN RECIBO REC ON REC.CODIGOESCRIT = CTC.CODIGOESCRIT AND REC.CODIGOCONTRATO = CTC.CODIGOCONTRATO "
                        "JOIN CONTRATO CTA ON CTA.CODIGOESCRIT = CTC.CODIGOESCRIT AND CTA.CODIGOCONTRATO = CTC.CODIGOCONTRATO "
                        "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CTA.CODIGOPESSOAFIN "
-                       "JOIN IMOVEL IMO ON IMO.CODIGOESCRIT = REC.CODIGOESCRIT AND IMO.CODIGOIMOVEL = REC.CODIGOIMOVEL "
-                       "LEFT JOIN EMPREENDIMENTO EMP ON EMP.CODIGOESCRIT = CFG.CODIGOESCRIT AND EMP.CODIGOEMPREEND = IMO.CODIGOEMPREEND "
-                       "LEFT JOIN VENDERECO V ON V.CODIGOENDERECO = IMO.CODIGOENDERECO "
-                       "LEFT JOIN TPIMOVEL TPI ON TPI.CODIGOTPIMOVEL = IMO.CODIGOTPIMOVEL "
-                       "LEFT JOIN PESSOACONTABANC PCB ON PCB.CODIGOPESSOAFIN = CFG.CODIGOESCRIT AND PCB.CODIGOCONTABANC = CFG.CODIGOCONTABANC "
-                       "LEFT JOIN AGENCIABANC AG ON AG.CODIGOAGENCIABANC = PCB.CODIGOAGENCIABANC "
-                       "LEFT JOIN BANCO BAN ON BAN.CODIGOBANCO = AG.CODIGOBANCO "
-                       "WHERE CTC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
+                       "JOIN IMOVEL IMO ON IMO.CODIGOESCRIT = REC.CODIGOESCRIT AND IMO.CODIGOIMOVEL = REC.CODIGOIMOVEL") +
+        kiv::boletos::JuncoesDescricoes() +
+        QStringLiteral("WHERE CTC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
                        "AND REC.VLRALUGUEL > 0 AND REC.CODIGOBOLETO IS NULL") +
         filtro(*this, "pInquilino", "CTA.CODIGOPESSOAFIN") + filtro(*this, "pCodigoImovel", "REC.CODIGOIMOVEL");
     kiv::db::Parametros p{{QStringLiteral("CODIGOESCRIT"), FCodigoEscrit},
@@ -257,15 +250,8 @@ void TnKivDPEmissaoBoleto::listar() {
     ds.EmptyDataSet();
     for (q->First(); !q->Eof(); q->Next()) {
         const auto& r = *q;
-        const QString dsImovel = texto(r, "DSTPIMOVEL") + QStringLiteral(" - ") + texto(r, "DSTIPOLOGRADORO") + u' ' +
-                                 texto(r, "NOMELOGRADORO") + QStringLiteral(", ") + texto(r, "NRENDERECO") + u' ' +
-                                 texto(r, "COMPLEMENTOENDERECO") + u' ' + texto(r, "COMPLEMENTOIMOVEL") + QStringLiteral(" - ") +
-                                 texto(r, "NOMEBAIRRO") + QStringLiteral(" | ") + texto(r, "NOMEMUNICIPIO") + QStringLiteral(" - ") +
-                                 texto(r, "SIGLAESTADO") + QStringLiteral(" - ") + texto(r, "NOMEEMPRE");
-        const QString dsCfg = texto(r, "CODIGOBANCO") + QStringLiteral(" - ") + texto(r, "NOMEBANCO") + QStringLiteral(" Ag. ") +
-                              texto(r, "NRAGENCIA") + QStringLiteral(" - ") + texto(r, "NOMEAGENCIA") + QStringLiteral("  Conta: ") +
-                              texto(r, "NRCONTABANC") + QStringLiteral(" - Carteira: ") + texto(r, "CARTEIRA") +
-                              QStringLiteral(" - Cód. Cedente: ") + texto(r, "CODIGOCEDENTE");
+        const QString dsImovel = kiv::boletos::DescricaoImovel(r);
+        const QString dsCfg = kiv::boletos::DescricaoConfiguracao(r, QStringLiteral("Cód. Cedente"));
         ds.Append();
         ds.FieldByName(QStringLiteral("CodigoEscrit")).SetAsInteger(r.FieldByName(QStringLiteral("CODIGOESCRIT")).AsInteger());
         for (const char* c : {"CODIGORECIBO", "CODIGOIMOVEL", "CODIGOPESSOAFIN", "CODIGOEMPRESACFGBOLETO"})

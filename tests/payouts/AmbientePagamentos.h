@@ -56,6 +56,17 @@ protected:
                          .arg(empresa).arg(codigo).arg(valor).arg(contrato));
     }
 
+    // A slip row for a receipt of company 1 (what the table requires), linked to it.
+    void boleto(int codigo, int recibo, int pessoa = 121) {
+        executar(QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, "
+                                "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) "
+                                "VALUES (1, %1, 2, %3, 10, DATE '2026-01-10', '%2', '%1', '%1', 'x', 'x')")
+                     .arg(codigo)
+                     .arg(recibo)
+                     .arg(pessoa));
+        executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = %1 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %2").arg(codigo).arg(recibo));
+    }
+
     // The issuing module as the menu opens it (form configured), company 1.
     TnKivDPEmissaoBoleto* abrirEmissao() {
         nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QStringLiteral("1"));

@@ -14,15 +14,6 @@ protected:
         dp = abrirEmissao();
         dp->Digitar("pCodigoImovel", "2");
     }
-    // A slip row for a receipt (only what the table requires).
-    void boleto(int codigo, int recibo) {
-        executar(QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, "
-                                "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) "
-                                "VALUES (1, %1, 2, 121, 10, DATE '2026-01-10', '%2', '%1', '%1', 'x', 'x')")
-                     .arg(codigo)
-                     .arg(recibo));
-        executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = %1 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %2").arg(codigo).arg(recibo));
-    }
     TnKivDPEmissaoBoleto* dp = nullptr;
 };
 
