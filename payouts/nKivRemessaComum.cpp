@@ -66,13 +66,20 @@ void Declarar(TnDeclaracaoTabela& d, Tabela t, bool lista) {
                         ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMRemessaDet") : QStringLiteral("nKivDCRemessaDet");
         d.Campo("CODIGOPESSOAFIN").Dicionario("CODIGOPESSOAFIN").LinkKeyFields("CODIGOPESSOAFIN").Obrigatorio();
+        d.Campo("CODIGORETORNO").Rotulo("Retorno");
+        d.Campo("IDPAGAMENTO").Rotulo("Id. Pagamento");
         d.Campo("TIPOTRANSFERENCIA").Dicionario("TIPOTRANSFERENCIA");
-        d.Campo("VALORPAGAMENTO").Dicionario("DICVALOR").Obrigatorio();
-        for (const char* c : {"VALORJURO", "VALORMULTA", "VALORTARIFA"}) d.Campo(QString::fromLatin1(c)).Dicionario("DICVALOR");
+        d.Campo("VALORPAGAMENTO").Dicionario("DICVALOR").Rotulo("Valor Pagamento").Obrigatorio();
+        d.Campo("VALORJURO").Dicionario("DICVALOR").Rotulo("Juros");
+        d.Campo("VALORMULTA").Dicionario("DICVALOR").Rotulo("Multa");
+        d.Campo("VALORTARIFA").Dicionario("DICVALOR").Rotulo("Tarifa");
+        d.Campo("DATAPAGAMENTO").Rotulo("Data Pagamento");
         d.Campo("TIPOREPASSE").Dicionario("TIPOREPASSE");
+        d.Campo("GARANTIDO").Rotulo("Garantido");
         d.Campo("CODIGOBANCO").Dicionario("CODIGOBANCO");
-        d.Campo("CODIGOCONTABANCPES").Dicionario("CODIGOCONTABANC");
-        d.Campo("CODIGOPESSOATITULAR").Dicionario("CODIGOPESSOAFIN");
+        d.Campo("CODIGOCONTABANCPES").Dicionario("CODIGOCONTABANC").Rotulo("Conta Favorecido");
+        d.Campo("CODIGOPESSOATITULAR").Dicionario("CODIGOPESSOAFIN").Rotulo("Titular");
+        d.Campo("STATUS").Rotulo("Situação");
         if (lista) d.Indices = {{QStringLiteral("Sequência"), chave}};
         break;
     case Tabela::Titulo:
@@ -81,7 +88,10 @@ void Declarar(TnDeclaracaoTabela& d, Tabela t, bool lista) {
                         ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMRemDetTitulos") : QStringLiteral("nKivDCRemDetTitulos");
         d.Campo("CODIGOTITULO").Dicionario("CODIGOTITULO").LinkKeyFields("CODIGOESCRIT;CODIGOTITULO").Obrigatorio();
-        for (const char* c : {"PERCENTUAL", "VALORJURO", "VALORMULTA", "VALORTARIFA"}) d.Campo(QString::fromLatin1(c)).Dicionario("DICVALOR");
+        d.Campo("PERCENTUAL").Dicionario("DICVALOR").Rotulo("Percentual");
+        d.Campo("VALORJURO").Dicionario("DICVALOR").Rotulo("Juros");
+        d.Campo("VALORMULTA").Dicionario("DICVALOR").Rotulo("Multa");
+        d.Campo("VALORTARIFA").Dicionario("DICVALOR").Rotulo("Tarifa");
         if (lista) d.Indices = {{QStringLiteral("Título"), chave}};
         break;
     }
