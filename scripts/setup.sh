@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libgtest-dev libgmock-dev libbenchmark-dev
+  zbar-tools
 )
 
 missing=()
