@@ -3,6 +3,7 @@
 #include "AmbientePagamentos.h"
 #include "ListaNotaFiscal.h"
 #include "NotaFiscal.h"
+#include "PreenchimentoRelatorio.h"
 #include "nKivDMNOTASERVICO_U.h"
 #include "nKivDPCancelarExcluirNotaFiscal_U.h"
 #include "nKivDPGerarNotaFiscal_U.h"
@@ -227,6 +228,25 @@ TEST_F(NotaFiscalTest, TheScreenEditsOnlyTheNoteOfAnInvoiceNotCancelledAndShowsT
     ASSERT_TRUE(dm->nClientDataSet.Locate("NUMERONOTASERV", {1}));
     EXPECT_FALSE(dm->Campo("OBSERVNOTA").ReadOnly);
     EXPECT_EQ(dm->DetalheCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotaFiscalTest, TheInvoiceReportListsTheRunsInvoicesWithLinesAndTaxes) {
+    reciboPago(1, 1, "2024-02-10", "330.00");
+    reciboPago(2, 2, "2024-02-11", "333.33");
+    auto* g = abrirGeracao();
+    dialogos->Responder(1);
+    ASSERT_TRUE(gerar(g, "A", "120"));
+    const auto d = Npqutil::DadosRelatorio("nKivRRImpressaoNotaFiscal",
+                                           {{"pCodigoEscrit", "1"}, {"pSerieNota", "A"}, {"pNotaInicial", "120"}, {"pNotaFinal", "121"}});
+    const QString t = Npqutil::PreencherModelo(
+        "<!-- BLOCO NOTA -->[${NUMERO} ${VALORBRUTO} ${VALORLIQUIDO}<!-- BLOCO ITEM -->(${SERVICO} ${VALOR})<!-- FIM ITEM -->"
+        "<!-- BLOCO IMPOSTO -->{${IMPOSTO} ${ALIQUOTA} ${VALOR}}<!-- FIM IMPOSTO -->]<!-- FIM NOTA -->",
+        d);
+    EXPECT_EQ(t, "[120 333,33 316,66(Taxa de Administração 333,33){ISS 5,00 16,67}][121 330,00 313,50(Taxa de Administração 330,00){ISS 5,00 16,50}]");
 }
 
 }  // namespace
