@@ -102,6 +102,68 @@ TEST_F(TelaBoletoTest, TheSlipPageDecodesBackToItsBarCodeAndIsWrittenAsPdf) {
     previa->close();
 }
 
+// The main window as a user starts it, signed in as an administrator, company 1 selected.
+std::unique_ptr<TnFrmMenuCorvane> abrirMenu(kiv::db::TnDMConexao& con) {
+    kiv::ui::RegistrarFormularios();
+    TnFrmMenu::AbrirPacote("BriskdicVestar.dll");
+    Ndireitos::CriarUsuario(con, 1, "ADMINISTRADOR", "s3nh4-de-teste", true);
+    con.DefinirUsuario(1, "ADMINISTRADOR");
+    TnListaAcoes::VerificadorSelecao() = nullptr;
+    nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QStringLiteral("1"));
+    auto menu = std::make_unique<TnFrmMenuCorvane>();
+    menu->setWindowTitle("KIV - Vestar");
+    menu->Inicializar();
+    menu->resize(1280, 820);
+    menu->show();
+    return menu;
+}
+
+TEST_F(TelaBoletoTest, TheIssuingScreenOpensFromItsMenuListsAndMarks) {
+    executar("UPDATE CONTRATOLOCACAO SET DTVIGINI = DATE '2026-03-05' WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 2");
+    recibo(1, 2, 2, "2026-03-01", "2026-03-10", "3050.00");
+    recibo(2, 2, 2, "2026-04-01", "2026-04-10", "3050.00");
+    auto menu = abrirMenu(banco.con());
+    QAction* acao = menu->ItemDoMenu("actTnKivDPEmissaoBoleto");
+    ASSERT_NE(acao, nullptr);
+    EXPECT_EQ(acao->text().remove(u'&'), "Gerar Boletos");
+    acao->trigger();
+    ASSERT_NE(menu->Workspace()->activeSubWindow(), nullptr);
+    auto* f = qobject_cast<TnFrmPowerParam*>(menu->Workspace()->activeSubWindow()->widget());
+    ASSERT_NE(f, nullptr);
+    auto& dp = dynamic_cast<TnKivDPEmissaoBoleto&>(f->Modulo());
+    dp.Digitar("pCompetInicial", "03/2026");
+    dp.Digitar("pCompetFinal", "04/2026");
+    dp.Digitar("pCodigoImovel", "2");
+    f->Sincronizar();
+    ASSERT_TRUE(f->Executar());
+    ASSERT_EQ(dp.nClientDataSet.RecordCount(), 2);
+    dp.nClientDataSet.First();
+    dp.Tecla(VK_RETURN);
+    f->Sincronizar();
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    QTest::qWait(50);
+    EXPECT_TRUE(kiv::ui::CapturarPng(menu.get(), QDir(pastaTelas()).filePath("emissao-boletos.png")));
+}
+
+TEST_F(TelaBoletoTest, TheInvoiceScreenOpensFromItsMenuWithItsTotals) {
+    executar("INSERT INTO NOTASERVICO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, CODIGOPESSOAFIN, PERIODONOTA, DATAEMISSAONOTA, OBSERVNOTA, "
+             "CANCELADANOTA, VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO) VALUES (1, 'A', 120, 101, 'Fevereiro/2024', DATE '2024-02-29', "
+             "'Taxa de administração de fevereiro', '0', 330.00, 16.50, 313.50)");
+    executar("INSERT INTO NOTASERVICOITEM (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, ITEMNOTASERV, CODIGOSERVICONOTA, OBSERVNOTAITEM, "
+             "VALORSERVICONOTA) VALUES (1, 'A', 120, 1, 104, 'Recibo 1', 330.00)");
+    executar("INSERT INTO NOTASERVICOIMPOSTO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, TIPOIMPOSTO, BASEIMPOSTO, ALIQUOTAIMPOSTO, "
+             "VALORIMPOSTO) VALUES (1, 'A', 120, 4, 330.00, 5.00, 16.50)");
+    nDMDBXDataModel().SetExternalVar(QStringLiteral("pCODIGOESCRIT"), QStringLiteral("1"));
+    auto menu = abrirMenu(banco.con());
+    QAction* acao = menu->ItemDoMenu("actTnKivDMNOTASERVICO");
+    ASSERT_NE(acao, nullptr);
+    acao->trigger();
+    ASSERT_NE(menu->Workspace()->activeSubWindow(), nullptr);
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    QTest::qWait(50);
+    EXPECT_TRUE(kiv::ui::CapturarPng(menu.get(), QDir(pastaTelas()).filePath("nota-fiscal.png")));
+}
+
 TEST_F(TelaBoletoTest, TheSymbolHasItsSizeInMillimetres) {
     const QSizeF s = kiv::ui::TamanhoCodigoBarrasMm("34191129100001500001090000000270379284110000");
     EXPECT_NEAR(s.width(), 405 * 0.254 + 10, 1e-9);
