@@ -77,14 +77,20 @@ TEST_F(GravarBoletoTest, TheDemoItauSlipIsStoredLinkedAndOfferedForPrinting) {
 TEST_F(GravarBoletoTest, APrintFailureAfterTheCommitKeepsTheSlipsAndClearsTheirMarks) {
     recibo(10, 2, 2, "2025-12-01", "2025-12-10", "1500.00");
     marcar({{10, 121, 2}});
-    relatorios->exigirModelo = true;  // the template is not in the report folder
+    // The report port fails (no printer, template damaged...).
+    struct TnRelatoriosComFalha : INRelatorios {
+        void Iniciar(const QString&, const TnListaVariaveis&, const TnOpcoesRelatorio&) override {
+            throw kiv::Erro("Impressora indisponível.");
+        }
+    };
+    DefinirRelatorios(std::make_shared<TnRelatoriosComFalha>());
     dialogos->Responder(0);
     ASSERT_TRUE(dp->Gravar());
     EXPECT_EQ(boletos(), 1);
     EXPECT_EQ(dp->nClientDataSet.RecordCount(), 0);  // no second slip on a further save
     ASSERT_EQ(dp->MsgLista.Count(), 1);
     EXPECT_EQ(dp->MsgLista[0].tipo, ntMsgAviso);
-    EXPECT_TRUE(dp->MsgLista[0].texto.startsWith("Os boletos foram gravados, mas não foi possível imprimi-los: "));
+    EXPECT_EQ(dp->MsgLista[0].texto, "Os boletos foram gravados, mas não foi possível imprimi-los: Impressora indisponível.");
 }
 
 TEST_F(GravarBoletoTest, OurNumbersContinueFromTheStoredCounterAndSlipCodesFromTheHighest) {
