@@ -25,10 +25,14 @@ void TnKivDMNOTASERVICO::DepoisConfigurar(TnFormulario& form) {
             EdReadOnlyField(f->FieldName(), true);
     }
     form.AlinharFrame(QStringLiteral("DATAEMISSAONOTA"), QStringLiteral("PERIODONOTA"), 21);
+    form.BarraStatusVisivel = false;
+    // The lower half: the taxes in a panel 400 pixels wide on the right, the services in the rest.
     auto* paginas = form.CriarPageControl(QStringLiteral("nPageControlDetalhes"), 240);
+    paginas->Paineis = true;
     const QString ligacao = QStringLiteral("CODIGOESCRIT;SERIENOTASERV;NUMERONOTASERV");
     CriarDetalhe(QStringLiteral("TnKivDMNOTASERVICOIMPOSTO"), ligacao, GetSufixo(), paginas);
     CriarDetalhe(QStringLiteral("TnKivDMNOTASERVICOITEM"), ligacao, GetSufixo(), paginas);
+    if (!paginas->Tabs().empty()) paginas->Tabs().front()->Largura = 400;
     FPanelTotal = form.CriarPainelTotais(QStringLiteral("FPanelTotal"));
     FPanelTotal->Adicionar(QStringLiteral("EditTotal"), kTotalLiquido);
     FPanelTotal->Adicionar(QStringLiteral("EditTotal1"), kTotalImpostos);

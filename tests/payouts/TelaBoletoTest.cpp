@@ -6,6 +6,7 @@
 #include "CodigoBarrasQt.h"
 #include "Desktop.h"
 #include "Direitos.h"
+#include "FrmCadastro.h"
 #include "FrmMenuCorvane.h"
 #include "FrmPowerParam.h"
 #include "Pacotes.h"
@@ -15,6 +16,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -159,8 +164,21 @@ TEST_F(TelaBoletoTest, TheInvoiceScreenOpensFromItsMenuWithItsTotals) {
     ASSERT_NE(acao, nullptr);
     acao->trigger();
     ASSERT_NE(menu->Workspace()->activeSubWindow(), nullptr);
+    auto* f = qobject_cast<TnFrmCadastro*>(menu->Workspace()->activeSubWindow()->widget());
+    ASSERT_NE(f, nullptr);
+    // Services fill the left, taxes keep 400 pixels on the right; no tabs, no record line.
+    EXPECT_EQ(f->Detalhes(), nullptr);
+    ASSERT_NE(f->PaineisDetalhe(), nullptr);
+    ASSERT_EQ(f->PaineisDetalhe()->count(), 2);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(f->PaineisDetalhe()->widget(0))->title(), "Serviços");
+    EXPECT_EQ(qobject_cast<QGroupBox*>(f->PaineisDetalhe()->widget(1))->title(), "Impostos");
     menu->Workspace()->activeSubWindow()->showMaximized();
     QTest::qWait(50);
+    EXPECT_GE(f->PaineisDetalhe()->widget(1)->width(), 400);
+    auto* estado = f->findChild<QLabel*>("nLabelEstado");
+    ASSERT_NE(estado, nullptr);
+    EXPECT_FALSE(estado->isVisible());
+    EXPECT_EQ(f->Total("FPanelTotal", "EditTotal")->text(), "313,50");
     EXPECT_TRUE(kiv::ui::CapturarPng(menu.get(), QDir(pastaTelas()).filePath("nota-fiscal.png")));
 }
 
