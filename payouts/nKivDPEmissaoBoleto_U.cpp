@@ -1,6 +1,7 @@
 #include "nKivDPEmissaoBoleto_U.h"
 
 #include "DescricoesBoleto.h"
+#include "MarcasCompetencia.h"
 #include "Dialogos.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -271,74 +272,26 @@ void TnKivDPEmissaoBoleto::listar() {
 
 void TnKivDPEmissaoBoleto::nDBGridKeyDown(int tecla, int shift) {
     if (tecla != VK_RETURN) return;
-    auto& ds = nClientDataSet;
-    if (!ds.Active() || ds.IsEmpty()) return;
-    const int imovel = ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger();
-    const QDate comp = ds.FieldByName(QStringLiteral("DTREFERENCIA")).AsDate();
-    const int recibo = ds.FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger();
-    const bool marcada = ds.FieldByName(kGerar).AsString() == QStringLiteral("1");
-    QString recusa;
-    int gemeo = 0;
-    {
-        auto copia = ds.CloneCDS();
-        for (copia->First(); !copia->Eof(); copia->Next()) {
-            if (copia->FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger() != imovel) continue;
-            const QDate c = copia->FieldByName(QStringLiteral("DTREFERENCIA")).AsDate();
-            const bool m = copia->FieldByName(kGerar).AsString() == QStringLiteral("1");
-            if (!marcada && c < comp && !m) recusa = kAnteriores;
-            if (marcada && c > comp && m) recusa = kPosteriores;
-            const int r = copia->FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger();
-            if (c == comp && r != recibo) gemeo = r;
-        }
-    }
-    if (!recusa.isEmpty()) {
-        Ndialogs::nMessageDlg(recusa, TnTipoDialogo::Informacao, {Ndialogs::Ok});
-        return;
-    }
-    auto inverter = [&ds] {
-        auto& f = ds.FieldByName(kGerar);
-        const QString novo = f.AsString() == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");
-        ds.Edit();
-        f.SetAsString(novo);
-        ds.Post();
-    };
-    inverter();
-    if (gemeo) {
-        ds.DisableControls();
-        auto libera = qScopeGuard([&] { ds.EnableControls(); });
-        if (ds.Locate(QStringLiteral("CODIGORECIBO"), {gemeo})) inverter();
-        ds.Locate(QStringLiteral("CODIGORECIBO"), {recibo});
-    }
-    SetTemAlteracao(true);
+    if (kiv::boletos::AlternarMarca(nClientDataSet, kGerar, {true, kAnteriores, kPosteriores})) SetTemAlteracao(true);
 }
 
 void TnKivDPEmissaoBoleto::marcarTodos() {
     auto& ds = nClientDataSet;
     if (!FBtnSelTodos || !FBtnSelTodos->Enabled || ds.IsEmpty()) return;
     ds.SetIndexFieldNames({});
-    ds.First();
     ConfigurarProgressoTotal(ds.RecordCount(), QStringLiteral("Marcando títulos..."));
     SetProgressoVisivel(true);
     auto fim = qScopeGuard([&] {
         SetProgressoVisivel(false);
-        ds.EnableControls();
         ds.SetIndexFieldNames(QStringLiteral("CodigoEscrit;CODIGOIMOVEL"));
         ds.First();
     });
-    ds.DisableControls();
-    const QString novo = ds.FieldByName(kGerar).AsString() == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        ds.Edit();
-        ds.FieldByName(kGerar).SetAsString(novo);
-        ds.Post();
-        IncProgressoTotal();
-    }
+    kiv::boletos::InverterTodas(ds, kGerar);
     SetTemAlteracao(true);
 }
 
 void TnKivDPEmissaoBoleto::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kGerar).toString() == QStringLiteral("1")) {
+    if (kiv::boletos::Marcada(nClientDataSet, linha, kGerar)) {
         estilo.Marcada = true;
         estilo.CorFonte = QStringLiteral("#008000");
     }

@@ -1,6 +1,7 @@
 #include "nKivDPExclusaoBoleto_U.h"
 
 #include "DescricoesBoleto.h"
+#include "MarcasCompetencia.h"
 #include "Dialogos.h"
 #include "EscopoTransacao.h"
 #include "NutilSQL.h"
@@ -207,72 +208,21 @@ void TnKivDPExclusaoBoleto::carregarBoletos() {
 
 void TnKivDPExclusaoBoleto::nDBGridKeyDown(int tecla, int shift) {
     if (tecla != VK_RETURN) return;
-    auto& ds = nClientDataSet;
-    if (!ds.Active() || ds.IsEmpty()) return;
-    const int imovel = ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger();
-    const QDate comp = ds.FieldByName(QStringLiteral("DTREFERENCIA")).AsDate();
-    const int recibo = ds.FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger();
-    const bool marcada = ds.FieldByName(kExcluir).AsString() == QStringLiteral("1");
-    QString recusa;
-    int companheiro = 0;
-    {
-        auto copia = ds.CloneCDS();
-        for (copia->First(); !copia->Eof(); copia->Next()) {
-            if (copia->FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger() != imovel) continue;
-            const QDate c = copia->FieldByName(QStringLiteral("DTREFERENCIA")).AsDate();
-            const bool m = copia->FieldByName(kExcluir).AsString() == QStringLiteral("1");
-            if (marcada && c < comp && m) recusa = kAnteriores;
-            if (!marcada && c > comp && !m) recusa = kPosteriores;
-            const int r = copia->FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger();
-            if (c == comp && r != recibo) companheiro = r;
-        }
-    }
-    if (!recusa.isEmpty()) {
-        Ndialogs::nMessageDlg(recusa, TnTipoDialogo::Informacao, {Ndialogs::Ok});
-        return;
-    }
-    auto inverter = [&ds] {
-        auto& f = ds.FieldByName(kExcluir);
-        const QString novo = f.AsString() == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");
-        ds.Edit();
-        f.SetAsString(novo);
-        ds.Post();
-    };
-    inverter();
-    if (companheiro) {
-        ds.DisableControls();
-        auto libera = qScopeGuard([&] { ds.EnableControls(); });
-        if (ds.Locate(QStringLiteral("CODIGORECIBO"), {companheiro})) inverter();
-        ds.Locate(QStringLiteral("CODIGORECIBO"), {recibo});
-    }
-    SetTemAlteracao(true);
+    if (kiv::boletos::AlternarMarca(nClientDataSet, kExcluir, {false, kPosteriores, kAnteriores})) SetTemAlteracao(true);
 }
 
 void TnKivDPExclusaoBoleto::actTodosBoletos() {
     auto& ds = nClientDataSet;
     if (!FBtnSelTodos || !FBtnSelTodos->Enabled || ds.IsEmpty()) return;
-    ds.First();
-    const QString novo = ds.FieldByName(kExcluir).AsString() == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");
     ConfigurarProgressoTotal(ds.RecordCount(), QStringLiteral("Marcando boletos..."));
     SetProgressoVisivel(true);
-    ds.DisableControls();
-    auto fim = qScopeGuard([&] {
-        ds.EnableControls();
-        SetProgressoVisivel(false);
-        ds.First();
-    });
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        ds.Edit();
-        ds.FieldByName(kExcluir).SetAsString(novo);
-        ds.Post();
-        IncProgressoTotal();
-    }
+    auto fim = qScopeGuard([&] { SetProgressoVisivel(false); });
+    kiv::boletos::InverterTodas(ds, kExcluir);
     SetTemAlteracao(true);
 }
 
 void TnKivDPExclusaoBoleto::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
-    if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, kExcluir).toString() == QStringLiteral("1")) {
+    if (kiv::boletos::Marcada(nClientDataSet, linha, kExcluir)) {
         estilo.Marcada = true;
         estilo.CorFonte = QStringLiteral("#008000");
     }

@@ -147,6 +147,22 @@ TEST_F(GravarBoletoTest, ARefusedSlipStoresNothingAndTheNextSaveUsesTheSameNumbe
     EXPECT_EQ(inteiro("SELECT MAX(CODIGOBOLETO) FROM BOLETO"), 3);
 }
 
+TEST_F(GravarBoletoTest, NaoTakesTheChosenConfigurationForEveryRowAndRefusesNone) {
+    recibo(10, 2, 2, "2025-12-01", "2025-12-10", "1500.00");
+    marcar({{10, 121, 2}});
+    dp->Digitar("pConfiguracaoBoletoContrato", "0");  // changed after the listing, nothing chosen
+    EXPECT_FALSE(dp->Gravar());
+    ASSERT_EQ(dp->MsgLista.Count(), 1);
+    EXPECT_EQ(dp->MsgLista[0].texto,
+              "Erro ao tentar gerar boleto! Erro: informe a configuração de boleto a utilizar (\"Configuração Boleto Utilizar\").");
+    EXPECT_EQ(boletos(), 0);
+    dp->Digitar("pConfiguracaoBoletoUtilizar", "3");
+    dialogos->Responder(1);
+    ASSERT_TRUE(dp->Gravar());
+    EXPECT_EQ(inteiro("SELECT CODIGOEMPRESACFGBOLETO FROM BOLETO"), 3);  // whatever the grid shows
+    EXPECT_EQ(texto("SELECT ESPECIEDOCUMENTO FROM BOLETO"), "RC");
+}
+
 TEST_F(GravarBoletoTest, AReceiptWithoutTenantEventsIsNamedAndTheRunRolledBack) {
     recibo(10, 2, 2, "2025-12-01", "2025-12-10", "1500.00");
     recibo(11, 2, 2, "2025-12-01", "2025-12-10", "120.00", false);
