@@ -100,6 +100,24 @@ TEST_F(NotaFiscalTest, TheFormFillsTheFinalDateAndThePeriodText) {
     EXPECT_EQ(dp->Param("pNumeroInicialNota"), "8");
 }
 
+TEST_F(NotaFiscalTest, AFirstNumberAboveTheSeriesNextOneIsKeptOnlyWhenTheUserSaysSo) {
+    nota(7);
+    auto* dp = abrirGeracao();
+    dp->Digitar("pSerieNotaServ", "A");
+    ASSERT_EQ(dp->Param("pNumeroInicialNota"), "8");
+    auto sair = [&] { dp->npqPowerParam.OnParamExit(dp->npqPowerParam, dp->Item("pSerieNotaServ")); };
+    struct Caso { const char* digitado; int resposta; const char* fica; bool pergunta; };
+    const Caso casos[] = {{"20", 1, "8", true}, {"20", 0, "20", true}, {"5", -1, "8", false}};
+    for (const auto& c : casos) {
+        dialogos->Limpar();
+        if (c.resposta >= 0) dialogos->Responder(c.resposta);
+        dp->Digitar("pNumeroInicialNota", c.digitado);
+        sair();
+        EXPECT_EQ(dp->Param("pNumeroInicialNota"), c.fica) << c.digitado << " " << c.resposta;
+        EXPECT_EQ(dialogos->Textos(), c.pergunta ? QStringList{TnKivDPGerarNotaFiscal::kPerguntaNumero} : QStringList{}) << c.digitado;
+    }
+}
+
 TEST_F(NotaFiscalTest, ThreeClientsFrom120GiveThreeInvoicesTheCountAndThePrintRange) {
     reciboPago(1, 1, "2024-02-10", "330.00");   // property 1: owner 102
     reciboPago(2, 2, "2024-02-11", "333.33");   // property 2: owner 101
