@@ -9,6 +9,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   firebird3.0-server
   libgtest-dev libgmock-dev libbenchmark-dev
+  zbar-tools
 )
 
 missing=()

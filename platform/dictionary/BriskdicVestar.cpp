@@ -93,7 +93,8 @@ TnDicionarioVestar::TnDicionarioVestar() {
         consulta("CODIGOCHEQUE", "Cheque", "TnKivDCCHEQUE", "CODIGOESCRIT;CODIGOCHEQUE"),
         consulta("CODIGOBOLETO", "Boleto", "TnKivDCBOLETO", "CODIGOESCRIT;CODIGOBOLETO"),
         consulta("CODIGOREMESSA", "Remessa", "TnKivDCREMESSA", "CODIGOESCRIT;CODIGOREMESSA"),
-        consulta("CODIGOSERVICONOTA", "Serviço", "TnKivDCNotaServicoSerie", "CODIGOESCRIT;CODIGOSERVICONOTA"),
+        // The service of an invoice line is the fee event it invoices.
+        consulta("CODIGOSERVICONOTA", "Serviço", "TnDuzDCEvento", "CODIGOEVENTO"),
         {.nome = "CODIGOUSUARIO", .tipo = T::SmallInt, .rotulo = "Usuário"},
         // IRRF tables and their brackets.
         consulta("CODIGOIRRF", "IRRF", "TnKivDCIRRF", "CODIGOIRRF"),
@@ -104,6 +105,12 @@ TnDicionarioVestar::TnDicionarioVestar() {
         {.nome = "CODIGOBAIRRO", .tipo = T::Inteiro, .rotulo = "Bairro"},
         texto("REF", 20, "Referência"),
         {.nome = "NUMEROCHEQUEYST", .tipo = T::Inteiro, .rotulo = "Número Cheque"},
+        // Service invoices and payment remittances.
+        texto("SERIENOTASERV", 4, "Série"),
+        {.nome = "NUMERONOTASERV", .tipo = T::Inteiro, .tamanho = 9, .rotulo = "Nº Nota"},
+        {.nome = "SEQREMESSADETALHE", .tipo = T::Inteiro, .rotulo = "Sequência"},
+        {.nome = "CODIGOCFGEMPRESAREM", .tipo = T::Inteiro, .rotulo = "Configuração Remessa"},
+        lista("TIPOIMPOSTO", T::SmallInt, "Imposto", "1=IRRF;2=PIS;3=COFINS;4=ISS;5=CSLL;6=INSS"),
     };
 }
 

@@ -26,6 +26,9 @@ struct TnTabSheetForm {
     QString Caption;
     bool Visible = true;
     TnDMClientDataSet* detalhe = nullptr;  // the detail embedded in the tab, if any
+    // In a page control shown as panels: the panel's width in pixels, on the right side
+    // (0: the panel takes the room left, on the left side).
+    int Largura = 0;
 };
 
 class TnPageControl {
@@ -33,6 +36,8 @@ public:
     QString Name;
     int Altura = 0;
     bool Visible = true;
+    // The details side by side in captioned panels instead of tabs (see TnTabSheetForm::Largura).
+    bool Paineis = false;
     TnTabSheetForm* CriarTabSheet(const QString& caption);
     const std::vector<std::unique_ptr<TnTabSheetForm>>& Tabs() const { return tabs_; }
     int TabAtiva = 0;
@@ -114,6 +119,8 @@ public:
     TnDMClientDataSet* Modulo() const { return modulo_; }
     QString Caption;
     bool Visivel = false;  // set by the renderer while the form is on screen
+    // The record-position line of the form ("Registro N de M"); a module may hide it.
+    bool BarraStatusVisivel = true;
 
     // One control per field, in field order (built by the framework); a hidden field's
     // control exists and is not drawn, so a rule can show it again.

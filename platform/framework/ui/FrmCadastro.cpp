@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QGroupBox>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +91,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QWidget(p
     l->addWidget(rolagem, 3);
     montarDetalhes();
     if (detalhes_) l->addWidget(detalhes_, 2);
+    if (paineisDetalhe_) l->addWidget(paineisDetalhe_, 2);
 
     kiv::ui::ObservarDataSet(dm_.nClientDataSet, this, [this] { Carregar(); });
     if (TnFormulario* fm = dm_.Formulario()) fm->OnMudou = [this](TnFormulario&) { Carregar(); };
@@ -581,14 +584,24 @@ void TnFrmCadastro::aplicarDicasLayout(QGridLayout* grade) {
 
 void TnFrmCadastro::montarDetalhes() {
     if (dm_.DetalheCount() == 0) return;
-    detalhes_ = new QTabWidget(this);
-    detalhes_->setObjectName(QStringLiteral("nPageControl"));
     // The tabs of the form model's page controls in their order, then details without a tab.
     std::vector<std::pair<TnDMClientDataSet*, QString>> abas;
+    std::vector<int> larguras;  // of each detail, when the page control is shown as panels
+    bool paineis = false;
     if (TnFormulario* fm = dm_.Formulario())
         for (const auto& pc : fm->PageControls())
             for (const auto& t : pc->Tabs())
-                if (t->detalhe) abas.emplace_back(t->detalhe, t->Caption);
+                if (t->detalhe) {
+                    abas.emplace_back(t->detalhe, t->Caption);
+                    larguras.push_back(t->Largura);
+                    paineis = paineis || pc->Paineis;
+                }
+    if (paineis) {
+        montarPaineisDetalhe(abas, larguras);
+        return;
+    }
+    detalhes_ = new QTabWidget(this);
+    detalhes_->setObjectName(QStringLiteral("nPageControl"));
     for (int i = 0; i < dm_.DetalheCount(); ++i) {
         TnDMClientDataSet* d = dm_.Detalhe(i);
         if (std::none_of(abas.begin(), abas.end(), [&](const auto& a) { return a.first == d; })) abas.emplace_back(d, QString());
@@ -615,6 +628,37 @@ void TnFrmCadastro::montarDetalhes() {
         gradesDetalhe_.push_back(g);
         g->AjustarColunas();
     }
+}
+
+// Details side by side: panels without a width share the left, panels with one keep it on the
+// right; each is captioned and holds the detail's read-only or editable grid.
+void TnFrmCadastro::montarPaineisDetalhe(const std::vector<std::pair<TnDMClientDataSet*, QString>>& abas, const std::vector<int>& larguras) {
+    paineisDetalhe_ = new QSplitter(Qt::Horizontal, this);
+    paineisDetalhe_->setObjectName(QStringLiteral("nPaineisDetalhe"));
+    QList<int> tamanhos;
+    for (int fase = 0; fase < 2; ++fase)
+        for (size_t i = 0; i < abas.size(); ++i) {
+            const bool fixo = larguras[i] > 0;
+            if (fixo != (fase == 1)) continue;
+            TnDMClientDataSet* d = abas[i].first;
+            QString caption = abas[i].second.isEmpty() ? d->nClientDataSet.Caption : abas[i].second;
+            if (caption.isEmpty()) caption = d->Declaracao().Caption;
+            auto* caixa = new QGroupBox(caption, paineisDetalhe_);
+            caixa->setObjectName(QStringLiteral("nPainelDetalhe%1").arg(gradesDetalhe_.size()));
+            auto* lc = new QVBoxLayout(caixa);
+            lc->setContentsMargins(2, 2, 2, 2);
+            auto* g = new TnGradeDataSet(d->nDBGrid, caixa);
+            g->setObjectName(QStringLiteral("nDBGridDetalhe%1").arg(gradesDetalhe_.size()));
+            g->Modelo()->SomenteLeitura = d->Declaracao().TipoForm == ntfConGrid || d->nClientDataSet.ReadOnly;
+            g->Modelo()->Digitar = [d](const QString& c, const QString& t) { d->Digitar(c, t); };
+            lc->addWidget(g);
+            paineisDetalhe_->addWidget(caixa);
+            if (fixo) caixa->setMinimumWidth(larguras[i]);
+            tamanhos << (fixo ? larguras[i] : 10000);
+            gradesDetalhe_.push_back(g);
+            g->AjustarColunas();
+        }
+    paineisDetalhe_->setSizes(tamanhos);
 }
 
 TnGradeDataSet* TnFrmCadastro::GradeDetalhe(int i) const {
@@ -703,6 +747,7 @@ void TnFrmCadastro::Carregar() {
     estados();
     sincronizarRotulos();
     for (size_t i = 0; i < gradesDetalhe_.size(); ++i) {
+        if (!detalhes_) break;
         if (TnDMClientDataSet* d = ModuloDetalhe(int(i))) detalhes_->setTabVisible(int(i), d->DetalheVisivel && (!d->Aba || d->Aba->Visible));
     }
     // A focus the module asked for.
@@ -778,6 +823,7 @@ void TnFrmCadastro::estados() {
     else if (!vazio) e = QStringLiteral("Registro %1 de %2").arg(ds.RecNo()).arg(ds.RecordCount());
     else e = QStringLiteral("Nenhum registro");
     estado_->setText(e);
+    if (TnFormulario* fm = dm_.Formulario()) estado_->setVisible(fm->BarraStatusVisivel);
 }
 
 bool TnFrmCadastro::enviar(const QString& campo) {

@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
@@ -56,6 +57,8 @@ public:
     // The command bar's action by its framework name ("actDataSetPost").
     QAction* Acao(const QString& nome) const;
     QTabWidget* Detalhes() const { return detalhes_; }
+    // The details shown side by side (a page control of the model shown as panels).
+    QSplitter* PaineisDetalhe() const { return paineisDetalhe_; }
     // The module's own label by its name ("FLblBaixa"), drawn beside its field's editor.
     QLabel* RotuloModulo(const QString& nome) const;
     // A totals panel's value box (null when not drawn).
@@ -112,6 +115,7 @@ private:
     void aplicarDicasLayout(QGridLayout* grade);
     void montarBarra();
     void montarDetalhes();
+    void montarPaineisDetalhe(const std::vector<std::pair<TnDMClientDataSet*, QString>>& abas, const std::vector<int>& larguras);
     QWidget* criarEditor(TnField& f, QWidget** descricao);
     QString textoDoEditor(const Controle& c) const;
     void mostrarNoEditor(const Controle& c);
@@ -131,6 +135,7 @@ private:
     kiv::ui::TnPaineisTotais* totais_ = nullptr;
     void sincronizarRotulos();
     QTabWidget* detalhes_ = nullptr;
+    QSplitter* paineisDetalhe_ = nullptr;
     std::vector<kiv::ui::TnGradeDataSet*> gradesDetalhe_;
     std::vector<Controle> controles_;
     std::map<QString, QAction*> acoes_;

@@ -1,6 +1,8 @@
 #include "RelatoriosQt.h"
 
+#include "CodigoBarrasQt.h"
 #include "DialogosQt.h"
+#include "PreenchimentoRelatorio.h"
 #include "Erro.h"
 
 #include <QFile>
@@ -59,7 +61,9 @@ void TnRelatoriosQt::Iniciar(const QString& modelo, const TnListaVariaveis& vari
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8(bytes);
     if (utf8.hasError()) texto = QString::fromLatin1(bytes);  // templates saved in the old single-byte code page
-    auto* previa = new TnFrmPreviaRelatorio(modelo, Preencher(texto, variaveis), TnDialogosQt::JanelaAtiva());
+    // A template with a filler gets its values and rows; otherwise the variables alone.
+    const QString html = Npqutil::PreencherModelo(texto, Npqutil::DadosRelatorio(modelo, variaveis));
+    auto* previa = new TnFrmPreviaRelatorio(modelo, html, TnDialogosQt::JanelaAtiva());
     previa->setAttribute(Qt::WA_DeleteOnClose);
     ultima() = previa;
     if (opcoes.imprimir) {
@@ -92,6 +96,7 @@ TnFrmPreviaRelatorio::TnFrmPreviaRelatorio(const QString& modelo, const QString&
     visor_->setObjectName(QStringLiteral("nVisor"));
     visor_->setOpenLinks(false);
     visor_->setHtml(html);
+    kiv::ui::PrepararCodigosDeBarras(visor_->document());
     l->addWidget(barra);
     l->addWidget(visor_);
     resize(820, 900);
@@ -107,11 +112,16 @@ bool TnFrmPreviaRelatorio::SalvarPdf(const QString& arquivo) {
     pdf.setTitle(modelo_);
     pdf.setCreator(QStringLiteral("nKiv"));
     std::unique_ptr<QTextDocument> copia(Documento()->clone());
+    kiv::ui::PrepararCodigosDeBarras(copia.get());
     copia->print(&pdf);
     return QFileInfo(arquivo).exists() && QFileInfo(arquivo).size() > 0;
 }
 
-void TnFrmPreviaRelatorio::Imprimir(QPrinter& impressora) { Documento()->print(&impressora); }
+void TnFrmPreviaRelatorio::Imprimir(QPrinter& impressora) {
+    std::unique_ptr<QTextDocument> copia(Documento()->clone());
+    kiv::ui::PrepararCodigosDeBarras(copia.get());
+    copia->print(&impressora);
+}
 
 void TnFrmPreviaRelatorio::ImprimirComDialogo() {
     QPrinter impressora(QPrinter::HighResolution);

@@ -1,0 +1,3 @@
+#include "nKivDCNotaServicoSerie_U.h"
+
+KIV_REGISTRAR_MODULO(TnKivDCNotaServicoSerie)

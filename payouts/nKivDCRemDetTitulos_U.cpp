@@ -1,0 +1,3 @@
+#include "nKivDCRemDetTitulos_U.h"
+
+KIV_REGISTRAR_MODULO(TnKivDCRemDetTitulos)

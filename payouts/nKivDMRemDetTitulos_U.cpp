@@ -1,0 +1,3 @@
+#include "nKivDMRemDetTitulos_U.h"
+
+KIV_REGISTRAR_MODULO(TnKivDMRemDetTitulos)
