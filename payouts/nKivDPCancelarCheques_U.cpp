@@ -46,7 +46,7 @@ void TnKivDPCancelarCheques::DataModuleCreate() {
     auto& c = ds.AdicionarInteiro(QStringLiteral("CodigoCheque"));
     AplicarDic(c, QStringLiteral("CODIGOCHEQUE"));
     c.DisplayLabel = QStringLiteral("Código Cheque");
-    ds.AdicionarDataHora(QStringLiteral("DataEmissao")).DisplayLabel = QStringLiteral("Data Emissão");
+    ds.AdicionarData(QStringLiteral("DataEmissao")).DisplayLabel = QStringLiteral("Data Emissão");
     auto& b = ds.AdicionarInteiro(QStringLiteral("CodigoBanco"));
     AplicarDic(b, QStringLiteral("CODIGOBANCO"));
     b.DisplayLabel = QStringLiteral("Banco");
