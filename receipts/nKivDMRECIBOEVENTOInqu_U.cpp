@@ -24,12 +24,11 @@ void TnKivDMRECIBOEVENTOInqu::Declarar(TnDeclaracaoTabela& d) {
 void TnKivDMRECIBOEVENTOInqu::DataModuleCreate() {
     TnKivDMRECIBOEVENTO::DataModuleCreate();
     AddFieldLookup(QStringLiteral("CODIGOPESSOAFIN"), QStringLiteral("PESSOAFINANCEIRO"), {QStringLiteral("NOME")});
+    for (const QString& c : CamposExibidos(QStringLiteral("CODIGOPESSOAFIN")))
+        if (TnField* f = nClientDataSet.FindField(c)) f->DisplayLabel = QStringLiteral("Nome");
 }
 
-void TnKivDMRECIBOEVENTOInqu::DepoisConfigurar(TnFormulario& form) {
-    TnKivDMRECIBOEVENTO::DepoisConfigurar(form);
-    if (TnField* nome = nClientDataSet.FindField(QStringLiteral("NOME"))) nome->DisplayLabel = QStringLiteral("Nome");
-}
+void TnKivDMRECIBOEVENTOInqu::DepoisConfigurar(TnFormulario& form) { TnKivDMRECIBOEVENTO::DepoisConfigurar(form); }
 
 void TnKivDMRECIBOEVENTOInqu::BuscarInquilino() {
     auto q = Nutildb::ExecutarSQL(con(),

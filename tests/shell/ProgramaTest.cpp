@@ -37,7 +37,6 @@ using kiv::teste::Operador;
 // that is built while still listed here fails the test.
 const QStringList kAtalhosAindaSemTela = {
     QStringLiteral("TnKivDPPreviaRecibo"),
-    QStringLiteral("TnKivDMLCTOPROGRAMADO"),        QStringLiteral("TnKivDMLCTOFIXO"),
     QStringLiteral("TnKivDPBaixasRecibosInquilino"), QStringLiteral("TnKivDPBaixasRecibosProprietario"),
 };
 
