@@ -9,6 +9,7 @@
 #include "Erro.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 using namespace LocacaoSql;
 
@@ -46,6 +47,8 @@ void TnKivDPGerarRecibo::LimparRecibos() {
     recibos_.clear();
     mensagens_.clear();
 }
+
+std::vector<std::unique_ptr<TRecibo>> TnKivDPGerarRecibo::RetirarRecibos() { return std::exchange(recibos_, {}); }
 
 bool TnKivDPGerarRecibo::passaFiltro(int imovel) const {
     return NaLista(CodigoImovel, imovel, true) && !NaLista(ImoveisExcluidos, imovel, false);
