@@ -163,6 +163,23 @@ long long TReciboGravadoRep::ExcluirTitulos(int e, int r) {
                     {{"e", e}, {"r", r}});
 }
 
+long long TReciboGravadoRep::ExcluirLinha(int e, int r) {
+    return Executar(con_, QStringLiteral("DELETE FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r"), {{"e", e}, {"r", r}});
+}
+
+int TReciboGravadoRep::ContratoAtivo(int e, int imovel) {
+    auto q = Consultar(con_,
+                       QStringLiteral("SELECT MIN(CODIGOCONTRATO) AS CONTRATO FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND "
+                                      "BAIXADO = '0'"),
+                       {{"e", e}, {"i", imovel}});
+    return q->FieldByName(QStringLiteral("CONTRATO")).AsInteger();
+}
+
+long long TReciboGravadoRep::ReativarContrato(int e, int contrato) {
+    return Executar(con_, QStringLiteral("UPDATE CONTRATO SET BAIXADO = '0', DTBAIXA = NULL WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+                    {{"e", e}, {"c", contrato}});
+}
+
 // ---- service -----------------------------------------------------------------------------
 
 TTotaisRecibo TServicoReciboGravado::RecalcularRecibo(int e, int r) {
@@ -217,4 +234,20 @@ void TServicoReciboGravado::ExcluirDependentes(int e, int r) {
     rep_.LiberarLancamentos(e, r);
     rep_.ExcluirTitulos(e, r);
     tr.Confirmar();
+}
+
+bool TServicoReciboGravado::ExcluirRecibo(int e, int r) {
+    EscopoTransacao tr(con_);
+    const TReciboGravado g = rep_.Ler(e, r);
+    if (g.rescisao) {
+        if (rep_.ContratoAtivo(e, g.codigoImovel) != 0) {
+            tr.Confirmar();
+            return false;
+        }
+        if (g.codigoContrato > 0) rep_.ReativarContrato(e, g.codigoContrato);
+    }
+    ExcluirDependentes(e, r);
+    if (rep_.ExcluirLinha(e, r) != 1) throw kiv::Erro(QStringLiteral("Não foi possível deletar o registro"));
+    tr.Confirmar();
+    return true;
 }

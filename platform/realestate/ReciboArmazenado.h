@@ -74,6 +74,12 @@ public:
     long long LiberarLancamentos(int codigoEscrit, int codigoRecibo);
     // The receipt's titles (their links go with them).
     long long ExcluirTitulos(int codigoEscrit, int codigoRecibo);
+    // The receipt row (its events and links go with it).
+    long long ExcluirLinha(int codigoEscrit, int codigoRecibo);
+    // An active (not terminated) contract of the property; 0 when none.
+    int ContratoAtivo(int codigoEscrit, int codigoImovel);
+    // Undoes a contract's termination (BAIXADO "0", DTBAIXA empty).
+    long long ReativarContrato(int codigoEscrit, int codigoContrato);
 
 private:
     kiv::db::TnDMConexao& con_;
@@ -99,6 +105,11 @@ public:
     // What goes before the row of a deleted receipt: its variable entries freed and its titles
     // deleted, after ValidarExclusao, in one unit with the caller's deletion of the row.
     void ExcluirDependentes(int codigoEscrit, int codigoRecibo);
+
+    // The whole deletion of a receipt: checks, dependants and the row, as one unit. A termination
+    // receipt reactivates its contract when the property has no other active contract; with one,
+    // nothing is written and the answer is false (the receipt stays).
+    bool ExcluirRecibo(int codigoEscrit, int codigoRecibo);
 
     static const QString kExclusaoComBaixa, kExclusaoComBoleto, kSaldoAbaixoDoBaixado;
 
