@@ -1,16 +1,9 @@
 #pragma once
-// The tenant-side receivings of a receipt (view RECEBIMENTO, one row per settlement of its titles): a read-only tab of the receipt form.
-#include "Formulario.h"
-#include "TnDMClientDataSet.h"
+// The tenant-side receivings of a receipt (view RECEBIMENTO): a read-only tab of the receipt form.
+#include "nKivBaixasReciboComum.h"
 
-class TnKivDMRECEBIMENTO : public TnDMClientDataSet {
+class TnKivDMRECEBIMENTO : public TnKivDMBaixasRecibo {
     KIV_CLASSE(TnKivDMRECEBIMENTO)
 public:
-    static QString ChavePrimaria() { return QStringLiteral("CODIGOESCRIT;CODIGORECIBO;CODIGOTITULO;CODIGOTITULOBAIXA;DTPAGAMENTO"); }
-    static QString PegarVerificaSelecao() { return QStringLiteral("CODIGOESCRIT;CODIGORECIBO"); }
-    static int PegarTipoObjeto() { return 1; }
-    static void Declarar(TnDeclaracaoTabela& d);
-
-    void ConfigurarTabela() override;
-    void DepoisConfigurar(TnFormulario& form) override;
+    static void Declarar(TnDeclaracaoTabela& d) { DeclararVisao(d, QStringLiteral("RECEBIMENTO"), QStringLiteral("Recebimento"), QStringLiteral("nKivDMRECEBIMENTO")); }
 };

@@ -13,7 +13,6 @@
 namespace {
 kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 QString data(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-QDate competenciaDoTexto(const QString& t) { return QDate::fromString(QStringLiteral("01/") + t, QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 const QString TnKivDPGeracaoRecibo::kIntervaloInvertido = QStringLiteral("Competência Inicial não pode ser maior que a Competência Final.");
@@ -60,17 +59,7 @@ void TnKivDPGeracaoRecibo::DataModuleCreate() {
     ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")).DisplayLabel = QStringLiteral("Imóvel");
     for (const char* c : {"CODIGOCONTRATO", "CODIGOCONTRATOLOCACAO"}) ds.AdicionarInteiro(QString::fromLatin1(c)).Visible = false;
     ds.AdicionarData(QStringLiteral("DTLANCAMENTO")).Visible = false;
-    ds.AdicionarTexto(QStringLiteral("DTREFERENCIA"), 10).DisplayLabel = QStringLiteral("Competência");
-    const std::pair<const char*, const char*> datas[] = {
-        {"DTVENCBONIF", "Venc. Bonificado"}, {"DTVENCIMENTO", "Vencimento"}, {"DTVENCMULT", "Venc. Multa"}, {"DTREPASSE", "Data Repasse"}};
-    for (const auto& [c, r] : datas) ds.AdicionarData(QString::fromLatin1(c)).DisplayLabel = QString::fromUtf8(r);
-    const std::pair<const char*, const char*> valores[] = {
-        {"VLRBONIFICADO", "Valor Bonificado"}, {"VLRALUGUEL", "Valor Aluguel"}, {"VLRMULTA", "Valor Multa"}, {"VLREPASSE", "Valor Repasse"}};
-    for (const auto& [c, r] : valores) {
-        TnField& f = ds.AdicionarDecimal(QString::fromLatin1(c), 12, 2);
-        f.DisplayLabel = QString::fromUtf8(r);
-        f.DisplayFormat = QStringLiteral("#,##0.00");
-    }
+    nKivRecibo::AdicionarCamposRecibo(ds);
     for (const char* c : {"RESCISAO", "LCTSYS"}) ds.AdicionarInteiro(QString::fromLatin1(c)).Visible = false;
     ds.AdicionarMarca(QStringLiteral("GERAR")).DisplayLabel = QStringLiteral("Gerar?");
     ds.AdicionarInteiro(QStringLiteral("INDEXITEM")).Visible = false;
@@ -248,10 +237,7 @@ void TnKivDPGeracaoRecibo::PopulaDataSet() {
         }
         ds.FieldByName(QStringLiteral("DTLANCAMENTO")).SetAsDate(agora);
         ds.FieldByName(QStringLiteral("DTREFERENCIA")).SetAsString(comp.toString(QStringLiteral("MM/yyyy")));
-        ds.FieldByName(QStringLiteral("DTVENCIMENTO")).SetAsDate(r.getDataVencimento());
-        ds.FieldByName(QStringLiteral("DTVENCMULT")).SetAsDate(r.getDataVencimentoMulta());
-        ds.FieldByName(QStringLiteral("DTVENCBONIF")).SetAsDate(r.getDataVencimentoBonificado());
-        ds.FieldByName(QStringLiteral("DTREPASSE")).SetAsDate(r.getDataRepasse());
+        nKivRecibo::CopiarDatas(ds, r.getDataVencimentoBonificado(), r.getDataVencimento(), r.getDataVencimentoMulta(), r.getDataRepasse());
         ds.FieldByName(QStringLiteral("VLRALUGUEL")).SetAsMoney(r.getValorAluguel());
         ds.FieldByName(QStringLiteral("VLRBONIFICADO")).SetAsMoney(r.getValorBonificado());
         ds.FieldByName(QStringLiteral("VLRMULTA")).SetAsMoney(r.getValorMulta());
@@ -265,38 +251,11 @@ void TnKivDPGeracaoRecibo::PopulaDataSet() {
 }
 
 int TnKivDPGeracaoRecibo::ValidaRecibosSelecionados() {
-    TnClientDataSet& ds = nClientDataSet;
-    const int imovel = ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger();
-    const QDate comp = competenciaDoTexto(ds.FieldByName(QStringLiteral("DTREFERENCIA")).AsString());
-    const int item = ds.FieldByName(QStringLiteral("INDEXITEM")).AsInteger();
-    const bool marcando = ds.FieldByName(QStringLiteral("GERAR")).AsString() != u"1";
-    const int atual = ds.RecNo();
-    int gemeo = 0;
-    for (int linha = 1; linha <= ds.RecordCount(); ++linha) {
-        ds.SetRecNo(linha);
-        if (ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger() != imovel || linha == atual) continue;
-        const QDate outra = competenciaDoTexto(ds.FieldByName(QStringLiteral("DTREFERENCIA")).AsString());
-        const bool marcada = ds.FieldByName(QStringLiteral("GERAR")).AsString() == u"1";
-        QString recusa;
-        if (marcando && outra < comp && !marcada) recusa = kAnteriorNaoSelecionado;
-        if (!marcando && outra > comp && marcada) recusa = kPosteriorSelecionado;
-        if (!recusa.isEmpty()) {
-            ds.SetRecNo(atual);
-            throw kiv::Erro(recusa);
-        }
-        if (outra == comp && ds.FieldByName(QStringLiteral("INDEXITEM")).AsInteger() != item) gemeo = linha;
-    }
-    ds.SetRecNo(atual);
-    return gemeo;
+    return nKivRecibo::ValidarOrdemMarcas(nClientDataSet, QStringLiteral("GERAR"), QStringLiteral("INDEXITEM"), true, kAnteriorNaoSelecionado,
+                                          kPosteriorSelecionado);
 }
 
-void TnKivDPGeracaoRecibo::inverterLinha() {
-    TnClientDataSet& ds = nClientDataSet;
-    const bool marcar = ds.FieldByName(QStringLiteral("GERAR")).AsString() != u"1";
-    ds.Edit();
-    ds.FieldByName(QStringLiteral("GERAR")).SetAsString(marcar ? QStringLiteral("1") : QStringLiteral("0"));
-    ds.Post();
-}
+void TnKivDPGeracaoRecibo::inverterLinha() { nKivRecibo::InverterMarca(nClientDataSet, QStringLiteral("GERAR")); }
 
 void TnKivDPGeracaoRecibo::MarcarDesmarcarRecibo() {
     if (nClientDataSet.FieldByName(QStringLiteral("GERAR")).AsString() != u"1") FLimpar = false;

@@ -11,7 +11,6 @@
 
 namespace {
 kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
-QDate competenciaDoTexto(const QString& t) { return QDate::fromString(QStringLiteral("01/") + t, QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 const QString TnKivDPLimparAlugueis::kIntervaloInvertido = QStringLiteral("Competência Inicial não pode ser maior que a Competência Final.");
@@ -58,17 +57,7 @@ void TnKivDPLimparAlugueis::DataModuleCreate() {
     ds.AdicionarInteiro(QStringLiteral("CODIGORECIBO")).DisplayLabel = QStringLiteral("Recibo");
     ds.AdicionarInteiro(QStringLiteral("CODIGOIMOVEL")).DisplayLabel = QStringLiteral("Código Imóvel");
     for (const char* c : {"CODIGOINQUILINO", "CODIGOCONTRATO"}) ds.AdicionarInteiro(QString::fromLatin1(c)).Visible = false;
-    ds.AdicionarTexto(QStringLiteral("DTREFERENCIA"), 10).DisplayLabel = QStringLiteral("Competência");
-    const std::pair<const char*, const char*> datas[] = {
-        {"DTVENCBONIF", "Venc. Bonificado"}, {"DTVENCIMENTO", "Vencimento"}, {"DTVENCMULT", "Venc. Multa"}, {"DTREPASSE", "Data Repasse"}};
-    for (const auto& [c, r] : datas) ds.AdicionarData(QString::fromLatin1(c)).DisplayLabel = QString::fromUtf8(r);
-    const std::pair<const char*, const char*> valores[] = {
-        {"VLRBONIFICADO", "Valor Bonificado"}, {"VLRALUGUEL", "Valor Aluguel"}, {"VLRMULTA", "Valor Multa"}, {"VLREPASSE", "Valor Repasse"}};
-    for (const auto& [c, r] : valores) {
-        TnField& f = ds.AdicionarDecimal(QString::fromLatin1(c), 12, 2);
-        f.DisplayLabel = QString::fromUtf8(r);
-        f.DisplayFormat = QStringLiteral("#,##0.00");
-    }
+    nKivRecibo::AdicionarCamposRecibo(ds);
     ds.AdicionarTexto(QStringLiteral("RESCISAO"), 1).DisplayLabel = QStringLiteral("Rescisão");
     ds.AdicionarMarca(QStringLiteral("EXCLUIR")).DisplayLabel = QStringLiteral("Excluir?");
     ds.AdicionarInteiro(QStringLiteral("CODIGOBOLETO")).Visible = false;
@@ -158,8 +147,8 @@ void TnKivDPLimparAlugueis::CarregarDadosRecibos() {
         if (!q->FieldByName(QStringLiteral("INQUILINO")).IsNull())
             ds.FieldByName(QStringLiteral("CODIGOINQUILINO")).SetAsInteger(q->FieldByName(QStringLiteral("INQUILINO")).AsInteger());
         ds.FieldByName(QStringLiteral("DTREFERENCIA")).SetAsString(q->FieldByName(QStringLiteral("DTREFERENCIA")).AsDate().toString(QStringLiteral("MM/yyyy")));
-        for (const char* c : {"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"})
-            ds.FieldByName(QString::fromLatin1(c)).SetAsDate(q->FieldByName(QString::fromLatin1(c)).AsDate());
+        nKivRecibo::CopiarDatas(ds, q->FieldByName(QStringLiteral("DTVENCBONIF")).AsDate(), q->FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate(),
+                                q->FieldByName(QStringLiteral("DTVENCMULT")).AsDate(), q->FieldByName(QStringLiteral("DTREPASSE")).AsDate());
         for (const char* c : {"VLRBONIFICADO", "VLRALUGUEL", "VLRMULTA", "VLREPASSE"})
             ds.FieldByName(QString::fromLatin1(c)).SetAsMoney(q->FieldByName(QString::fromLatin1(c)).AsMoney());
         ds.FieldByName(QStringLiteral("RESCISAO")).SetAsString(q->FieldByName(QStringLiteral("RESCISAO")).AsString().trimmed() == u"1" ? QStringLiteral("1")
@@ -182,38 +171,11 @@ void TnKivDPLimparAlugueis::CarregarDadosRecibos() {
 }
 
 int TnKivDPLimparAlugueis::ValidaRecibosSelecionados() {
-    TnClientDataSet& ds = nClientDataSet;
-    const int imovel = ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger();
-    const QDate comp = competenciaDoTexto(ds.FieldByName(QStringLiteral("DTREFERENCIA")).AsString());
-    const int recibo = ds.FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger();
-    const bool marcando = ds.FieldByName(QStringLiteral("EXCLUIR")).AsString() != u"1";
-    const int atual = ds.RecNo();
-    int gemeo = 0;
-    for (int linha = 1; linha <= ds.RecordCount(); ++linha) {
-        ds.SetRecNo(linha);
-        if (linha == atual || ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger() != imovel) continue;
-        const QDate outra = competenciaDoTexto(ds.FieldByName(QStringLiteral("DTREFERENCIA")).AsString());
-        const bool marcada = ds.FieldByName(QStringLiteral("EXCLUIR")).AsString() == u"1";
-        QString recusa;
-        if (marcando && outra > comp && !marcada) recusa = kPosteriorNaoSelecionado;
-        if (!marcando && outra < comp && marcada) recusa = kAnteriorSelecionado;
-        if (!recusa.isEmpty()) {
-            ds.SetRecNo(atual);
-            throw kiv::Erro(recusa);
-        }
-        if (outra == comp && ds.FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger() != recibo) gemeo = linha;
-    }
-    ds.SetRecNo(atual);
-    return gemeo;
+    return nKivRecibo::ValidarOrdemMarcas(nClientDataSet, QStringLiteral("EXCLUIR"), QStringLiteral("CODIGORECIBO"), false,
+                                          kPosteriorNaoSelecionado, kAnteriorSelecionado);
 }
 
-void TnKivDPLimparAlugueis::inverterLinha() {
-    TnClientDataSet& ds = nClientDataSet;
-    const bool marcar = ds.FieldByName(QStringLiteral("EXCLUIR")).AsString() != u"1";
-    ds.Edit();
-    ds.FieldByName(QStringLiteral("EXCLUIR")).SetAsString(marcar ? QStringLiteral("1") : QStringLiteral("0"));
-    ds.Post();
-}
+void TnKivDPLimparAlugueis::inverterLinha() { nKivRecibo::InverterMarca(nClientDataSet, QStringLiteral("EXCLUIR")); }
 
 void TnKivDPLimparAlugueis::nDBGridKeyDown(int tecla, int) {
     if (tecla != VK_RETURN || nClientDataSet.IsEmpty()) return;

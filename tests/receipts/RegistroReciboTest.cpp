@@ -141,6 +141,10 @@ TEST_F(RegistroRecibo, TheFirstOwnerEventOfAPersonWithoutTitleCreatesOneTitleOnl
 // stops only at its own settlements, never at the slip.
 TEST_F(RegistroRecibo, SettlementsAndTheSlipGuardTheEventsOfTheirSide) {
     baixar(2);
+    // The receivings tab lists the tenant's settlement, the payments tab nothing yet.
+    for (int aba : {TnKivDMRECIBO::kAbaPagamentos, TnKivDMRECIBO::kAbaRecebimentos}) dm->Detalhe(aba)->Refresh();
+    EXPECT_EQ(dm->Detalhe(TnKivDMRECIBO::kAbaRecebimentos)->nClientDataSet.RecordCount(), 1);
+    EXPECT_EQ(dm->Detalhe(TnKivDMRECIBO::kAbaPagamentos)->nClientDataSet.RecordCount(), 0);
     EXPECT_EQ(lancar(inquilino(), "202", "10,00"), TnKivDMRECIBOEVENTO::kMovimentacaoPost);
     inquilino()->nClientDataSet.First();
     EXPECT_EQ(erro([&] { inquilino()->nClientDataSet.Delete(); }), TnKivDMRECIBOEVENTO::kMovimentacaoExclusao);
