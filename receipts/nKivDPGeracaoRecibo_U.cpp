@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "Dialogos.h"
+#include "Estatisticas.h"
 #include "Imovel.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -26,6 +27,7 @@ const QString TnKivDPGeracaoRecibo::kAnteriorNaoSelecionado =
 const QString TnKivDPGeracaoRecibo::kPosteriorSelecionado =
     QStringLiteral("Há recibo(s) de competência(s) posteriores(es) selecionado(s). Verifique!.");
 const QString TnKivDPGeracaoRecibo::kConfirmar = QStringLiteral("Deseja salvar recibos selecionados?");
+const size_t TnKivDPGeracaoRecibo::kReciboGrandeLote = 500;
 const QString TnKivDPGeracaoRecibo::kSelecionarTodos = QStringLiteral("Selecionar todos.");
 
 TnKivDPGeracaoRecibo::TnKivDPGeracaoRecibo() = default;
@@ -320,6 +322,8 @@ void TnKivDPGeracaoRecibo::actGravarExecute() {
         linhas.push_back(ds.RecNo());
     }
     FDPGerarRecibo->GravarRecibo(lista);
+    // A large run grows the receipt tables far beyond what their statistics describe.
+    if (lista.size() >= kReciboGrandeLote) kiv::db::RecalcularEstatisticas(con());
     for (auto it = linhas.rbegin(); it != linhas.rend(); ++it) {
         ds.SetRecNo(*it);
         ds.Delete();

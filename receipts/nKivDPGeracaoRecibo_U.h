@@ -34,6 +34,8 @@ public:
 
     static const QString kIntervaloInvertido, kIntervaloLongo, kEventos, kRegime, kAnteriorNaoSelecionado, kPosteriorSelecionado,
         kConfirmar, kSelecionarTodos;
+    // From this many receipts saved at once the index statistics are recomputed.
+    static const size_t kReciboGrandeLote;
 
 private:
     void ValidarEventos();

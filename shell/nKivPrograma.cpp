@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "Dialogos.h"
 #include "Erro.h"
+#include "Estatisticas.h"
 #include "FbCliente.h"
 #include "FrmMenuCorvane.h"
 #include "SchemaKiv.h"
@@ -109,7 +110,10 @@ std::unique_ptr<kiv::db::TnDMConexao> abrirBanco() {
     const auto cfg = kiv::db::LerConfiguracaoConexao();
     // only the default file of a first start is created; a configured one must be there
     auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), kiv::db::EhBancoPadrao(cfg));
-    if (aberto.criado) kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
+    if (aberto.criado) {
+        kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
+        kiv::db::RecalcularEstatisticas(*aberto.conexao);  // taken on the empty tables
+    }
     return std::move(aberto.conexao);
 }
 
