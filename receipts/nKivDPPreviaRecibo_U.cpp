@@ -210,13 +210,13 @@ void TnKivDPPreviaRecibo::CarregarDadosPrevia() {
 }
 
 void TnKivDPPreviaRecibo::ExecutarCompetencia(int meses) {
-    ExecutarComando([&] {
+    const bool ok = ExecutarComando([&] {
         LerParamentos();
         if (!FDataReferencia.isValid() || FDataReferencia == QDate(1899, 12, 30)) EnParam(QStringLiteral("pReferencia"), kSemCompetencia);
         Item(QStringLiteral("pReferencia")).SetAsDate(QDate(FDataReferencia.year(), FDataReferencia.month(), 1).addMonths(meses));
         AvisarFormulario();
     });
-    if (FDataReferencia.isValid()) ExecutarExterno();
+    if (ok) ExecutarExterno();
 }
 
 KIV_REGISTRAR_MODULO(TnKivDPPreviaRecibo)
