@@ -111,6 +111,23 @@ TEST_F(Geracao, MonthsAreMarkedInOrderAndSavedTogether) {
               4);  // tenant and owner titles of both months
 }
 
+// An isolated expense of the month comes as a second receipt of the property and month; the
+// two are twins and are marked and saved together.
+TEST_F(Geracao, TheIsolatedExpensesReceiptIsATwinMarkedWithTheMainOne) {
+    executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, GERARRECIBOISOLADO, "
+             "DATAHORAALTER) VALUES (1, 2, 900, '1', 202, '2025-11-01', 280, '1', CURRENT_TIMESTAMP)");
+    ASSERT_TRUE(gerar("11/2025", "11/2025"));
+    QStringList g = grade();
+    std::sort(g.begin(), g.end());
+    EXPECT_EQ(g, (QStringList{"2|11/2025|07/11/2025|10/11/2025|11/11/2025|10/11/2025|2643.33|2643.33|2907.66|2379.00|0",
+                              "2|11/2025|07/11/2025|10/11/2025|11/11/2025|10/11/2025|280.00|280.00|308.00|0.00|0"}));
+    EXPECT_TRUE(marcar(1));
+    EXPECT_EQ(grade().filter("|1").size(), 2);  // both marked
+    ASSERT_TRUE(dp->Gravar());
+    EXPECT_EQ(linhas("SELECT RECIBOISOLADO, VLRALUGUEL FROM RECIBO WHERE CODIGOIMOVEL = 2 ORDER BY RECIBOISOLADO"),
+              (QStringList{"0|2643.33", "1|280.00"}));
+}
+
 // The save fails (November was saved meanwhile by another way): nothing of the run is written,
 // both rows stay marked and the changes stay pending, so the user can act and save again.
 TEST_F(Geracao, AFailedSaveKeepsEveryRowMarkedAndWritesNothing) {

@@ -73,6 +73,17 @@ TEST_F(Previa, PageUpAndDownCrossTheYearAndAMissingCompetenceIsRefused) {
     EXPECT_EQ(dialogos->Textos(), QStringList{TnKivDPPreviaRecibo::kSemCompetencia});
 }
 
+// Two receipts of one property and month (the main one and the isolated expenses): the summary
+// holds their sums, with the main receipt's dates, and both receipts' events are listed.
+TEST_F(Previa, TheSummaryAddsTheIsolatedExpensesReceipt) {
+    executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, GERARRECIBOISOLADO, "
+             "DATAHORAALTER) VALUES (1, 2, 900, '1', 202, '2025-11-01', 280, '1', CURRENT_TIMESTAMP)");
+    dp->Item("pReferencia").SetAsString("11/2025");
+    ASSERT_TRUE(dp->ExecutarExterno());
+    EXPECT_EQ(resumo(), "07/11/2025|10/11/2025|11/11/2025|10/11/2025|2923.33|2923.33|3215.66|2379.00");
+    EXPECT_TRUE(eventos(dp->nClientDataSetInq).filter("|202|").size() == 1);
+}
+
 // A property the generator cannot build says why instead of looking like one with nothing due.
 TEST_F(Previa, APropertyTheGeneratorLeavesOutIsAWarning) {
     executar("DELETE FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 2");
