@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "Dialogos.h"
 #include "Erro.h"
+#include "Estatisticas.h"
 #include "FbCliente.h"
 #include "FrmMenuCorvane.h"
 #include "HistoricoRepasses.h"
@@ -119,6 +120,7 @@ std::unique_ptr<kiv::db::TnDMConexao> abrirBanco() {
         } catch (const kiv::Erro& e) {
             qWarning("Histórico de repasses da demonstração não gerado: %s", qPrintable(e.mensagem()));
         }
+        kiv::db::RecalcularEstatisticas(*aberto.conexao);  // taken on the empty tables
     }
     return std::move(aberto.conexao);
 }

@@ -16,6 +16,11 @@ enum class TTipoNegociacao : int { NaoLocacao = 0, Locacao = 1, LocacaoVenda = 2
 // The stored text of the value ("0", "1", "2").
 QString ArmazenadoTipoNegociacao(TTipoNegociacao t);
 
+// Incidence of an event on a side (EVENTO.INQUILINO, EVENTO.PROPRIETARIO; DICACUMULADOR):
+// 0 none, 1 adds, -1 deducts.
+enum class TAcumulador : int { Nenhum = 0, Soma = 1, Subtrai = -1 };
+inline int ArmazenadoAcumulador(TAcumulador a) { return int(a); }
+
 // Contact kinds (PESSOACONTATO.TIPOCONTATO); 7, 8 and 9 are e-mail addresses.
 enum class TTipoContato : int { Telefone = 1, Celular = 2, Fax = 3, Email = 7, EmailComercial = 8, EmailCobranca = 9 };
 inline int ArmazenadoTipoContato(TTipoContato t) { return int(t); }

@@ -89,7 +89,17 @@ TnDicionarioVestar::TnDicionarioVestar() {
         // The amendment of a contract's lease terms (1 is the initial terms).
         {.nome = "CODIGOCONTRATOLOCACAO", .tipo = T::Inteiro, .rotulo = "Aditivo"},
         consulta("CODIGORECIBO", "Recibo", "TnKivDCRECIBO", "CODIGOESCRIT;CODIGORECIBO"),
-        consulta("CODIGOTITULO", "Título", "TnKivDCTITULOS", "CODIGOESCRIT;CODIGOTITULO"),
+        // Titles have no list module of their own: the lookup searches the title table's module.
+        consulta("CODIGOTITULO", "Título", "TnKivDMTITULOS", "CODIGOESCRIT;CODIGOTITULO"),
+        {.nome = "CODIGOTITULOBAIXA", .tipo = T::Inteiro, .rotulo = "Baixa"},
+        {.nome = "CODIGOTITULOBAIXAEVENTO", .tipo = T::Inteiro, .rotulo = "Evento da Baixa"},
+        // The invoice issued for a receipt: series and number.
+        texto("SERIENOTASERV", 4, "Série"),
+        {.nome = "NUMERONOTASERV", .tipo = T::Inteiro, .rotulo = "Número Nota"},
+        // The side of a person on a receipt or title (the person groups 1 and 2).
+        lista("TIPOGRUPOPESSOA", T::SmallInt, "Tipo Pessoa", "1=Proprietário;2=Inquilino"),
+        // A line number within its owner (events of a receipt and person, entries of a property).
+        {.nome = "SEQ", .tipo = T::Inteiro, .rotulo = "Seq"},
         consulta("CODIGOCHEQUE", "Cheque", "TnKivDCCHEQUE", "CODIGOESCRIT;CODIGOCHEQUE"),
         consulta("CODIGOBOLETO", "Boleto", "TnKivDCBOLETO", "CODIGOESCRIT;CODIGOBOLETO"),
         consulta("CODIGOREMESSA", "Remessa", "TnKivDCREMESSA", "CODIGOESCRIT;CODIGOREMESSA"),

@@ -1,5 +1,6 @@
 #include "GerarRecibo.h"
 
+#include "DespesasIsoladas.h"
 #include "FabricaRep.h"
 #include "Irrf.h"
 #include "RepositoriosBanco.h"
@@ -10,6 +11,7 @@
 #include "FormatoData.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 
 namespace {
@@ -47,6 +49,8 @@ void TnKivDPGerarRecibo::LimparRecibos() {
     mensagens_.clear();
 }
 
+std::vector<std::unique_ptr<TRecibo>> TnKivDPGerarRecibo::RetirarRecibos() { return std::exchange(recibos_, {}); }
+
 bool TnKivDPGerarRecibo::passaFiltro(int imovel) const {
     return NaLista(CodigoImovel, imovel, true) && !NaLista(ImoveisExcluidos, imovel, false);
 }
@@ -59,6 +63,7 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     TReciboRepBanco reciboRep(c);
     TIrrfRepBanco irrfRep(CodigoEscrit, c);
     TImovelRepBanco imovelRep(c);
+    TDespesasIsoladasRep isoladasRep(c);
     std::optional<TIrrf> tabela;
     const TBuildRecibo build(cal_, avaliador_);
     for (const int imovel : imovelRep.ImoveisDeLocacao(CodigoEscrit)) {
@@ -68,19 +73,28 @@ void TnKivDPGerarRecibo::GerarRecibo() {
             const TDadosRecibo d = dadosRep.Carregar(ref);
             const int contrato = d.termos ? d.termos->codigoContrato : 0;
             const int locacao = d.termos ? d.termos->codigoContratoLocacao : 0;
-            if (reciboRep.ExisteRecibo(ref, contrato, locacao)) continue;
-            // A vacant property without anything to charge or credit has no receipt.
+            // The isolated expenses of the month go on a receipt of their own beside the main one.
+            const TDespesasIsoladas isoladas = isoladasRep.ExisteReciboIsolado(ref) ? TDespesasIsoladas{} : isoladasRep.Pendentes(ref);
+            const bool existe = reciboRep.ExisteRecibo(ref, contrato, locacao);
+            if (existe && isoladas.Vazias()) continue;
             auto r = std::make_unique<TRecibo>(build.Gerar(d));
-            if (!d.termos && r->Eventos().empty()) continue;
-            if (d.contratoRetemIrrf && d.inscricaoInquilino == TTipoInscricao::Juridica) {
+            std::unique_ptr<TRecibo> isolado;
+            if (!isoladas.Vazias()) isolado = std::make_unique<TRecibo>(MontarReciboIsolado(d, *r, isoladas));
+            // A vacant property without anything to charge or credit has no receipt.
+            if (existe || (!d.termos && r->Eventos().empty())) r.reset();
+            if (r && d.contratoRetemIrrf && d.inscricaoInquilino == TTipoInscricao::Juridica) {
                 if (!tabela) tabela = irrfRep.TabelaVigente(ref.Competencia());
                 TEventosEmpresa ev = d.eventos;
                 if (ev.irrf <= 0) ev.irrf = tabela->codigoEvento;
                 TServicoCalcularIrrfRecibo(*tabela).Calcular(*r, {true, d.inscricaoInquilino}, d.proprietarios, ev);
             }
-            r->imovel = imovelRep.Carregar(imovel, CodigoEscrit);
-            r->descricaoImovel = r->imovel->Descricao();
-            recibos_.push_back(std::move(r));
+            const std::shared_ptr<const TImovel> im = imovelRep.Carregar(imovel, CodigoEscrit);
+            for (auto* novo : {&r, &isolado}) {
+                if (!*novo) continue;
+                (*novo)->imovel = im;
+                (*novo)->descricaoImovel = im->Descricao();
+                recibos_.push_back(std::move(*novo));
+            }
         } catch (const kiv::db::ErroBanco&) {
             throw;  // the database failing is not a property's problem
         } catch (const kiv::Erro& e) {
@@ -97,12 +111,15 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
     try {
         kiv::db::EscopoTransacao tr(c);
         TReciboRepBanco rep(c);
+        TDespesasIsoladasRep isoladas(c);
         rep.lancamentoSistema = true;
         TServicoBaixaRecibo titulos(c);
         for (TRecibo* r : lista) {
             if (!r || r->codigoRecibo > 0) continue;
             if (!r->Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
-            if (!r->rescisao && rep.ExisteRecibo(*r->Referencia(), r->codigoContrato, r->codigoContratoLocacao))
+            const bool gemeo = r->despesasIsoladas ? isoladas.ExisteReciboIsolado(*r->Referencia())
+                                                   : rep.ExisteRecibo(*r->Referencia(), r->codigoContrato, r->codigoContratoLocacao);
+            if (!r->rescisao && gemeo)
                 throw kiv::Erro(QStringLiteral("O imóvel %1 já possui recibo na competência %2.")
                                     .arg(r->Referencia()->CodigoImovel())
                                     .arg(kiv::FormatarCompetencia(r->Referencia()->Competencia())));

@@ -28,6 +28,10 @@ public:
 
     // Empties the result list.
     void LimparRecibos();
+    // Hands the receipts of the result list over to the caller, which owns them from then on;
+    // the list is left empty (the messages stay). Pointers into the list are never kept across
+    // LimparRecibos or GerarRecibo: take the receipts over first.
+    std::vector<std::unique_ptr<TRecibo>> RetirarRecibos();
     // Builds, for the competence, one receipt per property of the company that admits rental
     // (NEGOCIACAO 1 or 2), passes the filters and has owners, unless the property already has an
     // ordinary receipt for that amendment and competence (a vacant property: one without contract).

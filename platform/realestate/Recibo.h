@@ -144,6 +144,8 @@ public:
     int codigoContrato = 0;
     int codigoContratoLocacao = 0;
     bool rescisao = false;
+    // The secondary receipt of the isolated expenses of its property and month (RECIBOISOLADO).
+    bool despesasIsoladas = false;
     // Variable entries (LCTOFIXO.SEQ) the receipt consumed: saved with it.
     std::vector<int> seqVariaveis;
 

@@ -251,7 +251,8 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
     }
     auto q = Consultar(con,
                        QStringLiteral("SELECT COUNT(*) AS N FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
-                                      "AND DTREFERENCIA = :d AND (RESCISAO IS NULL OR RESCISAO <> '1') AND ") + cond,
+                                      "AND DTREFERENCIA = :d AND (RESCISAO IS NULL OR RESCISAO <> '1') "
+                                      "AND COALESCE(RECIBOISOLADO, '0') = '0' AND ") + cond,
                        p);
     return q->FieldByName("N").AsInteger() > 0;
 }
@@ -267,8 +268,8 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
     Executar(con,
              QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
                             "DTREFERENCIA, DTLANCAMENTO, DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, DTREPASSE, VLRALUGUEL, "
-                            "VLRBONIFICADO, VLRMULTA, VLREPASSE, RESCISAO, LCTSYS) VALUES (:e, :r, :i, :c, :l, :d, CURRENT_DATE, "
-                            ":venc, :mult, :bonif, :rep, :alug, :bonificado, :multa, :repasse, :resc, :sys)"),
+                            "VLRBONIFICADO, VLRMULTA, VLREPASSE, RESCISAO, LCTSYS, RECIBOISOLADO) VALUES (:e, :r, :i, :c, :l, :d, CURRENT_DATE, "
+                            ":venc, :mult, :bonif, :rep, :alug, :bonificado, :multa, :repasse, :resc, :sys, :iso)"),
              {{"e", e},
               {"r", codigo},
               {"i", ref.CodigoImovel()},
@@ -284,7 +285,8 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
               {"multa", r.getValorMulta()},
               {"repasse", r.getValorRepasse()},
               {"resc", r.rescisao ? QStringLiteral("1") : QStringLiteral("0")},
-              {"sys", lancamentoSistema ? QStringLiteral("1") : QStringLiteral("0")}});
+              {"sys", lancamentoSistema ? QStringLiteral("1") : QStringLiteral("0")},
+              {"iso", r.despesasIsoladas ? QStringLiteral("1") : QStringLiteral("0")}});
     std::map<int, int> seqPessoa;
     for (const auto& ev : r.Eventos()) {
         const int seq = ++seqPessoa[ev.CodigoPessoa()];

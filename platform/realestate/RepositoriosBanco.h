@@ -43,10 +43,10 @@ private:
 class TReciboRepBanco : public IReciboRep {
 public:
     explicit TReciboRepBanco(kiv::db::TnDMConexao& con) : con_(con) {}
-    // An ordinary (not termination) receipt of the property and competence for the amendment;
+    // An ordinary (not termination, not isolated-expenses) receipt of the property and competence for the amendment;
     // for a vacant property (contract 0) one without contract.
     bool ExisteRecibo(const TReferencia& referencia, int codigoContrato, int codigoContratoLocacao) override;
-    // CODIGORECIBO from G_RECIBO; RECIBO, its RECIBOEVENTO rows (SEQ per person) and
+    // CODIGORECIBO from G_RECIBO; RECIBO (RECIBOISOLADO from the carrier), its RECIBOEVENTO rows (SEQ per person) and
     // CODIGORECIBO of the consumed variable entries. An entry consumed meanwhile by
     // another receipt is refused.
     void Salvar(TRecibo& recibo, const std::vector<int>& seqVariaveisConsumidos) override;

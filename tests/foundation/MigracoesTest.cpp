@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "Estatisticas.h"
 #include "Migracoes.h"
 #include "Nutildb.h"
 
@@ -53,3 +54,20 @@ TEST(Migracoes, CadaScriptUmaVezEmOrdemETudoOuNada) {
 }
 
 }  // namespace
+
+// Index statistics taken on empty tables stay 0 once data is loaded; recomputed, the
+// selectivity of a filled table's index reflects its rows (1 / distinct keys).
+TEST(Estatisticas, RecomputedAfterDataArrivesTheSelectivityReflectsTheRows) {
+    kiv::teste::BancoTeste banco(true);
+    auto selectividade = [&] {
+        auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT I.RDB$STATISTICS FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDICES I "
+                                                                  "ON I.RDB$INDEX_NAME = RC.RDB$INDEX_NAME WHERE RC.RDB$RELATION_NAME = "
+                                                                  "'CONTRATOLOCACAO' AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+        return q->Fields(0).AsString();
+    };
+    const int linhas = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT COUNT(*) FROM CONTRATOLOCACAO"))->Fields(0).AsInteger();
+    ASSERT_GT(linhas, 1);
+    EXPECT_EQ(selectividade().toDouble(), 0.0);
+    EXPECT_GT(kiv::db::RecalcularEstatisticas(banco.con()), 10);
+    EXPECT_NEAR(selectividade().toDouble(), 1.0 / linhas, 1e-6);
+}

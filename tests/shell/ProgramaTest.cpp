@@ -36,8 +36,6 @@ using kiv::teste::Operador;
 // names the screen; the list shrinks to empty as the screens are built, and a shortcut
 // that is built while still listed here fails the test.
 const QStringList kAtalhosAindaSemTela = {
-    QStringLiteral("TnKivDPPreviaRecibo"),          QStringLiteral("TnKivDMRECIBO"),
-    QStringLiteral("TnKivDMLCTOPROGRAMADO"),        QStringLiteral("TnKivDMLCTOFIXO"),
     QStringLiteral("TnKivDPBaixasRecibosInquilino"), QStringLiteral("TnKivDPBaixasRecibosProprietario"),
 };
 

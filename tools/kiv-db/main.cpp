@@ -9,6 +9,7 @@
 // ISC_USER / ISC_PASSWORD).
 
 #include "BancoDeDados.h"
+#include "Estatisticas.h"
 #include "SchemaKiv.h"
 
 #include <QCoreApplication>
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
                 con = std::make_unique<TnDMConexao>(Anexo::criar(cfg));
                 Migracoes::Aplicar(*con, kiv::schema::Migracoes(), progresso);
             }
-            if (demo) Migracoes::Executar(*con, kiv::schema::Demonstracao(), progresso);
+            if (demo) {
+                Migracoes::Executar(*con, kiv::schema::Demonstracao(), progresso);
+                RecalcularEstatisticas(*con);  // taken on the empty tables
+            }
             out() << QStringLiteral("Banco criado: %1 (versão %2%3)\n")
                          .arg(caminho)
                          .arg(Migracoes::VersaoAtual(*con))
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
         }
         if (comando == QStringLiteral("upgrade")) {
             auto aberto = AbrirBanco(cfg, kiv::schema::Migracoes(), false, progresso);
+            RecalcularEstatisticas(*aberto.conexao);
             out() << QStringLiteral("%1 script(s) aplicados; versão %2\n")
                          .arg(aberto.scriptsAplicados)
                          .arg(Migracoes::VersaoAtual(*aberto.conexao));
