@@ -216,9 +216,12 @@ void TnKivDPGerarRemessa::ValidarSacado(const TBoleto& b) {
 
 void TnKivDPGerarRemessa::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     const QString caption = QStringLiteral("Gerar Arquivo Remessa Bancária");
-    CriarAcao<TnKivDPGerarRemessa>(lista, exec, host,
-                                   {.categoria = QStringLiteral("02 Movimentos\\40 Boletos"), .caption = caption, .index = 6,
-                                    .modulos = TnConjuntoModulos{51, 52}});
+    // One action per host: the sales module's category only where the host is not 51 or
+    // 52 (both carry the same name).
+    if (CriarAcao<TnKivDPGerarRemessa>(lista, exec, host,
+                                       {.categoria = QStringLiteral("02 Movimentos\\40 Boletos"), .caption = caption, .index = 6,
+                                        .modulos = TnConjuntoModulos{51, 52}}))
+        return;
     CriarAcao<TnKivDPGerarRemessa>(lista, exec, host,
                                    {.categoria = QStringLiteral("02 Movimentos\\46 -Boletos"), .caption = caption, .index = 6,
                                     .modulos = TnConjuntoModulos{53}});
