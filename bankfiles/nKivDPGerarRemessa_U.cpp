@@ -127,6 +127,90 @@ int tipoInscricao(int armazenado, int padrao) {
 // The three-digit bank code of the stored number (237 -> "237", 1 -> "001").
 QString codigoBanco(const kiv::db::TnCampoSQL& c) { return c.IsNull() ? QString() : QStringLiteral("%1").arg(c.AsInteger(), 3, 10, QLatin1Char('0')); }
 
+// Fills a slip object from a row of the selection, member by role (docs/remessa-boletos.md).
+void preencherBoleto(TBoleto& b, const kiv::db::TnSQLQuery& q, int empresa, int configuracao) {
+    const auto c = [&](const char* nome) { return q.FieldByName(QLatin1String(nome)); };
+    const auto s = [&](const char* nome) { return c(nome).AsString(); };
+    b.CodigoBoleto = c("CODIGOBOLETO").AsInteger();
+    b.Cedente.TipoInscricao = tipoInscricao(c("TIPOINSCFEDERAL").AsInteger(), b.Cedente.TipoInscricao);
+    b.Cedente.InscricaoFederal = digitos(s("INSCFEDERAL"));
+    b.Cedente.CodigoPessoa = c("EMP_CODIGOPESSOAFIN").AsInteger();
+    b.Cedente.CodigoCfgBoleto = configuracao;
+    b.Cedente.Nome = s("NOME");
+    b.Cedente.Endereco = {s("EMP_ENDERECO1"), s("EMP_NRENDERECO"), s("EMP_COMPLEMENTO").trimmed(), s("EMP_BAIRRO"),
+                          s("EMP_MUNICIPIO"), s("EMP_ESTADO").left(2), digitos(s("EMP_CEP")).left(8)};
+    b.Cedente.ContaBancaria.Banco = codigoBanco(c("CODIGOBANCO"));
+    b.Cedente.ContaBancaria.Agencia = s("NRAGENCIA");
+    b.Cedente.ContaBancaria.DigitoAgencia = s("DGAGENCIA");
+    b.Cedente.ContaBancaria.Conta = s("NRCONTABANC");
+    b.Cedente.ContaBancaria.DigitoConta = s("DGCONTABANC");
+    b.Cedente.ContaBancaria.NomeCliente = s("NOME");
+    b.Cedente.CodigoCedente = digitos(s("CODIGOCEDENTE"));
+    b.Cedente.DigitoCodigoCedente = s("DIGITOCODIGOCEDENTE");
+    b.Instrucoes = {s("INSTRUCOES"), s("INSTRUCOESBONIFLOC")};
+    b.LinhasInstrucao = s("INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    b.AceiteDocumento = c("ACEITE").AsInteger();
+    b.Carteira = c("CARTEIRA").AsInteger();
+    b.VariacaoCarteira = s("VARIACAOCARTEIRA");
+    b.TipoCobranca = c("TIPOCOBRANCA").AsInteger();
+    b.TipoProtesto = c("TIPOPROTESTO").AsInteger();
+    b.TipoJuro = c("TIPOJURO").AsInteger();
+    b.TipoMulta = c("TIPOMULTA").AsInteger();
+    b.DataAbatimento = c("DATAABATIMENTO").AsDate();
+    b.DataBaixa = c("DATABAIXA").AsDate();
+    b.DataCredito = c("DATACREDITO").AsDate();
+    b.DataDesconto = c("DATADESCONTO").AsDate();
+    b.DataDocumento = c("DATADOCUMENTO").AsDate();
+    b.DataMoraJuros = c("DATAMORAJUROS").AsDate();
+    b.DataOcorrencia = c("DATAOCORRENCIA").AsDate();
+    if (!c("DATAPROCESSAMENTO").IsNull()) b.DataProcessamento = QDateTime(c("DATAPROCESSAMENTO").AsDate(), QTime());
+    b.DataProtesto = c("DATAPROTESTO").AsDate();
+    b.DataVencimento = c("DATAVENCIMENTO").AsDate();
+    b.EmissaoBoleto = c("EMISSAOBOLETO").AsInteger();
+    b.PostagemTitulo = c("POSTAGEMTITULO").AsInteger();
+    b.EspecieTitulo = c("ESPECIETITULO").AsInteger();
+    b.LocalPagamento = s("LOCALDEPAGAMENTO");
+    b.HistoricoFinanceiro = s("HISTORICOCAIXACAB");
+    b.NossoNumero = s("NOSSONUMERO");
+    b.DadosGerados.NumeroBancario = s("NUMEROBANCARIO");
+    b.NumeroDocumento = s("NUMERODOCUMENTO");
+    b.SeuNumero = s("SEUNUMERO");
+    b.DetalharEventos = s("DETALHAREVENTOSBOLETOREMESSA") == u"1";
+    b.SequencialArquivo = c("SEQULTARQREM").AsInteger();
+    b.Modulo = s("MODULO");
+    b.ValorAbatimento = c("VALORABATIMENTO").AsMoney();
+    b.ValorDesconto = c("VALORDESCONTO").AsMoney();
+    b.ValorDespesaCobranca = c("VALORDESPESACOBRANCA").AsMoney();
+    b.ValorDocumento = c("VALORDOCUMENTO").AsMoney();
+    b.ValorIOF = c("VALORIOF").AsMoney();
+    b.ValorOutrasDespesas = c("VALOROUTRASDESPESAS").AsMoney();
+    b.ValorOutrosCreditos = c("VALOROUTROSCREDITOS").AsMoney();
+    b.ValorRecebido = c("VALORRECEBIDO").AsMoney();
+    b.ValorBonificacao = c("CODIGORECIBO").IsNull() ? Money() : c("VALORBONIFICACAO").AsMoney();
+    // the slip's own late interest, else the configuration's amount per day
+    b.ValorMoraJuros = c("VALORMORAJUROS").AsMoney() > Money() ? c("VALORMORAJUROS").AsMoney()
+                       : b.TipoJuro == kiv::banco::tjValorDia ? c("TAXAJURO").AsMoney() : Money();
+    b.Sacado.CodigoPessoa = c("CODIGOSACADO").AsInteger();
+    b.Sacado.InscricaoFederal = digitos(s("INSCFEDERALSACADO"));
+    b.Sacado.Nome = s("NOMESACADO");
+    b.Sacado.TipoInscricao = tipoInscricao(c("TIPOINSCFEDERALSACADO").AsInteger(), b.Sacado.TipoInscricao);
+    b.BaixaDevolucao = c("BAIXADEVOLUCAO").AsInteger() == 1;
+    b.DiasBaixaDevolucao = c("DIASBAIXADEVOLUCAO").AsInteger();
+    b.Sacado.TemEndereco = !c("SAC_CODIGOENDERECO").IsNull();
+    if (b.Sacado.TemEndereco)
+        b.Sacado.Endereco = {s("SAC_ENDERECO1"), s("SAC_NRENDERECO"), s("SAC_COMPLEMENTO").trimmed(), s("SAC_BAIRRO"),
+                             s("SAC_MUNICIPIO"), s("SAC_ESTADO").left(2), digitos(s("SAC_CEP")).left(8)};
+    b.Convenio = c("CONVENIOBANCO").IsNull() ? QString() : s("CONVENIOBANCO");
+    b.ValorMulta = TnKivDPGerarRemessa::ValorMulta(b.Modulo, b.TipoMulta, c("TAXAMULTA").AsMoney(), c("TAXAMULTAPADRAO").AsDecimal6(), b.ValorDocumento,
+                                                   c("REC_VLRMULTA").AsMoney(), c("REC_VLRALUGUEL").AsMoney());
+    b.CodigoRecibo = c("CODIGORECIBO").AsInteger();
+    b.CodigoImovel = c("CODIGOIMOVEL").AsInteger();
+    b.CodigoEscrit = empresa;
+    b.DiasProtestar = c("DIASPROTESTAR").AsInteger();
+    b.CodigoContrato = c("CODIGOCONTRATO").AsInteger();
+    b.Competencia = c("DTREFERENCIA").AsDate();
+}
+
 }  // namespace
 
 Money TnKivDPGerarRemessa::ValorMulta(const QString& modulo, int tipoMulta, Money taxaMulta, kiv::Decimal6 taxaMultaPadrao, Money face,
@@ -385,87 +469,8 @@ void TnKivDPGerarRemessa::CarregarBoletos() {
     ConfigurarProgressoTotal(q->RecordCount(), QStringLiteral("Buscando boletos..."));
     SetProgressoVisivel(true);
     for (; !q->Eof(); q->Next()) {
-        const auto c = [&](const char* nome) { return q->FieldByName(QLatin1String(nome)); };
-        const auto s = [&](const char* nome) { return c(nome).AsString(); };
         TBoleto& b = *FBoletos.FactoryBoleto();
-        b.CodigoBoleto = c("CODIGOBOLETO").AsInteger();
-        b.Cedente.TipoInscricao = tipoInscricao(c("TIPOINSCFEDERAL").AsInteger(), b.Cedente.TipoInscricao);
-        b.Cedente.InscricaoFederal = digitos(s("INSCFEDERAL"));
-        b.Cedente.CodigoPessoa = c("EMP_CODIGOPESSOAFIN").AsInteger();
-        b.Cedente.CodigoCfgBoleto = FConfiguracaoBoleto;
-        b.Cedente.Nome = s("NOME");
-        b.Cedente.Endereco = {s("EMP_ENDERECO1"), s("EMP_NRENDERECO"), s("EMP_COMPLEMENTO").trimmed(), s("EMP_BAIRRO"),
-                              s("EMP_MUNICIPIO"), s("EMP_ESTADO").left(2), digitos(s("EMP_CEP")).left(8)};
-        b.Cedente.ContaBancaria.Banco = codigoBanco(c("CODIGOBANCO"));
-        b.Cedente.ContaBancaria.Agencia = s("NRAGENCIA");
-        b.Cedente.ContaBancaria.DigitoAgencia = s("DGAGENCIA");
-        b.Cedente.ContaBancaria.Conta = s("NRCONTABANC");
-        b.Cedente.ContaBancaria.DigitoConta = s("DGCONTABANC");
-        b.Cedente.ContaBancaria.NomeCliente = s("NOME");
-        b.Cedente.CodigoCedente = digitos(s("CODIGOCEDENTE"));
-        b.Cedente.DigitoCodigoCedente = s("DIGITOCODIGOCEDENTE");
-        b.Instrucoes = {s("INSTRUCOES"), s("INSTRUCOESBONIFLOC")};
-        b.LinhasInstrucao = s("INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-        b.AceiteDocumento = c("ACEITE").AsInteger();
-        b.Carteira = c("CARTEIRA").AsInteger();
-        b.VariacaoCarteira = s("VARIACAOCARTEIRA");
-        b.TipoCobranca = c("TIPOCOBRANCA").AsInteger();
-        b.TipoProtesto = c("TIPOPROTESTO").AsInteger();
-        b.TipoJuro = c("TIPOJURO").AsInteger();
-        b.TipoMulta = c("TIPOMULTA").AsInteger();
-        b.DataAbatimento = c("DATAABATIMENTO").AsDate();
-        b.DataBaixa = c("DATABAIXA").AsDate();
-        b.DataCredito = c("DATACREDITO").AsDate();
-        b.DataDesconto = c("DATADESCONTO").AsDate();
-        b.DataDocumento = c("DATADOCUMENTO").AsDate();
-        b.DataMoraJuros = c("DATAMORAJUROS").AsDate();
-        b.DataOcorrencia = c("DATAOCORRENCIA").AsDate();
-        if (!c("DATAPROCESSAMENTO").IsNull()) b.DataProcessamento = QDateTime(c("DATAPROCESSAMENTO").AsDate(), QTime());
-        b.DataProtesto = c("DATAPROTESTO").AsDate();
-        b.DataVencimento = c("DATAVENCIMENTO").AsDate();
-        b.EmissaoBoleto = c("EMISSAOBOLETO").AsInteger();
-        b.PostagemTitulo = c("POSTAGEMTITULO").AsInteger();
-        b.EspecieTitulo = c("ESPECIETITULO").AsInteger();
-        b.LocalPagamento = s("LOCALDEPAGAMENTO");
-        b.HistoricoFinanceiro = s("HISTORICOCAIXACAB");
-        b.NossoNumero = s("NOSSONUMERO");
-        b.DadosGerados.NumeroBancario = s("NUMEROBANCARIO");
-        b.NumeroDocumento = s("NUMERODOCUMENTO");
-        b.SeuNumero = s("SEUNUMERO");
-        b.DetalharEventos = s("DETALHAREVENTOSBOLETOREMESSA") == u"1";
-        b.SequencialArquivo = c("SEQULTARQREM").AsInteger();
-        b.Modulo = s("MODULO");
-        b.ValorAbatimento = c("VALORABATIMENTO").AsMoney();
-        b.ValorDesconto = c("VALORDESCONTO").AsMoney();
-        b.ValorDespesaCobranca = c("VALORDESPESACOBRANCA").AsMoney();
-        b.ValorDocumento = c("VALORDOCUMENTO").AsMoney();
-        b.ValorIOF = c("VALORIOF").AsMoney();
-        b.ValorOutrasDespesas = c("VALOROUTRASDESPESAS").AsMoney();
-        b.ValorOutrosCreditos = c("VALOROUTROSCREDITOS").AsMoney();
-        b.ValorRecebido = c("VALORRECEBIDO").AsMoney();
-        b.ValorBonificacao = c("CODIGORECIBO").IsNull() ? Money() : c("VALORBONIFICACAO").AsMoney();
-        // the slip's own late interest, else the configuration's amount per day
-        b.ValorMoraJuros = c("VALORMORAJUROS").AsMoney() > Money() ? c("VALORMORAJUROS").AsMoney()
-                           : b.TipoJuro == kiv::banco::tjValorDia ? c("TAXAJURO").AsMoney() : Money();
-        b.Sacado.CodigoPessoa = c("CODIGOSACADO").AsInteger();
-        b.Sacado.InscricaoFederal = digitos(s("INSCFEDERALSACADO"));
-        b.Sacado.Nome = s("NOMESACADO");
-        b.Sacado.TipoInscricao = tipoInscricao(c("TIPOINSCFEDERALSACADO").AsInteger(), b.Sacado.TipoInscricao);
-        b.BaixaDevolucao = c("BAIXADEVOLUCAO").AsInteger() == 1;
-        b.DiasBaixaDevolucao = c("DIASBAIXADEVOLUCAO").AsInteger();
-        b.Sacado.TemEndereco = !c("SAC_CODIGOENDERECO").IsNull();
-        if (b.Sacado.TemEndereco)
-            b.Sacado.Endereco = {s("SAC_ENDERECO1"), s("SAC_NRENDERECO"), s("SAC_COMPLEMENTO").trimmed(), s("SAC_BAIRRO"),
-                                 s("SAC_MUNICIPIO"), s("SAC_ESTADO").left(2), digitos(s("SAC_CEP")).left(8)};
-        b.Convenio = c("CONVENIOBANCO").IsNull() ? QString() : s("CONVENIOBANCO");
-        b.ValorMulta = ValorMulta(b.Modulo, b.TipoMulta, c("TAXAMULTA").AsMoney(), c("TAXAMULTAPADRAO").AsDecimal6(), b.ValorDocumento,
-                                  c("REC_VLRMULTA").AsMoney(), c("REC_VLRALUGUEL").AsMoney());
-        b.CodigoRecibo = c("CODIGORECIBO").AsInteger();
-        b.CodigoImovel = c("CODIGOIMOVEL").AsInteger();
-        b.CodigoEscrit = FCodigoEscrit;
-        b.DiasProtestar = c("DIASPROTESTAR").AsInteger();
-        b.CodigoContrato = c("CODIGOCONTRATO").AsInteger();
-        b.Competencia = c("DTREFERENCIA").AsDate();
+        preencherBoleto(b, *q, FCodigoEscrit, FConfiguracaoBoleto);
         try {
             ValidarSacado(b);
         } catch (const EValidacaoBoleto& e) {
@@ -473,7 +478,7 @@ void TnKivDPGerarRemessa::CarregarBoletos() {
         }
         ds.Append();
         ds.FieldByName(QStringLiteral("CODIGOBOLETO")).SetAsInteger(b.CodigoBoleto);
-        ds.FieldByName(QStringLiteral("DATADOCUMENTO")).SetValue(c("DATADOCUMENTO").Value());
+        ds.FieldByName(QStringLiteral("DATADOCUMENTO")).SetValue(q->FieldByName(QStringLiteral("DATADOCUMENTO")).Value());
         ds.FieldByName(QStringLiteral("CODIGOINQUILINO")).SetAsInteger(b.Sacado.CodigoPessoa);
         ds.FieldByName(QStringLiteral("NOMEINQUILINO")).SetAsString(b.Sacado.Nome);
         ds.FieldByName(QStringLiteral("VALORDOCUMENTO")).SetAsMoney(b.ValorDocumento);

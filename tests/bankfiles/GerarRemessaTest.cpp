@@ -198,6 +198,64 @@ TEST_F(GerarRemessaTest, Bank237WritesItsFileDatesTheSlipsAndASecondFileOfTheDay
     EXPECT_EQ(sequencia(), 2);
 }
 
+TEST_F(GerarRemessaTest, TheSelectionFollowsTheOriginsThePayerAndTheIssueDates) {
+    boleto(9011, 120, "300.00");  // financial receivable
+    // A rent receipt of contract 3 (configuration 3, payer address from the property).
+    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
+             "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+             "(1, 9010, 3, 122, 1000.00, '2026-03-02', '2026-03-10', 'D9010', 'S9010', '9010', 'L', 'C')");
+    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, CODIGOBOLETO, DTREFERENCIA, "
+             "VLRALUGUEL, VLRBONIFICADO, VLRMULTA) VALUES (1, 9010, 3, 3, 1, 9010, '2026-03-01', 1000.00, 900.00, 1100.00)");
+    // A sales instalment already negotiated, and a slip that charges nothing.
+    executar("INSERT INTO VENDA (CODIGOESCRIT, CODIGOVENDA) VALUES (1, 9012)");
+    executar("INSERT INTO VENDAPARCELARECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN) VALUES (1, 9012, 121)");
+    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
+             "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+             "(1, 9012, 3, 121, 50.00, '2026-03-02', '2026-03-10', 'D9012', 'S9012', '9012', 'L', 'C')");
+    executar("INSERT INTO VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, SITUACAO, VALOR, CODIGOBOLETO) VALUES (1, 9012, 1, 4, 50.00, 9012)");
+    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
+             "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+             "(1, 9013, 3, 121, 50.00, '2026-03-02', '2026-03-10', 'D9013', 'S9013', '9013', 'L', 'C')");
+    const auto listados = [&] {
+        QList<int> c;
+        for (int i = 0; i < ds().RecordCount(); ++i) c << ds().ValorEm(i, "IXREG").toInt();
+        return c;
+    };
+    dp->Digitar("pCompetInicial", "01/03/2026");
+    dp->Digitar("pCompetFinal", "31/03/2026");
+    dp->Item("pCodigoEscrit").SetAsString("1");
+    dp->Digitar("pConfiguracaoBoleto", "3");
+    dp->Digitar("pNomeArquivoRemessa", pasta.path());
+    dp->Digitar("pModulos", "1;2;3");
+    ASSERT_TRUE(dp->ExecutarExterno()) << dialogos->Textos().join(" | ").toStdString();
+    EXPECT_EQ(listados(), (QList<int>{9010, 9011}));
+    irPara(9010);
+    EXPECT_EQ(ds().FieldByName("MODULO").AsString(), "Locação");
+    const kiv::banco::TBoleto* b = dp->Boleto(9010);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ValorMulta, m("100.00"));  // fine total minus rent total of the receipt
+    EXPECT_EQ(b->ValorBonificacao, m("100.00"));
+    EXPECT_EQ(b->CodigoContrato, 3);
+    EXPECT_EQ(b->Competencia, QDate(2026, 3, 1));
+    EXPECT_EQ(b->Cedente.ContaBancaria.Banco, "237");
+    const QString cepImovel = valor("SELECT V.CEP FROM IMOVEL I JOIN VENDERECO V ON V.CODIGOENDERECO = I.CODIGOENDERECO "
+                                    "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = 3").toString();
+    EXPECT_EQ(b->Sacado.Endereco.CEP, Nutil::LimparStrToInteger(cepImovel));
+    EXPECT_EQ(b->Sacado.Nome, valor("SELECT NOME FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = 122").toString());
+
+    dp->Digitar("pModulos", "3");
+    ASSERT_TRUE(dp->ExecutarExterno());
+    EXPECT_EQ(listados(), QList<int>{9011});
+    dp->Digitar("pModulos", "1;3");
+    dp->Digitar("pCodigoPessoa", "122");
+    ASSERT_TRUE(dp->ExecutarExterno());
+    EXPECT_EQ(listados(), QList<int>{9010});
+    dp->Digitar("pCodigoPessoa", "");
+    dp->Digitar("pCompetFinal", "01/03/2026");  // the rent slip was issued on the 2nd, the other on the 1st
+    ASSERT_TRUE(dp->ExecutarExterno());
+    EXPECT_EQ(listados(), QList<int>{9011});
+}
+
 TEST_F(GerarRemessaTest, IncompleteCompanyDataListsTheSlipsButNoneCanBeMarked) {
     boleto(9001, 120, "100.00");
     executar("UPDATE PESSOACONTABANC SET CODIGOAGENCIABANC = NULL WHERE CODIGOPESSOAFIN = 1 AND CODIGOCONTABANC = 3");
