@@ -33,7 +33,7 @@ public:
     void drawObject(QPainter* p, const QRectF& r, QTextDocument*, int, const QTextFormat& f) override {
         std::vector<int> larguras;
         try {
-            larguras = kiv::banco::LargurasItf(f.property(kPropDigitos).toString());
+            larguras = kiv::LargurasItf(f.property(kPropDigitos).toString());
         } catch (...) {
             return;  // an invalid code draws nothing (the typeable line is printed beside it)
         }
@@ -66,7 +66,7 @@ public:
 QSizeF TamanhoCodigoBarrasMm(const QString& digitos) {
     int unidades = 0;
     try {
-        const auto l = kiv::banco::LargurasItf(digitos);
+        const auto l = kiv::LargurasItf(digitos);
         unidades = std::accumulate(l.begin(), l.end(), 0);
     } catch (...) {
     }

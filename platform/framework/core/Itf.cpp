@@ -1,8 +1,8 @@
 #include "Itf.h"
 
-#include "Erros.h"
+#include "Erro.h"
 
-namespace kiv::banco {
+namespace kiv {
 
 namespace {
 // N = narrow, W = wide, for the digits 0 to 9.
@@ -12,9 +12,9 @@ int largura(char c) { return c == 'W' ? 3 : 1; }
 
 std::vector<int> LargurasItf(const QString& digitos) {
     if (digitos.isEmpty() || digitos.size() % 2 != 0)
-        throw EBoleto(QStringLiteral("O código de barras ITF precisa de uma quantidade par de dígitos (recebeu %1).").arg(digitos.size()));
+        throw kiv::Erro(QStringLiteral("O código de barras ITF precisa de uma quantidade par de dígitos (recebeu %1).").arg(digitos.size()));
     for (const QChar c : digitos)
-        if (c < u'0' || c > u'9') throw EBoleto(QStringLiteral("O código de barras ITF aceita só dígitos: \"%1\".").arg(digitos));
+        if (c < u'0' || c > u'9') throw kiv::Erro(QStringLiteral("O código de barras ITF aceita só dígitos: \"%1\".").arg(digitos));
     std::vector<int> r{1, 1, 1, 1};
     r.reserve(size_t(digitos.size()) * 5 + 7);
     for (qsizetype i = 0; i < digitos.size(); i += 2) {
@@ -35,4 +35,4 @@ QString LargurasItfTexto(const QString& digitos) {
     return t;
 }
 
-}  // namespace kiv::banco
+}  // namespace kiv

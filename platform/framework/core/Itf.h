@@ -1,5 +1,5 @@
 #pragma once
-// The Interleaved 2 of 5 (ITF) symbol of a slip's bar code, as widths in narrow units: the
+// The Interleaved 2 of 5 (ITF) bar code symbol (the one of bank slips), as widths in narrow units: the
 // start pattern (narrow bar, narrow space, narrow bar, narrow space), then each pair of digits
 // with the first digit in the five bars and the second in the five spaces between them, then
 // the stop pattern (wide bar, narrow space, narrow bar). A wide element is three narrow units.
@@ -7,11 +7,11 @@
 #include <QString>
 #include <vector>
 
-namespace kiv::banco {
+namespace kiv {
 
-// Widths in narrow units, bar first; raises EBoleto for an odd count or a non-digit.
+// Widths in narrow units, bar first; raises kiv::Erro for an odd count or a non-digit.
 std::vector<int> LargurasItf(const QString& digitos);
 // The widths written as digits ("1111" + pairs + "311").
 QString LargurasItfTexto(const QString& digitos);
 
-}  // namespace kiv::banco
+}  // namespace kiv

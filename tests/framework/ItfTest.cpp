@@ -1,11 +1,11 @@
 // The ITF symbol of slip bar codes: widths in narrow units, bar first.
-#include "Erros.h"
+#include "Erro.h"
 #include "Itf.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
 
-using namespace kiv::banco;
+using namespace kiv;
 
 TEST(ItfTest, StartPairsAndStopInNarrowUnits) {
     EXPECT_EQ(LargurasItfTexto("12"), QStringLiteral("1111") + "3113111133" + "311");
@@ -16,5 +16,5 @@ TEST(ItfTest, StartPairsAndStopInNarrowUnits) {
 }
 
 TEST(ItfTest, OddLengthsAndNonDigitsAreRefused) {
-    for (const char* t : {"", "1", "123", "1a", "12 3"}) EXPECT_THROW(LargurasItf(t), EBoleto) << t;
+    for (const char* t : {"", "1", "123", "1a", "12 3"}) EXPECT_THROW(LargurasItf(t), kiv::Erro) << t;
 }
