@@ -388,8 +388,13 @@ void TServicoBaixaRecibo::baixar(TRecibo& r, TTipoPessoa lado) {
                                 "DATAREFERENCIA, CODIGOTITULOORIGEM) SELECT CODIGOESCRIT, :n, CODIGOPESSOAFIN, DTVENCTO, :v, OPERACAO, "
                                 "1, DATAREFERENCIA, CODIGOTITULO FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
                  {{"n", tituloBaixado}, {"v", b.valorNominal}, {"e", e}, {"t", titulo}});
-        Executar(c, QStringLiteral("UPDATE TITULOS SET VLR = VLR - :v WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
-                 {{"v", b.valorNominal}, {"e", e}, {"t", titulo}});
+        // Only an open title with enough balance: a title settled meanwhile by another
+        // workstation changes no row and the settlement is refused.
+        if (Executar(c,
+                     QStringLiteral("UPDATE TITULOS SET VLR = VLR - :v WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND SITUACAO = 0 "
+                                    "AND VLR >= :v2"),
+                     {{"v", b.valorNominal}, {"e", e}, {"t", titulo}, {"v2", b.valorNominal}}) != 1)
+            throw kiv::Erro(QStringLiteral("O título %1 foi alterado por outro usuário; carregue os recibos novamente.").arg(titulo));
         Executar(c,
                  QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, "
                                 "TIPOPESSOA) SELECT CODIGOESCRIT, CODIGORECIBO, :n, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA FROM "
@@ -409,8 +414,11 @@ void TServicoBaixaRecibo::baixar(TRecibo& r, TTipoPessoa lado) {
         anexo.codigoRecibo = r.codigoRecibo;
         r.tituloAnexado = anexo;
     } else {
-        Executar(c, QStringLiteral("UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
-                 {{"e", e}, {"t", titulo}});
+        if (Executar(c,
+                     QStringLiteral("UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND SITUACAO = 0 "
+                                    "AND VLR = :v"),
+                     {{"e", e}, {"t", titulo}, {"v", aberto}}) != 1)
+            throw kiv::Erro(QStringLiteral("O título %1 foi alterado por outro usuário; carregue os recibos novamente.").arg(titulo));
         r.tituloAnexado.reset();
     }
 

@@ -38,7 +38,6 @@ using kiv::teste::Operador;
 const QStringList kAtalhosAindaSemTela = {
     QStringLiteral("TnKivDPPreviaRecibo"),          QStringLiteral("TnKivDMRECIBO"),
     QStringLiteral("TnKivDMLCTOPROGRAMADO"),        QStringLiteral("TnKivDMLCTOFIXO"),
-    QStringLiteral("TnKivDPBaixasRecibosInquilino"), QStringLiteral("TnKivDPBaixasRecibosProprietario"),
 };
 
 struct Visita {
