@@ -549,7 +549,7 @@ void TnKivDPBaixasRecibos::DoExecuteReport(const QString& relatorio) { ImprimirR
 
 void TnKivDPBaixasRecibos::ImprimirRecibos(const QString& relatorio) {
     if (FRecibosImprimir.isEmpty()) {
-        Ndialogs::nMessageDlg(QStringLiteral("Não existem recibos a serem impressos."), TnTipoDialogo::Informacao, {Ndialogs::Ok});
+        Ndialogs::nInformacao(QStringLiteral("Não existem recibos a serem impressos."));
         return;
     }
     const QString empresa = QString::number(Item(QStringLiteral("pCodigoEscrit")).GetAsInteger());
