@@ -532,15 +532,10 @@ QStringList TnKivDPBaixasRecibos::PegarRelatorios() {
     QStringList nomes;
     for (const QString& pasta : PastasRelatorio())
         for (const QString& arquivo : ProcurarArquivos(pasta, MascaraRelatorios())) {
-            const QString nome = QFileInfo(arquivo).fileName();
-            // "01 nKivRRReciboPag Recibo de pagamento.nrh": the word after the first blank.
-            const qsizetype i = nome.indexOf(u' ');
-            if (i < 0) continue;
-            QString meio = nome.mid(i + 1);
-            const qsizetype j = meio.indexOf(u' ');
-            if (j < 0) continue;
-            meio = meio.left(j).trimmed();
-            if (!meio.isEmpty() && !nomes.contains(meio)) nomes << meio;
+            // "01 nKivRRReciboPag Recibo de pagamento.nrh" is listed as nKivRRReciboPag; a file
+            // name that gives no name is not offered (it could not be opened by it).
+            const QString nome = NomeRelatorioDoArquivo(arquivo);
+            if (!nome.isEmpty() && !nomes.contains(nome, Qt::CaseInsensitive)) nomes << nome;
         }
     return nomes;
 }
@@ -564,8 +559,41 @@ void TnKivDPBaixasRecibos::ImprimirRecibos(const QString& relatorio) {
              {"pCompetencia", ""},       {"pCodigoImovel", ""},      {"pProprietario", ""},          {"pRecibo", ""},
              {"pCodTitulos", FRecibosImprimir}, {"pDemObsDescBonif", "1"}, {"pExibirInquilino", "1"}};
     }
+    // The receipts themselves: one row per settled title with its event lines.
+    std::vector<int> codigos;
+    for (const QString& c : FRecibosImprimir.split(u';', Qt::SkipEmptyParts)) codigos.push_back(c.toInt());
+    TnLinhaRelatorio::Lista recibos;
+    for (const auto& d : ConsultasBaixa::LerDadosImpressao(con(), empresa.toInt(), codigos)) {
+        auto data = [](QDate x) { return x.toString(QStringLiteral("dd/MM/yyyy")); };
+        TnLinhaRelatorio l;
+        l.valores = {{"CODIGOTITULO", QString::number(d.codigoTitulo)},
+                     {"CODIGORECIBO", QString::number(d.codigoRecibo)},
+                     {"COMPETENCIA", d.competencia.toString(QStringLiteral("MM/yyyy"))},
+                     {"CODIGOIMOVEL", QString::number(d.codigoImovel)},
+                     {"DSIMOVEL", d.descricaoImovel},
+                     {"CODIGOPESSOAFIN", QString::number(d.codigoPessoa)},
+                     {"NOME", d.nomePessoa},
+                     {"DTVENCIMENTO", data(d.vencimento)},
+                     {"DTPAGAMENTO", data(d.pagamento)},
+                     {"VLRNOMINAL", d.nominal.toStringBR(2)},
+                     {"VLRBONIFICADO", d.bonificado.toStringBR(2)},
+                     {"VLRDESCONTO", d.desconto.toStringBR(2)},
+                     {"VLRMULTA", d.multa.toStringBR(2)},
+                     {"VLRJUROS", d.juros.toStringBR(2)},
+                     {"VLRTARIFAS", d.tarifas.toStringBR(2)},
+                     {"VLRPAGO", d.pago.toStringBR(2)}};
+        TnLinhaRelatorio::Lista eventos;
+        for (const auto& e : d.eventos)
+            eventos.push_back({{{"CODIGOEVENTO", QString::number(e.codigoEvento)},
+                                {"DSEVENTO", e.descricao},
+                                {"SINAL", e.operacao < 0 ? QStringLiteral("-") : QStringLiteral("+")},
+                                {"VLRLANC", e.valor.toStringBR(2)}},
+                               {}});
+        l.blocos = {{QStringLiteral("EVENTOS"), std::move(eventos)}};
+        recibos.push_back(std::move(l));
+    }
     FRecibosImprimir.clear();
-    Npqutil::ShowReport(relatorio, v);
+    Npqutil::ShowReport(relatorio, v, {}, {{QStringLiteral("RECIBOS"), std::move(recibos)}});
 }
 
 void TnKivDPBaixasRecibos::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {

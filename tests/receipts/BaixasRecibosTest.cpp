@@ -248,7 +248,9 @@ TEST_F(ValoresBaixaTest, PartialPaymentIsPostedAndPrintedByItsSplitTitleAndTheBa
     ASSERT_GT(parte, 0);
     EXPECT_EQ(valor(QString("SELECT VLR || '|' || SITUACAO FROM TITULOS WHERE CODIGOTITULO = %1").arg(original)), "500.00|0");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM YSTACERTOCXTT WHERE CODIGOTITULO = " + QString::number(parte)), "1");
-    ASSERT_EQ(relatorios->chamadas.size(), 0u);  // no report file in the test's folders: nothing chosen
+    // Printed by the split title too: the shipped tenant template is the only one listed.
+    ASSERT_EQ(relatorios->chamadas.size(), 1u);
+    EXPECT_EQ(relatorios->chamadas[0].Variavel("pCodTitulos"), QString::number(parte));
     // The balance on 31/03: fine 50.00, interest 3.50 (21 days).
     auto* dm2 = tela(kInquilino, "31/03/2026");
     ASSERT_EQ(dm2->nClientDataSet.RecordCount(), 1);
