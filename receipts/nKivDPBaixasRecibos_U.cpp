@@ -61,7 +61,7 @@ void TnKivDPBaixasRecibos::DataModuleCreate() {
     npqPowerParam.Adicionar({.alias = "pNossoNumero", .caption = "Nosso Número", .posicao = 13, .dicionario = "DICSTR30",
                              .visivel = false});
     npqPowerParam.Adicionar({.alias = "pSituacao_", .caption = "Situação", .posicao = 15, .ctrl = ntcCheckListBox,
-                             .nomesValores = "Aberta=0;Quitada=1;"});
+                             .nomesValores = "0=Aberta;1=Quitada"});
     npqPowerParam.Adicionar({.alias = "pDataPagamento", .caption = RotuloDataPagamento(), .posicao = 20, .dicionario = "DICDATA",
                              .tipo = TnTipoCampo::Data, .hint = "Informe a data de pagamento dos recibos."});
     const bool inquilino = LadoDaTela() == TTipoPessoa::Inquilino;
@@ -142,6 +142,7 @@ void TnKivDPBaixasRecibos::ConfigurarDBGrid() {
 void TnKivDPBaixasRecibos::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParamTab::DepoisConfigurar(form);
     Caption = CaptionForm();
+    npqPowerParam.Caption = CaptionForm();
     FTabGrid = CriarTab(QStringLiteral("Recibos"));
     for (const auto& extra : ConjuntosExtras()) ColocarParametros(FTabGrid, *extra);
     if (TemFormulario()) {

@@ -23,14 +23,14 @@ void TnKivDPCurvaAbcMovimento::DataModuleCreate() {
     npqPowerParam.Adicionar({.alias = "pDataFim", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATAMESANO",
                              .tipo = TnTipoCampo::Data, .obrigatorio = true});
     npqPowerParam.Adicionar({.alias = "pTipo", .caption = "Tipo Consulta", .posicao = 3, .obrigatorio = true, .padrao = "0",
-                             .ctrl = ntcComboBox, .nomesValores = "Proprietário=0;Imóvel=1;Tipo Imóvel=2;Angariador=3;Inquilino=4"});
+                             .ctrl = ntcComboBox, .nomesValores = "0=Proprietário;1=Imóvel;2=Tipo Imóvel;3=Angariador;4=Inquilino"});
     npqPowerParam.Adicionar({.alias = "pAnaliticoSintetico", .caption = "Analítico/Sintético", .posicao = 4, .obrigatorio = true,
-                             .padrao = "1", .ctrl = ntcComboBox, .nomesValores = "Analítico=1;Sintético=2"});
+                             .padrao = "1", .ctrl = ntcComboBox, .nomesValores = "1=Analítico;2=Sintético"});
     npqPowerParam.Adicionar({.alias = "pMostraMesSemPgto", .caption = "Mostrar Somente Mêses Com Pagamento?", .posicao = 5,
                              .dicionario = "DICSIMNAO", .obrigatorio = true, .padrao = "0", .ctrl = ntcComboBox,
-                             .nomesValores = "Sim=1;Não=0"});
+                             .nomesValores = "1=Sim;0=Não"});
     npqPowerParam.Adicionar({.alias = "pOrdemCurva", .caption = "Ordenar por", .posicao = 6, .obrigatorio = true, .padrao = "0",
-                             .ctrl = ntcComboBox, .nomesValores = "Alfabética=0;Percentual=1"});
+                             .ctrl = ntcComboBox, .nomesValores = "0=Alfabética;1=Percentual"});
 }
 
 void TnKivDPCurvaAbcMovimento::DepoisConfigurar(TnFormPowerParam& form) {

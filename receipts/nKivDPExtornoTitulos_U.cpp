@@ -103,6 +103,8 @@ void TnKivDPExtornoTitulos::ConfigurarDBGrid() {
 
 void TnKivDPExtornoTitulos::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParamTab::DepoisConfigurar(form);
+    Caption = LadoDaTela() == TTipoPessoa::Inquilino ? QStringLiteral("Cancelar Recebimentos") : QStringLiteral("Cancelar Pagamentos");
+    npqPowerParam.Caption = Caption;
     ColocarGrade(CriarTab(QStringLiteral("Títulos Pagos")));
     SetTemAlteracao(false);
     nClientDataSet.EmptyDataSet();
