@@ -200,6 +200,7 @@ void TnKivDPBaixasRecibos::CarregaRecibos() {
     TnCursorOcupado ocupado;
     auto& ds = nClientDataSet;
     ds.EmptyDataSet();
+    portadores_.clear();
     const auto linhas = ConsultasBaixa::ListarBaixas(con(), f);
     ConfigurarProgressoTotal(int(linhas.size()), QStringLiteral("Buscando títulos..."));
     SetProgressoVisivel(true);
@@ -290,11 +291,35 @@ void TnKivDPBaixasRecibos::ObjToCds(const TRecibo& r) {
     ds.Post();
 }
 
+std::tuple<int, int, int> TnKivDPBaixasRecibos::ChaveLinha(const TnClientDataSet& ds) {
+    return {ds.FieldByName("CODIGORECIBO").AsInteger(), ds.FieldByName("CODIGOPESSOAFIN").AsInteger(),
+            ds.FieldByName("CODIGOTITULO").AsInteger()};
+}
+
+TRecibo TnKivDPBaixasRecibos::PortadorDaLinha() {
+    const auto it = portadores_.find(ChaveLinha(nClientDataSet));
+    if (it == portadores_.end()) return CarregarPortador();
+    TRecibo r = it->second;
+    const auto& ds = nClientDataSet;
+    TBaixa& b = r.Baixa();
+    b.Limpar();
+    b.dataPagamento = ds.FieldByName("INFORMACAODATAPAGAMENTO").AsDate();
+    b.valorNominal = ds.FieldByName("INFORMACAONOMINAL").AsMoney();
+    b.valorBonificado = ds.FieldByName("INFORMACAOBONIFICACAO").AsMoney();
+    b.valorDesconto = ds.FieldByName("INFORMACAODESCONTO").AsMoney();
+    b.valorMulta = ds.FieldByName("INFORMACAOMULTA").AsMoney();
+    b.valorJuros = ds.FieldByName("INFORMACAOJUROS").AsMoney();
+    b.valorTarifas = ds.FieldByName("INFORMACAOTARIFAS").AsMoney();
+    b.observacao = ds.FieldByName("INFORMACAOOBSERVACAO").AsString();
+    return r;
+}
+
 void TnKivDPBaixasRecibos::GravarBaixaSemAcresimo() {
     TRecibo r = CarregarPortador();
     r.Baixa().Limpar();
     TServicoCalcularRecibo().CalcularRecibo(r, getDataPagamento());
     ObjToCds(r);
+    portadores_.insert_or_assign(ChaveLinha(nClientDataSet), r);
     SetTemAlteracao(true);
 }
 
@@ -375,7 +400,10 @@ void TnKivDPBaixasRecibos::actInfValoresExecute() {
     Janelas().Mostrar(*dlg, true);
     dlg->Item(QStringLiteral("pRecibo")).SetObjeto<TRecibo>(nullptr);
     // Only a confirmed dialog changes the row; a cancelled one leaves it as it was.
-    if (dlg->Param(QStringLiteral("pAlterado")) == QLatin1String("1")) ObjToCds(r);
+    if (dlg->Param(QStringLiteral("pAlterado")) == QLatin1String("1")) {
+        ObjToCds(r);
+        portadores_.insert_or_assign(ChaveLinha(nClientDataSet), r);
+    }
     if (Janelas().Mostrado(*dlg)) Janelas().Fechar(*dlg);
     AtualizarPendencia();
 }
@@ -439,7 +467,7 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
         const int rec = ds.RecNo();
         for (ds.First(); !ds.Eof(); ds.Next())
             if (ds.FieldByName(kAlterado).AsString() == QLatin1String("1"))
-                marcadas.push_back({ds.FieldByName("INFORMACAODATAPAGAMENTO").AsDate(), CarregarPortador()});
+                marcadas.push_back({ds.FieldByName("INFORMACAODATAPAGAMENTO").AsDate(), PortadorDaLinha()});
         if (rec > 0) ds.SetRecNo(rec);
     }
     std::stable_sort(marcadas.begin(), marcadas.end(), [](const Marcada& a, const Marcada& b) {

@@ -17,7 +17,9 @@
 #include "TnDMPowerParam.h"
 #include "TnDMConexao.h"
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 class TnKivDPBaixasRecibos : public TnDMPowerParamTab {
     KIV_CLASSE(TnKivDPBaixasRecibos)
@@ -80,6 +82,13 @@ private:
     void AtualizarPendencia();
     bool RowQuitada() const;
 
+    // The carrier of the current row: the one its marking loaded, else loaded now.
+    TRecibo PortadorDaLinha();
+    static std::tuple<int, int, int> ChaveLinha(const TnClientDataSet& ds);
+
     QString FRecibosImprimir;
     QDate FDataInicioYst;
+    // Carriers loaded by the markings since the last load, by receipt, person and title:
+    // the save reuses them instead of reading every receipt again.
+    std::map<std::tuple<int, int, int>, TRecibo> portadores_;
 };
