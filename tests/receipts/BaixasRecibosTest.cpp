@@ -332,6 +332,29 @@ TEST_F(ValoresBaixaTest, OwnerSuggestionFollowsTheOptionAndKeepsItsAdditionsPast
     }
 }
 
+TEST_F(ValoresBaixaTest, ADiscountAlreadyOnTheRowLeavesNoSuggestion) {
+    inquilinoPagou();
+    opcao(3);
+    auto* dm = tela(kProprietario, "15/04/2026", "01/03/2026", "30/04/2026");
+    EXPECT_TRUE(f6(*dm, {[](auto& d) { digitar(d, "pValorDescontos", "10,00"); }}).isEmpty());
+    EXPECT_EQ(informacao(*dm), "1360.00|0.00|150.00|5.00|1505.00|15/04/2026");
+    EXPECT_TRUE(f6(*dm, {}).isEmpty());
+    EXPECT_EQ(informacao(*dm), "1360.00|0.00|0.00|0.00|1350.00|15/04/2026");
+}
+
+TEST_F(BaixasTest, TheRunChecksTheCashAccountOfTheMainParameters) {
+    auto* dm = abrir<TnKivDPBaixasRecibos>(kInquilino);
+    dm->Digitar("pDataIni", "01/03/2026");
+    dm->Digitar("pDataFim", "31/03/2026");
+    dm->Digitar("pCodigoDaConta", "9999");
+    EXPECT_FALSE(dm->ExecutarExterno());
+    EXPECT_EQ(dialogos->Textos().last(), "A conta 9999 não está cadastrada no plano de contas.");
+    EXPECT_TRUE(dm->nClientDataSet.IsEmpty());
+    dm->Digitar("pCodigoDaConta", "1101");
+    ASSERT_TRUE(dm->ExecutarExterno());
+    EXPECT_EQ(dm->ConjuntosExtras().at(0)->Param("pCodigoDaConta").Value(), "1101");  // copied to "Integração Financeiro"
+}
+
 TEST(ValoresBaixaSugestao, SharesAreRoundedToCentsAndAZeroTotalSuggestsNothing) {
     using S = TnKivDPCalculaValoresBaixas;
     struct Caso {
