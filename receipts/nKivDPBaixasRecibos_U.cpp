@@ -521,16 +521,21 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
         QDate dataGrupo;
         auto postar = [&] {
             if (!inquilino || grupo.empty()) return;
-            TnIntegracaoKivYst y(con());
-            y.CodigoEscrit = empresa;
-            y.CodigoEscritorio = 0;
-            y.CodigoContaContraP = conta;
-            y.DataOperacao = dataGrupo;
-            y.Titulos = grupo;
-            y.ModuloIntegracao = 52;
-            y.Finalidade = fnRecebimento;
-            y.GerarIntegracao();
-            mensagens.insert(mensagens.end(), y.ListaMensagens.begin(), y.ListaMensagens.end());
+            // One posting per payment date; a date with more settlements than the database
+            // takes in one list of codes is posted in parts of kParteIntegracao.
+            constexpr size_t kParteIntegracao = 1000;
+            for (size_t i = 0; i < grupo.size(); i += kParteIntegracao) {
+                TnIntegracaoKivYst y(con());
+                y.CodigoEscrit = empresa;
+                y.CodigoEscritorio = 0;
+                y.CodigoContaContraP = conta;
+                y.DataOperacao = dataGrupo;
+                y.Titulos.assign(grupo.begin() + qsizetype(i), grupo.begin() + qsizetype(std::min(grupo.size(), i + kParteIntegracao)));
+                y.ModuloIntegracao = 52;
+                y.Finalidade = fnRecebimento;
+                y.GerarIntegracao();
+                mensagens.insert(mensagens.end(), y.ListaMensagens.begin(), y.ListaMensagens.end());
+            }
             grupo.clear();
         };
         for (auto& m : marcadas) {

@@ -374,14 +374,17 @@ void TnKivDPExtornoTitulos::actGravarExecute() {
     std::vector<TMensagem> mensagens;
     {
         kiv::db::EscopoTransacao tr(con());
-        if (!integrados.empty()) {
+        // One reversal for the titles; in parts when more than the database takes in one list of codes.
+        constexpr size_t kParteIntegracao = 1000;
+        for (size_t i = 0; i < integrados.size(); i += kParteIntegracao) {
             TnIntegracaoKivYst y(con());
             y.CodigoEscrit = empresa;
-            y.Titulos = integrados;
+            y.Titulos.assign(integrados.begin() + qsizetype(i),
+                             integrados.begin() + qsizetype(std::min(integrados.size(), i + kParteIntegracao)));
             y.ModuloIntegracao = 52;
             y.Finalidade = fnRecebimento;
             y.ReverterIntegracao();
-            mensagens = y.ListaMensagens;
+            mensagens.insert(mensagens.end(), y.ListaMensagens.begin(), y.ListaMensagens.end());
         }
         TServicoBaixaRecibo servico(con());
         for (const auto& t : titulos) {
