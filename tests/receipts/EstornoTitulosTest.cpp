@@ -178,4 +178,19 @@ TEST_F(EstornoTest, OnlySettlementsFromTheStartDateOnAreReverted) {
     EXPECT_TRUE(dm->nClientDataSet.IsEmpty());
 }
 
+TEST_F(EstornoTest, CtrlInsTwiceUnmarksAndASettledTitleWithoutSettlementIsOnlySetOpen) {
+    const int titulo = valor(QString("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = 2").arg(marco)).toInt();
+    ::teste::Sql(con(), QString("UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOTITULO = %1").arg(titulo));
+    auto* dm = tela();
+    ASSERT_EQ(marcas(*dm), (QStringList{"-", "Não"}));
+    EXPECT_EQ(dm->nClientDataSet.ValorEm(1, "SEQTITULO").toInt(), 0);
+    ASSERT_TRUE(dm->Clicar("Selecionar todos."));
+    ASSERT_TRUE(dm->Clicar("Selecionar todos."));
+    EXPECT_EQ(marcas(*dm), (QStringList{"-", "Não"}));
+    EXPECT_FALSE(dm->TemAlteracao());
+    ASSERT_TRUE(enter(*dm, 1));
+    ASSERT_TRUE(dm->Gravar()) << dialogos->Textos().join(" / ").toStdString();
+    EXPECT_EQ(valor(QString("SELECT SITUACAO FROM TITULOS WHERE CODIGOTITULO = %1").arg(titulo)), "0");
+}
+
 }  // namespace
