@@ -278,8 +278,8 @@ void TnKivDPRescisaoContrato::MostrarRecibo() {
                             descricao(e.CodigoEvento()), e.Operacao() < 0 ? QStringLiteral("-") : QString(), e.Valor().toStringBR(2));
     QStringList donos;
     for (const auto& p : proprietarios_) donos << pessoa(p.codigoPessoa);
-    Npqutil::ShowReport(QStringLiteral("nKivRRReciboRescisaoContrato"),
-                        {{QStringLiteral("pImovel_"), QString::number(FCodigoImovel)},
+    // The tenant's receipt template prints the termination receipt as its one RESCISAO row.
+    const TnListaVariaveis valores = {{QStringLiteral("pImovel_"), QString::number(FCodigoImovel)},
                          {QStringLiteral("pRecibo"), FCodigoRecibo},
                          {QStringLiteral("pCompetInicial"), competencia},
                          {QStringLiteral("pCompetFinal"), competencia},
@@ -291,7 +291,9 @@ void TnKivDPRescisaoContrato::MostrarRecibo() {
                          {QStringLiteral("pEventos"), eventos.join(u'\n')},
                          {QStringLiteral("pVlrAluguel"), r.getValorAluguel().toStringBR(2)},
                          {QStringLiteral("pVlrRepasse"), r.getValorRepasse().toStringBR(2)},
-                         {QStringLiteral("pVlrMultaRescisao"), r.PegarValorEventoMultaRescisao().toStringBR(2)}});
+                         {QStringLiteral("pVlrMultaRescisao"), r.PegarValorEventoMultaRescisao().toStringBR(2)}};
+    Npqutil::ShowReport(QStringLiteral("nKivRRReciboRescisaoContrato"), valores, {},
+                        {{QStringLiteral("RESCISAO"), {TnLinhaRelatorio{valores, {}}}}});
 }
 
 bool TnKivDPRescisaoContrato::ExecutarExterno() {

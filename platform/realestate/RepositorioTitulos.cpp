@@ -117,19 +117,31 @@ std::vector<TTituloDoRecibo> TTituloRepBanco::TitulosDoRecibo(int e, int recibo,
     return r;
 }
 
-void TTituloRepBanco::DividirTitulo(int e, int titulo, int novo, Money valor) {
+bool TTituloRepBanco::DividirTitulo(int e, int titulo, int novo, Money valor) {
+    // the balance first: a title no longer open, or without that balance, changes nothing
+    if (Executar(con_,
+                 QStringLiteral("UPDATE TITULOS SET VLR = VLR - :v WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND SITUACAO = 0 "
+                                "AND VLR >= :v2"),
+                 {{"v", valor}, {"e", e}, {"t", titulo}, {"v2", valor}}) != 1)
+        return false;
     Executar(con_,
              QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO, "
                             "DATAREFERENCIA, CODIGOTITULOORIGEM) SELECT CODIGOESCRIT, :n, CODIGOPESSOAFIN, DTVENCTO, :v, OPERACAO, "
                             "1, DATAREFERENCIA, CODIGOTITULO FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
              {{"n", novo}, {"v", valor}, {"e", e}, {"t", titulo}});
-    Executar(con_, QStringLiteral("UPDATE TITULOS SET VLR = VLR - :v WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
-             {{"v", valor}, {"e", e}, {"t", titulo}});
     Executar(con_,
              QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, "
                             "TIPOPESSOA) SELECT CODIGOESCRIT, CODIGORECIBO, :n, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA FROM "
                             "RECIBOTITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
              {{"n", novo}, {"e", e}, {"t", titulo}});
+    return true;
+}
+
+bool TTituloRepBanco::QuitarTituloAberto(int e, int t, Money valor) {
+    return Executar(con_,
+                    QStringLiteral("UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND SITUACAO = 0 "
+                                   "AND VLR = :v"),
+                    {{"e", e}, {"t", t}, {"v", valor}}) == 1;
 }
 
 void TTituloRepBanco::DevolverAoTituloOrigem(int e, int titulo, int origem, Money valor) {

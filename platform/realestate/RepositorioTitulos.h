@@ -83,7 +83,11 @@ public:
     std::vector<TTituloDoRecibo> TitulosDoRecibo(int codigoEscrit, int codigoRecibo, int codigoPessoa, TTipoPessoa lado);
     // Splits `valor` off the title into the new settled title `novo` (CODIGOTITULOORIGEM = the
     // title, same person, due date, sign and receipt links); the title keeps the balance.
-    void DividirTitulo(int codigoEscrit, int codigoTitulo, int novo, kiv::Money valor);
+    // Splits `valor` of an open title with at least that balance into the settled title `novo`
+    // (false, nothing written, when the title is no longer open with that balance).
+    bool DividirTitulo(int codigoEscrit, int codigoTitulo, int novo, kiv::Money valor);
+    // Settles the title when it is still open with `valor` (false, nothing written, otherwise).
+    bool QuitarTituloAberto(int codigoEscrit, int codigoTitulo, kiv::Money valor);
     // Gives a split title's amount back to its origin and removes the split title with its links.
     void DevolverAoTituloOrigem(int codigoEscrit, int codigoTitulo, int origem, kiv::Money valor);
 

@@ -271,10 +271,14 @@ void TServicoBaixaRecibo::gravarBaixa(TRecibo& r, const TBaixaPreparada& p) {
     int tituloBaixado = p.titulo;
     if (p.parcial) {
         tituloBaixado = rep.ProximoTitulo(e);
-        rep.DividirTitulo(e, p.titulo, tituloBaixado, r.Baixa().valorNominal);
+        // only an open title with enough balance: one settled meanwhile by another workstation
+        // changes no row, and the settlement is refused
+        if (!rep.DividirTitulo(e, p.titulo, tituloBaixado, r.Baixa().valorNominal))
+            throw kiv::Erro(QStringLiteral("O título %1 foi alterado por outro usuário; carregue os recibos novamente.").arg(p.titulo));
         r.tituloAnexado = tituloDividido(r, p, tituloBaixado);
     } else {
-        rep.DefinirSituacao(e, p.titulo, TSituacaoTitulo::Quitada);
+        if (!rep.QuitarTituloAberto(e, p.titulo, p.gravado.valor))
+            throw kiv::Erro(QStringLiteral("O título %1 foi alterado por outro usuário; carregue os recibos novamente.").arg(p.titulo));
         r.tituloAnexado.reset();
     }
     ultimaBaixa_ = rep.InserirBaixa(e, tituloBaixado, r.Baixa(), p.linhas);

@@ -319,7 +319,9 @@ def build():
     o.comment("Person groups: 1 owners, 2 tenants, 10 guarantors, 12 lottery agents")
     for p in persons:
         for g in p["groups"]:
-            o.ins("PESSOAGRUPO", CODIGOPESSOAFIN=p["code"], TIPOGRUPOPESSOA=g, LCTOSYS="1", CODIGOCONTA=None)
+            # Tenants post their rent to the receivables account (the settlement's credit line).
+            o.ins("PESSOAGRUPO", CODIGOPESSOAFIN=p["code"], TIPOGRUPOPESSOA=g, LCTOSYS="1",
+                  CODIGOCONTA=1201 if g == 2 else None)
 
     o.comment("Bank accounts: own accounts of the companies (person = company) and accounts of the owners")
     contas = [
@@ -490,6 +492,7 @@ def build():
         (1121, "Itaú c/c 61209-2 - Horizonte", 2, 1, 2),
         (1122, "Bradesco c/c 0044871-9 - Horizonte", 2, 2, 2),
         (1123, "Banco do Brasil c/c 70315-X - Horizonte", 2, 3, 2),
+        (1201, "Aluguéis a Receber de Inquilinos", 2, None, None),
         (2, "PASSIVO", 1, None, None),
         (2101, "Repasses a Proprietários", 2, None, None),
         (3, "RECEITAS", 1, None, None),

@@ -111,6 +111,66 @@ TEST(RelatoriosTest, FoldersFromSettingsWithDefaultsAndFilesByMask) {
     Nutilconfig::nConfig().DefinirPastaPrograma({});
 }
 
+TEST(RelatoriosTest, AListedNameOpensTheFileItWasListedFromAndAnEmptyNameNothing) {
+    AmbienteFramework amb;
+    Nutilconfig::nConfig().DefinirPastaPrograma(amb.pasta());
+    const QString pasta = PastasRelatorio().at(0);
+    QDir().mkpath(pasta);
+    for (const char* f : {"01 nKivRRReciboPag Recibo de pagamento.nrh", "02 nKivRRReciboPag Segunda via.nrh", "semnome.nrh", "01 dois.nrh"}) {
+        QFile a(pasta + "/" + f);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    }
+    struct Caso {
+        const char* arquivo;
+        const char* nome;
+    };
+    for (const Caso& c : {Caso{"01 nKivRRReciboPag Recibo de pagamento.nrh", "nKivRRReciboPag"}, Caso{"semnome.nrh", ""},
+                          Caso{"01 dois.nrh", ""}, Caso{"/pasta/01 nKivRRReciboRescisaoContrato Recibo.nrh", "nKivRRReciboRescisaoContrato"}})
+        EXPECT_EQ(NomeRelatorioDoArquivo(c.arquivo), c.nome) << c.arquivo;
+    EXPECT_EQ(LocalizarRelatorio("nkivrrrecibopag"), pasta + "/01 nKivRRReciboPag Recibo de pagamento.nrh");  // the first listed
+    EXPECT_EQ(LocalizarRelatorio("semnome"), pasta + "/semnome.nrh");  // a whole base name still opens its file
+    EXPECT_EQ(LocalizarRelatorio(""), "");
+    EXPECT_EQ(LocalizarRelatorio("dois"), "");
+    Nutilconfig::nConfig().DefinirPastaPrograma({});
+}
+
+TEST(RelatoriosTest, SectionsRepeatPerRowNestedWithEscapedValues) {
+    const TnBlocosRelatorio blocos{
+        {"RECIBOS",
+         {{{{"NR", "1"}, {"NOME", "Ana & <Cia>"}}, {{"LINHAS", {{{{"V", "10,00"}}, {}}, {{{"V", "2,50"}}, {}}}}}},
+          {{{"NR", "2"}}, {}}}}};
+    struct Caso {
+        const char* nome;
+        const char* modelo;
+        const char* esperado;
+    };
+    for (const Caso& c : {
+             Caso{"rows in order", "${#RECIBOS}[${NR}]${/RECIBOS}", "[1][2]"},
+             Caso{"nested lines, outer values", "${#RECIBOS}${NR}:${#LINHAS}${V}/${NR} ${/LINHAS};${/RECIBOS}", "1:10,00/1 2,50/1 ;2:;"},
+             Caso{"escaped as single values", "${#recibos}${NOME}|${/recibos}", "Ana &amp; &lt;Cia&gt;||"},
+             Caso{"report variable inside, row wins", "${#RECIBOS}${EMP}${NR} ${/RECIBOS}${NR}", "X1 X2 9"},
+             Caso{"no list: the section goes", "a${#OUTRA}${NR}${/OUTRA}b", "ab"},
+             Caso{"not a placeholder", "${ 1x } ${#}", "${ 1x } ${#}"},
+         }) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(PreencherRelatorio(QString::fromUtf8(c.modelo), {{"EMP", "X"}, {"NR", "9"}}, blocos), QString::fromUtf8(c.esperado));
+    }
+    try {
+        PreencherRelatorio("${#RECIBOS}${NR}", {}, blocos);
+        FAIL();
+    } catch (const kiv::Erro& e) {
+        EXPECT_EQ(e.mensagem(), "Seção ${#RECIBOS} sem fim no relatório.");
+    }
+    // The port receives the blocks with the merged variables.
+    auto rel = std::make_shared<TnRelatoriosGravados>();
+    DefinirRelatorios(rel);
+    Npqutil::ShowReport("nKivRRReciboPag", {{"pX", "1"}}, {}, blocos);
+    ASSERT_EQ(rel->chamadas.size(), 1u);
+    ASSERT_EQ(rel->chamadas[0].blocos.size(), 1u);
+    EXPECT_EQ(rel->chamadas[0].blocos[0].second.size(), 2u);
+    DefinirRelatorios(nullptr);
+}
+
 TEST(VariaveisTest, CaseInsensitiveAndEmptyRemoves) {
     TnVariaveis v;
     v.Definir("pNOMEEMPRESA_Pad", "Imobiliária");

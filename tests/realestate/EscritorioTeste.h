@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#ifndef KIV_TESTE_PRINTTO_TEXTOS
+#define KIV_TESTE_PRINTTO_TEXTOS
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
@@ -20,6 +22,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << " }";
 }
 QT_END_NAMESPACE
+#endif
 
 namespace teste {
 

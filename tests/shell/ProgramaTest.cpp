@@ -35,9 +35,7 @@ using kiv::teste::Operador;
 // Toolbar shortcuts whose screens no library offers yet. Each must show the message that
 // names the screen; the list shrinks to empty as the screens are built, and a shortcut
 // that is built while still listed here fails the test.
-const QStringList kAtalhosAindaSemTela = {
-    QStringLiteral("TnKivDPBaixasRecibosInquilino"), QStringLiteral("TnKivDPBaixasRecibosProprietario"),
-};
+const QStringList kAtalhosAindaSemTela = {};
 
 struct Visita {
     QString origem;  // "menu" or "barra"

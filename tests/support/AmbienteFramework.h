@@ -12,8 +12,11 @@
 #include <ostream>
 
 // Readable texts in test failures.
+#ifndef KIV_TESTE_PRINTTO_TEXTOS
+#define KIV_TESTE_PRINTTO_TEXTOS
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}'; }
+#endif
 
 namespace kiv::teste {
 

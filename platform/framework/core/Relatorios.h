@@ -43,10 +43,34 @@ struct TnOpcoesRelatorio {
     bool imprimir = false;  // preview by default
 };
 
+// Repeating blocks of a report: named lists of rows. A template section
+// "${#NOME} ... ${/NOME}" is written once per row of the list NOME; inside it a
+// placeholder takes the row's value first, then the one of the enclosing row, then the
+// report's variables; a row may hold lists of its own for nested sections (the lines of
+// a receipt). A section without a list is left out.
+struct TnLinhaRelatorio;
+using TnBlocosRelatorio = std::vector<std::pair<QString, std::vector<TnLinhaRelatorio>>>;
+struct TnLinhaRelatorio {
+    using Lista = std::vector<TnLinhaRelatorio>;
+    TnListaVariaveis valores;
+    TnBlocosRelatorio blocos;
+};
+
+// The template's text with its sections repeated and its placeholders filled, each value
+// escaped for HTML (a value can never change the document's markup; a line break becomes
+// "<br>"); a placeholder without a value is left empty. An unclosed section raises
+// "Seção ${#NOME} sem fim no relatório.".
+QString PreencherRelatorio(const QString& modelo, const TnListaVariaveis& variaveis, const TnBlocosRelatorio& blocos = {});
+
 class INRelatorios {
 public:
     virtual ~INRelatorios() = default;
     virtual void Iniciar(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes) = 0;
+    // A report with repeating blocks; a port without them ignores the blocks.
+    virtual void Iniciar(const QString& modelo, const TnListaVariaveis& variaveis, const TnBlocosRelatorio& blocos,
+                         const TnOpcoesRelatorio& opcoes) {
+        Iniciar(modelo, variaveis, opcoes);
+    }
 };
 
 // Tests: keeps every report started, with its merged variables. With
@@ -57,11 +81,14 @@ public:
         QString modelo;
         TnListaVariaveis variaveis;
         TnOpcoesRelatorio opcoes;
+        TnBlocosRelatorio blocos;
         QString Variavel(const QString& nome) const;
     };
     bool exigirModelo = false;
     std::vector<Chamada> chamadas;
     void Iniciar(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes) override;
+    void Iniciar(const QString& modelo, const TnListaVariaveis& variaveis, const TnBlocosRelatorio& blocos,
+                 const TnOpcoesRelatorio& opcoes) override;
 };
 
 INRelatorios& Relatorios();
@@ -73,11 +100,19 @@ void DefinirRelatorios(std::shared_ptr<INRelatorios> r);
 QStringList PastasRelatorio();
 // File names of a folder matching a mask ("*nKivRRReciboPag*.nr*"), case-insensitive, in name order.
 QStringList ProcurarArquivos(const QString& pasta, const QString& mascara);
-// The path of a template (file whose base name is `modelo`, any extension) in the report
-// folders; empty when not found.
+// The name a report file is listed by: the word after its first blank ("01
+// nKivRRReciboPag Recibo de pagamento.nrh" -> "nKivRRReciboPag"); empty when the file name
+// has fewer than two blanks.
+QString NomeRelatorioDoArquivo(const QString& arquivo);
+// The path of a template in the report folders: the file whose base name is `modelo` (any
+// extension), else the file listed by that name (NomeRelatorioDoArquivo); empty when not
+// found or `modelo` is empty.
 QString LocalizarRelatorio(const QString& modelo);
 
 namespace Npqutil {
 // Starts a named template with its variables through the installed report port.
 void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis = {}, const TnOpcoesRelatorio& opcoes = {});
+// Same, with the named row lists of the template's repeating sections.
+void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes,
+                const TnBlocosRelatorio& blocos);
 }

@@ -52,6 +52,7 @@ void InstalarDesktop() {
     InstalarRelatoriosQt();
     InstalarDialogoSelecao();
     InstalarCursorOcupado();
+    InstalarJanelasQt();
     RegistrarFormularios();
 }
 

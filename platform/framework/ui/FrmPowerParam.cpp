@@ -487,7 +487,8 @@ void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
 
 bool TnFrmPowerParam::enviar(TnPowerParamItem& item) {
     QWidget* w = ControleParametro(item);
-    if (!w) return true;
+    // A disabled item takes no typed value: what it shows is what the module wrote.
+    if (!w || !item.Enabled) return true;
     const QString t = textoDoControle(w, item);
     if (t == item.Value()) return true;
     // The item itself: two sets may hold the same alias.

@@ -1,5 +1,10 @@
 #include "Janelas.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QWidget>
+
 #include "Erro.h"
 #include "TnDM.h"
 
@@ -55,3 +60,60 @@ bool ModuloVivo(const TnDM* dm) {
     const auto& v = TnDM::Instancias();
     return std::find(v.begin(), v.end(), dm) != v.end();
 }
+
+// ---- the desktop's windows port ----------------------------------------------------------
+
+int TnJanelasQt::Mostrar(TnDM& dm, bool modal) {
+    if (!modal) return TnJanelasSemTela::Mostrar(dm, modal);
+    QWidget* form = TnFabricaFormularios::Criar(dm, QApplication::activeWindow());
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->setWindowFlag(Qt::Dialog, true);
+    form->setWindowModality(Qt::ApplicationModal);
+    modais_[&dm] = {form, false};
+    QEventLoop laco;
+    QObject::connect(form, &QObject::destroyed, &laco, &QEventLoop::quit);
+    struct Vigia : QObject {
+        QEventLoop* laco;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) laco->quit();
+            return false;
+        }
+    } vigia;
+    vigia.laco = &laco;
+    form->installEventFilter(&vigia);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    if (form->isVisible()) laco.exec();
+    form->removeEventFilter(&vigia);
+    const bool peloModulo = modais_[&dm].fechadoPeloModulo;
+    modais_.erase(&dm);
+    form->hide();
+    form->deleteLater();
+    return peloModulo ? mrOk : mrCancel;
+}
+
+void TnJanelasQt::Fechar(TnDM& dm) {
+    auto it = modais_.find(&dm);
+    if (it == modais_.end()) {
+        TnJanelasSemTela::Fechar(dm);
+        return;
+    }
+    it->second.fechadoPeloModulo = true;
+    if (it->second.form) it->second.form->hide();
+}
+
+bool TnJanelasQt::Mostrado(const TnDM& dm) const {
+    auto it = modais_.find(&dm);
+    if (it != modais_.end()) return it->second.form && it->second.form->isVisible();
+    return TnJanelasSemTela::Mostrado(dm);
+}
+
+QWidget* TnJanelasQt::FormularioModal(const TnDM& dm) const {
+    auto it = modais_.find(&dm);
+    return it == modais_.end() ? nullptr : it->second.form;
+}
+
+namespace kiv::ui {
+void InstalarJanelasQt() { DefinirJanelas(std::make_shared<TnJanelasQt>()); }
+}  // namespace kiv::ui

@@ -35,3 +35,32 @@ TnDM* ModuloDoFormulario(const QWidget* w);
 void DefinirModuloDoFormulario(QWidget* w, TnDM* dm);
 // Whether the module still lives.
 bool ModuloVivo(const TnDM* dm);
+
+#include "PortaJanelas.h"
+
+#include <map>
+
+// The windows port on the desktop: a module shown modally (the settlement value dialog)
+// gets its form as an application-modal window over the active one, and Mostrar returns
+// when the form is closed (by the user, or by the module through Fechar) with mrOk when the
+// module closed it, mrCancel when the user did. Forms shown without modality go through
+// the main window as before (the headless port's bookkeeping).
+class TnJanelasQt : public TnJanelasSemTela {
+public:
+    int Mostrar(TnDM& dm, bool modal) override;
+    void Fechar(TnDM& dm) override;
+    bool Mostrado(const TnDM& dm) const override;
+    // The modal form of a module while it is up (null otherwise).
+    QWidget* FormularioModal(const TnDM& dm) const;
+
+private:
+    struct Modal {
+        QWidget* form = nullptr;
+        bool fechadoPeloModulo = false;
+    };
+    std::map<const TnDM*, Modal> modais_;
+};
+
+namespace kiv::ui {
+void InstalarJanelasQt();
+}

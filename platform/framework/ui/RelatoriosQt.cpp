@@ -31,27 +31,16 @@ namespace kiv::ui {
 void InstalarRelatoriosQt() { DefinirRelatorios(std::make_shared<TnRelatoriosQt>()); }
 }  // namespace kiv::ui
 
-QString TnRelatoriosQt::Preencher(const QString& modelo, const TnListaVariaveis& variaveis) {
-    static const QRegularExpression re(QStringLiteral("\\$\\{\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\}"));
-    QString saida;
-    saida.reserve(modelo.size());
-    qsizetype desde = 0;
-    for (auto it = re.globalMatch(modelo); it.hasNext();) {
-        const auto m = it.next();
-        saida += QStringView(modelo).mid(desde, m.capturedStart() - desde);
-        const QString nome = m.captured(1);
-        for (const auto& [n, v] : variaveis)
-            if (n.compare(nome, Qt::CaseInsensitive) == 0) {
-                saida += v.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-                break;
-            }
-        desde = m.capturedEnd();
-    }
-    saida += QStringView(modelo).mid(desde);
-    return saida;
+QString TnRelatoriosQt::Preencher(const QString& modelo, const TnListaVariaveis& variaveis, const TnBlocosRelatorio& blocos) {
+    return PreencherRelatorio(modelo, variaveis, blocos);
 }
 
 void TnRelatoriosQt::Iniciar(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes) {
+    Iniciar(modelo, variaveis, {}, opcoes);
+}
+
+void TnRelatoriosQt::Iniciar(const QString& modelo, const TnListaVariaveis& variaveis, const TnBlocosRelatorio& blocos,
+                             const TnOpcoesRelatorio& opcoes) {
     const QString caminho = LocalizarRelatorio(modelo);
     if (caminho.isEmpty()) throw kiv::Erro(QStringLiteral("Relatório %1 não encontrado nas pastas de relatórios.").arg(modelo));
     QFile f(caminho);
@@ -61,8 +50,10 @@ void TnRelatoriosQt::Iniciar(const QString& modelo, const TnListaVariaveis& vari
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8(bytes);
     if (utf8.hasError()) texto = QString::fromLatin1(bytes);  // templates saved in the old single-byte code page
-    // A template with a filler gets its values and rows; otherwise the variables alone.
-    const QString html = Npqutil::PreencherModelo(texto, Npqutil::DadosRelatorio(modelo, variaveis));
+    // A template whose library registered a filler gets its values and rows from it; any other
+    // the caller's variables and row lists.
+    const QString html = Npqutil::TemPreenchedor(modelo) ? Npqutil::PreencherModelo(texto, Npqutil::DadosRelatorio(modelo, variaveis))
+                                                         : Preencher(texto, variaveis, blocos);
     auto* previa = new TnFrmPreviaRelatorio(modelo, html, TnDialogosQt::JanelaAtiva());
     previa->setAttribute(Qt::WA_DeleteOnClose);
     ultima() = previa;

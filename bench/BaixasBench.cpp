@@ -1,0 +1,131 @@
+// The settlement of one month of the large office (schema/bench, 10 000 receipts) on the
+// screen "Recebimentos": load, Ctrl+Ins and "Gravar" (settlements and one posting per
+// payment date), against bare prepared inserts of the same settlement and posting rows in
+// one transaction. One run each: the database is prepared once per benchmark.
+//   build/bin/kiv_bench --benchmark_filter=Baixas
+// KIV_BENCH_CONTRATOS sets the office's size (default 10000).
+#include "AmbienteFramework.h"
+#include "BancoTeste.h"
+
+#include "nKivDPBaixasRecibos_U.h"
+
+#include "EscopoTransacao.h"
+#include "GerarRecibo.h"
+#include "Migracoes.h"
+#include "Nutildb.h"
+#include "Relatorios.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+int Contratos() {
+    const int n = qEnvironmentVariableIntValue("KIV_BENCH_CONTRATOS");
+    return n > 0 ? n : 10000;
+}
+
+// The demo office with the large office added and the month of March 2026 generated.
+void Preparar(kiv::teste::BancoTeste& banco) {
+    QFile f(QStringLiteral(KIV_SCHEMA_DIR) + "/bench/0001_escritorio_grande.sql");
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
+    for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
+    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    TnKivDPGerarRecibo g(false, banco.con());
+    g.CodigoEscrit = 1;
+    g.Competencia = QDate(2026, 3, 1);
+    g.GerarRecibo();
+    std::vector<TRecibo*> todos;
+    for (const auto& r : g.Recibos()) todos.push_back(r.get());
+    g.GravarRecibo(todos);
+}
+
+double Segundos(std::chrono::steady_clock::time_point desde) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+}
+
+void BM_BaixasRecebimentosMes(benchmark::State& st) {
+    kiv::teste::AmbienteFramework amb;
+    kiv::teste::BancoTeste banco(true);
+    Preparar(banco);
+    nDMDBXDataModel().SetExternalVar("pCodigoEscrit", "1");
+    for (auto _ : st) {
+        auto* dm = dynamic_cast<TnKivDPBaixasRecibos*>(Nutilform::CriarDM("TnKivDPBaixasRecibosInquilino"));
+        dm->FormularioProcesso();
+        dm->Digitar("pDataIni", "01/03/2026");
+        dm->Digitar("pDataFim", "31/03/2026");
+        dm->ConjuntosExtras().at(0)->Param("pCodigoDaConta").SetAsString("1101");
+        auto t = std::chrono::steady_clock::now();
+        if (!dm->ExecutarExterno()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
+        st.counters["carregar_s"] = Segundos(t);
+        st.counters["linhas"] = dm->nClientDataSet.RecordCount();
+        t = std::chrono::steady_clock::now();
+        dm->Clicar("Selecionar todos recibos");
+        st.counters["marcar_s"] = Segundos(t);
+        amb.dialogos->Responder(1);
+        t = std::chrono::steady_clock::now();
+        if (!dm->Gravar()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
+        st.counters["gravar_s"] = Segundos(t);
+        TnRegistro::Atual().FecharTodos();
+    }
+}
+BENCHMARK(BM_BaixasRecebimentosMes)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same rows written bare: one TITULOSBAIXA, its events, the title's situation, and per
+// payment date one YSTACERTO with its lines and one YSTACERTOCXTT per settlement.
+void BM_BaixasInsercoesDiretas(benchmark::State& st) {
+    kiv::teste::BancoTeste banco(true);
+    Preparar(banco);
+    auto& con = banco.con();
+    struct Titulo {
+        int codigo;
+        QDate venc;
+        kiv::Money vlr;
+    };
+    std::vector<Titulo> titulos;
+    {
+        auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT T.CODIGOTITULO, T.DTVENCTO, T.VLR FROM TITULOS T JOIN RECIBOTITULOS RT ON "
+                                                          "RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = T.CODIGOTITULO WHERE "
+                                                          "T.CODIGOESCRIT = 1 AND RT.TIPOPESSOA = 2 ORDER BY T.DTVENCTO, T.CODIGOTITULO"));
+        for (; !q->Eof(); q->Next()) titulos.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsDate(), q->Fields(2).AsMoney()});
+    }
+    for (auto _ : st) {
+        const auto t = std::chrono::steady_clock::now();
+        kiv::db::EscopoTransacao tr(con);
+        int acerto = 1000000, seq = 0;
+        QDate data;
+        for (const auto& x : titulos) {
+            if (x.venc != data) {
+                data = x.venc;
+                ++acerto;
+                Nutildb::ExecuteCommand(con, "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO) VALUES (1, :a, :d, 0)",
+                                        {{"a", acerto}, {"d", data}});
+            }
+            Nutildb::ExecuteCommand(con,
+                                    "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRBONIFICADO, "
+                                    "VLRDESCONTO, VLRJUROS, VLRTARIFAS, VLRMULTA, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, :t, 1, "
+                                    ":v, 0, 0, 0, 0, 0, :v2, :d, CURRENT_DATE, :u)",
+                                    {{"t", x.codigo}, {"v", x.vlr}, {"v2", x.vlr}, {"d", x.venc}, {"u", con.CodigoUsuario()}});
+            Nutildb::ExecuteCommand(con,
+                                    "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
+                                    "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, 1, 2, :v, 1)",
+                                    {{"t", x.codigo}, {"v", x.vlr}});
+            Nutildb::ExecuteCommand(con, "UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = :t", {{"t", x.codigo}});
+            for (const char* nat : {"D", "C"})
+                Nutildb::ExecuteCommand(con,
+                                        "INSERT INTO YSTACERTOLANC (CODIGOESCRIT, CODIGOACERTO, SEQ, CODIGOCONTA, NATUREZA, VALOR) VALUES "
+                                        "(1, :a, :s, 1101, :n, :v)",
+                                        {{"a", acerto}, {"s", ++seq}, {"n", QString::fromLatin1(nat)}, {"v", x.vlr}});
+            Nutildb::ExecuteCommand(con,
+                                    "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, :a, :t, 1)",
+                                    {{"a", acerto}, {"t", x.codigo}});
+        }
+        tr.Confirmar();
+        st.counters["gravar_s"] = Segundos(t);
+        st.counters["linhas"] = double(titulos.size());
+    }
+}
+BENCHMARK(BM_BaixasInsercoesDiretas)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

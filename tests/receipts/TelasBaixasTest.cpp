@@ -1,0 +1,125 @@
+// The settlement screens on the desktop (offscreen platform): opened by class name as
+// the toolbar does, marked, the value dialog shown modally on F6; their pictures for the documentation.
+#include "AmbienteBaixas.h"
+
+#include "nKivDPBaixasRecibos_U.h"
+#include "nKivDPExtornoTitulos_U.h"
+
+#include "Captura.h"
+#include "Desktop.h"
+#include "EscopoTransacao.h"
+#include "FrmMenuCorvane.h"
+#include "FrmPowerParam.h"
+#include "Janelas.h"
+#include "Pacotes.h"
+#include "ServicoBaixaRecibo.h"
+#include "ServicoCalcularRecibo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+using kiv::teste::AmbienteBaixas;
+
+namespace {
+
+class TelasBaixasTest : public AmbienteBaixas {
+protected:
+    void SetUp() override {
+        marco = gerar(D(1, 3, 2026));
+        abril = gerar(D(1, 4, 2026));
+        kiv::ui::RegistrarFormularios();
+        kiv::ui::InstalarJanelasQt();
+        TnFrmMenu::AbrirPacote("BriskdicVestar.dll");
+        TnListaAcoes::VerificadorSelecao() = nullptr;
+        menu = std::make_unique<TnFrmMenuCorvane>();
+        menu->setWindowTitle("KIV - Vestar");
+        menu->Inicializar();
+        menu->resize(1280, 760);
+        menu->show();
+    }
+    void TearDown() override {
+        menu.reset();
+        TnRegistro::Atual().FecharTodos();
+        TnFrmMenu::FecharPacote("BriskdicVestar.dll");
+    }
+    // As the toolbar shortcut opens a module: by class name on the main window.
+    TnFrmPowerParam* abrir(const QString& classe) { return qobject_cast<TnFrmPowerParam*>(menu->AbrirModulo(classe)); }
+    void capturar(QWidget* w, const char* nome) {
+        QTest::qWait(50);
+        EXPECT_TRUE(kiv::ui::CapturarPng(w, QStringLiteral(KIV_PASTA_TELAS) + "/" + nome));
+    }
+    std::unique_ptr<TnFrmMenuCorvane> menu;
+    int marco = 0, abril = 0;
+};
+
+TEST_F(TelasBaixasTest, ReceiptsMarkedGreenAndTheValueDialogShownModallyOnF6) {
+    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
+    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
+    EXPECT_EQ(dm.Caption, "Recebimentos de Aluguéis");
+    dm.Digitar("pDataIni", "01/03/2026");
+    dm.Digitar("pDataFim", "30/04/2026");
+    dm.Digitar("pDataPagamento", "20/03/2026");
+    f->Sincronizar();
+    ASSERT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
+    ASSERT_EQ(dm.nClientDataSet.RecordCount(), 2);
+    dm.nClientDataSet.First();
+    EXPECT_EQ(dm.getDataPagamento(), D(20, 3, 2026));
+    ASSERT_TRUE(dm.Tecla(VK_RETURN));
+    f->Sincronizar();
+    EXPECT_EQ(dm.nDBGrid.TextoRodape("INFORMACAOTOTALPAGO"), "1.655,00");
+    EXPECT_EQ(dm.nDBGrid.Coluna("INFORMACAONOMINAL")->TituloGrupo(), "Valores à lançar");
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    capturar(menu.get(), "recebimentos.png");
+
+    // F6 on April: the dialog comes up modally; confirming with Ctrl+Enter writes the row.
+    dm.nClientDataSet.Last();
+    bool mostrado = false;
+    QString erroDialogo;
+    QTimer::singleShot(100, [&] {
+        QWidget* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowModality() == Qt::ApplicationModal) d = w;
+        if (!d) return;
+        mostrado = true;
+        capturar(d, "valores-baixa.png");
+        auto* pf = qobject_cast<TnFrmPowerParam*>(d);
+        if (pf) pf->Executar();
+        erroDialogo = dialogos->Textos().join(" / ");
+        if (d->isVisible()) d->close();  // never leave the test waiting on the dialog
+    });
+    ASSERT_TRUE(dm.Atalho("F6")) << dialogos->Textos().join(" / ").toStdString();
+    EXPECT_TRUE(mostrado);
+    EXPECT_TRUE(erroDialogo.isEmpty()) << erroDialogo.toStdString();
+    EXPECT_EQ(dm.nClientDataSet.FieldByName("ALTERADO").AsString(), "1");
+    EXPECT_EQ(dm.nClientDataSet.FieldByName("INFORMACAOTOTALPAGO").AsString(), "1400.00");  // April on 20/03: the bonus
+}
+
+TEST_F(TelasBaixasTest, TheReversalListsTheSettledTitlesByProperty) {
+    TServicoBaixaRecibo s(con());
+    for (int r : {marco, abril}) {
+        TRecibo c = s.CarregarRecibo(1, r, TTipoPessoa::Inquilino, 500);
+        TServicoCalcularRecibo().CalcularRecibo(c, r == marco ? D(20, 3, 2026) : D(5, 4, 2026));
+        kiv::db::EscopoTransacao tr(con());
+        s.BaixarRecibo(c, 2);
+        tr.Confirmar();
+    }
+    TnFrmPowerParam* f = abrir("TnKivDPExtornoTitulosInquilino");
+    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    auto& dm = static_cast<TnKivDPExtornoTitulos&>(f->Modulo());
+    ASSERT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
+    ASSERT_EQ(dm.nClientDataSet.RecordCount(), 3);
+    dm.nClientDataSet.SetRecNo(2);
+    dialogos->Responder(0);
+    ASSERT_TRUE(dm.Tecla(VK_RETURN));
+    f->Sincronizar();
+    EXPECT_EQ(dm.nDBGrid.EstiloCelula(0, "NOME").CorFundo, "#E2E2E2");
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    capturar(menu.get(), "estorno.png");
+}
+
+}  // namespace
