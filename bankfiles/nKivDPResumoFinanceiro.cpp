@@ -2,7 +2,7 @@
 
 #include "Dialogos.h"
 #include "Relatorios.h"
-#include "TiposBase.h"
+#include <algorithm>
 
 namespace {
 int indiceVisao(TnKivDPResumoFinanceiro::TnVisao v) {
@@ -24,11 +24,11 @@ void TnKivDPResumoFinanceiro::DataModuleCreate() {
         TnField& f = c.tipo == TnTipoCampo::Decimal ? nCDSResumo.AdicionarDecimal(c.nome, 18, c.tamanho)
                      : c.tipo == TnTipoCampo::Texto  ? nCDSResumo.AdicionarTexto(c.nome, c.tamanho)
                                                      : nCDSResumo.AddField(c.nome, c.tipo);
-        if (c.valor()) {
-            f.DisplayFormat = QStringLiteral("#,##0.00");
-            FListCampo.push_back(c.nome);
-            nCDSTotais.AdicionarDecimal(c.nome, 18, c.tamanho).DisplayFormat = QStringLiteral("#,##0.00");
-        }
+        TnField& t = c.tipo == TnTipoCampo::Decimal ? nCDSTotais.AdicionarDecimal(c.nome, 18, c.tamanho)
+                     : c.tipo == TnTipoCampo::Texto  ? nCDSTotais.AdicionarTexto(c.nome, c.tamanho)
+                                                     : nCDSTotais.AddField(c.nome, c.tipo);
+        if (c.tipo == TnTipoCampo::Decimal && c.tamanho == 2) f.DisplayFormat = t.DisplayFormat = QStringLiteral("#,##0.00");
+        if (c.valor()) FListCampo.push_back(c.nome);
     }
     nCDSResumo.FieldByName(CampoDetalhe()).Visible = false;
     const QString indice = QStringLiteral("ix") + CampoDetalhe().toUpper();
@@ -45,6 +45,9 @@ void TnKivDPResumoFinanceiro::DataModuleCreate() {
     nDBGridResumo.OnDesenharCelula = [this](int, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
         if (ColunaVermelha(coluna.FieldName)) estilo.CorFonte = QLatin1String(kCorVermelha);
     };
+    nDBGridTotais.ReadOnly = true;
+    nDBGridTotais.OnDesenharCelula = nDBGridResumo.OnDesenharCelula;
+    for (const auto& f : nCDSTotais.Campos()) f->ReadOnly = true;
     nClientDataSet.AfterScroll.Ligar([this](TnClientDataSet&) {
         AjustarVisao();
         AtualizarTotais();
@@ -60,17 +63,11 @@ void TnKivDPResumoFinanceiro::DepoisConfigurar(TnFormPowerParam& form) {
     TnPainel& resumo = form.AreaCliente().CriarPainel(QStringLiteral("pnlResumo"), alClient);
     resumo.Bevel = bvNone;
     TnPainel& grade = resumo.CriarPainel(QStringLiteral("pnlResumoGrade"), alClient);
-    gradeResumo_ = &grade.CriarGrade(QStringLiteral("nDBGridResumo"), nDBGridResumo);
-    AjustarVisao();
+    grade.CriarGrade(QStringLiteral("nDBGridResumo"), nDBGridResumo).Align = alClient;
     TnPainel& tot = resumo.CriarPainel(QStringLiteral("pnlResumoTotais"), alBottom);
-    tot.Height = 20;
-    int esquerda = 0;
-    for (const QString& c : FListCampo) {
-        TnEditDados& ed = tot.CriarEditDados(QStringLiteral("edtTotal") + c, nCDSTotais, c);
-        ed.Left = esquerda;
-        ed.Width = 100;
-        esquerda += 104;
-    }
+    tot.Height = 48;
+    tot.CriarGrade(QStringLiteral("nDBGridTotais"), nDBGridTotais).Align = alClient;
+    AjustarVisao();
     form.ColocarAbaixoDosParametros(resumo);
     AtualizarTotais();
 }
@@ -171,10 +168,18 @@ void TnKivDPResumoFinanceiro::AjustarVisao() {
         const QString& rotulo = c.rotulos[indiceVisao(v)];
         if (!rotulo.isEmpty()) f.DisplayLabel = rotulo;
     }
-    nDBGridResumo.ConstruirColunas();
+    for (const TnColunaResumo& c : colunas_) {
+        const TnField& f = nCDSResumo.FieldByName(c.nome);
+        TnField& t = nCDSTotais.FieldByName(c.nome);
+        t.Visible = f.Visible;
+        t.DisplayLabel = f.DisplayLabel;
+    }
     // A column kept from an earlier view keeps its width; its caption is the view's.
-    for (const TnColunaResumo& c : colunas_)
-        if (TnColunaGrade* col = nDBGridResumo.Coluna(c.nome)) col->Title = nCDSResumo.FieldByName(c.nome).DisplayLabel;
+    for (TnGrade* g : {&nDBGridResumo, &nDBGridTotais}) {
+        g->ConstruirColunas();
+        for (const TnColunaResumo& c : colunas_)
+            if (TnColunaGrade* col = g->Coluna(c.nome)) col->Title = nCDSResumo.FieldByName(c.nome).DisplayLabel;
+    }
 }
 
 std::optional<kiv::Decimal> TnKivDPResumoFinanceiro::Total(const QString& coluna) const {
@@ -196,16 +201,13 @@ void TnKivDPResumoFinanceiro::AtualizarTotais() {
     for (const QString& c : FListCampo) {
         const auto t = Total(c);
         TnField& f = nCDSTotais.FieldByName(c);
+        f.ReadOnly = false;
         if (t) f.SetValue(QVariant::fromValue(*t));
         else f.Clear();
+        f.ReadOnly = true;
     }
     nCDSTotais.Post();
     nCDSTotais.ReadOnly = true;
-    if (gradeResumo_) {
-        if (TnPainel* tot = gradeResumo_->Pai() ? gradeResumo_->Pai()->Pai() : nullptr)
-            for (const QString& c : FListCampo)
-                if (auto* ed = tot->ProcurarComo<TnEditDados>(QStringLiteral("edtTotal") + c)) ed->Visible = TotalVisivel(c);
-    }
 }
 
 QString TnKivDPResumoFinanceiro::TextoTotal(const QString& coluna) const {
@@ -214,8 +216,8 @@ QString TnKivDPResumoFinanceiro::TextoTotal(const QString& coluna) const {
 }
 
 bool TnKivDPResumoFinanceiro::TotalVisivel(const QString& coluna) const {
-    const TnField* f = nCDSResumo.FindField(coluna);
-    return f && f->Visible;
+    const TnField* f = nCDSTotais.FindField(coluna);
+    return f && f->Visible && std::find(FListCampo.begin(), FListCampo.end(), f->FieldName()) != FListCampo.end();
 }
 
 bool TnKivDPResumoFinanceiro::ColunaVermelha(const QString& coluna) const {

@@ -31,7 +31,8 @@ public:
         unsigned visoes = vsTodas;
         // caption per view: receipts, settled owner view, settled tenant view
         QString rotulos[3];
-        bool valor() const { return tipo == TnTipoCampo::Decimal; }
+        bool somar = true;  // an amount column gets a total (a percentage does not)
+        bool valor() const { return tipo == TnTipoCampo::Decimal && somar; }
     };
 
     void DataModuleCreate() override;
@@ -42,9 +43,11 @@ public:
     // The detail dataset (all rows of the last run; the master link shows those of the
     // current master row).
     TnClientDataSet nCDSResumo;
-    // The one-row dataset of the totals line (null: empty total).
+    // The one-row dataset of the totals line under the detail grid: the detail's columns,
+    // the amount columns holding their totals (null: empty total), the others empty.
     TnClientDataSet nCDSTotais;
     TnGrade nDBGridResumo{&nCDSResumo};
+    TnGrade nDBGridTotais{&nCDSTotais};
 
     int CodigoEscrit() const { return FCodigoEscrit; }
     bool Recibos() const { return FRecibos; }
@@ -97,5 +100,4 @@ private:
     void AtualizarTotais();
     std::vector<TnColunaResumo> colunas_;
     std::vector<QString> FListCampo;  // the amount columns, in column order
-    TnGradePainel* gradeResumo_ = nullptr;
 };

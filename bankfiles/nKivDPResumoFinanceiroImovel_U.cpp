@@ -6,11 +6,11 @@
 void TnKivDPResumoFinanceiroImovel::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     const QString caption = QStringLiteral("Resumo Financeiro por Imóvel");
     CriarAcao<TnKivDPResumoFinanceiroImovel>(lista, exec, host,
-                                             {.caption = caption, .modulos = TnConjuntoModulos{50}, .criarMenu = false, .controlaDireito = false,
+                                             {.caption = caption, .modulos = TnConjuntoModulos{50}, .controlaDireito = false,
                                               .nome = QStringLiteral("actTnKivDPResumoFinanceiroImovelFinanceiro")});
     CriarAcao<TnKivDPResumoFinanceiroImovel>(lista, exec, host,
                                              {.categoria = QStringLiteral("03 Consultas"), .caption = caption, .modulos = TnConjuntoModulos{52},
-                                              .criarMenu = false, .controlaDireito = false});
+                                              .controlaDireito = false});
 }
 
 void TnKivDPResumoFinanceiroImovel::DeclararParametros() {

@@ -7,10 +7,10 @@ void TnKivDPResumoFinanceiroPessoa::GerarPrincAction(TnListaAcoes& lista, const 
     const QString caption = QStringLiteral("Resumo Financeiro por Pessoa");
     CriarAcao<TnKivDPResumoFinanceiroPessoa>(lista, exec, host,
                                              {.categoria = QStringLiteral("03 Consultas"), .caption = caption, .index = 20,
-                                              .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
+                                              .modulos = TnConjuntoModulos{52}, .controlaDireito = false});
     CriarAcao<TnKivDPResumoFinanceiroPessoa>(lista, exec, host,
                                              {.categoria = QStringLiteral("02 Movimentação\\"), .caption = caption, .index = 100,
-                                              .modulos = TnConjuntoModulos{50, 51}, .criarMenu = false, .controlaDireito = false,
+                                              .modulos = TnConjuntoModulos{50, 51}, .controlaDireito = false,
                                               .nome = QStringLiteral("actTnKivDPResumoFinanceiroPessoaMovimentacao")});
 }
 
@@ -51,7 +51,7 @@ std::vector<TnKivDPResumoFinanceiro::TnColunaResumo> TnKivDPResumoFinanceiroPess
         // settled titles
         {QStringLiteral("Inquilino"), T::Texto, 200, P, {{}, QStringLiteral("Inquilino")}},
         {QStringLiteral("Proprietario"), T::Texto, 200, I, {{}, {}, QStringLiteral("Proprietário")}},
-        {QStringLiteral("PorcTaxaADM"), T::Decimal, 4, P, {{}, QStringLiteral("% Taxa ADM")}},
+        {QStringLiteral("PorcTaxaADM"), T::Decimal, 4, P, {{}, QStringLiteral("% Taxa ADM")}, false},
         {QStringLiteral("VlrAluguel"), T::Decimal, 2, R | P | I, {QStringLiteral("Aluguel"), QStringLiteral("Valor Aluguel"), QStringLiteral("Valor Aluguel")}},
         {QStringLiteral("VLRBONIFICADO"), T::Decimal, 2, R, {QStringLiteral("Bonificação")}},
         {QStringLiteral("VlrMulta"), T::Decimal, 2, R | I, {QStringLiteral("Multa"), {}, QStringLiteral("Multa")}},
