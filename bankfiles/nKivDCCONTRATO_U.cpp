@@ -5,8 +5,13 @@ void TnKivDCCONTRATO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Atributos = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO,CODIGOIMOVEL,CODIGOPESSOAFIN,BAIXADO,DTBAIXA");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
     d.DefAdic.Biblioteca = QStringLiteral("Pb");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Contratos"), .Category = QStringLiteral("02 Movimentos\\01 Consulta"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv;nDuz"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Contratos"),
+                        .Category = QStringLiteral("02 Movimentos\\01 Consulta"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv;nDuz"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOIMOVEL, t_t.CODIGOPESSOAFIN, t_t.BAIXADO, t_t.DTBAIXA "
         "FROM CONTRATO t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO");

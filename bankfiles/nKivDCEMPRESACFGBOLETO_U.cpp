@@ -4,10 +4,18 @@ void TnKivDCEMPRESACFGBOLETO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOEMPRESACFGBOLETO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
     d.DefAdic.Biblioteca = QStringLiteral("Pb");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Boletos"), .Index = 10, .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0,
-                        .CriarMenu = false, .ControlaDireito = false},
-                       {.Caption = QStringLiteral("Boletos"), .Index = 10, .Modulo = QStringLiteral("nYst;nBok"), .ImageIndex = 0,
-                        .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Boletos"),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false},
+                       {.Caption = QStringLiteral("Boletos"),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nYst;nBok"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOEMPRESACFGBOLETO, t_t.CODIGOCONTABANC, t_t.CARTEIRA, t_t.NOSSONUMERO, "
         "t_t.LOCALDEPAGAMENTO, t_t.INSTRUCOES, t_t.DIASPROTESTAR, t_t.TAXAJURO, t_t.TAXAMULTA, t_t.TARIFABANCARIA, "

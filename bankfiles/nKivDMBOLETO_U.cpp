@@ -4,7 +4,11 @@
 void DeclararCamposBoleto(TnDeclaracaoTabela& d) {
     d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").LinkKeyFields("CODIGOESCRIT").Obrigatorio();
     d.Campo("CODIGOBOLETO").Dicionario("DICINTERGER").Rotulo("Boleto").Obrigatorio();
-    d.Campo("CODIGOEMPRESACFGBOLETO").Dicionario("CODIGOEMPRESACFGBOLETO").LinkKeyFields("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO").Rotulo("Configuração Boleto").Obrigatorio();
+    d.Campo("CODIGOEMPRESACFGBOLETO")
+        .Dicionario("CODIGOEMPRESACFGBOLETO")
+        .LinkKeyFields("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO")
+        .Rotulo("Configuração Boleto")
+        .Obrigatorio();
     d.Campo("CODIGOPESSOAFIN").Dicionario("CODIGOPESSOAFIN").LinkKeyFields("CODIGOPESSOAFIN").Obrigatorio();
     d.Campo("VALORRECEBIDO").Dicionario("DICVALOR").Rotulo("Valor Recibo");
     d.Campo("VALORABATIMENTO").Dicionario("DICVALOR").Rotulo("Valor Abatimento");
@@ -49,8 +53,13 @@ void TnKivDMBOLETO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOBOLETO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
     d.DefAdic.Biblioteca = QStringLiteral("Pb");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Boletos"), .Category = QStringLiteral("10 Configurações"), .Index = 3,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Boletos"),
+                        .Category = QStringLiteral("10 Configurações"),
+                        .Index = 3,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOBOLETO, t_t.CODIGOEMPRESACFGBOLETO, t_t.CODIGOPESSOAFIN, "
         "t_t.VALORRECEBIDO, t_t.VALORABATIMENTO, t_t.VALORDESCONTO, t_t.VALORDESPESACOBRANCA, "

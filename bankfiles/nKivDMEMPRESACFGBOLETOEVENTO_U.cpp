@@ -4,10 +4,20 @@ void TnKivDMEMPRESACFGBOLETOEVENTO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOEMPRESACFGBOLETO,CODIGOEVENTO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
     d.DefAdic.Biblioteca = QStringLiteral("Pb");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Eventos a Ocultar Boleto/Remessa"), .Category = QStringLiteral("01 Cadastros"), .Index = 10,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false},
-                       {.Caption = QStringLiteral("Eventos a Ocultar Boleto/Remessa"), .Category = QStringLiteral("01 Cadastros"), .Index = 10,
-                        .Modulo = QStringLiteral("nYst;nBok"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Eventos a Ocultar Boleto/Remessa"),
+                        .Category = QStringLiteral("01 Cadastros"),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false},
+                       {.Caption = QStringLiteral("Eventos a Ocultar Boleto/Remessa"),
+                        .Category = QStringLiteral("01 Cadastros"),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nYst;nBok"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOEMPRESACFGBOLETO, t_t.CODIGOEVENTO FROM EMPRESACFGBOLETOEVENTO t_t "
         "ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOEMPRESACFGBOLETO, t_t.CODIGOEVENTO");

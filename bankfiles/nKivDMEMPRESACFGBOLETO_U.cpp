@@ -53,7 +53,8 @@ QStringList TnKivDMEMPRESACFGBOLETO::MacrosInstrucoes() {
 }
 
 QStringList TnKivDMEMPRESACFGBOLETO::MacrosInstrucoesBonificacao() {
-    return ordenadas({QStringLiteral("Data Vencimento Bonificação [DataVctoBonificacao]"), QStringLiteral("Valor Bonificação [ValorBonificacao]"),
+    return ordenadas({QStringLiteral("Data Vencimento Bonificação [DataVctoBonificacao]"),
+                      QStringLiteral("Valor Bonificação [ValorBonificacao]"),
                       QStringLiteral("Valor Desconto Bonificação [ValorDescontoBonif]")});
 }
 
@@ -66,10 +67,16 @@ void TnKivDMEMPRESACFGBOLETO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOEMPRESACFGBOLETO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
     d.DefAdic.Biblioteca = QStringLiteral("Pb");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Boletos"), .Category = QStringLiteral("10 Configurações"), .Index = 3,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0},
-                       {.Caption = QStringLiteral("Boletos"), .Category = QStringLiteral("10 Configurações"), .Index = 5,
-                        .Modulo = QStringLiteral("nYst;nBok"), .ImageIndex = 0}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Boletos"),
+                        .Category = QStringLiteral("10 Configurações"),
+                        .Index = 3,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0},
+                       {.Caption = QStringLiteral("Boletos"),
+                        .Category = QStringLiteral("10 Configurações"),
+                        .Index = 5,
+                        .Modulo = QStringLiteral("nYst;nBok"),
+                        .ImageIndex = 0}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOEMPRESACFGBOLETO, t_t.CODIGOCONTABANC, t_t.CARTEIRA, t_t.VARIACAOCARTEIRA, "
         "t_t.NOSSONUMERO, t_t.LOCALDEPAGAMENTO, t_t.TIPOPROTESTO, t_t.DIASPROTESTAR, t_t.TIPOMULTA, t_t.TAXAMULTA, "
@@ -91,10 +98,17 @@ void TnKivDMEMPRESACFGBOLETO::Declarar(TnDeclaracaoTabela& d) {
     d.Campo("LOCALDEPAGAMENTO").Dicionario("DICSTR100").Rotulo("Local de Pagamento").Obrigatorio();
     d.Campo("TIPOPROTESTO").Dicionario("DICSMALLINT").Rotulo("Protestar Título").NomesValores(kProtestoPadrao).Obrigatorio();
     d.Campo("DIASPROTESTAR").Dicionario("DICINTERGER").Rotulo("Dias Protestar").Obrigatorio();
-    d.Campo("TIPOMULTA").Dicionario("DICSMALLINT").Rotulo("Tipo Multa")
-        .NomesValores(QStringLiteral("0=Sem Multa;1=Valor Fixo;2=Percentual;3=Contrato Locação")).Obrigatorio();
+    d.Campo("TIPOMULTA")
+        .Dicionario("DICSMALLINT")
+        .Rotulo("Tipo Multa")
+        .NomesValores(QStringLiteral("0=Sem Multa;1=Valor Fixo;2=Percentual;3=Contrato Locação"))
+        .Obrigatorio();
     d.Campo("TAXAMULTA").Dicionario("DICDOUBLE").Rotulo("Taxa Multa");
-    d.Campo("TIPOJURO").Dicionario("DICSMALLINT").Rotulo("Tipo Juro").NomesValores(QStringLiteral("0=Valor por Dia;1=Taxa Mensal;2=Isento")).Obrigatorio();
+    d.Campo("TIPOJURO")
+        .Dicionario("DICSMALLINT")
+        .Rotulo("Tipo Juro")
+        .NomesValores(QStringLiteral("0=Valor por Dia;1=Taxa Mensal;2=Isento"))
+        .Obrigatorio();
     d.Campo("TAXAJURO").Dicionario("DICDOUBLE").Rotulo("Taxa Juro");
     d.Campo("INSTRUCOES").Dicionario("DICSTR250").Rotulo("Instruções");
     d.Campo("INSTRUCOESBONIFLOC").Dicionario("DICSTR100").Rotulo("Instrução Desconto/Bonificação Locação");
@@ -196,11 +210,11 @@ QString TnKivDMEMPRESACFGBOLETO::Banco() {
     const TnField& conta = Campo(QStringLiteral("CODIGOCONTABANC"));
     if (conta.IsNull()) return {};
     // the company's own account: its person is the company; the bank is on its agency
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT AB.CODIGOBANCO FROM PESSOACONTABANC PC "
-                                                 "JOIN AGENCIABANC AB ON AB.CODIGOAGENCIABANC = PC.CODIGOAGENCIABANC "
-                                                 "WHERE PC.CODIGOPESSOAFIN = :empresa AND PC.CODIGOCONTABANC = :conta"),
-                                  {{QStringLiteral("empresa"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                   {QStringLiteral("conta"), conta.AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT AB.CODIGOBANCO FROM PESSOACONTABANC PC "
+                       "JOIN AGENCIABANC AB ON AB.CODIGOAGENCIABANC = PC.CODIGOAGENCIABANC "
+                       "WHERE PC.CODIGOPESSOAFIN = :empresa AND PC.CODIGOCONTABANC = :conta"),
+        {{QStringLiteral("empresa"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("conta"), conta.AsInteger()}});
     if (q->IsEmpty() || q->Fields(0).IsNull()) return {};
     return QStringLiteral("%1").arg(q->Fields(0).AsInteger(), 3, 10, QLatin1Char('0')).left(3);
 }
@@ -223,7 +237,8 @@ void TnKivDMEMPRESACFGBOLETO::AtualizarListasBanco() {
 }
 
 void TnKivDMEMPRESACFGBOLETO::RegraProtesto() {
-    const bool naoProtestar = Campo(QStringLiteral("TIPOPROTESTO")).AsInteger() == kNaoProtestar && !Campo(QStringLiteral("TIPOPROTESTO")).IsNull();
+    const bool naoProtestar =
+        Campo(QStringLiteral("TIPOPROTESTO")).AsInteger() == kNaoProtestar && !Campo(QStringLiteral("TIPOPROTESTO")).IsNull();
     TnField& dias = Campo(QStringLiteral("DIASPROTESTAR"));
     if (naoProtestar && !dias.IsNull() && dias.AsInteger() > 0 && editando(nClientDataSet)) dias.Clear();
     EdEnabledField(QStringLiteral("DIASPROTESTAR"), !naoProtestar);

@@ -58,21 +58,32 @@ QString TnKivDPGerarDimob::NomeArquivo(const QString& padrao, int codigoEscrit, 
 }
 
 void TnKivDPGerarDimob::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDPGerarDimob>(lista, exec, host,
-                                 {.categoria = QStringLiteral("11 Arquivos"), .caption = QStringLiteral("DIMOB"), .modulos = TnConjuntoModulos{52, 53}});
+    CriarAcao<TnKivDPGerarDimob>(
+        lista, exec, host,
+        {.categoria = QStringLiteral("11 Arquivos"), .caption = QStringLiteral("DIMOB"), .modulos = TnConjuntoModulos{52, 53}});
 }
 
 void TnKivDPGerarDimob::DataModuleCreate() {
     TnDMPowerParam::DataModuleCreate();
     Caption = QStringLiteral("DIMOB");
-    npqPowerParam.Adicionar({.alias = "pCompetencia", .caption = "Ano", .dicionario = "DICANO", .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pGerar", .caption = "Gerar", .obrigatorio = true, .ctrl = ntcCheckListBox,
+    npqPowerParam.Adicionar(
+        {.alias = "pCompetencia", .caption = "Ano", .dicionario = "DICANO", .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pGerar",
+                             .caption = "Gerar",
+                             .obrigatorio = true,
+                             .ctrl = ntcCheckListBox,
                              .nomesValores = "0=Venda Intermediação;2=Venda Incorporação;1=Locação"});
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .dicionario = "CODIGOESCRIT", .consulta = "TnDuzDCEmpresa",
-                             .consultaCampos = "CODIGOESCRIT", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .dicionario = "CODIGOESCRIT",
+                             .consulta = "TnDuzDCEmpresa",
+                             .consultaCampos = "CODIGOESCRIT",
+                             .multiSelecao = true});
     npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .dicionario = "CODIGOIMOVEL", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .dicionario = "CODIGOPROPRIETARIO", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pPastaDestino", .caption = "Pasta de Destino", .dicionario = "DICPASTA", .obrigatorio = true, .ctrl = ntcPasta});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoProprietario", .caption = "Proprietário", .dicionario = "CODIGOPROPRIETARIO", .multiSelecao = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pPastaDestino", .caption = "Pasta de Destino", .dicionario = "DICPASTA", .obrigatorio = true, .ctrl = ntcPasta});
     SetMsgTreeExibir(true);
 }
 
@@ -100,8 +111,21 @@ void TnKivDPGerarDimob::Declarar(TGeneratorFile& g, Ndimob::TnDimob& dimob, int 
 
     TRecord* r01 = header->GetRecords()->CreateRecord();
     r01->SetName(QStringLiteral("FichaDadosIniciais"));
-    alfa(*r01, 3); alfa(*r01, 14); num(*r01, 4); num(*r01, 1); num(*r01, 10); num(*r01, 1); num(*r01, 8); num(*r01, 2);
-    alfa(*r01, 60); num(*r01, 11); alfa(*r01, 120); alfa(*r01, 2); num(*r01, 4); alfa(*r01, 20); alfa(*r01, 10);
+    alfa(*r01, 3);
+    alfa(*r01, 14);
+    num(*r01, 4);
+    num(*r01, 1);
+    num(*r01, 10);
+    num(*r01, 1);
+    num(*r01, 8);
+    num(*r01, 2);
+    alfa(*r01, 60);
+    num(*r01, 11);
+    alfa(*r01, 120);
+    alfa(*r01, 2);
+    num(*r01, 4);
+    alfa(*r01, 20);
+    alfa(*r01, 10);
     r01->OnValue = [&d, ano](TRecord& r) {
         TColunas& c = *r.GetFields();
         c.GetItem(0)->SetValue(QStringLiteral("R01"));
@@ -119,10 +143,24 @@ void TnKivDPGerarDimob::Declarar(TGeneratorFile& g, Ndimob::TnDimob& dimob, int 
         loc.Rewind();
         TRecord* r02 = r01->GetRecords()->CreateRecord();
         r02->SetName(QStringLiteral("FichaDadosLocacao"));
-        alfa(*r02, 3); num(*r02, 14); num(*r02, 4); alfa(*r02, 5); alfa(*r02, 14); alfa(*r02, 60); alfa(*r02, 14); alfa(*r02, 60);
-        alfa(*r02, 6); num(*r02, 8);
+        alfa(*r02, 3);
+        num(*r02, 14);
+        num(*r02, 4);
+        alfa(*r02, 5);
+        alfa(*r02, 14);
+        alfa(*r02, 60);
+        alfa(*r02, 14);
+        alfa(*r02, 60);
+        alfa(*r02, 6);
+        num(*r02, 8);
         for (int i = 0; i < 36; ++i) num(*r02, 14);
-        alfa(*r02, 1); alfa(*r02, 60); num(*r02, 8); num(*r02, 4); alfa(*r02, 20); alfa(*r02, 2); alfa(*r02, 10);
+        alfa(*r02, 1);
+        alfa(*r02, 60);
+        num(*r02, 8);
+        num(*r02, 4);
+        alfa(*r02, 20);
+        alfa(*r02, 2);
+        alfa(*r02, 10);
         r02->OnValue = [&d, &loc, ano](TRecord& r) {
             const Ndimob::TFichaRendimento& f = loc.Current();
             TColunas& c = *r.GetFields();
@@ -155,9 +193,25 @@ void TnKivDPGerarDimob::Declarar(TGeneratorFile& g, Ndimob::TnDimob& dimob, int 
         interm.Rewind();
         TRecord* r04 = r01->GetRecords()->CreateRecord();
         r04->SetName(QStringLiteral("FichaDadosVendaInterm"));
-        alfa(*r04, 3); num(*r04, 14); num(*r04, 4); alfa(*r04, 5); alfa(*r04, 14); alfa(*r04, 60); alfa(*r04, 14); alfa(*r04, 60);
-        alfa(*r04, 6); num(*r04, 8); num(*r04, 14); num(*r04, 14); alfa(*r04, 1); alfa(*r04, 60); num(*r04, 8); num(*r04, 4);
-        alfa(*r04, 20); alfa(*r04, 2); alfa(*r04, 10);
+        alfa(*r04, 3);
+        num(*r04, 14);
+        num(*r04, 4);
+        alfa(*r04, 5);
+        alfa(*r04, 14);
+        alfa(*r04, 60);
+        alfa(*r04, 14);
+        alfa(*r04, 60);
+        alfa(*r04, 6);
+        num(*r04, 8);
+        num(*r04, 14);
+        num(*r04, 14);
+        alfa(*r04, 1);
+        alfa(*r04, 60);
+        num(*r04, 8);
+        num(*r04, 4);
+        alfa(*r04, 20);
+        alfa(*r04, 2);
+        alfa(*r04, 10);
         r04->OnValue = [&interm, ano](TRecord& r) {
             const Ndimob::TFichaVendaInterm& f = interm.Current();
             TColunas& c = *r.GetFields();
@@ -187,8 +241,22 @@ void TnKivDPGerarDimob::Declarar(TGeneratorFile& g, Ndimob::TnDimob& dimob, int 
         TRecord* r03 = r01->GetRecords()->CreateRecord();
         r03->SetName(QStringLiteral("FichaDadosVendaIncorp"));
         // numbers declared numeric as the published layout has them
-        alfa(*r03, 3); num(*r03, 14); num(*r03, 4); alfa(*r03, 5); alfa(*r03, 14); alfa(*r03, 60); alfa(*r03, 6); num(*r03, 8);
-        num(*r03, 14); num(*r03, 14); alfa(*r03, 1); alfa(*r03, 60); num(*r03, 8); num(*r03, 4); alfa(*r03, 20); alfa(*r03, 2);
+        alfa(*r03, 3);
+        num(*r03, 14);
+        num(*r03, 4);
+        alfa(*r03, 5);
+        alfa(*r03, 14);
+        alfa(*r03, 60);
+        alfa(*r03, 6);
+        num(*r03, 8);
+        num(*r03, 14);
+        num(*r03, 14);
+        alfa(*r03, 1);
+        alfa(*r03, 60);
+        num(*r03, 8);
+        num(*r03, 4);
+        alfa(*r03, 20);
+        alfa(*r03, 2);
         alfa(*r03, 10);
         r03->OnValue = [&incorp, ano](TRecord& r) {
             const Ndimob::TFichaVendaIncorp& f = incorp.Current();
@@ -234,9 +302,9 @@ void TnKivDPGerarDimob::Executar() {
                                       .arg(Nutilinclusao::FilterInterval(empresas, QStringLiteral("P.CODIGOPESSOAFIN"))));
     std::vector<TEmpresa> lista;
     for (q->First(); !q->Eof(); q->Next())
-        lista.push_back({q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), q->FieldByName(QStringLiteral("INSCFEDERAL")).AsString(),
-                         q->FieldByName(QStringLiteral("NOME")).AsString(), q->FieldByName(QStringLiteral("APELIDO")).AsString(),
-                         q->FieldByName(QStringLiteral("NOMEARQDIMOB")).AsString()});
+        lista.push_back({q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(),
+                         q->FieldByName(QStringLiteral("INSCFEDERAL")).AsString(), q->FieldByName(QStringLiteral("NOME")).AsString(),
+                         q->FieldByName(QStringLiteral("APELIDO")).AsString(), q->FieldByName(QStringLiteral("NOMEARQDIMOB")).AsString()});
     ConfigurarProgressoTotal(int(lista.size()), QStringLiteral("Gerando DIMOB..."));
     SetProgressoVisivel(true);
     for (const TEmpresa& e : lista) {

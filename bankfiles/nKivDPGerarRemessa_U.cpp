@@ -47,17 +47,21 @@ QString sqlBoletos() {
                "SELECT CASE WHEN T9.CODIGORECIBO IS NOT NULL THEN 'Locação' WHEN %1 THEN 'Vendas' WHEN %2 THEN 'Financeiro' END MODULO, "
                "T1.CODIGOBOLETO, T1.CODIGOPESSOAFIN, T1.VALORRECEBIDO, T1.VALORABATIMENTO, T1.VALORDESCONTO, T1.VALORDESPESACOBRANCA, "
                "T1.VALORDOCUMENTO, T1.VALORIOF, T1.VALORMORAJUROS, T1.VALOROUTRASDESPESAS, T1.VALOROUTROSCREDITOS, T1.DATAABATIMENTO, "
-               "T1.DATABAIXA, T1.DATADESCONTO, T1.DATACREDITO, T1.DATADOCUMENTO, T1.DATAMORAJUROS, T1.DATAOCORRENCIA, T1.DATAPROCESSAMENTO, "
+               "T1.DATABAIXA, T1.DATADESCONTO, T1.DATACREDITO, T1.DATADOCUMENTO, T1.DATAMORAJUROS, T1.DATAOCORRENCIA, "
+               "T1.DATAPROCESSAMENTO, "
                "T1.DATAPROTESTO, T1.DATAVENCIMENTO, T1.NUMERODOCUMENTO, T1.SEUNUMERO, T1.NOSSONUMERO, T1.NUMEROBANCARIO, "
-               "T2.ACEITE, T2.CARTEIRA, T2.VARIACAOCARTEIRA, T2.EMISSAOBOLETO, COALESCE(T2.POSTAGEMTITULO, 0) POSTAGEMTITULO, T2.ESPECIETITULO, "
+               "T2.ACEITE, T2.CARTEIRA, T2.VARIACAOCARTEIRA, T2.EMISSAOBOLETO, COALESCE(T2.POSTAGEMTITULO, 0) POSTAGEMTITULO, "
+               "T2.ESPECIETITULO, "
                "T2.INSTRUCOES, T2.INSTRUCOESBONIFLOC, T2.LOCALDEPAGAMENTO, T2.DIASPROTESTAR, T2.TAXAJURO, T2.TAXAMULTA, T2.CONVENIOBANCO, "
                "T2.TIPOCOBRANCA, T2.TIPOJURO, T2.TIPOMULTA, T2.TIPOPROTESTO, T2.CODIGOCEDENTE, T2.DIGITOCODIGOCEDENTE, "
                "T2.DETALHAREVENTOSBOLETOREMESSA, T2.BAIXADEVOLUCAO, T2.DIASBAIXADEVOLUCAO, COALESCE(T2.SEQULTARQREM, 0) + 1 SEQULTARQREM, "
                "T3.NRCONTABANC, T3.DGCONTABANC, T4.NRAGENCIA, T4.DGAGENCIA, T5.CODIGOBANCO, "
                "T6.NOME, T6.TIPOINSCFEDERAL, T6.INSCFEDERAL, T6.CODIGOPESSOAFIN EMP_CODIGOPESSOAFIN, T8.CODIGOENDERECO EMP_CODIGOENDERECO, "
                "T7.NRENDERECO EMP_NRENDERECO, COALESCE(T8.COMPLEMENTO, '') || ' ' || COALESCE(T7.COMPLEMENTO, '') EMP_COMPLEMENTO, "
-               "T8.ENDERECO1 EMP_ENDERECO1, T8.NOMEBAIRRO EMP_BAIRRO, T8.NOMEMUNICIPIO EMP_MUNICIPIO, T8.SIGLAESTADO EMP_ESTADO, T8.CEP EMP_CEP, "
-               "T10.CODIGOPESSOAFIN CODIGOSACADO, T10.NOME NOMESACADO, T10.TIPOINSCFEDERAL TIPOINSCFEDERALSACADO, T10.INSCFEDERAL INSCFEDERALSACADO, "
+               "T8.ENDERECO1 EMP_ENDERECO1, T8.NOMEBAIRRO EMP_BAIRRO, T8.NOMEMUNICIPIO EMP_MUNICIPIO, T8.SIGLAESTADO EMP_ESTADO, T8.CEP "
+               "EMP_CEP, "
+               "T10.CODIGOPESSOAFIN CODIGOSACADO, T10.NOME NOMESACADO, T10.TIPOINSCFEDERAL TIPOINSCFEDERALSACADO, T10.INSCFEDERAL "
+               "INSCFEDERALSACADO, "
                "CASE WHEN T21.ENDERECO = 1 THEN T20.CODIGOENDERECO ELSE T12.CODIGOENDERECO END SAC_CODIGOENDERECO, "
                "CASE WHEN T21.ENDERECO = 1 THEN T19.NRENDERECO ELSE T11.NRENDERECO END SAC_NRENDERECO, "
                "CASE WHEN T21.ENDERECO = 1 THEN T20.ENDERECO1 ELSE T12.ENDERECO1 END SAC_ENDERECO1, "
@@ -125,7 +129,9 @@ int tipoInscricao(int armazenado, int padrao) {
 }
 
 // The three-digit bank code of the stored number (237 -> "237", 1 -> "001").
-QString codigoBanco(const kiv::db::TnCampoSQL& c) { return c.IsNull() ? QString() : QStringLiteral("%1").arg(c.AsInteger(), 3, 10, QLatin1Char('0')); }
+QString codigoBanco(const kiv::db::TnCampoSQL& c) {
+    return c.IsNull() ? QString() : QStringLiteral("%1").arg(c.AsInteger(), 3, 10, QLatin1Char('0'));
+}
 
 // Fills a slip object from a row of the selection, member by role (docs/remessa-boletos.md).
 void preencherBoleto(TBoleto& b, const kiv::db::TnSQLQuery& q, int empresa, int configuracao) {
@@ -137,7 +143,7 @@ void preencherBoleto(TBoleto& b, const kiv::db::TnSQLQuery& q, int empresa, int 
     b.Cedente.CodigoPessoa = c("EMP_CODIGOPESSOAFIN").AsInteger();
     b.Cedente.CodigoCfgBoleto = configuracao;
     b.Cedente.Nome = s("NOME");
-    b.Cedente.Endereco = {s("EMP_ENDERECO1"), s("EMP_NRENDERECO"), s("EMP_COMPLEMENTO").trimmed(), s("EMP_BAIRRO"),
+    b.Cedente.Endereco = {s("EMP_ENDERECO1"), s("EMP_NRENDERECO"),     s("EMP_COMPLEMENTO").trimmed(), s("EMP_BAIRRO"),
                           s("EMP_MUNICIPIO"), s("EMP_ESTADO").left(2), digitos(s("EMP_CEP")).left(8)};
     b.Cedente.ContaBancaria.Banco = codigoBanco(c("CODIGOBANCO"));
     b.Cedente.ContaBancaria.Agencia = s("NRAGENCIA");
@@ -189,7 +195,8 @@ void preencherBoleto(TBoleto& b, const kiv::db::TnSQLQuery& q, int empresa, int 
     b.ValorBonificacao = c("CODIGORECIBO").IsNull() ? Money() : c("VALORBONIFICACAO").AsMoney();
     // the slip's own late interest, else the configuration's amount per day
     b.ValorMoraJuros = c("VALORMORAJUROS").AsMoney() > Money() ? c("VALORMORAJUROS").AsMoney()
-                       : b.TipoJuro == kiv::banco::tjValorDia ? c("TAXAJURO").AsMoney() : Money();
+                       : b.TipoJuro == kiv::banco::tjValorDia  ? c("TAXAJURO").AsMoney()
+                                                               : Money();
     b.Sacado.CodigoPessoa = c("CODIGOSACADO").AsInteger();
     b.Sacado.InscricaoFederal = digitos(s("INSCFEDERALSACADO"));
     b.Sacado.Nome = s("NOMESACADO");
@@ -198,11 +205,11 @@ void preencherBoleto(TBoleto& b, const kiv::db::TnSQLQuery& q, int empresa, int 
     b.DiasBaixaDevolucao = c("DIASBAIXADEVOLUCAO").AsInteger();
     b.Sacado.TemEndereco = !c("SAC_CODIGOENDERECO").IsNull();
     if (b.Sacado.TemEndereco)
-        b.Sacado.Endereco = {s("SAC_ENDERECO1"), s("SAC_NRENDERECO"), s("SAC_COMPLEMENTO").trimmed(), s("SAC_BAIRRO"),
+        b.Sacado.Endereco = {s("SAC_ENDERECO1"), s("SAC_NRENDERECO"),     s("SAC_COMPLEMENTO").trimmed(), s("SAC_BAIRRO"),
                              s("SAC_MUNICIPIO"), s("SAC_ESTADO").left(2), digitos(s("SAC_CEP")).left(8)};
     b.Convenio = c("CONVENIOBANCO").IsNull() ? QString() : s("CONVENIOBANCO");
-    b.ValorMulta = TnKivDPGerarRemessa::ValorMulta(b.Modulo, b.TipoMulta, c("TAXAMULTA").AsMoney(), c("TAXAMULTAPADRAO").AsDecimal6(), b.ValorDocumento,
-                                                   c("REC_VLRMULTA").AsMoney(), c("REC_VLRALUGUEL").AsMoney());
+    b.ValorMulta = TnKivDPGerarRemessa::ValorMulta(b.Modulo, b.TipoMulta, c("TAXAMULTA").AsMoney(), c("TAXAMULTAPADRAO").AsDecimal6(),
+                                                   b.ValorDocumento, c("REC_VLRMULTA").AsMoney(), c("REC_VLRALUGUEL").AsMoney());
     b.CodigoRecibo = c("CODIGORECIBO").AsInteger();
     b.CodigoImovel = c("CODIGOIMOVEL").AsInteger();
     b.CodigoEscrit = empresa;
@@ -239,10 +246,12 @@ QString TnKivDPGerarRemessa::NomeArquivo(const QString& banco, const QString& ro
     const QDir dir(pasta);
     if (banco == u"237") {
         for (int seq = 1; seq <= 99; ++seq) {
-            const QString c = dir.filePath(QStringLiteral("CB%1%2.REM").arg(agora.toString(QStringLiteral("ddMM"))).arg(seq, 2, 10, QLatin1Char('0')));
+            const QString c =
+                dir.filePath(QStringLiteral("CB%1%2.REM").arg(agora.toString(QStringLiteral("ddMM"))).arg(seq, 2, 10, QLatin1Char('0')));
             if (!existe(c)) return c;
         }
-        throw kiv::Erro(QStringLiteral("Já existem 99 arquivos de remessa do dia na pasta \"%1\"; nada foi gravado.").arg(QDir::toNativeSeparators(pasta)));
+        throw kiv::Erro(QStringLiteral("Já existem 99 arquivos de remessa do dia na pasta \"%1\"; nada foi gravado.")
+                            .arg(QDir::toNativeSeparators(pasta)));
     }
     if (banco == u"748")
         return dir.filePath(cedente748.right(5).rightJustified(5, QLatin1Char('0')) + CodigoMesSicredi(agora.date()) +
@@ -272,7 +281,8 @@ void TnKivDPGerarRemessa::GravarNovoArquivo(const QString& caminho, const QStrin
     // QFile::rename never replaces an existing file: a file another workstation wrote
     // meanwhile is kept and this one refused.
     if (!tmp.rename(caminho)) {
-        if (QFileInfo::exists(caminho)) throw kiv::Erro(QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(nome));
+        if (QFileInfo::exists(caminho))
+            throw kiv::Erro(QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(nome));
         throw kiv::Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
     }
     tmp.setAutoRemove(false);
@@ -280,22 +290,27 @@ void TnKivDPGerarRemessa::GravarNovoArquivo(const QString& caminho, const QStrin
 
 void TnKivDPGerarRemessa::ValidarEmpresa(bool semAgencia, bool semEndereco, int configuracao, int empresa) {
     if (semAgencia)
-        throw EValidacaoBoleto(QStringLiteral("Conta bancária padrão da conf. do boleto nº %1 não possui Agência Bancária. Por favor, informe uma "
-                                              "agência bancária no cadastro desta conta bancária")
-                                   .arg(configuracao));
+        throw EValidacaoBoleto(
+            QStringLiteral("Conta bancária padrão da conf. do boleto nº %1 não possui Agência Bancária. Por favor, informe uma "
+                           "agência bancária no cadastro desta conta bancária")
+                .arg(configuracao));
     if (semEndereco)
-        throw EValidacaoBoleto(QStringLiteral("Pessoa da Empresa (Código %1) não possui Endereço Padrão Cadastrado. Por favor, defina um endereço "
-                                              "padrão para esta pessoa em seu cadastro.")
-                                   .arg(empresa));
+        throw EValidacaoBoleto(
+            QStringLiteral("Pessoa da Empresa (Código %1) não possui Endereço Padrão Cadastrado. Por favor, defina um endereço "
+                           "padrão para esta pessoa em seu cadastro.")
+                .arg(empresa));
 }
 
 void TnKivDPGerarRemessa::ValidarSacado(const TBoleto& b) {
     const QString p = QStringLiteral("Erro ao selecionar Boleto nº %1: ").arg(b.CodigoBoleto);
     const QString s = QStringLiteral("Sacado (Pessoa %1 - %2)").arg(b.Sacado.CodigoPessoa).arg(b.Sacado.Nome);
     if (!b.Sacado.TemEndereco)
-        throw EValidacaoBoleto(p + s + QStringLiteral(" não possui endereço padrão cadastrado. Cadastre um endereço padrão para o sacado antes de prosseguir."));
+        throw EValidacaoBoleto(
+            p + s +
+            QStringLiteral(" não possui endereço padrão cadastrado. Cadastre um endereço padrão para o sacado antes de prosseguir."));
     if (b.Sacado.Endereco.CEP.trimmed().isEmpty())
-        throw EValidacaoBoleto(p + s + QStringLiteral(" não possui CEP informado no seu endereço padrão. Corrija a informação antes de prosseguir."));
+        throw EValidacaoBoleto(
+            p + s + QStringLiteral(" não possui CEP informado no seu endereço padrão. Corrija a informação antes de prosseguir."));
 }
 
 void TnKivDPGerarRemessa::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
@@ -303,35 +318,68 @@ void TnKivDPGerarRemessa::GerarPrincAction(TnListaAcoes& lista, const TnExecutar
     // One action per host: the sales module's category only where the host is not 51 or
     // 52 (both carry the same name).
     if (CriarAcao<TnKivDPGerarRemessa>(lista, exec, host,
-                                       {.categoria = QStringLiteral("02 Movimentos\\40 Boletos"), .caption = caption, .index = 6,
+                                       {.categoria = QStringLiteral("02 Movimentos\\40 Boletos"),
+                                        .caption = caption,
+                                        .index = 6,
                                         .modulos = TnConjuntoModulos{51, 52}}))
         return;
-    CriarAcao<TnKivDPGerarRemessa>(lista, exec, host,
-                                   {.categoria = QStringLiteral("02 Movimentos\\46 -Boletos"), .caption = caption, .index = 6,
-                                    .modulos = TnConjuntoModulos{53}});
+    CriarAcao<TnKivDPGerarRemessa>(
+        lista, exec, host,
+        {.categoria = QStringLiteral("02 Movimentos\\46 -Boletos"), .caption = caption, .index = 6, .modulos = TnConjuntoModulos{53}});
 }
 
 void TnKivDPGerarRemessa::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Gerar Arquivo Remessa Bancária");
     npqPowerParam.Caption = Caption;
-    npqPowerParam.Adicionar({.alias = "pCompetInicial", .caption = "Data Inicial (Emissão)", .posicao = 0, .dicionario = "DICDATA",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCompetFinal", .caption = "Data Final (Emissão)", .posicao = 1, .dicionario = "DICDATA",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false, .habilitado = false});
-    npqPowerParam.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial (Vencimento)", .posicao = 2, .dicionario = "DICDATA",
+    npqPowerParam.Adicionar({.alias = "pCompetInicial",
+                             .caption = "Data Inicial (Emissão)",
+                             .posicao = 0,
+                             .dicionario = "DICDATA",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCompetFinal",
+                             .caption = "Data Final (Emissão)",
+                             .posicao = 1,
+                             .dicionario = "DICDATA",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .visivel = false,
+                             .habilitado = false});
+    npqPowerParam.Adicionar({.alias = "pDataInicial",
+                             .caption = "Data Inicial (Vencimento)",
+                             .posicao = 2,
+                             .dicionario = "DICDATA",
                              .tipo = TnTipoCampo::Data});
-    npqPowerParam.Adicionar({.alias = "pDataFinal", .caption = "Data Final(Vencimento)", .posicao = 3, .dicionario = "DICDATA",
-                             .tipo = TnTipoCampo::Data});
-    npqPowerParam.Adicionar({.alias = "pCodigoPessoa", .caption = "Pessoa", .posicao = 4, .dicionario = "CODIGOPESSOAFIN", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pModulos", .caption = "Módulos", .posicao = 5, .obrigatorio = true, .hint = "Informe os módulos",
-                             .ctrl = ntcCheckListBox, .nomesValores = "Locação=1;Vendas=2;Financeiro=3;"});
-    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto", .caption = "Configuração Boleto", .posicao = 6,
-                             .dicionario = "CODIGOEMPRESACFGBOLETO", .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pNomeArquivoRemessa", .caption = "Pasta Destino", .posicao = 7, .dicionario = "DICPASTA",
-                             .obrigatorio = true, .ctrl = ntcPasta});
+    npqPowerParam.Adicionar(
+        {.alias = "pDataFinal", .caption = "Data Final(Vencimento)", .posicao = 3, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoPessoa", .caption = "Pessoa", .posicao = 4, .dicionario = "CODIGOPESSOAFIN", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pModulos",
+                             .caption = "Módulos",
+                             .posicao = 5,
+                             .obrigatorio = true,
+                             .hint = "Informe os módulos",
+                             .ctrl = ntcCheckListBox,
+                             .nomesValores = "Locação=1;Vendas=2;Financeiro=3;"});
+    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",
+                             .caption = "Configuração Boleto",
+                             .posicao = 6,
+                             .dicionario = "CODIGOEMPRESACFGBOLETO",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pNomeArquivoRemessa",
+                             .caption = "Pasta Destino",
+                             .posicao = 7,
+                             .dicionario = "DICPASTA",
+                             .obrigatorio = true,
+                             .ctrl = ntcPasta});
     npqPowerParam.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& item) {
         if (item.Alias.compare(QStringLiteral("pModulos"), Qt::CaseInsensitive) != 0) return;
         const bool locacao = Nutil::CheckInInclusion(item.Value(), QStringLiteral("1"));
@@ -364,8 +412,9 @@ void TnKivDPGerarRemessa::DataModuleCreate() {
     ds.BeforeDelete.Ligar([this](TnClientDataSet&) {
         if (!removendo_) Abort();  // rows leave the grid only when their file was written
     });
-    FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196, [this] { actSelTodos(); },
-                                   QStringLiteral("Ctrl+Ins"));
+    FBtnSelTodos = CriarToolButton(
+        QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196, [this] { actSelTodos(); },
+        QStringLiteral("Ctrl+Ins"));
     if (FBtnSelTodos) FBtnSelTodos->Enabled = false;
     SetTemAlteracao(false);
 }
@@ -594,7 +643,8 @@ void TnKivDPGerarRemessa::actGravarExecute() {
         throw kiv::Erro(QStringLiteral("A configuração de boleto nº %1 não possui banco.").arg(FConfiguracaoBoleto));
     const QString banco = codigoBanco(conta->FieldByName(QStringLiteral("CODIGOBANCO")));
     QString rotulo = conta->FieldByName(QStringLiteral("NRCONTABANC")).AsString();
-    if (!conta->FieldByName(QStringLiteral("DGCONTABANC")).IsNull()) rotulo += QLatin1Char('-') + conta->FieldByName(QStringLiteral("DGCONTABANC")).AsString();
+    if (!conta->FieldByName(QStringLiteral("DGCONTABANC")).IsNull())
+        rotulo += QLatin1Char('-') + conta->FieldByName(QStringLiteral("DGCONTABANC")).AsString();
 
     TnCursorOcupado ocupado;
     kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();

@@ -35,8 +35,8 @@ public:
     // total. Other origins by the fine kind: 0 none, 1 the configuration's fixed value,
     // 2 ("Percentual") and 3 the company's fine rate of the face value, in money rounded
     // to the cent (2 % of 1.50 is 0.03); other kinds give none.
-    static kiv::Money ValorMulta(const QString& modulo, int tipoMulta, kiv::Money taxaMulta, kiv::Decimal6 taxaMultaPadrao,
-                                 kiv::Money face, kiv::Money multaRecibo, kiv::Money aluguelRecibo);
+    static kiv::Money ValorMulta(const QString& modulo, int tipoMulta, kiv::Money taxaMulta, kiv::Decimal6 taxaMultaPadrao, kiv::Money face,
+                                 kiv::Money multaRecibo, kiv::Money aluguelRecibo);
     // The folder typed in "Pasta Destino": the folder itself, with or without a final
     // separator.
     static QString Pasta(const QString& digitado);

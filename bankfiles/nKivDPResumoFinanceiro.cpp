@@ -22,11 +22,11 @@ void TnKivDPResumoFinanceiro::DataModuleCreate() {
     nCDSResumo.Name = QStringLiteral("nCDSResumo");
     for (const TnColunaResumo& c : colunas_) {
         TnField& f = c.tipo == TnTipoCampo::Decimal ? nCDSResumo.AdicionarDecimal(c.nome, 18, c.tamanho)
-                     : c.tipo == TnTipoCampo::Texto  ? nCDSResumo.AdicionarTexto(c.nome, c.tamanho)
-                                                     : nCDSResumo.AddField(c.nome, c.tipo);
+                     : c.tipo == TnTipoCampo::Texto ? nCDSResumo.AdicionarTexto(c.nome, c.tamanho)
+                                                    : nCDSResumo.AddField(c.nome, c.tipo);
         TnField& t = c.tipo == TnTipoCampo::Decimal ? nCDSTotais.AdicionarDecimal(c.nome, 18, c.tamanho)
-                     : c.tipo == TnTipoCampo::Texto  ? nCDSTotais.AdicionarTexto(c.nome, c.tamanho)
-                                                     : nCDSTotais.AddField(c.nome, c.tipo);
+                     : c.tipo == TnTipoCampo::Texto ? nCDSTotais.AdicionarTexto(c.nome, c.tamanho)
+                                                    : nCDSTotais.AddField(c.nome, c.tipo);
         if (c.tipo == TnTipoCampo::Decimal && c.tamanho == 2) f.DisplayFormat = t.DisplayFormat = QStringLiteral("#,##0.00");
         if (c.valor()) FListCampo.push_back(c.nome);
     }
@@ -202,8 +202,10 @@ void TnKivDPResumoFinanceiro::AtualizarTotais() {
         const auto t = Total(c);
         TnField& f = nCDSTotais.FieldByName(c);
         f.ReadOnly = false;
-        if (t) f.SetValue(QVariant::fromValue(*t));
-        else f.Clear();
+        if (t)
+            f.SetValue(QVariant::fromValue(*t));
+        else
+            f.Clear();
         f.ReadOnly = true;
     }
     nCDSTotais.Post();

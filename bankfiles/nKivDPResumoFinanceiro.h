@@ -27,7 +27,7 @@ public:
     struct TnColunaResumo {
         QString nome;
         TnTipoCampo tipo;
-        int tamanho = 0;   // texts: size; decimals: scale
+        int tamanho = 0;  // texts: size; decimals: scale
         unsigned visoes = vsTodas;
         // caption per view: receipts, settled owner view, settled tenant view
         QString rotulos[3];
@@ -72,8 +72,8 @@ protected:
     virtual void DeclararParametros() = 0;
     virtual void DeclararMestre(TnClientDataSet& ds) = 0;
     virtual std::vector<TnColunaResumo> ColunasResumo() const = 0;
-    virtual QString CampoMestre() const = 0;     // key of a master row
-    virtual QString CampoDetalhe() const = 0;    // its column in the detail
+    virtual QString CampoMestre() const = 0;   // key of a master row
+    virtual QString CampoDetalhe() const = 0;  // its column in the detail
     virtual QStringList ColunasEmVermelho() const = 0;
     // Reads the parameters of the module (after the common ones).
     virtual void CarregarParametros() = 0;

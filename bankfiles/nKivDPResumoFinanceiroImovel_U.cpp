@@ -6,26 +6,55 @@
 void TnKivDPResumoFinanceiroImovel::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     const QString caption = QStringLiteral("Resumo Financeiro por Imóvel");
     CriarAcao<TnKivDPResumoFinanceiroImovel>(lista, exec, host,
-                                             {.caption = caption, .modulos = TnConjuntoModulos{50}, .controlaDireito = false,
+                                             {.caption = caption,
+                                              .modulos = TnConjuntoModulos{50},
+                                              .controlaDireito = false,
                                               .nome = QStringLiteral("actTnKivDPResumoFinanceiroImovelFinanceiro")});
-    CriarAcao<TnKivDPResumoFinanceiroImovel>(lista, exec, host,
-                                             {.categoria = QStringLiteral("03 Consultas"), .caption = caption, .modulos = TnConjuntoModulos{52},
-                                              .controlaDireito = false});
+    CriarAcao<TnKivDPResumoFinanceiroImovel>(
+        lista, exec, host,
+        {.categoria = QStringLiteral("03 Consultas"), .caption = caption, .modulos = TnConjuntoModulos{52}, .controlaDireito = false});
 }
 
 void TnKivDPResumoFinanceiroImovel::DeclararParametros() {
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .tipo = TnTipoCampo::Inteiro, .visivel = false});
-    p.Adicionar({.alias = QStringLiteral("pDataIni"), .caption = QStringLiteral("Data Inicial"), .posicao = 1, .dicionario = QStringLiteral("DICDATA"),
-                 .tipo = TnTipoCampo::Data, .hint = QStringLiteral("Informe a data inicial para o filtro da pesquisa"), .ctrl = ntcData});
-    p.Adicionar({.alias = QStringLiteral("pDataFim"), .caption = QStringLiteral("Data Final"), .posicao = 2, .dicionario = QStringLiteral("DICDATA"),
-                 .tipo = TnTipoCampo::Data, .hint = QStringLiteral("Informe a data final para o filtro da pesquisa"), .ctrl = ntcData});
-    p.Adicionar({.alias = QStringLiteral("pCodigoPessoaFIN"), .caption = QStringLiteral("Pessoa"), .posicao = 3, .dicionario = QStringLiteral("CODIGOPESSOAFIN"),
-                 .ctrl = ntcLink, .multiSelecao = true});
-    p.Adicionar({.alias = QStringLiteral("pCodigoImovel"), .caption = QStringLiteral("Imóvel"), .posicao = 4, .dicionario = QStringLiteral("CODIGOIMOVEL"),
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = QStringLiteral("Informe o código do imóvel que deseja pesquisar.")});
-    p.Adicionar({.alias = QStringLiteral("pBaixados"), .caption = QStringLiteral("Títulos Baixados"), .posicao = 5,
-                 .hint = QStringLiteral("Informe quais titulos deseja que sejam mostrados."), .ctrl = ntcComboBox, .nomesValores = QStringLiteral("Não=0;Sim=1")});
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                 .caption = QStringLiteral("Empresa"),
+                 .posicao = 0,
+                 .tipo = TnTipoCampo::Inteiro,
+                 .visivel = false});
+    p.Adicionar({.alias = QStringLiteral("pDataIni"),
+                 .caption = QStringLiteral("Data Inicial"),
+                 .posicao = 1,
+                 .dicionario = QStringLiteral("DICDATA"),
+                 .tipo = TnTipoCampo::Data,
+                 .hint = QStringLiteral("Informe a data inicial para o filtro da pesquisa"),
+                 .ctrl = ntcData});
+    p.Adicionar({.alias = QStringLiteral("pDataFim"),
+                 .caption = QStringLiteral("Data Final"),
+                 .posicao = 2,
+                 .dicionario = QStringLiteral("DICDATA"),
+                 .tipo = TnTipoCampo::Data,
+                 .hint = QStringLiteral("Informe a data final para o filtro da pesquisa"),
+                 .ctrl = ntcData});
+    p.Adicionar({.alias = QStringLiteral("pCodigoPessoaFIN"),
+                 .caption = QStringLiteral("Pessoa"),
+                 .posicao = 3,
+                 .dicionario = QStringLiteral("CODIGOPESSOAFIN"),
+                 .ctrl = ntcLink,
+                 .multiSelecao = true});
+    p.Adicionar({.alias = QStringLiteral("pCodigoImovel"),
+                 .caption = QStringLiteral("Imóvel"),
+                 .posicao = 4,
+                 .dicionario = QStringLiteral("CODIGOIMOVEL"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .hint = QStringLiteral("Informe o código do imóvel que deseja pesquisar.")});
+    p.Adicionar({.alias = QStringLiteral("pBaixados"),
+                 .caption = QStringLiteral("Títulos Baixados"),
+                 .posicao = 5,
+                 .hint = QStringLiteral("Informe quais titulos deseja que sejam mostrados."),
+                 .ctrl = ntcComboBox,
+                 .nomesValores = QStringLiteral("Não=0;Sim=1")});
 }
 
 void TnKivDPResumoFinanceiroImovel::DeclararMestre(TnClientDataSet& ds) {
@@ -75,17 +104,18 @@ void TnKivDPResumoFinanceiroImovel::CarregarParametros() {
 }
 
 void TnKivDPResumoFinanceiroImovel::CarregarMestre() {
-    const QString sql = QStringLiteral(
-        "SELECT P.CODIGOPESSOAFIN, P.NOME, "
-        "(SELECT FIRST 1 IP.CODIGOPESSOAFIN FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = :pEscrit AND IP.CODIGOIMOVEL = :pImovel "
-        " AND IP.TIPOVINCULO = 1 AND IP.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN) PROPRIETARIO, "
-        "(SELECT FIRST 1 C.CODIGOPESSOAFIN FROM CONTRATO C WHERE C.CODIGOESCRIT = :pEscrit AND C.CODIGOIMOVEL = :pImovel "
-        " AND C.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN) INQUILINO "
-        "FROM PESSOAFINANCEIRO P "
-        "WHERE P.CODIGOPESSOAFIN IN (SELECT IP.CODIGOPESSOAFIN FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = :pEscrit "
-        "  AND IP.CODIGOIMOVEL = :pImovel AND IP.TIPOVINCULO = 1 "
-        " UNION SELECT C.CODIGOPESSOAFIN FROM CONTRATO C WHERE C.CODIGOESCRIT = :pEscrit AND C.CODIGOIMOVEL = :pImovel)") +
-                        FFiltro + QStringLiteral(" ORDER BY P.CODIGOPESSOAFIN");
+    const QString sql =
+        QStringLiteral(
+            "SELECT P.CODIGOPESSOAFIN, P.NOME, "
+            "(SELECT FIRST 1 IP.CODIGOPESSOAFIN FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = :pEscrit AND IP.CODIGOIMOVEL = :pImovel "
+            " AND IP.TIPOVINCULO = 1 AND IP.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN) PROPRIETARIO, "
+            "(SELECT FIRST 1 C.CODIGOPESSOAFIN FROM CONTRATO C WHERE C.CODIGOESCRIT = :pEscrit AND C.CODIGOIMOVEL = :pImovel "
+            " AND C.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN) INQUILINO "
+            "FROM PESSOAFINANCEIRO P "
+            "WHERE P.CODIGOPESSOAFIN IN (SELECT IP.CODIGOPESSOAFIN FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = :pEscrit "
+            "  AND IP.CODIGOIMOVEL = :pImovel AND IP.TIPOVINCULO = 1 "
+            " UNION SELECT C.CODIGOPESSOAFIN FROM CONTRATO C WHERE C.CODIGOESCRIT = :pEscrit AND C.CODIGOIMOVEL = :pImovel)") +
+        FFiltro + QStringLiteral(" ORDER BY P.CODIGOPESSOAFIN");
     auto q = Nutildb::ExecutarSQL(sql, {{QStringLiteral("pEscrit"), FCodigoEscrit}, {QStringLiteral("pImovel"), FCodigoImovel}});
     TnClientDataSet& ds = nClientDataSet;
     for (; !q->Eof(); q->Next()) {
@@ -96,7 +126,8 @@ void TnKivDPResumoFinanceiroImovel::CarregarMestre() {
         ds.FieldByName(QStringLiteral("NomePessoa")).SetAsString((c("CODIGOPESSOAFIN") + QStringLiteral(" - ") + c("NOME")).left(200));
         ds.FieldByName(QStringLiteral("Proprietario")).SetAsString(prop);
         ds.FieldByName(QStringLiteral("Inquilino")).SetAsString(c("INQUILINO"));
-        ds.FieldByName(QStringLiteral("Vinculo")).SetAsString(prop.isEmpty() ? QStringLiteral("Inquilino") : QStringLiteral("Proprietário"));
+        ds.FieldByName(QStringLiteral("Vinculo"))
+            .SetAsString(prop.isEmpty() ? QStringLiteral("Inquilino") : QStringLiteral("Proprietário"));
         ds.Post();
     }
 }
@@ -112,13 +143,15 @@ std::unique_ptr<kiv::db::TnSQLQuery> TnKivDPResumoFinanceiroImovel::ConsultarDet
     if (visao == vsRecibos) {
         p.emplace_back(QStringLiteral("pTipo"), LinhaProprietario(linha) ? 1 : 2);
         sql = QStringLiteral(
-            "SELECT RE.CODIGOPESSOAFIN, R.CODIGOIMOVEL, R.CODIGORECIBO, R.DTREFERENCIA, R.DTVENCIMENTO, R.VLRMULTA, R.VLRBONIFICADO, R.VLRALUGUEL, "
+            "SELECT RE.CODIGOPESSOAFIN, R.CODIGOIMOVEL, R.CODIGORECIBO, R.DTREFERENCIA, R.DTVENCIMENTO, R.VLRMULTA, R.VLRBONIFICADO, "
+            "R.VLRALUGUEL, "
             "SUM(RE.VLRLANC * COALESCE(RE.OPERACAO, 1)) VLRLANC "
             "FROM RECIBO R JOIN RECIBOEVENTO RE ON RE.CODIGOESCRIT = R.CODIGOESCRIT AND RE.CODIGORECIBO = R.CODIGORECIBO "
             "WHERE R.CODIGOESCRIT = :pEscrit AND R.CODIGOIMOVEL = :pImovel AND RE.CODIGOPESSOAFIN = :pPessoa AND RE.TIPOPESSOA = :pTipo");
         PeriodoEmpresa(QStringLiteral("R.DTVENCIMENTO"), p, sql);
-        sql += QStringLiteral(" GROUP BY RE.CODIGOPESSOAFIN, R.CODIGOIMOVEL, R.CODIGORECIBO, R.DTREFERENCIA, R.DTVENCIMENTO, R.VLRMULTA, "
-                              "R.VLRBONIFICADO, R.VLRALUGUEL ORDER BY RE.CODIGOPESSOAFIN, R.DTVENCIMENTO, R.CODIGORECIBO");
+        sql += QStringLiteral(
+            " GROUP BY RE.CODIGOPESSOAFIN, R.CODIGOIMOVEL, R.CODIGORECIBO, R.DTREFERENCIA, R.DTVENCIMENTO, R.VLRMULTA, "
+            "R.VLRBONIFICADO, R.VLRALUGUEL ORDER BY RE.CODIGOPESSOAFIN, R.DTVENCIMENTO, R.CODIGORECIBO");
         return Nutildb::ExecutarSQL(sql, p);
     }
     const QString titulos = QStringLiteral(
@@ -132,15 +165,17 @@ std::unique_ptr<kiv::db::TnSQLQuery> TnKivDPResumoFinanceiroImovel::ConsultarDet
         "SUM(TB.VLRPAGO) VLRPAGO, SUM(TB.VLRPAGO - TB.VLRNOMINAL) DIFERENCA ");
     if (visao == vsBaixadoProprietario) {
         sql = QStringLiteral("SELECT RT.CODIGOPESSOAFIN, T.DTVENCTO, TB.DTPAGAMENTO, ") + somas + titulos +
-              QStringLiteral("AND T.OPERACAO = -1 AND EXISTS (SELECT 1 FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = R.CODIGOESCRIT "
-                             "AND IP.CODIGOIMOVEL = R.CODIGOIMOVEL AND IP.TIPOVINCULO = 1 AND IP.RESPONSAVEL = '1')");
+              QStringLiteral(
+                  "AND T.OPERACAO = -1 AND EXISTS (SELECT 1 FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = R.CODIGOESCRIT "
+                  "AND IP.CODIGOIMOVEL = R.CODIGOIMOVEL AND IP.TIPOVINCULO = 1 AND IP.RESPONSAVEL = '1')");
         PeriodoEmpresa(QStringLiteral("TB.DTPAGAMENTO"), p, sql);
         sql += QStringLiteral(" GROUP BY RT.CODIGOPESSOAFIN, T.DTVENCTO, TB.DTPAGAMENTO ORDER BY T.DTVENCTO, TB.DTPAGAMENTO");
         return Nutildb::ExecutarSQL(sql, p);
     }
     sql = QStringLiteral("SELECT RT.CODIGOPESSOAFIN, R.DTVENCIMENTO, TB.DTPAGAMENTO, SUM(TB.VLRMULTA) VLRMULTA, ") + somas + titulos +
-          QStringLiteral("AND T.OPERACAO = 1 AND EXISTS (SELECT 1 FROM CONTRATO C WHERE C.CODIGOESCRIT = R.CODIGOESCRIT "
-                         "AND C.CODIGOIMOVEL = R.CODIGOIMOVEL)");
+          QStringLiteral(
+              "AND T.OPERACAO = 1 AND EXISTS (SELECT 1 FROM CONTRATO C WHERE C.CODIGOESCRIT = R.CODIGOESCRIT "
+              "AND C.CODIGOIMOVEL = R.CODIGOIMOVEL)");
     PeriodoEmpresa(QStringLiteral("TB.DTPAGAMENTO"), p, sql);
     sql += QStringLiteral(" GROUP BY RT.CODIGOPESSOAFIN, R.DTVENCIMENTO, TB.DTPAGAMENTO ORDER BY R.DTVENCIMENTO, TB.DTPAGAMENTO");
     return Nutildb::ExecutarSQL(sql, p);

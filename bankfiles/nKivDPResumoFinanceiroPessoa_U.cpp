@@ -6,28 +6,61 @@
 void TnKivDPResumoFinanceiroPessoa::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     const QString caption = QStringLiteral("Resumo Financeiro por Pessoa");
     CriarAcao<TnKivDPResumoFinanceiroPessoa>(lista, exec, host,
-                                             {.categoria = QStringLiteral("03 Consultas"), .caption = caption, .index = 20,
-                                              .modulos = TnConjuntoModulos{52}, .controlaDireito = false});
+                                             {.categoria = QStringLiteral("03 Consultas"),
+                                              .caption = caption,
+                                              .index = 20,
+                                              .modulos = TnConjuntoModulos{52},
+                                              .controlaDireito = false});
     CriarAcao<TnKivDPResumoFinanceiroPessoa>(lista, exec, host,
-                                             {.categoria = QStringLiteral("02 Movimentação\\"), .caption = caption, .index = 100,
-                                              .modulos = TnConjuntoModulos{50, 51}, .controlaDireito = false,
+                                             {.categoria = QStringLiteral("02 Movimentação\\"),
+                                              .caption = caption,
+                                              .index = 100,
+                                              .modulos = TnConjuntoModulos{50, 51},
+                                              .controlaDireito = false,
                                               .nome = QStringLiteral("actTnKivDPResumoFinanceiroPessoaMovimentacao")});
 }
 
 void TnKivDPResumoFinanceiroPessoa::DeclararParametros() {
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"),
-                 .tipo = TnTipoCampo::Inteiro, .visivel = false});
-    p.Adicionar({.alias = QStringLiteral("pDataIni"), .caption = QStringLiteral("Data Inicial"), .posicao = 1, .dicionario = QStringLiteral("DICDATA"),
-                 .tipo = TnTipoCampo::Data, .hint = QStringLiteral("Informe a data inicial para o filtro da pesquisa"), .ctrl = ntcData});
-    p.Adicionar({.alias = QStringLiteral("pDataFim"), .caption = QStringLiteral("Data Final"), .posicao = 2, .dicionario = QStringLiteral("DICDATA"),
-                 .tipo = TnTipoCampo::Data, .hint = QStringLiteral("Informe a data final para o filtro da pesquisa"), .ctrl = ntcData});
-    p.Adicionar({.alias = QStringLiteral("pCodigoPessoaFIN"), .caption = QStringLiteral("Pessoa"), .posicao = 3, .dicionario = QStringLiteral("CODIGOPESSOAFIN"),
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    p.Adicionar({.alias = QStringLiteral("pCodigoImovel"), .caption = QStringLiteral("Imóvel"), .posicao = 4, .dicionario = QStringLiteral("CODIGOIMOVEL"),
-                 .hint = QStringLiteral("Selecione um imovel para a pesquisa"), .ctrl = ntcLink, .multiSelecao = true});
-    p.Adicionar({.alias = QStringLiteral("pBaixados"), .caption = QStringLiteral("Títulos Baixados"), .posicao = 5,
-                 .hint = QStringLiteral("Informe quais titulos deseja que sejam mostrados."), .ctrl = ntcComboBox, .nomesValores = QStringLiteral("Não=0;Sim=1")});
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                 .caption = QStringLiteral("Empresa"),
+                 .posicao = 0,
+                 .dicionario = QStringLiteral("CodigoEscrit"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .visivel = false});
+    p.Adicionar({.alias = QStringLiteral("pDataIni"),
+                 .caption = QStringLiteral("Data Inicial"),
+                 .posicao = 1,
+                 .dicionario = QStringLiteral("DICDATA"),
+                 .tipo = TnTipoCampo::Data,
+                 .hint = QStringLiteral("Informe a data inicial para o filtro da pesquisa"),
+                 .ctrl = ntcData});
+    p.Adicionar({.alias = QStringLiteral("pDataFim"),
+                 .caption = QStringLiteral("Data Final"),
+                 .posicao = 2,
+                 .dicionario = QStringLiteral("DICDATA"),
+                 .tipo = TnTipoCampo::Data,
+                 .hint = QStringLiteral("Informe a data final para o filtro da pesquisa"),
+                 .ctrl = ntcData});
+    p.Adicionar({.alias = QStringLiteral("pCodigoPessoaFIN"),
+                 .caption = QStringLiteral("Pessoa"),
+                 .posicao = 3,
+                 .dicionario = QStringLiteral("CODIGOPESSOAFIN"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true});
+    p.Adicionar({.alias = QStringLiteral("pCodigoImovel"),
+                 .caption = QStringLiteral("Imóvel"),
+                 .posicao = 4,
+                 .dicionario = QStringLiteral("CODIGOIMOVEL"),
+                 .hint = QStringLiteral("Selecione um imovel para a pesquisa"),
+                 .ctrl = ntcLink,
+                 .multiSelecao = true});
+    p.Adicionar({.alias = QStringLiteral("pBaixados"),
+                 .caption = QStringLiteral("Títulos Baixados"),
+                 .posicao = 5,
+                 .hint = QStringLiteral("Informe quais titulos deseja que sejam mostrados."),
+                 .ctrl = ntcComboBox,
+                 .nomesValores = QStringLiteral("Não=0;Sim=1")});
 }
 
 void TnKivDPResumoFinanceiroPessoa::DeclararMestre(TnClientDataSet& ds) {
@@ -52,7 +85,11 @@ std::vector<TnKivDPResumoFinanceiro::TnColunaResumo> TnKivDPResumoFinanceiroPess
         {QStringLiteral("Inquilino"), T::Texto, 200, P, {{}, QStringLiteral("Inquilino")}},
         {QStringLiteral("Proprietario"), T::Texto, 200, I, {{}, {}, QStringLiteral("Proprietário")}},
         {QStringLiteral("PorcTaxaADM"), T::Decimal, 4, P, {{}, QStringLiteral("% Taxa ADM")}, false},
-        {QStringLiteral("VlrAluguel"), T::Decimal, 2, R | P | I, {QStringLiteral("Aluguel"), QStringLiteral("Valor Aluguel"), QStringLiteral("Valor Aluguel")}},
+        {QStringLiteral("VlrAluguel"),
+         T::Decimal,
+         2,
+         R | P | I,
+         {QStringLiteral("Aluguel"), QStringLiteral("Valor Aluguel"), QStringLiteral("Valor Aluguel")}},
         {QStringLiteral("VLRBONIFICADO"), T::Decimal, 2, R, {QStringLiteral("Bonificação")}},
         {QStringLiteral("VlrMulta"), T::Decimal, 2, R | I, {QStringLiteral("Multa"), {}, QStringLiteral("Multa")}},
         {QStringLiteral("VLRLANC"), T::Decimal, 2, R, {QStringLiteral("Valor")}},
@@ -77,24 +114,26 @@ void TnKivDPResumoFinanceiroPessoa::CarregarParametros() {
 
 void TnKivDPResumoFinanceiroPessoa::CarregarMestre() {
     // Owner link and contract of the person, each in the company.
-    const QString sql = QStringLiteral(
-        "SELECT I.CODIGOIMOVEL, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO, B.NOMEBAIRRO, I.NRENDERECO, M.NOMEMUNIC, M.SIGLAESTADO, "
-        "(SELECT FIRST 1 IP.CODIGOIMOVEL FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = I.CODIGOESCRIT AND IP.CODIGOIMOVEL = I.CODIGOIMOVEL "
-        " AND IP.TIPOVINCULO = 1 AND IP.CODIGOPESSOAFIN = :pPessoa) IMOVELPROP, "
-        "(SELECT FIRST 1 C.CODIGOIMOVEL FROM CONTRATO C WHERE C.CODIGOESCRIT = I.CODIGOESCRIT AND C.CODIGOIMOVEL = I.CODIGOIMOVEL "
-        " AND C.CODIGOPESSOAFIN = :pPessoa) IMOVELINQ "
-        "FROM IMOVEL I "
-        "LEFT JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO "
-        "LEFT JOIN TIPOLOGRADORO TL ON TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO "
-        "LEFT JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO "
-        "LEFT JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO "
-        "LEFT JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO "
-        "WHERE I.CODIGOESCRIT = :pEscrit "
-        "AND (EXISTS (SELECT 1 FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = I.CODIGOESCRIT AND IP.CODIGOIMOVEL = I.CODIGOIMOVEL "
-        "  AND IP.TIPOVINCULO = 1 AND IP.CODIGOPESSOAFIN = :pPessoa) "
-        " OR EXISTS (SELECT 1 FROM CONTRATO C WHERE C.CODIGOESCRIT = I.CODIGOESCRIT AND C.CODIGOIMOVEL = I.CODIGOIMOVEL "
-        "  AND C.CODIGOPESSOAFIN = :pPessoa))") +
-                        FFiltro + QStringLiteral(" ORDER BY I.CODIGOIMOVEL");
+    const QString sql =
+        QStringLiteral(
+            "SELECT I.CODIGOIMOVEL, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO, B.NOMEBAIRRO, I.NRENDERECO, M.NOMEMUNIC, M.SIGLAESTADO, "
+            "(SELECT FIRST 1 IP.CODIGOIMOVEL FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = I.CODIGOESCRIT AND IP.CODIGOIMOVEL = "
+            "I.CODIGOIMOVEL "
+            " AND IP.TIPOVINCULO = 1 AND IP.CODIGOPESSOAFIN = :pPessoa) IMOVELPROP, "
+            "(SELECT FIRST 1 C.CODIGOIMOVEL FROM CONTRATO C WHERE C.CODIGOESCRIT = I.CODIGOESCRIT AND C.CODIGOIMOVEL = I.CODIGOIMOVEL "
+            " AND C.CODIGOPESSOAFIN = :pPessoa) IMOVELINQ "
+            "FROM IMOVEL I "
+            "LEFT JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO "
+            "LEFT JOIN TIPOLOGRADORO TL ON TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO "
+            "LEFT JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO "
+            "LEFT JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO "
+            "LEFT JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO "
+            "WHERE I.CODIGOESCRIT = :pEscrit "
+            "AND (EXISTS (SELECT 1 FROM IMOVELPESSOA IP WHERE IP.CODIGOESCRIT = I.CODIGOESCRIT AND IP.CODIGOIMOVEL = I.CODIGOIMOVEL "
+            "  AND IP.TIPOVINCULO = 1 AND IP.CODIGOPESSOAFIN = :pPessoa) "
+            " OR EXISTS (SELECT 1 FROM CONTRATO C WHERE C.CODIGOESCRIT = I.CODIGOESCRIT AND C.CODIGOIMOVEL = I.CODIGOIMOVEL "
+            "  AND C.CODIGOPESSOAFIN = :pPessoa))") +
+        FFiltro + QStringLiteral(" ORDER BY I.CODIGOIMOVEL");
     auto q = Nutildb::ExecutarSQL(sql, {{QStringLiteral("pEscrit"), FCodigoEscrit}, {QStringLiteral("pPessoa"), FCodigoPessoa}});
     TnClientDataSet& ds = nClientDataSet;
     for (; !q->Eof(); q->Next()) {
@@ -128,8 +167,9 @@ std::unique_ptr<kiv::db::TnSQLQuery> TnKivDPResumoFinanceiroPessoa::ConsultarDet
             "FROM RECIBO R JOIN RECIBOEVENTO RE ON RE.CODIGOESCRIT = R.CODIGOESCRIT AND RE.CODIGORECIBO = R.CODIGORECIBO "
             "WHERE R.CODIGOESCRIT = :pEscrit AND R.CODIGOIMOVEL = :pImovel AND RE.CODIGOPESSOAFIN = :pPessoa AND RE.TIPOPESSOA = :pTipo");
         PeriodoEmpresa(QStringLiteral("R.DTVENCIMENTO"), p, sql);
-        sql += QStringLiteral(" GROUP BY R.CODIGOIMOVEL, R.CODIGORECIBO, R.DTREFERENCIA, R.DTVENCIMENTO, R.VLRMULTA, R.VLRBONIFICADO, R.VLRALUGUEL "
-                              "ORDER BY R.DTVENCIMENTO, R.CODIGORECIBO");
+        sql += QStringLiteral(
+            " GROUP BY R.CODIGOIMOVEL, R.CODIGORECIBO, R.DTREFERENCIA, R.DTVENCIMENTO, R.VLRMULTA, R.VLRBONIFICADO, R.VLRALUGUEL "
+            "ORDER BY R.DTVENCIMENTO, R.CODIGORECIBO");
         return Nutildb::ExecutarSQL(sql, p);
     }
     const QString titulos = QStringLiteral(
@@ -157,8 +197,9 @@ std::unique_ptr<kiv::db::TnSQLQuery> TnKivDPResumoFinanceiroPessoa::ConsultarDet
                   " AND CL.CODIGOCONTRATOLOCACAO = R.CODIGOCONTRATOLOCACAO "
                   "WHERE T.CODIGOESCRIT = :pEscrit AND R.CODIGOIMOVEL = :pImovel AND RT.CODIGOPESSOAFIN = :pPessoa AND RT.TIPOPESSOA = 1");
         PeriodoEmpresa(QStringLiteral("TB.DTPAGAMENTO"), p, sql);
-        sql += QStringLiteral(" GROUP BY R.CODIGOIMOVEL, C.CODIGOPESSOAFIN, PI.NOME, CL.PERTAXADMIN, R.DTREFERENCIA, TB.DTPAGAMENTO "
-                              "ORDER BY R.DTREFERENCIA, TB.DTPAGAMENTO");
+        sql += QStringLiteral(
+            " GROUP BY R.CODIGOIMOVEL, C.CODIGOPESSOAFIN, PI.NOME, CL.PERTAXADMIN, R.DTREFERENCIA, TB.DTPAGAMENTO "
+            "ORDER BY R.DTREFERENCIA, TB.DTPAGAMENTO");
         return Nutildb::ExecutarSQL(sql, p);
     }
     // Tenant view: the property's responsible owner names the row.
@@ -173,22 +214,23 @@ std::unique_ptr<kiv::db::TnSQLQuery> TnKivDPResumoFinanceiroPessoa::ConsultarDet
               "LEFT JOIN PESSOAFINANCEIRO PP ON PP.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN "
               "WHERE T.CODIGOESCRIT = :pEscrit AND R.CODIGOIMOVEL = :pImovel AND RT.CODIGOPESSOAFIN = :pPessoa AND RT.TIPOPESSOA = 2");
     PeriodoEmpresa(QStringLiteral("TB.DTPAGAMENTO"), p, sql);
-    sql += QStringLiteral(" GROUP BY R.CODIGOIMOVEL, IP.CODIGOPESSOAFIN, PP.NOME, R.DTREFERENCIA, TB.DTPAGAMENTO ORDER BY R.DTREFERENCIA, TB.DTPAGAMENTO");
+    sql += QStringLiteral(
+        " GROUP BY R.CODIGOIMOVEL, IP.CODIGOPESSOAFIN, PP.NOME, R.DTREFERENCIA, TB.DTPAGAMENTO ORDER BY R.DTREFERENCIA, TB.DTPAGAMENTO");
     return Nutildb::ExecutarSQL(sql, p);
 }
 
 QString TnKivDPResumoFinanceiroPessoa::FiltroImoveis(int codigoPessoa) const {
-    auto q = Nutildb::ExecutarSQL(
-        QStringLiteral("SELECT DISTINCT IP.CODIGOIMOVEL FROM IMOVELPESSOA IP "
-                       "JOIN CONTRATO C ON C.CODIGOESCRIT = IP.CODIGOESCRIT AND C.CODIGOIMOVEL = IP.CODIGOIMOVEL "
-                       "WHERE IP.CODIGOESCRIT = :pEscrit AND IP.TIPOVINCULO = 1 "
-                       "AND (IP.CODIGOPESSOAFIN = :pPessoa OR C.CODIGOPESSOAFIN = :pPessoa) ORDER BY IP.CODIGOIMOVEL"),
-        {{QStringLiteral("pEscrit"), LerEmpresa()}, {QStringLiteral("pPessoa"), codigoPessoa}});
+    auto q =
+        Nutildb::ExecutarSQL(QStringLiteral("SELECT DISTINCT IP.CODIGOIMOVEL FROM IMOVELPESSOA IP "
+                                            "JOIN CONTRATO C ON C.CODIGOESCRIT = IP.CODIGOESCRIT AND C.CODIGOIMOVEL = IP.CODIGOIMOVEL "
+                                            "WHERE IP.CODIGOESCRIT = :pEscrit AND IP.TIPOVINCULO = 1 "
+                                            "AND (IP.CODIGOPESSOAFIN = :pPessoa OR C.CODIGOPESSOAFIN = :pPessoa) ORDER BY IP.CODIGOIMOVEL"),
+                             {{QStringLiteral("pEscrit"), LerEmpresa()}, {QStringLiteral("pPessoa"), codigoPessoa}});
     if (q->IsEmpty()) return QStringLiteral(" (CODIGOIMOVEL = '-1')");
     QString f;
     for (; !q->Eof(); q->Next())
-        f += (f.isEmpty() ? QStringLiteral(" (CODIGOIMOVEL = ") : QStringLiteral(" or (CODIGOIMOVEL = ")) + QString::number(q->Fields(0).AsInteger()) +
-             QStringLiteral(" ) ");
+        f += (f.isEmpty() ? QStringLiteral(" (CODIGOIMOVEL = ") : QStringLiteral(" or (CODIGOIMOVEL = ")) +
+             QString::number(q->Fields(0).AsInteger()) + QStringLiteral(" ) ");
     return f;
 }
 

@@ -21,7 +21,9 @@ protected:
     std::vector<TnColunaResumo> ColunasResumo() const override;
     QString CampoMestre() const override { return QStringLiteral("CodigoImovel"); }
     QString CampoDetalhe() const override { return QStringLiteral("CODIGOIMOVEL"); }
-    QStringList ColunasEmVermelho() const override { return {QStringLiteral("VLRDESC"), QStringLiteral("VLRTAXAADM"), QStringLiteral("VLRMULTA")}; }
+    QStringList ColunasEmVermelho() const override {
+        return {QStringLiteral("VLRDESC"), QStringLiteral("VLRTAXAADM"), QStringLiteral("VLRMULTA")};
+    }
     void CarregarParametros() override;
     void CarregarMestre() override;
     bool LinhaProprietario(int linha) const override;

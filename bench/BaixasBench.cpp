@@ -85,9 +85,10 @@ void BM_BaixasInsercoesDiretas(benchmark::State& st) {
     };
     std::vector<Titulo> titulos;
     {
-        auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT T.CODIGOTITULO, T.DTVENCTO, T.VLR FROM TITULOS T JOIN RECIBOTITULOS RT ON "
-                                                          "RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = T.CODIGOTITULO WHERE "
-                                                          "T.CODIGOESCRIT = 1 AND RT.TIPOPESSOA = 2 ORDER BY T.DTVENCTO, T.CODIGOTITULO"));
+        auto q =
+            Nutildb::ExecutarSQL(con, QStringLiteral("SELECT T.CODIGOTITULO, T.DTVENCTO, T.VLR FROM TITULOS T JOIN RECIBOTITULOS RT ON "
+                                                     "RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = T.CODIGOTITULO WHERE "
+                                                     "T.CODIGOESCRIT = 1 AND RT.TIPOPESSOA = 2 ORDER BY T.DTVENCTO, T.CODIGOTITULO"));
         for (; !q->Eof(); q->Next()) titulos.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsDate(), q->Fields(2).AsMoney()});
     }
     for (auto _ : st) {
@@ -99,27 +100,30 @@ void BM_BaixasInsercoesDiretas(benchmark::State& st) {
             if (x.venc != data) {
                 data = x.venc;
                 ++acerto;
-                Nutildb::ExecuteCommand(con, "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO) VALUES (1, :a, :d, 0)",
+                Nutildb::ExecuteCommand(con,
+                                        "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO) VALUES (1, :a, :d, 0)",
                                         {{"a", acerto}, {"d", data}});
             }
-            Nutildb::ExecuteCommand(con,
-                                    "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRBONIFICADO, "
-                                    "VLRDESCONTO, VLRJUROS, VLRTARIFAS, VLRMULTA, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, :t, 1, "
-                                    ":v, 0, 0, 0, 0, 0, :v2, :d, CURRENT_DATE, :u)",
-                                    {{"t", x.codigo}, {"v", x.vlr}, {"v2", x.vlr}, {"d", x.venc}, {"u", con.CodigoUsuario()}});
-            Nutildb::ExecuteCommand(con,
-                                    "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
-                                    "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, 1, 2, :v, 1)",
-                                    {{"t", x.codigo}, {"v", x.vlr}});
+            Nutildb::ExecuteCommand(
+                con,
+                "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRBONIFICADO, "
+                "VLRDESCONTO, VLRJUROS, VLRTARIFAS, VLRMULTA, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, :t, 1, "
+                ":v, 0, 0, 0, 0, 0, :v2, :d, CURRENT_DATE, :u)",
+                {{"t", x.codigo}, {"v", x.vlr}, {"v2", x.vlr}, {"d", x.venc}, {"u", con.CodigoUsuario()}});
+            Nutildb::ExecuteCommand(
+                con,
+                "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
+                "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, 1, 2, :v, 1)",
+                {{"t", x.codigo}, {"v", x.vlr}});
             Nutildb::ExecuteCommand(con, "UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = :t", {{"t", x.codigo}});
             for (const char* nat : {"D", "C"})
                 Nutildb::ExecuteCommand(con,
                                         "INSERT INTO YSTACERTOLANC (CODIGOESCRIT, CODIGOACERTO, SEQ, CODIGOCONTA, NATUREZA, VALOR) VALUES "
                                         "(1, :a, :s, 1101, :n, :v)",
                                         {{"a", acerto}, {"s", ++seq}, {"n", QString::fromLatin1(nat)}, {"v", x.vlr}});
-            Nutildb::ExecuteCommand(con,
-                                    "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, :a, :t, 1)",
-                                    {{"a", acerto}, {"t", x.codigo}});
+            Nutildb::ExecuteCommand(
+                con, "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, :a, :t, 1)",
+                {{"a", acerto}, {"t", x.codigo}});
         }
         tr.Confirmar();
         st.counters["gravar_s"] = Segundos(t);

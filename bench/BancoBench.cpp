@@ -29,10 +29,11 @@ BENCHMARK(BM_FilterInterval)->Arg(10)->Arg(1000);
 void BM_ExecutarSQLLinhas(benchmark::State& st) {
     kiv::teste::BancoTeste banco;
     Nutildb::ExecutarSQLDireto("CREATE TABLE B_LINHAS (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(18,2), DIA DATE, NOME VARCHAR(60))");
-    Nutildb::ExecutarSQLDireto(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-        "INSERT INTO B_LINHAS VALUES (:I, :I * 1.25, DATEADD(:I DAY TO DATE '2025-01-01'), 'Nome ' || :I); I = I + 1; END END")
-                                   .arg(st.range(0)));
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+            "INSERT INTO B_LINHAS VALUES (:I, :I * 1.25, DATEADD(:I DAY TO DATE '2025-01-01'), 'Nome ' || :I); I = I + 1; END END")
+            .arg(st.range(0)));
     for (auto _ : st) {
         auto q = Nutildb::ExecutarSQL("SELECT ID, VALOR, DIA, NOME FROM B_LINHAS");
         kiv::Money soma;
@@ -48,8 +49,7 @@ void BM_ExecuteCommandInsert(benchmark::State& st) {
     kiv::teste::BancoTeste banco;
     Nutildb::ExecutarSQLDireto("CREATE TABLE B_INS (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(18,2))");
     int id = 0;
-    for (auto _ : st)
-        Nutildb::ExecuteCommand("INSERT INTO B_INS VALUES (:id, :v)", {{"id", ++id}, {"v", *kiv::Money::parse(u"10.50")}});
+    for (auto _ : st) Nutildb::ExecuteCommand("INSERT INTO B_INS VALUES (:id, :v)", {{"id", ++id}, {"v", *kiv::Money::parse(u"10.50")}});
 }
 BENCHMARK(BM_ExecuteCommandInsert)->Unit(benchmark::kMicrosecond);
 
@@ -73,7 +73,8 @@ void BM_ProximoCodigo(benchmark::State& st, bool comGerador) {
     con->StartTransaction();
     for (auto _ : st) {
         if (comGerador)
-            benchmark::DoNotOptimize(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 1")));
+            benchmark::DoNotOptimize(
+                ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 1")));
         else
             benchmark::DoNotOptimize(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATOLOCACAO"), QStringLiteral("CODIGOCONTRATOLOCACAO"),
                                                               QStringLiteral("CODIGOESCRIT = 1 AND CODIGOCONTRATO = 1")));

@@ -14,13 +14,18 @@ void BM_GravarBoletos(benchmark::State& st) {
     const int n = int(st.range(0));
     kiv::teste::AmbienteFramework ambiente;
     kiv::teste::BancoTeste banco(true);
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, DTLANCAMENTO, "
-        "DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, VLRALUGUEL, VLREPASSE) VALUES (1, :I, 2, 2, 1, DATE '2025-12-01', DATE '2025-12-01', "
-        "DATE '2025-12-10', DATE '2025-12-10', DATE '2025-12-10', 1000 + :I, 900); "
-        "INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, VLRLANC, TIPOPESSOA, DATAHORAALTER) "
-        "VALUES (1, :I, 121, 1, 101, 1, 1000 + :I, 2, CURRENT_TIMESTAMP); I = I + 1; END END").arg(n));
+    Nutildb::ExecutarSQLDireto(
+        banco.con(),
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, "
+            "DTLANCAMENTO, "
+            "DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, VLRALUGUEL, VLREPASSE) VALUES (1, :I, 2, 2, 1, DATE '2025-12-01', DATE '2025-12-01', "
+            "DATE '2025-12-10', DATE '2025-12-10', DATE '2025-12-10', 1000 + :I, 900); "
+            "INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, VLRLANC, TIPOPESSOA, "
+            "DATAHORAALTER) "
+            "VALUES (1, :I, 121, 1, 101, 1, 1000 + :I, 2, CURRENT_TIMESTAMP); I = I + 1; END END")
+            .arg(n));
     auto* dp = Nutilform::CriarDM<TnKivDPEmissaoBoleto>(QStringLiteral("TnKivDPEmissaoBoleto"));
     dp->FCodigoEscrit = 1;
     dp->FCompetInicial = QDateTime(QDate(2025, 12, 1), QTime(0, 0));

@@ -29,21 +29,27 @@ struct Escritorio {
         g.GerarRecibo();
         g.GravarRecibo({g.Recibos()[0].get()});
         const int recibo = g.Recibos()[0]->codigoRecibo;
-        Nutildb::ExecutarSQLDireto(con, QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE D INTEGER = 0; DECLARE T INTEGER; DECLARE N INTEGER; BEGIN "
-            "WHILE (D < 100) DO BEGIN "
-            "INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) VALUES (1000 + :D, 'Proprietario ' || (1000 + :D), 1); "
-            "INSERT INTO IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, NEGOCIACAO, REF) VALUES (1, 1000 + :D, 1, 'Imovel ' || :D); "
-            "INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, PORCENTAGEM, TIPOREPASSE) "
-            "VALUES (1, 1000 + :D, 1000 + :D, 1, '1', '0', 100, 1); "
-            "N = 0; WHILE (N < 50) DO BEGIN T = 10000 + :D * 100 + :N; "
-            "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO, DTVENCTO) VALUES (1, :T, 1000 + :D, "
-            "100 + :N, -1, 1, '2026-04-15'); "
-            "INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) VALUES "
-            "(1, %1, :T, 1000 + :D, 1000 + :D, 1); "
-            "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, "
-            "CODIGOUSUARIO) VALUES (1, :T, 1, 100 + :N, 100 + :N, '2026-04-15', '2026-04-15', 0); "
-            "N = N + 1; END D = D + 1; END END").arg(recibo));
+        Nutildb::ExecutarSQLDireto(
+            con,
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE D INTEGER = 0; DECLARE T INTEGER; DECLARE N INTEGER; BEGIN "
+                "WHILE (D < 100) DO BEGIN "
+                "INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL) VALUES (1000 + :D, 'Proprietario ' || (1000 + :D), "
+                "1); "
+                "INSERT INTO IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, NEGOCIACAO, REF) VALUES (1, 1000 + :D, 1, 'Imovel ' || :D); "
+                "INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, PORCENTAGEM, "
+                "TIPOREPASSE) "
+                "VALUES (1, 1000 + :D, 1000 + :D, 1, '1', '0', 100, 1); "
+                "N = 0; WHILE (N < 50) DO BEGIN T = 10000 + :D * 100 + :N; "
+                "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO, DTVENCTO) VALUES (1, :T, 1000 "
+                "+ :D, "
+                "100 + :N, -1, 1, '2026-04-15'); "
+                "INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) VALUES "
+                "(1, %1, :T, 1000 + :D, 1000 + :D, 1); "
+                "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, "
+                "CODIGOUSUARIO) VALUES (1, :T, 1, 100 + :N, 100 + :N, '2026-04-15', '2026-04-15', 0); "
+                "N = N + 1; END D = D + 1; END END")
+                .arg(recibo));
     }
     ~Escritorio() {
         TnRegistro::Atual().FecharTodos();

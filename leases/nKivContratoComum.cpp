@@ -4,7 +4,6 @@
 #include "Nutildb.h"
 #include "Relatorios.h"
 
-
 namespace nKivContrato {
 
 int ContarRecibos(int codigoEscrit, int codigoImovel, int codigoContrato, int aditivo) {

@@ -3,8 +3,12 @@
 void TnKivDCCFGEMPRESAREM::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTABANC,CODIGOCFGEMPRESAREM");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Remessa Bancária de Pagamento"), .Category = QStringLiteral("0"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Remessa Bancária de Pagamento"),
+                        .Category = QStringLiteral("0"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTABANC, t_t.CODIGOCFGEMPRESAREM, t_t.CODIGOLEIAUTE, t_t.CONVENIOBANCO, t_t.PARAMETROTRANS, "
         "t_t.CODIGOCOMPROMISSO, t_t.AMBIENTE, t_t.MSGPADRAO, t_t.TIPOTRANSFERENCIA, t_t.LIMITEDOC FROM CFGEMPRESAREM t_t "

@@ -2,8 +2,12 @@
 
 void TnKivDCCONTRATOEVENTOCALC::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO,CODIGOEVENTOCALC");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Eventos Calculados"), .Category = QStringLiteral("01 Cadastros\\040 Sindicatos"), .Index = 10,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Eventos Calculados"),
+                        .Category = QStringLiteral("01 Cadastros\\040 Sindicatos"),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOEVENTOCALC, t_t.CODIGOEVENTO, t_t.REGRACALCULO, t_t.DSEVENTOCALC "
         "FROM CONTRATOEVENTOCALC t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOEVENTOCALC");

@@ -3,8 +3,13 @@
 void TnKivDCCONTRATOFIADOR::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO,CODIGOPESSOAFIN");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Fiador"), .Category = QStringLiteral("02 Movimentacão\\01 Consulta"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Fiador"),
+                        .Category = QStringLiteral("02 Movimentacão\\01 Consulta"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOPESSOAFIN, t_t.DSGARANTIA, t_t.ATIVO, t_t.DTBAIXA, t_t.DTLANCAMENTO "
         "FROM CONTRATOFIADOR t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOPESSOAFIN");

@@ -3,8 +3,13 @@
 void TnKivDCCONTRATOGARANTIA::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Garantia"), .Category = QStringLiteral("02 Movimentacao"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Garantia"),
+                        .Category = QStringLiteral("02 Movimentacao"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.SEGURADORA, t_t.NRAPOLICE, t_t.VRLCAPITAL, t_t.MESES, t_t.PRAZO, t_t.VLRPREMIO "
         "FROM CONTRATOGARANTIA t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO");

@@ -2,8 +2,11 @@
 
 void TnKivDCCONTRATOLOCACAO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO;CODIGOCONTRATOLOCACAO");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Contrato Locação"), .Category = QStringLiteral("02 Movimentacão\\01 Consulta"),
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Contrato Locação"),
+                        .Category = QStringLiteral("02 Movimentacão\\01 Consulta"),
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOCONTRATOLOCACAO, t_t.DTASSINATURA, t_t.DTVIGINI, t_t.DTVIGFIM, "
         "t_t.CODIGOINDICEREAJUST, t_t.PERIODOREAJUST, t_t.DTPROXREAJUST, t_t.DTREAJUST, t_t.REAJUST, t_t.VALORREAJUST, t_t.VLRALUGUEL, "

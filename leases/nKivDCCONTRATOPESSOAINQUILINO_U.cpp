@@ -3,8 +3,13 @@
 void TnKivDCCONTRATOPESSOAINQUILINO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO;CODIGOPESSOAFIN");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Inquilinos"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 280,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Inquilinos"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 280,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOPESSOAFIN FROM CONTRATOPESSOAINQUILINO t_t "
         "ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOPESSOAFIN");

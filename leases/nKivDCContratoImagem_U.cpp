@@ -4,8 +4,13 @@
 void TnKivDCContratoImagem::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO;SEQ");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Locação"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 280,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Locação"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 280,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.SEQ, t_t.NOMEARQUIVOBLOB, t_t.COMENTARIO FROM CONTRATOIMAGEM t_t "
         "ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.SEQ");

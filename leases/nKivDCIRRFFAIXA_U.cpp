@@ -2,8 +2,12 @@
 
 void TnKivDCIRRFFAIXA::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOIRRF,CODIGOIRRFFAIXA");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("IRRF Faixa"), .Category = QString(), .Index = 0, .Modulo = QStringLiteral("nKiv"),
-                        .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("IRRF Faixa"),
+                        .Category = QString(),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "Select t_t.CODIGOIRRF,t_t.CODIGOIRRFFAIXA,t_t.VALORINICIAL,t_t.VALORFINAL,t_t.ALIQUOTA,t_t.DESCONTO from IRRFFAIXA t_t "
         "ORDER BY t_t.CODIGOIRRF,t_t.CODIGOIRRFFAIXA");

@@ -2,8 +2,12 @@
 
 void TnKivDCIRRF::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOIRRF");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("IRRF"), .Category = QString(), .Index = 0, .Modulo = QStringLiteral("nKiv"),
-                        .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("IRRF"),
+                        .Category = QString(),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral("Select t_t.CODIGOIRRF,t_t.MESANO,t_t.VALORIGNORADO from IRRF t_t ORDER BY t_t.CODIGOIRRF");
     d.Caption = QStringLiteral("IRRF");
     d.TipoForm = ntfConGrid;

@@ -19,7 +19,9 @@ QList<kiv::banco::TOpcao> leiautes(const QString& banco) {
 void TnKivDMCFGEMPRESAREM::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTABANC,CODIGOCFGEMPRESAREM");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Remessa Bancária de Pagamento"), .Category = QStringLiteral("10 Configurações"), .Index = 4,
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Remessa Bancária de Pagamento"),
+                        .Category = QStringLiteral("10 Configurações"),
+                        .Index = 4,
                         .Modulo = QStringLiteral("nKiv")}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTABANC, t_t.CODIGOCFGEMPRESAREM, t_t.CODIGOLEIAUTE, t_t.CONVENIOBANCO, t_t.PARAMETROTRANS, "
@@ -65,9 +67,10 @@ void TnKivDMCFGEMPRESAREM::nClientDataSetNewRecord(TnClientDataSet& ds) {
 QString TnKivDMCFGEMPRESAREM::BancoDaConta() const {
     const TnField& conta = Campo(QStringLiteral("CODIGOCONTABANC"));
     if (conta.IsNull() || Campo(QStringLiteral("CODIGOESCRIT")).IsNull()) return {};
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT A.CODIGOBANCO FROM PESSOACONTABANC C JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = C.CODIGOAGENCIABANC "
-                                                 "WHERE C.CODIGOPESSOAFIN = :e AND C.CODIGOCONTABANC = :c"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("c"), conta.AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT A.CODIGOBANCO FROM PESSOACONTABANC C JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = C.CODIGOAGENCIABANC "
+                       "WHERE C.CODIGOPESSOAFIN = :e AND C.CODIGOCONTABANC = :c"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("c"), conta.AsInteger()}});
     if (q->IsEmpty() || q->Fields(0).IsNull()) return {};
     return QStringLiteral("%1").arg(q->Fields(0).AsInteger(), 3, 10, QLatin1Char('0')).left(3);
 }
@@ -88,9 +91,11 @@ QStringList TnKivDMCFGEMPRESAREM::ConfigurarLeiauteNomesValores() {
 void TnKivDMCFGEMPRESAREM::ValidarDado() {
     TnDMClientDataSet::ValidarDado();
     const TnField& conta = Campo(QStringLiteral("CODIGOCONTABANC"));
-    auto existe = Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM PESSOACONTABANC WHERE CODIGOPESSOAFIN = :e AND CODIGOCONTABANC = :c"),
-                                       {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("c"), conta.AsInteger()}});
-    if (existe->Fields(0).AsInteger() == 0) EnField(conta, QStringLiteral("A conta bancária %1 não é uma conta da empresa.").arg(conta.AsInteger()));
+    auto existe = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT COUNT(*) FROM PESSOACONTABANC WHERE CODIGOPESSOAFIN = :e AND CODIGOCONTABANC = :c"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("c"), conta.AsInteger()}});
+    if (existe->Fields(0).AsInteger() == 0)
+        EnField(conta, QStringLiteral("A conta bancária %1 não é uma conta da empresa.").arg(conta.AsInteger()));
     const QString banco = BancoDaConta();
     if (banco.isEmpty()) EnField(conta, QStringLiteral("A conta bancária %1 não possui banco informado.").arg(conta.AsInteger()));
     const auto oferta = leiautes(banco);

@@ -24,8 +24,13 @@ const int kBoleto = ArmazenadoTipoCobranca(TTipoCobranca::BoletoBancario);
 void TnKivDMCONTRATOCONFIGURACAO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Configurações"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 4,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Configurações"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 4,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.ENVIACORRESPINQUILINO, t_t.CORRESPINQUILINO, t_t.LOTERICA, t_t.ENDERECO, "
         "t_t.TIPOCOBRANCA, t_t.CODIGOEMPRESACFGBOLETO, t_t.IRRF, t_t.REPASSE, t_t.DTREPASSE, t_t.VENCIMENTO, t_t.CONSIDERA, "
@@ -38,8 +43,15 @@ void TnKivDMCONTRATOCONFIGURACAO::Declarar(TnDeclaracaoTabela& d) {
     d.Campo("CORRESPINQUILINO").Dicionario("DICSMALLINT").Rotulo("Retirar").NomesValores("1=Imobiliária;2=Correios;3=E-Doc;4=Lotérica");
     d.Campo("LOTERICA").Dicionario("CODIGOPESSOAFIN").LinkKeyFields("LOTERICA").Rotulo("Lotérica");
     d.Campo("ENDERECO").Rotulo("Endereço").NomesValores("1=Imóvel;2=Inquilino").Obrigatorio();
-    d.Campo("TIPOCOBRANCA").Dicionario("TIPOCOBRANCA").Rotulo("Tipo").Grupo("Cobrança").Obrigatorio()
-        .NomesValores(QStringLiteral("%1=%2;%3=%4").arg(kCarteira).arg(TextoTipoCobranca(TTipoCobranca::Carteira)).arg(kBoleto)
+    d.Campo("TIPOCOBRANCA")
+        .Dicionario("TIPOCOBRANCA")
+        .Rotulo("Tipo")
+        .Grupo("Cobrança")
+        .Obrigatorio()
+        .NomesValores(QStringLiteral("%1=%2;%3=%4")
+                          .arg(kCarteira)
+                          .arg(TextoTipoCobranca(TTipoCobranca::Carteira))
+                          .arg(kBoleto)
                           .arg(TextoTipoCobranca(TTipoCobranca::BoletoBancario)));
     d.Campo("CODIGOEMPRESACFGBOLETO").Dicionario("CODIGOEMPRESACFGBOLETO").LinkKeyFields("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO");
     d.Campo("IRRF").Dicionario("DICSIMNAO").Grupo("Proprietário").Obrigatorio();
@@ -65,7 +77,8 @@ void TnKivDMCONTRATOCONFIGURACAO::DataModuleCreate() {
         nullptr);
     if (TnField* f = ds.FindField(QStringLiteral("TIPOCOBRANCA"))) f->OnChange.Ligar([this](TnField&) { VerificaTipoCobranca(); });
     if (TnField* f = ds.FindField(QStringLiteral("ENVIACORRESPINQUILINO")))
-        f->Definicao.OnChange.Ligar([this](TnField& e) { AlterarCorrespondencias(QStringLiteral("CORRESPINQUILINO"), e.AsString() == u"1"); });
+        f->Definicao.OnChange.Ligar(
+            [this](TnField& e) { AlterarCorrespondencias(QStringLiteral("CORRESPINQUILINO"), e.AsString() == u"1"); });
     if (TnField* f = ds.FindField(QStringLiteral("CORRESPINQUILINO")))
         f->Definicao.OnChange.Ligar([this](TnField& c) {
             if (c.DisplayText() == u"E-Doc") {
@@ -125,8 +138,10 @@ bool TnKivDMCONTRATOCONFIGURACAO::loterica() const {
 void TnKivDMCONTRATOCONFIGURACAO::ValidaCorrespondencia() {
     AlterarCorrespondencias(QStringLiteral("CORRESPINQUILINO"), Campo(QStringLiteral("ENVIACORRESPINQUILINO")).AsString() == u"1");
     if (nClientDataSet.State() == dsEdit) {
-        const int escrit = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), contrato = Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger();
-        if (RetornaTipoProprietario(escrit, contrato) == 1 && RetornaTipoInquilino(escrit, contrato) == 2 && Campo(QStringLiteral("IRRF")).AsString() == u"0")
+        const int escrit = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(),
+                  contrato = Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger();
+        if (RetornaTipoProprietario(escrit, contrato) == 1 && RetornaTipoInquilino(escrit, contrato) == 2 &&
+            Campo(QStringLiteral("IRRF")).AsString() == u"0")
             Ndialogs::nInformacao(kVerifiqueIrrf);
     }
     EdRequiredField(QStringLiteral("LOTERICA"), loterica());
@@ -145,7 +160,8 @@ void TnKivDMCONTRATOCONFIGURACAO::ValidarDado() {
     ValidaCorrespondencia();
     if (Campo(QStringLiteral("TIPOCOBRANCA")).AsInteger() == kBoleto && Campo(QStringLiteral("CODIGOEMPRESACFGBOLETO")).AsInteger() == 0)
         EnField(Campo(QStringLiteral("CODIGOEMPRESACFGBOLETO")), kBoletoEmBranco);
-    if (Campo(QStringLiteral("ENVIACORRESPINQUILINO")).AsString() == u"1" && Campo(QStringLiteral("CORRESPINQUILINO")).DisplayText() == u"E-Doc")
+    if (Campo(QStringLiteral("ENVIACORRESPINQUILINO")).AsString() == u"1" &&
+        Campo(QStringLiteral("CORRESPINQUILINO")).DisplayText() == u"E-Doc")
         VerificaEmailCadastrado(QStringLiteral("Inquilino"));
     const int escrit = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), contrato = Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger();
     if (nClientDataSet.State() == dsInsert && RetornaTipoProprietario(escrit, contrato) == 1 && RetornaTipoInquilino(escrit, contrato) == 2)
@@ -169,16 +185,18 @@ void TnKivDMCONTRATOCONFIGURACAO::VerificarEmailEDoc(int codigoEscrit, int codig
                               .arg(ArmazenadoTipoContato(TTipoContato::Email))
                               .arg(ArmazenadoTipoContato(TTipoContato::EmailComercial))
                               .arg(ArmazenadoTipoContato(TTipoContato::EmailCobranca));
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT P.NOME, P.CODIGOPESSOAFIN, PC.VALOR FROM CONTRATO C "
-                                                 "JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
-                                                 "LEFT JOIN PESSOACONTATO PC ON PC.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN AND %1 AND PC.EDOC = '1' "
-                                                 "WHERE C.CODIGOESCRIT = :pCodigoEscrit AND C.CODIGOCONTRATO = :pCodigoContrato")
-                                      .arg(tipos),
-                                  {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
+    auto q =
+        Nutildb::ExecutarSQL(QStringLiteral("SELECT P.NOME, P.CODIGOPESSOAFIN, PC.VALOR FROM CONTRATO C "
+                                            "JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
+                                            "LEFT JOIN PESSOACONTATO PC ON PC.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN AND %1 AND PC.EDOC = '1' "
+                                            "WHERE C.CODIGOESCRIT = :pCodigoEscrit AND C.CODIGOCONTRATO = :pCodigoContrato")
+                                 .arg(tipos),
+                             {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
     QString faltam;
     for (q->First(); !q->Eof(); q->Next()) {
         if (!q->FieldByName(QStringLiteral("VALOR")).AsString().trimmed().isEmpty()) continue;
-        faltam += QStringLiteral("\n%1 - %2").arg(q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsString(), q->FieldByName(QStringLiteral("NOME")).AsString());
+        faltam += QStringLiteral("\n%1 - %2")
+                      .arg(q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsString(), q->FieldByName(QStringLiteral("NOME")).AsString());
     }
     if (!faltam.isEmpty()) throw kiv::Erro(kSemEmail + faltam);
 }
@@ -190,18 +208,20 @@ void TnKivDMCONTRATOCONFIGURACAO::AtualizaLoterica() {
 
 // The owner is the property's responsible owner link (the company is part of the contract's key).
 int TnKivDMCONTRATOCONFIGURACAO::RetornaTipoProprietario(int codigoEscrit, int codigoContrato) {
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("select first 1 PE.TIPOINSCFEDERAL TipoPro from CONTRATO CO join IMOVELPESSOA IP on IP.CodigoEscrit = "
-                                                 "CO.CodigoEscrit AND IP.CODIGOIMOVEL = CO.CODIGOIMOVEL join PESSOAFINANCEIRO PE on IP.CODIGOPESSOAFIN = "
-                                                 "PE.CODIGOPESSOAFIN where CO.CODIGOESCRIT = :pCodigoEscrit and CO.CODIGOCONTRATO = :pCodigoContrato "
-                                                 "and IP.TIPOVINCULO = 1 order by IP.RESPONSAVEL desc, IP.CODIGOPESSOAFIN"),
-                                  {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("select first 1 PE.TIPOINSCFEDERAL TipoPro from CONTRATO CO join IMOVELPESSOA IP on IP.CodigoEscrit = "
+                       "CO.CodigoEscrit AND IP.CODIGOIMOVEL = CO.CODIGOIMOVEL join PESSOAFINANCEIRO PE on IP.CODIGOPESSOAFIN = "
+                       "PE.CODIGOPESSOAFIN where CO.CODIGOESCRIT = :pCodigoEscrit and CO.CODIGOCONTRATO = :pCodigoContrato "
+                       "and IP.TIPOVINCULO = 1 order by IP.RESPONSAVEL desc, IP.CODIGOPESSOAFIN"),
+        {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
     return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
 }
 
 int TnKivDMCONTRATOCONFIGURACAO::RetornaTipoInquilino(int codigoEscrit, int codigoContrato) {
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("select PE.TIPOINSCFEDERAL TipoInq from CONTRATO CO join PESSOAFINANCEIRO PE on CO.CODIGOPESSOAFIN = "
-                                                 "PE.CODIGOPESSOAFIN where CO.CODIGOESCRIT = :pCodigoEscrit and CO.CODIGOCONTRATO = :pCodigoContrato "),
-                                  {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("select PE.TIPOINSCFEDERAL TipoInq from CONTRATO CO join PESSOAFINANCEIRO PE on CO.CODIGOPESSOAFIN = "
+                       "PE.CODIGOPESSOAFIN where CO.CODIGOESCRIT = :pCodigoEscrit and CO.CODIGOCONTRATO = :pCodigoContrato "),
+        {{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoContrato"), codigoContrato}});
     return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
 }
 

@@ -8,8 +8,13 @@ const QString TnKivDMCONTRATOEVENTOCALC::kFormulaInvalida = QStringLiteral("Prob
 void TnKivDMCONTRATOEVENTOCALC::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO,CODIGOEVENTOCALC");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Eventos Calculados"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 40,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Eventos Calculados"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 40,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOEVENTOCALC, t_t.CODIGOEVENTO, t_t.REGRACALCULO, t_t.DSEVENTOCALC "
         "FROM CONTRATOEVENTOCALC t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOEVENTOCALC");

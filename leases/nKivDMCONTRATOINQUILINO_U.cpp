@@ -13,7 +13,7 @@ const QStringList kCamposReajuste = {QStringLiteral("DTREAJUST"), QStringLiteral
 const QStringList kCamposFiador = {QStringLiteral("CODIGOPESSOAFIN"), QStringLiteral("DSGARANTIA"), QStringLiteral("ATIVO"),
                                    QStringLiteral("DTBAIXA")};
 const QStringList kCamposGarantia = {QStringLiteral("SEGURADORA"), QStringLiteral("NRAPOLICE"), QStringLiteral("VRLCAPITAL"),
-                                     QStringLiteral("MESES"), QStringLiteral("PRAZO"), QStringLiteral("VLRPREMIO")};
+                                     QStringLiteral("MESES"),      QStringLiteral("PRAZO"),     QStringLiteral("VLRPREMIO")};
 }  // namespace
 
 TnKivDMCONTRATOINQUILINO::TnKivDMCONTRATOINQUILINO() = default;
@@ -33,15 +33,21 @@ const std::vector<std::pair<QString, QString>>& TnKivDMCONTRATOINQUILINO::Abas()
 
 void TnKivDMCONTRATOINQUILINO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDMCONTRATOINQUILINO>(lista, exec, host,
-                                        {.categoria = QStringLiteral("02 Movimentos"), .caption = QStringLiteral("Locações"), .index = 1,
-                                         .imagem = 170, .atalho = QStringLiteral("Shift+Ctrl+C"), .modulos = TnConjuntoModulos{52},
-                                         .criarMenu = true, .controlaDireito = true});
+                                        {.categoria = QStringLiteral("02 Movimentos"),
+                                         .caption = QStringLiteral("Locações"),
+                                         .index = 1,
+                                         .imagem = 170,
+                                         .atalho = QStringLiteral("Shift+Ctrl+C"),
+                                         .modulos = TnConjuntoModulos{52},
+                                         .criarMenu = true,
+                                         .controlaDireito = true});
 }
 
 void TnKivDMCONTRATOINQUILINO::DataModuleCreate() {
     TnKivDMCONTRATO::DataModuleCreate();
     TnClientDataSet& ds = nClientDataSet;
-    if (TnField* f = ds.FindField(QStringLiteral("BAIXADO"))) f->OnChange.Ligar(this, &TnKivDMCONTRATOINQUILINO::nClientDataSetBAIXADOChange);
+    if (TnField* f = ds.FindField(QStringLiteral("BAIXADO")))
+        f->OnChange.Ligar(this, &TnKivDMCONTRATOINQUILINO::nClientDataSetBAIXADOChange);
     if (TnField* f = ds.FindField(QStringLiteral("CODIGOCONTRATO")))
         f->Definicao.OnChange.Ligar(this, &TnKivDMCONTRATOINQUILINO::nClientDataSetCODIGOCONTRATODefIntChange);
     if (TnField* f = ds.FindField(QStringLiteral("CODIGOPESSOAFIN")))
@@ -109,9 +115,10 @@ void TnKivDMCONTRATOINQUILINO::DepoisCriarFiltro(TnField& campo, QString& filtro
     bool ok = false;
     int empresa = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
     if (!ok) empresa = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger();  // never a text pasted into the SQL
-    const QString cond = QStringLiteral("t_t.NEGOCIACAO IN (%1, %2) and t_t.CodigoEscrit = %3")
-                             .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda))
-                             .arg(empresa);
+    const QString cond =
+        QStringLiteral("t_t.NEGOCIACAO IN (%1, %2) and t_t.CodigoEscrit = %3")
+            .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda))
+            .arg(empresa);
     filtro = filtro.trimmed().isEmpty() ? cond : filtro + QStringLiteral(" and ") + cond;
 }
 
@@ -140,8 +147,9 @@ void TnKivDMCONTRATOINQUILINO::DesabitaCamposContratoLocacao() {
         const QString t = loc->Campo(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsString().trimmed();
         if (!t.isEmpty()) aditivo = t.toInt();
     }
-    const int recibos = nKivContrato::ContarRecibos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger(),
-                                                    Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger(), aditivo);
+    const int recibos =
+        nKivContrato::ContarRecibos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger(),
+                                    Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger(), aditivo);
     if (recibos == 0 || (loc && loc->nClientDataSet.State() == dsInsert)) {
         HabilitarLocacao(true);
         HabilitarFiador(true);

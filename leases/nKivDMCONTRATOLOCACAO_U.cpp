@@ -15,11 +15,14 @@
 using kiv::Decimal6;
 using kiv::Money;
 
-const QString TnKivDMCONTRATOLOCACAO::kTaxaMinima = QStringLiteral("O percentual da Taxa Administrativa está menor que o permitido. Favor verificar!");
-const QString TnKivDMCONTRATOLOCACAO::kDatasContrato = QStringLiteral("A data final do contrato não pode ser menor que a data inicial. Verifique.");
+const QString TnKivDMCONTRATOLOCACAO::kTaxaMinima =
+    QStringLiteral("O percentual da Taxa Administrativa está menor que o permitido. Favor verificar!");
+const QString TnKivDMCONTRATOLOCACAO::kDatasContrato =
+    QStringLiteral("A data final do contrato não pode ser menor que a data inicial. Verifique.");
 const QString TnKivDMCONTRATOLOCACAO::kInicioForaContrato = QStringLiteral("A data inicial do aditivo está fora da data do contrato.");
 const QString TnKivDMCONTRATOLOCACAO::kFimForaContrato = QStringLiteral("A data final do aditivo está fora da data do contrato");
-const QString TnKivDMCONTRATOLOCACAO::kDatasAditivo = QStringLiteral("A data final do aditivo não pode ser menor que a data inicial. Verifique.");
+const QString TnKivDMCONTRATOLOCACAO::kDatasAditivo =
+    QStringLiteral("A data final do aditivo não pode ser menor que a data inicial. Verifique.");
 const QString TnKivDMCONTRATOLOCACAO::kInicioAnterior =
     QStringLiteral("A Data de Inicio do Aditivo, não pode ser menor que a data de Inicio do Aditivo anterior: ");
 const QString TnKivDMCONTRATOLOCACAO::kContratoIniDiferente = QStringLiteral("Data Inicial do Contrato está diferente da data anterior.");
@@ -41,8 +44,13 @@ bool editando(const TnClientDataSet& ds) { return ds.State() == dsInsert || ds.S
 void TnKivDMCONTRATOLOCACAO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO;CODIGOCONTRATOLOCACAO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Locação"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 5,
-                        .Modulo = QStringLiteral("nKiv;nDuz"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Locação"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 5,
+                        .Modulo = QStringLiteral("nKiv;nDuz"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOCONTRATOLOCACAO, t_t.DTASSINATURA, t_t.DTCONTRATOINI, t_t.DTCONTRATOFIM, "
         "t_t.DTVIGINI, t_t.DTVIGFIM, t_t.CODIGOINDICEREAJUST, t_t.PERIODOREAJUST, t_t.DTPROXREAJUST, t_t.DTREAJUST, t_t.REAJUST, "
@@ -70,9 +78,13 @@ void TnKivDMCONTRATOLOCACAO::Declarar(TnDeclaracaoTabela& d) {
     d.Campo("VALORREAJUST").Dicionario("DICVALOR").Rotulo("Valor Reajuste");
     d.Campo("VLRALUGUEL").Dicionario("DICVALOR").Rotulo("Valor Aluguel").Grupo("Valores").Obrigatorio();
     d.Campo("VLRBONIFICACAO").Dicionario("DICVALOR").Rotulo("Valor Desconto/Bonificação").Obrigatorio();
-    d.Campo("PERCMULTA").Dicionario("DICDOUBLE").Rotulo("Multa Atraso (%)")
+    d.Campo("PERCMULTA")
+        .Dicionario("DICDOUBLE")
+        .Rotulo("Multa Atraso (%)")
         .Hint("Informe o percentual da multa a ser calculada quando houver atraso no pagamento.");
-    d.Campo("VLRMULTACONTRATUAL").Dicionario("DICVALOR").Rotulo("Multa Contratual")
+    d.Campo("VLRMULTACONTRATUAL")
+        .Dicionario("DICVALOR")
+        .Rotulo("Multa Contratual")
         .Hint("Informe o valor da multa a ser calculada quando houver rescisão de contrato");
     d.Campo("TIPOLOCACAO").Dicionario("TIPOLOCACAO").Obrigatorio();
     d.Campo("TIPOGARANTIA").Dicionario("TIPOGARANTIA").Obrigatorio();
@@ -111,10 +123,13 @@ Money TnKivDMCONTRATOLOCACAO::base() const {
 int TnKivDMCONTRATOLOCACAO::imovel() const {
     if (DmMaster())
         if (TnField* f = DmMaster()->nClientDataSet.FindField(QStringLiteral("CODIGOIMOVEL"))) return f->AsInteger();
-    return nKivContrato::ImovelDoContrato(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger());
+    return nKivContrato::ImovelDoContrato(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(),
+                                          Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger());
 }
 
-Money TnKivDMCONTRATOLOCACAO::CalculoValorTaxAdmin(Money b) const { return TaxaDoPercentual(b, Campo(QStringLiteral("PERTAXADMIN")).AsDecimal6()); }
+Money TnKivDMCONTRATOLOCACAO::CalculoValorTaxAdmin(Money b) const {
+    return TaxaDoPercentual(b, Campo(QStringLiteral("PERTAXADMIN")).AsDecimal6());
+}
 
 void TnKivDMCONTRATOLOCACAO::DataModuleCreate() {
     TnDMClientDataSet::DataModuleCreate();
@@ -183,7 +198,8 @@ void TnKivDMCONTRATOLOCACAO::ligarGravacao() {
         nClientDataSet,
         [this](TnClientDataSet&, TnGravacao& g) {
             if (g.operacao != TnOperacaoGravacao::Excluir && movimentoPendente_)
-                AlterarDataVigencia(movimentoPendente_->escrit, movimentoPendente_->contrato, movimentoPendente_->aditivo, movimentoPendente_->novoFim);
+                AlterarDataVigencia(movimentoPendente_->escrit, movimentoPendente_->contrato, movimentoPendente_->aditivo,
+                                    movimentoPendente_->novoFim);
         },
         [this](TnClientDataSet& d, TnGravacao& g) {
             // A new amendment is recorded in the audit log with its row: a cancelled one leaves no trace.
@@ -194,10 +210,9 @@ void TnKivDMCONTRATOLOCACAO::ligarGravacao() {
             const QDate ini = a[size_t(d.FieldByName(QStringLiteral("DTVIGINI")).Index())].toDate();
             if (n <= 1 || !ini.isValid()) return;
             // The predecessor gets back the end it had before this amendment moved it.
-            Nutildb::ExecuteCommand(QStringLiteral(
-                                        "UPDATE CONTRATOLOCACAO SET DTVIGFIM = DTVIGFIMANTERIOR, DTVIGFIMANTERIOR = NULL "
-                                        "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :n "
-                                        "AND DTVIGFIMANTERIOR IS NOT NULL AND DTVIGFIM = :fimMovido"),
+            Nutildb::ExecuteCommand(QStringLiteral("UPDATE CONTRATOLOCACAO SET DTVIGFIM = DTVIGFIMANTERIOR, DTVIGFIMANTERIOR = NULL "
+                                                   "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :n "
+                                                   "AND DTVIGFIMANTERIOR IS NOT NULL AND DTVIGFIM = :fimMovido"),
                                     {{QStringLiteral("e"), a[size_t(d.FieldByName(QStringLiteral("CODIGOESCRIT")).Index())]},
                                      {QStringLiteral("c"), a[size_t(d.FieldByName(QStringLiteral("CODIGOCONTRATO")).Index())]},
                                      {QStringLiteral("n"), n - 1},
@@ -228,15 +243,17 @@ void TnKivDMCONTRATOLOCACAO::ConfigurarAutoValor() {
     TnDMClientDataSet::ConfigurarAutoValor();
     TnClientDataSet& ds = nClientDataSet;
     if (ds.State() == dsInsert && !Bypass() && Campo(QStringLiteral("VLRALUGUEL")).AsMoney().isZero()) {
-        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT VLRLOCACAO FROM IMOVELVALORES WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
-                                      {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("i"), imovel()}});
+        auto q = Nutildb::ExecutarSQL(
+            QStringLiteral("SELECT VLRLOCACAO FROM IMOVELVALORES WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
+            {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("i"), imovel()}});
         Campo(QStringLiteral("VLRALUGUEL")).SetAsMoney(q->IsEmpty() ? Money() : q->Fields(0).AsMoney());
     }
 }
 
 void TnKivDMCONTRATOLOCACAO::PegarTaxasADM() {
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT T1.PORCPADRTXADMIN, T1.PORCMINTXADMIN FROM EMPRESACONFIGURACAO T1 WHERE T1.CODIGOESCRIT = :CODIGOESCRIT "),
-                                  {{QStringLiteral("CODIGOESCRIT"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT T1.PORCPADRTXADMIN, T1.PORCMINTXADMIN FROM EMPRESACONFIGURACAO T1 WHERE T1.CODIGOESCRIT = :CODIGOESCRIT "),
+        {{QStringLiteral("CODIGOESCRIT"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}});
     FTaxaADMPadrao = q->IsEmpty() ? Decimal6() : q->Fields(0).AsDecimal6();
     FTaxaADMMinima = q->IsEmpty() ? Decimal6() : q->Fields(1).AsDecimal6();
 }
@@ -259,10 +276,19 @@ void TnKivDMCONTRATOLOCACAO::TiposGarantia(int tipo) {
     if (Bypass()) return;
     if (TnDMClientDataSet* m = DmMaster()) {
         switch (tipo) {
-        case 0: m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOGARANTIA"), true); m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOFIADOR"), false); break;
-        case 1: m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOGARANTIA"), false); m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOFIADOR"), true); break;
+        case 0:
+            m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOGARANTIA"), true);
+            m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOFIADOR"), false);
+            break;
+        case 1:
+            m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOGARANTIA"), false);
+            m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOFIADOR"), true);
+            break;
         case 2:
-        case 3: m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOGARANTIA"), false); m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOFIADOR"), false); break;
+        case 3:
+            m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOGARANTIA"), false);
+            m->EdVisibleDetalhe(QStringLiteral("TnKivDMCONTRATOFIADOR"), false);
+            break;
         default: break;
         }
     }
@@ -270,7 +296,8 @@ void TnKivDMCONTRATOLOCACAO::TiposGarantia(int tipo) {
 }
 
 int TnKivDMCONTRATOLOCACAO::RecibosDoAditivo() const {
-    return nKivContrato::ContarRecibos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), imovel(), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger(),
+    return nKivContrato::ContarRecibos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), imovel(),
+                                       Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger(),
                                        Campo(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsInteger());
 }
 
@@ -292,13 +319,16 @@ void TnKivDMCONTRATOLOCACAO::DesabilitarCamposContratoLocacao() {
     const TnField* baixado = m ? m->nClientDataSet.FindField(QStringLiteral("BAIXADO")) : nullptr;
     bloqueado_ = (baixado && baixado->AsString() == u"1") || RecibosDoAditivo() > 0;
     if (!bloqueado_ && ds.RecordCount() > 1) {
-        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT MAX(CODIGOCONTRATOLOCACAO) FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
-                                      {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                       {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
+        auto q = Nutildb::ExecutarSQL(
+            QStringLiteral("SELECT MAX(CODIGOCONTRATOLOCACAO) FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+            {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
+             {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
         bloqueado_ = q->Fields(0).AsInteger() > Campo(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsInteger();
     }
-    if (TnKivDMCONTRATOINQUILINO* tela = master()) tela->HabilitarLocacao(!bloqueado_);
-    else habilitarProprios(!bloqueado_);
+    if (TnKivDMCONTRATOINQUILINO* tela = master())
+        tela->HabilitarLocacao(!bloqueado_);
+    else
+        habilitarProprios(!bloqueado_);
     if (!bloqueado_) {
         const TnField& t = Campo(QStringLiteral("TIPOGARANTIA"));
         if (!t.AsString().trimmed().isEmpty()) aplicarCaucao(t.AsInteger());
@@ -346,9 +376,10 @@ QString TnKivDMCONTRATOLOCACAO::GetSQLContratoLocacao() {
 // already stored, is edited again).
 void TnKivDMCONTRATOLOCACAO::nClientDataSetBeforePost(TnClientDataSet& ds) {
     const TnField& numero = Campo(QStringLiteral("CODIGOCONTRATOLOCACAO"));
-    auto q = Nutildb::ExecutarSQL(GetSQLContratoLocacao(), {{QStringLiteral("pCODIGOESCRIT"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                                            {QStringLiteral("pCODIGOCONTRATO"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()},
-                                                            {QStringLiteral("pCODIGOCONTRATOLOCACAO"), numero.IsNull() ? INT_MAX : numero.AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(GetSQLContratoLocacao(),
+                                  {{QStringLiteral("pCODIGOESCRIT"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
+                                   {QStringLiteral("pCODIGOCONTRATO"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()},
+                                   {QStringLiteral("pCODIGOCONTRATOLOCACAO"), numero.IsNull() ? INT_MAX : numero.AsInteger()}});
     const Money anterior = q->IsEmpty() ? Money() : q->Fields(0).AsMoney();
     if (anterior > Money()) {
         const Money aluguel = Campo(QStringLiteral("VLRALUGUEL")).AsMoney();
@@ -387,7 +418,8 @@ void TnKivDMCONTRATOLOCACAO::ValidarDado() {
     movimentoPendente_.reset();
     if (Bypass()) return;
     const TnField& pct = Campo(QStringLiteral("PERTAXADMIN"));
-    if (PegarDireito(QStringLiteral("nKivDireitoTaxaADM")) != u"8" && Nutil::RoundValor(pct.AsDecimal6(), 4) < Nutil::RoundValor(FTaxaADMMinima, 4))
+    if (PegarDireito(QStringLiteral("nKivDireitoTaxaADM")) != u"8" &&
+        Nutil::RoundValor(pct.AsDecimal6(), 4) < Nutil::RoundValor(FTaxaADMMinima, 4))
         EnField(pct, kTaxaMinima);
     const QDate cIni = Campo(QStringLiteral("DTCONTRATOINI")).AsDate(), cFim = Campo(QStringLiteral("DTCONTRATOFIM")).AsDate();
     const QDate vIni = Campo(QStringLiteral("DTVIGINI")).AsDate(), vFim = Campo(QStringLiteral("DTVIGFIM")).AsDate();
@@ -404,12 +436,12 @@ void TnKivDMCONTRATOLOCACAO::ValidarDado() {
 void TnKivDMCONTRATOLOCACAO::ValidarDataVigencia() {
     const int escrit = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), contrato = Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger();
     const int anterior = Campo(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsInteger() - 1;
-    auto q = Nutildb::ExecutarSQL(QStringLiteral(
-                                      "SELECT DTVIGINI, DTVIGFIM, DTCONTRATOINI, DTCONTRATOFIM FROM CONTRATOLOCACAO "
-                                      "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :n"),
+    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT DTVIGINI, DTVIGFIM, DTCONTRATOINI, DTCONTRATOFIM FROM CONTRATOLOCACAO "
+                                                 "WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :n"),
                                   {{QStringLiteral("e"), escrit}, {QStringLiteral("c"), contrato}, {QStringLiteral("n"), anterior}});
     if (q->IsEmpty()) return;
-    const QDate pVigIni = q->Fields(0).AsDate(), pVigFim = q->Fields(1).AsDate(), pIni = q->Fields(2).AsDate(), pFim = q->Fields(3).AsDate();
+    const QDate pVigIni = q->Fields(0).AsDate(), pVigFim = q->Fields(1).AsDate(), pIni = q->Fields(2).AsDate(),
+                pFim = q->Fields(3).AsDate();
     const QDate vIni = Campo(QStringLiteral("DTVIGINI")).AsDate();
     if (vIni < pVigIni) EnField(Campo(QStringLiteral("DTVIGINI")), kInicioAnterior + QString::number(anterior));
     if (Campo(QStringLiteral("DTCONTRATOINI")).AsDate() < pFim) {
@@ -423,13 +455,14 @@ void TnKivDMCONTRATOLOCACAO::ValidarDataVigencia() {
 void TnKivDMCONTRATOLOCACAO::AlterarDataVigencia(int escrit, int contrato, int aditivo, const QDate& novoFim) {
     // A previous amendment already ending there keeps the end it had before (a retry
     // never overwrites it with the moved end).
-    Nutildb::ExecuteCommand(QStringLiteral(
-                                "UPDATE CONTRATOLOCACAO SET DTVIGFIMANTERIOR = DTVIGFIM, DTVIGFIM = :DTVIGFIM WHERE (CODIGOESCRIT = :CODIGOESCRIT) "
-                                "AND (CODIGOCONTRATO = :CODIGOCONTRATO) AND (CODIGOCONTRATOLOCACAO = :CODIGOCONTRATOLOCACAO) AND (DTVIGFIM <> :DTVIGFIM)"),
-                            {{QStringLiteral("DTVIGFIM"), novoFim},
-                             {QStringLiteral("CODIGOESCRIT"), escrit},
-                             {QStringLiteral("CODIGOCONTRATO"), contrato},
-                             {QStringLiteral("CODIGOCONTRATOLOCACAO"), aditivo}});
+    Nutildb::ExecuteCommand(
+        QStringLiteral(
+            "UPDATE CONTRATOLOCACAO SET DTVIGFIMANTERIOR = DTVIGFIM, DTVIGFIM = :DTVIGFIM WHERE (CODIGOESCRIT = :CODIGOESCRIT) "
+            "AND (CODIGOCONTRATO = :CODIGOCONTRATO) AND (CODIGOCONTRATOLOCACAO = :CODIGOCONTRATOLOCACAO) AND (DTVIGFIM <> :DTVIGFIM)"),
+        {{QStringLiteral("DTVIGFIM"), novoFim},
+         {QStringLiteral("CODIGOESCRIT"), escrit},
+         {QStringLiteral("CODIGOCONTRATO"), contrato},
+         {QStringLiteral("CODIGOCONTRATOLOCACAO"), aditivo}});
 }
 
 void TnKivDMCONTRATOLOCACAO::ValidarImovelReservado() {
@@ -443,9 +476,10 @@ void TnKivDMCONTRATOLOCACAO::ValidarDelLocacao() {
 }
 
 void TnKivDMCONTRATOLOCACAO::nClientDataSetBeforeDelete(TnClientDataSet& ds) {
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT MAX(CODIGOCONTRATOLOCACAO) FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                   {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT MAX(CODIGOCONTRATOLOCACAO) FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
+         {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
     if (q->Fields(0).AsInteger() > Campo(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsInteger()) throw kiv::Erro(kExcluirIntermediario);
     ValidarDelLocacao();
     TnDMClientDataSet::nClientDataSetBeforeDelete(ds);

@@ -7,8 +7,13 @@ const QString TnKivDMCONTRATOPESSOAINQUILINO::kMaisDeCinco = QStringLiteral("Nã
 void TnKivDMCONTRATOPESSOAINQUILINO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO;CODIGOPESSOAFIN");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Inquilinos"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 5,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Inquilinos"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 5,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOPESSOAFIN FROM CONTRATOPESSOAINQUILINO t_t "
         "ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCONTRATO, t_t.CODIGOPESSOAFIN");
@@ -27,9 +32,10 @@ void TnKivDMCONTRATOPESSOAINQUILINO::Declarar(TnDeclaracaoTabela& d) {
 void TnKivDMCONTRATOPESSOAINQUILINO::ValidarDado() {
     TnDMClientDataSet::ValidarDado();
     if (nClientDataSet.State() != dsInsert) return;
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM CONTRATOPESSOAINQUILINO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                   {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
+    auto q =
+        Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM CONTRATOPESSOAINQUILINO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+                             {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
+                              {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
     if (q->Fields(0).AsInteger() >= kMaximoInquilinos) throw kiv::Erro(kMaisDeCinco);
 }
 

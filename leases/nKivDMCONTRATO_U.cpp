@@ -10,8 +10,8 @@
 const QString TnKivDMCONTRATO::kImovelLocado = QStringLiteral("Este imóvel já está locado.");
 const QString TnKivDMCONTRATO::kImovelInvalido = QStringLiteral("Este imóvel é inválido para esta tela.");
 const QString TnKivDMCONTRATO::kSemProprietario = QStringLiteral("Este imóvel não tem um proprietário ativo. Verifique.");
-const QString TnKivDMCONTRATO::kExclusaoNaoPermitida = QStringLiteral(
-    "Este contrato tem aditivos, recibos ou títulos e não pode ser excluído aqui. Use a exclusão de contratos.");
+const QString TnKivDMCONTRATO::kExclusaoNaoPermitida =
+    QStringLiteral("Este contrato tem aditivos, recibos ou títulos e não pode ser excluído aqui. Use a exclusão de contratos.");
 
 void TnKivDMCONTRATO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOCONTRATO");
@@ -32,8 +32,13 @@ void TnKivDMCONTRATO::Declarar(TnDeclaracaoTabela& d) {
 
 void TnKivDMCONTRATO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDMCONTRATO>(lista, exec, host,
-                               {.categoria = QStringLiteral("02 Movimentos"), .caption = QStringLiteral("Locações"), .index = 0, .imagem = 170,
-                                .modulos = TnConjuntoModulos{50, 52}, .criarMenu = false, .controlaDireito = false});
+                               {.categoria = QStringLiteral("02 Movimentos"),
+                                .caption = QStringLiteral("Locações"),
+                                .index = 0,
+                                .imagem = 170,
+                                .modulos = TnConjuntoModulos{50, 52},
+                                .criarMenu = false,
+                                .controlaDireito = false});
 }
 
 void TnKivDMCONTRATO::DepoisConfigurar(TnFormulario& form) {
@@ -74,7 +79,8 @@ void TnKivDMCONTRATO::ValidarImovelLocado() {
 }
 
 void TnKivDMCONTRATO::ValidarNegociacao() {
-    const QVariant v = kiv::db::nDMSQLDataSet().PegarValorCampo(QStringLiteral("IMOVEL"), QStringLiteral("NEGOCIACAO"), condicaoImovel(*this));
+    const QVariant v =
+        kiv::db::nDMSQLDataSet().PegarValorCampo(QStringLiteral("IMOVEL"), QStringLiteral("NEGOCIACAO"), condicaoImovel(*this));
     if (!v.isNull() && v.toString().trimmed() == ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao))
         EnField(Campo(QStringLiteral("CODIGOIMOVEL")), kImovelInvalido);
 }
@@ -84,7 +90,8 @@ void TnKivDMCONTRATO::ValidarNegociacao() {
 void TnKivDMCONTRATO::ValidarProprietario() {
     const int donos = kiv::db::nDMSQLDataSet().PegarQtdRegistro(
         QStringLiteral("IMOVELPESSOA"), QStringLiteral("CODIGOPESSOAFIN"),
-        condicaoImovel(*this) + QStringLiteral(" AND TIPOVINCULO = %1 AND COALESCE(BAIXA, '0') = '0'").arg(int(TTipoGrupoPessoa::Proprietario)));
+        condicaoImovel(*this) +
+            QStringLiteral(" AND TIPOVINCULO = %1 AND COALESCE(BAIXA, '0') = '0'").arg(int(TTipoGrupoPessoa::Proprietario)));
     if (donos == 0) EnField(Campo(QStringLiteral("CODIGOIMOVEL")), kSemProprietario);
 }
 
@@ -104,12 +111,12 @@ void TnKivDMCONTRATO::nClientDataSetBeforeDelete(TnClientDataSet& ds) {
     TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
     const kiv::db::Parametros p{{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
                                 {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}};
-    auto q = Nutildb::ExecutarSQL(QStringLiteral(
-                                      "SELECT (SELECT COUNT(*) FROM CONTRATOLOCACAO L WHERE L.CODIGOESCRIT = :e AND L.CODIGOCONTRATO = :c) "
-                                      "+ (SELECT COUNT(*) FROM RECIBO R WHERE R.CODIGOESCRIT = :e AND R.CODIGOCONTRATO = :c) "
-                                      "+ (SELECT COUNT(*) FROM RECIBOTITULOS RT JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT "
-                                      "AND R.CODIGORECIBO = RT.CODIGORECIBO WHERE R.CODIGOESCRIT = :e AND R.CODIGOCONTRATO = :c) FROM RDB$DATABASE"),
-                                  p);
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM CONTRATOLOCACAO L WHERE L.CODIGOESCRIT = :e AND L.CODIGOCONTRATO = :c) "
+                       "+ (SELECT COUNT(*) FROM RECIBO R WHERE R.CODIGOESCRIT = :e AND R.CODIGOCONTRATO = :c) "
+                       "+ (SELECT COUNT(*) FROM RECIBOTITULOS RT JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT "
+                       "AND R.CODIGORECIBO = RT.CODIGORECIBO WHERE R.CODIGOESCRIT = :e AND R.CODIGOCONTRATO = :c) FROM RDB$DATABASE"),
+        p);
     if (q->Fields(0).AsInteger() > 0) throw kiv::Erro(kExclusaoNaoPermitida);
 }
 

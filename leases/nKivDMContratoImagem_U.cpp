@@ -7,8 +7,13 @@
 void TnKivDMContratoImagem::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO;SEQ");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Documentos Diversos"), .Category = QStringLiteral("02 Movimentos\\Locações"), .Index = 5,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Documentos Diversos"),
+                        .Category = QStringLiteral("02 Movimentos\\Locações"),
+                        .Index = 5,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     // The content column comes empty with the rows (blobs of one byte at most: none);
     // CarregarConteudo reads it for the row shown.
     d.CommandText = QStringLiteral(
@@ -51,10 +56,11 @@ void TnKivDMContratoImagem::CarregarConteudo() {
     if (ds.State() != dsBrowse || ds.IsEmpty()) return;
     TnField& f = Campo(QStringLiteral("FOTOGRANDE"));
     if (!f.IsNull()) return;
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT FOTOGRANDE FROM CONTRATOIMAGEM WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c AND SEQ = :s"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).Value()},
-                                   {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).Value()},
-                                   {QStringLiteral("s"), Campo(QStringLiteral("SEQ")).Value()}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT FOTOGRANDE FROM CONTRATOIMAGEM WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c AND SEQ = :s"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).Value()},
+         {QStringLiteral("c"), Campo(QStringLiteral("CODIGOCONTRATO")).Value()},
+         {QStringLiteral("s"), Campo(QStringLiteral("SEQ")).Value()}});
     ++lidos_;
     if (!q->IsEmpty()) ds.GravarCampo(f.Index(), f.Normalizar(q->Fields(0).Value()));
 }

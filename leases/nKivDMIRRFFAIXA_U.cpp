@@ -5,15 +5,20 @@
 #include "Nutildb.h"
 
 const QString TnKivDMIRRFFAIXA::kConflito = QStringLiteral(
-    "Limites Informados Conflitam com Limites já Existentes! (ocorre quando informam-se faixas conflitantes, ex: 1ª de 0 a 1000, 2ª de 500 a 1500)");
+    "Limites Informados Conflitam com Limites já Existentes! (ocorre quando informam-se faixas conflitantes, ex: 1ª de 0 a 1000, 2ª de 500 "
+    "a 1500)");
 const QString TnKivDMIRRFFAIXA::kInvertida =
     QStringLiteral("Limite Inferior não pode ser maior que Limite Superior! (ocorre quando o limite inicial maior que o final)");
 const QString TnKivDMIRRFFAIXA::kNegativa = QStringLiteral("Os valores da faixa não podem ser negativos.");
 
 void TnKivDMIRRFFAIXA::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOIRRF,CODIGOIRRFFAIXA");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("IRRF Faixa"), .Category = QStringLiteral("01 Cadastros\\40 Tabelas"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("IRRF Faixa"),
+                        .Category = QStringLiteral("01 Cadastros\\40 Tabelas"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "Select t_t.CODIGOIRRF,t_t.CODIGOIRRFFAIXA,t_t.VALORINICIAL,t_t.VALORFINAL,t_t.ALIQUOTA,t_t.DESCONTO from IRRFFAIXA t_t "
         "ORDER BY t_t.CODIGOIRRF,t_t.CODIGOIRRFFAIXA");
@@ -34,8 +39,9 @@ void TnKivDMIRRFFAIXA::nClientDataSetAfterInsert(TnClientDataSet& ds) {
     TnDMClientDataSet::nClientDataSetAfterInsert(ds);
     const TnField& tabela = ds.FieldByName(QStringLiteral("CODIGOIRRF"));
     if (tabela.IsNull()) return;
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT FIRST 1 VALORFINAL FROM IRRFFAIXA WHERE CODIGOIRRF = :c ORDER BY CODIGOIRRFFAIXA DESC"),
-                                  {{QStringLiteral("c"), tabela.AsInteger()}});
+    auto q =
+        Nutildb::ExecutarSQL(QStringLiteral("SELECT FIRST 1 VALORFINAL FROM IRRFFAIXA WHERE CODIGOIRRF = :c ORDER BY CODIGOIRRFFAIXA DESC"),
+                             {{QStringLiteral("c"), tabela.AsInteger()}});
     if (q->IsEmpty()) return;
     ds.FieldByName(QStringLiteral("VALORINICIAL")).SetAsMoney(q->Fields(0).AsMoney() + kiv::Money::fromCents(1));
 }

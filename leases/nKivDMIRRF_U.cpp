@@ -6,8 +6,12 @@ const char* const kSelect = "Select t_t.CODIGOIRRF,t_t.MESANO,t_t.VALORIGNORADO 
 
 void TnKivDMIRRF::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOIRRF");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral(" IRRF"), .Category = QStringLiteral("01 Cadastros\\40 Tabelas"), .Index = 6,
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = true, .ControlaDireito = true}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral(" IRRF"),
+                        .Category = QStringLiteral("01 Cadastros\\40 Tabelas"),
+                        .Index = 6,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = true,
+                        .ControlaDireito = true}};
     d.CommandText = QLatin1String(kSelect);
     d.Caption = QStringLiteral("IRRF");
     d.CadCons = QStringLiteral("nKivDCIRRF");

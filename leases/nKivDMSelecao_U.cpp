@@ -121,16 +121,16 @@ void TnKivDMSelecao::CarregarExternalVal(TnDialogoSelecao& dlg) {
     int codigo = texto.toInt(&ok);
     if (!ok) codigo = 0;
     // Name, street and district of the company's person (the first address returned).
-    auto q = Nutildb::ExecutarSQL(
-        QStringLiteral("SELECT P.NOME AS NOMEEMPRESA, L.NOMELOGRADORO AS LOGRADEMPRE, B.NOMEBAIRRO AS BAIRROEMPRE "
-                       "FROM ESCRITORIO E "
-                       "JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = E.CODIGOESCRIT "
-                       "LEFT JOIN PESSOAENDERECO PE ON PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN "
-                       "LEFT JOIN ENDERECO EN ON EN.CODIGOENDERECO = PE.CODIGOENDERECO "
-                       "LEFT JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO "
-                       "LEFT JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO "
-                       "WHERE E.CODIGOESCRIT = :pCodigoEscrit"),
-        {{QStringLiteral("pCodigoEscrit"), codigo}});
+    auto q =
+        Nutildb::ExecutarSQL(QStringLiteral("SELECT P.NOME AS NOMEEMPRESA, L.NOMELOGRADORO AS LOGRADEMPRE, B.NOMEBAIRRO AS BAIRROEMPRE "
+                                            "FROM ESCRITORIO E "
+                                            "JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = E.CODIGOESCRIT "
+                                            "LEFT JOIN PESSOAENDERECO PE ON PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN "
+                                            "LEFT JOIN ENDERECO EN ON EN.CODIGOENDERECO = PE.CODIGOENDERECO "
+                                            "LEFT JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO "
+                                            "LEFT JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO "
+                                            "WHERE E.CODIGOESCRIT = :pCodigoEscrit"),
+                             {{QStringLiteral("pCodigoEscrit"), codigo}});
     if (q->IsEmpty()) return;
     for (const char* coluna : {"NOMEEMPRESA", "LOGRADEMPRE", "BAIRROEMPRE"}) {
         const QString nome = QString::fromLatin1(coluna);

@@ -7,7 +7,7 @@
 
 // In the order they are checked.
 const QStringList TnKivDMYstCfgLocacao::kContas = {"CONTAMULTACRED", "CONTAJUROSCRED", "CONTADESCONTOCRED", "CONTATARIFACRED",
-                                                    "CONTAMULTADEB",  "CONTAJUROSDEB",  "CONTADESCONTODEB",  "CONTATARIFADEB"};
+                                                   "CONTAMULTADEB",  "CONTAJUROSDEB",  "CONTADESCONTODEB",  "CONTATARIFADEB"};
 const QStringList TnKivDMYstCfgLocacao::kHistoricos = {
     "CODIGOHISTMULTACRED", "CODIGOHISTJUROCRED", "CODIGOHISTDESCONTOCRED", "CODIGOHISTTARIFACRED", "CODIGOHISTCRED",
     "CODIGOHISTMULTADEB",  "CODIGOHISTJURODEB",  "CODIGOHISTDESCONTODEB",  "CODIGOHISTTARIFADEB",  "CODIGOHISTDEB",
@@ -20,19 +20,31 @@ struct Linha {
     const char* grupo;
 };
 const Linha kLinhas[] = {
-    {"CONTAMULTACRED", "Plano Multa", "Proprietários"},          {"CODIGOHISTMULTACRED", "Histórico Multa", nullptr},
-    {"CONTAJUROSCRED", "Plano Juro", nullptr},                   {"CODIGOHISTJUROCRED", "Histórico Juro", nullptr},
-    {"CONTADESCONTOCRED", "Plano Desconto", nullptr},            {"CODIGOHISTDESCONTOCRED", "Histórico Desconto", nullptr},
-    {"CONTATARIFACRED", "Plano Tarifa", nullptr},                {"CODIGOHISTTARIFACRED", "Histórico Tarifa", nullptr},
-    {"CODIGOHISTCRED", "Histórico Pagamento", nullptr},          {"COMPLHISTCRED", "Complemento Histórico", nullptr},
-    {"CONTAMULTADEB", "Plano Multa", "Inquilinos"},              {"CODIGOHISTMULTADEB", "Histórico Multa", nullptr},
-    {"CONTAJUROSDEB", "Plano Juro", nullptr},                    {"CODIGOHISTJURODEB", "Histórico Juro", nullptr},
-    {"CONTADESCONTODEB", "Plano Desconto", nullptr},             {"CODIGOHISTDESCONTODEB", "Histórico Desconto", nullptr},
-    {"CONTATARIFADEB", "Plano Tarifa", nullptr},                 {"CODIGOHISTTARIFADEB", "Histórico Tarifa", nullptr},
-    {"CODIGOHISTDEB", "Histórico Recebimento", nullptr},         {"COMPLHISTDEB", "Complemento Histórico", nullptr},
+    {"CONTAMULTACRED", "Plano Multa", "Proprietários"},
+    {"CODIGOHISTMULTACRED", "Histórico Multa", nullptr},
+    {"CONTAJUROSCRED", "Plano Juro", nullptr},
+    {"CODIGOHISTJUROCRED", "Histórico Juro", nullptr},
+    {"CONTADESCONTOCRED", "Plano Desconto", nullptr},
+    {"CODIGOHISTDESCONTOCRED", "Histórico Desconto", nullptr},
+    {"CONTATARIFACRED", "Plano Tarifa", nullptr},
+    {"CODIGOHISTTARIFACRED", "Histórico Tarifa", nullptr},
+    {"CODIGOHISTCRED", "Histórico Pagamento", nullptr},
+    {"COMPLHISTCRED", "Complemento Histórico", nullptr},
+    {"CONTAMULTADEB", "Plano Multa", "Inquilinos"},
+    {"CODIGOHISTMULTADEB", "Histórico Multa", nullptr},
+    {"CONTAJUROSDEB", "Plano Juro", nullptr},
+    {"CODIGOHISTJURODEB", "Histórico Juro", nullptr},
+    {"CONTADESCONTODEB", "Plano Desconto", nullptr},
+    {"CODIGOHISTDESCONTODEB", "Histórico Desconto", nullptr},
+    {"CONTATARIFADEB", "Plano Tarifa", nullptr},
+    {"CODIGOHISTTARIFADEB", "Histórico Tarifa", nullptr},
+    {"CODIGOHISTDEB", "Histórico Recebimento", nullptr},
+    {"COMPLHISTDEB", "Complemento Histórico", nullptr},
     {"CODIGOHISTCHEQUE", "Histórico Cheque", "Integração Proprietários"},
-    {"CODIGOHISTREMESSA", "Histórico Remessa", nullptr},         {"CODIGOHISTCARTEIRA", "Histórico Carteira", nullptr},
-    {"COMPLHISTCARTEIRA", "Complemento Histórico", nullptr},     {"CODIGOHISTBOLETO", "Histórico Boleto", "Integração Inquilinos"},
+    {"CODIGOHISTREMESSA", "Histórico Remessa", nullptr},
+    {"CODIGOHISTCARTEIRA", "Histórico Carteira", nullptr},
+    {"COMPLHISTCARTEIRA", "Complemento Histórico", nullptr},
+    {"CODIGOHISTBOLETO", "Histórico Boleto", "Integração Inquilinos"},
 };
 const QStringList kMacrosCred = {QStringLiteral("Nº Recibo [NRRECIBO]"), QStringLiteral("Proprietário [NOMEPROPRIETARIO]"),
                                  QStringLiteral("Imovel [DESCRIMOVEL]")};
@@ -43,8 +55,11 @@ const QStringList kMacrosDeb = {QStringLiteral("Nº Recibo [NRRECIBO]"), QString
 void TnKivDMYstCfgLocacao::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Gerais do Financeiro"), .Category = QStringLiteral("10 Configurações"), .Index = 1,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 101}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Gerais do Financeiro"),
+                        .Category = QStringLiteral("10 Configurações"),
+                        .Index = 1,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 101}};
     QStringList colunas{QStringLiteral("t_t.CODIGOESCRIT")};
     for (const auto& l : kLinhas) colunas << QStringLiteral("t_t.") + QLatin1String(l.campo);
     d.CommandText = QStringLiteral("SELECT %1 FROM YSTCFGLOCACAO t_t ORDER BY t_t.CODIGOESCRIT").arg(colunas.join(QStringLiteral(", ")));
@@ -55,9 +70,12 @@ void TnKivDMYstCfgLocacao::Declarar(TnDeclaracaoTabela& d) {
         const QString campo = QLatin1String(l.campo);
         TnDeclaracaoCampo& c = d.Campo(campo).Rotulo(QString::fromUtf8(l.rotulo));
         if (l.grupo) c.Grupo(QString::fromUtf8(l.grupo));
-        if (campo.startsWith(u"CONTA")) c.Dicionario("CODIGOCONTA").LinkKeyFields(campo).Obrigatorio();
-        else if (campo.startsWith(u"CODIGOHIST")) c.Dicionario("CODIGOHISTHULYST").LinkKeyFields(campo).Obrigatorio();
-        else c.Dicionario("DICSTR100");
+        if (campo.startsWith(u"CONTA"))
+            c.Dicionario("CODIGOCONTA").LinkKeyFields(campo).Obrigatorio();
+        else if (campo.startsWith(u"CODIGOHIST"))
+            c.Dicionario("CODIGOHISTHULYST").LinkKeyFields(campo).Obrigatorio();
+        else
+            c.Dicionario("DICSTR100");
     }
 }
 
@@ -114,7 +132,8 @@ void TnKivDMYstCfgLocacao::ValidarDado() {
     }
     for (const QString& c : kHistoricos) {
         const TnField& f = Campo(c);
-        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM YSTHISTORICO WHERE CODIGOHISTHUL = :h"), {{QStringLiteral("h"), f.AsInteger()}});
+        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM YSTHISTORICO WHERE CODIGOHISTHUL = :h"),
+                                      {{QStringLiteral("h"), f.AsInteger()}});
         if (q->Fields(0).AsInteger() == 0) EnField(f, QStringLiteral("O histórico %1 não está cadastrado.").arg(f.AsString()));
     }
 }

@@ -34,26 +34,49 @@ struct TnKivDPAlterarConfiguracaoContrato::TConfiguracao {
 };
 
 void TnKivDPAlterarConfiguracaoContrato::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDPAlterarConfiguracaoContrato>(
-        lista, exec, host,
-        {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"), .caption = QStringLiteral("Configurações"), .index = 3, .modulos = TnConjuntoModulos{52}});
+    CriarAcao<TnKivDPAlterarConfiguracaoContrato>(lista, exec, host,
+                                                  {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"),
+                                                   .caption = QStringLiteral("Configurações"),
+                                                   .index = 3,
+                                                   .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPAlterarConfiguracaoContrato::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Configurações de Contratos");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
-                 .obrigatorio = true, .visivel = false});
-    p.Adicionar({.alias = QStringLiteral("pMostraCadastradas"), .caption = QStringLiteral("Monstrar Conf. Cadastradas?"), .posicao = 1,
-                 .dicionario = QStringLiteral("DICSIMNAO"), .obrigatorio = true, .padrao = QStringLiteral("1"), .ctrl = ntcComboBox,
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                 .caption = QStringLiteral("Empresa"),
+                 .posicao = 0,
+                 .dicionario = QStringLiteral("CodigoEscrit"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .visivel = false});
+    p.Adicionar({.alias = QStringLiteral("pMostraCadastradas"),
+                 .caption = QStringLiteral("Monstrar Conf. Cadastradas?"),
+                 .posicao = 1,
+                 .dicionario = QStringLiteral("DICSIMNAO"),
+                 .obrigatorio = true,
+                 .padrao = QStringLiteral("1"),
+                 .ctrl = ntcComboBox,
                  .nomesValores = QStringLiteral("0=Não;1=Sim")});
-    p.Adicionar({.alias = QStringLiteral("pTipoCobranca"), .caption = QStringLiteral("Tipo Cobrança"), .posicao = 2, .tipo = TnTipoCampo::Inteiro,
-                 .obrigatorio = true, .hint = QStringLiteral("Informe o tipo de cobrança."), .padrao = QStringLiteral("-1"), .ctrl = ntcComboBox,
+    p.Adicionar({.alias = QStringLiteral("pTipoCobranca"),
+                 .caption = QStringLiteral("Tipo Cobrança"),
+                 .posicao = 2,
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .hint = QStringLiteral("Informe o tipo de cobrança."),
+                 .padrao = QStringLiteral("-1"),
+                 .ctrl = ntcComboBox,
                  .nomesValores = QStringLiteral("1=Carteira;2=Boleto Bancário;-1=Todos")});
-    p.Adicionar({.alias = QStringLiteral("pCodigoContrato"), .caption = QStringLiteral("Contrato(s)"), .posicao = 3,
-                 .dicionario = QStringLiteral("CODIGOCONTRATO"), .hint = QStringLiteral("Selecione os contratos que deseja fazer a alteração."),
-                 .consulta = QStringLiteral("TnKivDCCONTRATO"), .consultaCampos = QStringLiteral("CODIGOCONTRATO"), .multiSelecao = true});
+    p.Adicionar({.alias = QStringLiteral("pCodigoContrato"),
+                 .caption = QStringLiteral("Contrato(s)"),
+                 .posicao = 3,
+                 .dicionario = QStringLiteral("CODIGOCONTRATO"),
+                 .hint = QStringLiteral("Selecione os contratos que deseja fazer a alteração."),
+                 .consulta = QStringLiteral("TnKivDCCONTRATO"),
+                 .consultaCampos = QStringLiteral("CODIGOCONTRATO"),
+                 .multiSelecao = true});
     p.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& item) { DoParamChange(item); });
 
     TnClientDataSet& ds = nClientDataSet;
@@ -162,7 +185,8 @@ void TnKivDPAlterarConfiguracaoContrato::CarregarInquilinos() {
     // Without the stored values only contracts without a slip configuration are listed, empty.
     if (!cadastradas) condicao += QStringLiteral(" AND COALESCE(T5.CODIGOEMPRESACFGBOLETO, 0) = 0");
     auto valor = [&](const char* coluna, const char* campo) {
-        return cadastradas ? QStringLiteral("%1 %2").arg(QLatin1String(coluna), QLatin1String(campo)) : QStringLiteral("NULL %1").arg(QLatin1String(campo));
+        return cadastradas ? QStringLiteral("%1 %2").arg(QLatin1String(coluna), QLatin1String(campo))
+                           : QStringLiteral("NULL %1").arg(QLatin1String(campo));
     };
     const QStringList valores{valor("NULLIF(T5.CODIGOEMPRESACFGBOLETO, 0)", "CODIGOEMPRESACFGBOLETO"),
                               valor("NULLIF(T5.TIPOCOBRANCA, 0)", "TIPOCOBRANCA"),
@@ -178,9 +202,11 @@ void TnKivDPAlterarConfiguracaoContrato::CarregarInquilinos() {
     // The rows load at once: the statement gives every column its grid name and size.
     auto q = Nutildb::ExecutarSQL(
         QStringLiteral("SELECT T1.CodigoEscrit, T1.CODIGOCONTRATO, %1, '0' TEMALTERACAO, "
-                       "CAST(SUBSTRING(T1.CODIGOCONTRATO||' - '||T3.DSTPIMOVEL||' / '|| T4.CODIGOPESSOAFIN||'-'||T4.NOME FROM 1 FOR 60) AS VARCHAR(60)) CONTRATO "
+                       "CAST(SUBSTRING(T1.CODIGOCONTRATO||' - '||T3.DSTPIMOVEL||' / '|| T4.CODIGOPESSOAFIN||'-'||T4.NOME FROM 1 FOR 60) AS "
+                       "VARCHAR(60)) CONTRATO "
                        "FROM CONTRATO T1 JOIN IMOVEL T2 ON (T2.CodigoEscrit = T1.CodigoEscrit AND T2.CODIGOIMOVEL = T1.CODIGOIMOVEL) "
-                       "JOIN TPIMOVEL T3 ON (T3.CODIGOTPIMOVEL = T2.CODIGOTPIMOVEL) JOIN PESSOAFINANCEIRO T4 ON (T4.CODIGOPESSOAFIN = T1.CODIGOPESSOAFIN) "
+                       "JOIN TPIMOVEL T3 ON (T3.CODIGOTPIMOVEL = T2.CODIGOTPIMOVEL) JOIN PESSOAFINANCEIRO T4 ON (T4.CODIGOPESSOAFIN = "
+                       "T1.CODIGOPESSOAFIN) "
                        "JOIN CONTRATOCONFIGURACAO T5 ON (T5.CODIGOCONTRATO = T1.CODIGOCONTRATO AND T5.CodigoEscrit = T1.CodigoEscrit) "
                        "WHERE T1.CodigoEscrit = :CodigoEscrit AND T1.BAIXADO = '0' ")
                 .arg(valores.join(QStringLiteral(", "))) +
@@ -217,9 +243,10 @@ TnKivDPAlterarConfiguracaoContrato::TConfiguracao TnKivDPAlterarConfiguracaoCont
     c.dtVenc = inteiro(ds.FieldByName(QStringLiteral("DTVENCIMENTO")));
     c.dtMulta = inteiro(ds.FieldByName(QStringLiteral("DTVENCMULTA")));
     c.enviar = ds.FieldByName(QStringLiteral("ENVIARCORRESPONDENCIA")).AsString().trimmed();
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT TIPOCOBRANCA, VENCIMENTO, DTVENCBONIF, DTVENCIMENTO, CODIGOEMPRESACFGBOLETO, "
-                                                 "ENVIACORRESPINQUILINO, CORRESPINQUILINO FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
-                                  {{QStringLiteral("e"), c.escrit}, {QStringLiteral("c"), c.contrato}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT TIPOCOBRANCA, VENCIMENTO, DTVENCBONIF, DTVENCIMENTO, CODIGOEMPRESACFGBOLETO, "
+                       "ENVIACORRESPINQUILINO, CORRESPINQUILINO FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+        {{QStringLiteral("e"), c.escrit}, {QStringLiteral("c"), c.contrato}});
     if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("O contrato %1 não possui configuração.").arg(c.contrato));
     c.tipoAtual = q->Fields(0).AsInteger();
     c.vencimentoAtual = q->Fields(1).AsInteger();
@@ -238,15 +265,17 @@ void TnKivDPAlterarConfiguracaoContrato::validar(const TConfiguracao& c) const {
     if (tipo != 1 && tipo != 2) throw kiv::Erro(contrato + QStringLiteral("informe o tipo de cobrança."));
     if (tipo == 2) {
         const int cfg = c.cfgBoleto.value_or(c.cfgAtual);
-        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT A.CODIGOBANCO FROM EMPRESACFGBOLETO B JOIN PESSOACONTABANC C ON C.CODIGOPESSOAFIN = B.CODIGOESCRIT "
-                                                     "AND C.CODIGOCONTABANC = B.CODIGOCONTABANC JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = C.CODIGOAGENCIABANC "
-                                                     "WHERE B.CODIGOESCRIT = :e AND B.CODIGOEMPRESACFGBOLETO = :b"),
-                                      {{QStringLiteral("e"), c.escrit}, {QStringLiteral("b"), cfg}});
+        auto q = Nutildb::ExecutarSQL(
+            QStringLiteral("SELECT A.CODIGOBANCO FROM EMPRESACFGBOLETO B JOIN PESSOACONTABANC C ON C.CODIGOPESSOAFIN = B.CODIGOESCRIT "
+                           "AND C.CODIGOCONTABANC = B.CODIGOCONTABANC JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = C.CODIGOAGENCIABANC "
+                           "WHERE B.CODIGOESCRIT = :e AND B.CODIGOEMPRESACFGBOLETO = :b"),
+            {{QStringLiteral("e"), c.escrit}, {QStringLiteral("b"), cfg}});
         if (cfg <= 0 || q->IsEmpty() || q->Fields(0).IsNull()) throw kiv::Erro(contrato + kBoletoInvalido);
     }
     for (const auto& [v, nome] : {std::pair{c.dtRepasse, "Dia de Repasse"}, std::pair{c.dtBonif, "Dia Venc. Bonificação"},
                                   std::pair{c.dtVenc, "Dia de Vencimento"}, std::pair{c.dtMulta, "Dia Venc. Multa"}})
-        if (v && (*v < 1 || *v > 31)) throw kiv::Erro(contrato + QStringLiteral("o %1 deve estar entre 1 e 31.").arg(QString::fromUtf8(nome)));
+        if (v && (*v < 1 || *v > 31))
+            throw kiv::Erro(contrato + QStringLiteral("o %1 deve estar entre 1 e 31.").arg(QString::fromUtf8(nome)));
     for (const auto& [v, nome] : {std::pair{c.repasse, "Mês Repasse"}, std::pair{c.vencimento, "Mês Vencimento"}})
         if (v && (*v < 0 || *v > 2)) throw kiv::Erro(contrato + QStringLiteral("%1 inválido.").arg(QString::fromUtf8(nome)));
     if (c.considera && (*c.considera < 0 || *c.considera > 1)) throw kiv::Erro(contrato + QStringLiteral("Dia Considerado inválido."));

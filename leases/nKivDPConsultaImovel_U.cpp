@@ -19,29 +19,59 @@ int comoInteiro(const QString& t) {
 
 void TnKivDPConsultaImovel::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPConsultaImovel>(lista, exec, host,
-                                     {.categoria = QStringLiteral("03 Consultas"), .caption = QStringLiteral("Consulta de Imóveis"), .index = 5,
-                                      .modulos = TnConjuntoModulos{52}, .separador = true});
+                                     {.categoria = QStringLiteral("03 Consultas"),
+                                      .caption = QStringLiteral("Consulta de Imóveis"),
+                                      .index = 5,
+                                      .modulos = TnConjuntoModulos{52},
+                                      .separador = true});
 }
 
 void TnKivDPConsultaImovel::DataModuleCreate() {
     TnDMPowerParamGrid::DataModuleCreate();
     Caption = QStringLiteral("Consulta de Imóveis");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                 .caption = QStringLiteral("Empresa"),
+                 .posicao = 0,
+                 .dicionario = QStringLiteral("CodigoEscrit"),
+                 .tipo = TnTipoCampo::Inteiro,
                  .visivel = false});
-    p.Adicionar({.alias = QStringLiteral("pPessoa"), .caption = QStringLiteral("Pessoa"), .posicao = 1, .grupo = QStringLiteral("Pessoas "),
-                 .dicionario = QStringLiteral("CODIGOPESSOAFIN"), .tipo = TnTipoCampo::Inteiro, .obrigatorio = true,
-                 .consulta = QStringLiteral("TnDuzDCPESSOAFINANCEIRO"), .consultaCampos = QStringLiteral("CODIGOPESSOAFIN")});
-    p.Adicionar({.alias = QStringLiteral("pEmpreendimento"), .caption = QStringLiteral("Empreendimento"), .posicao = 2,
-                 .grupo = QStringLiteral("Empreendimentos "), .dicionario = QStringLiteral("CODIGOEMPREEND"), .tipo = TnTipoCampo::Inteiro});
-    p.Adicionar({.alias = QStringLiteral("pLogradouro"), .caption = QStringLiteral("Logradouro"), .posicao = 3, .grupo = QStringLiteral("Endereços "),
+    p.Adicionar({.alias = QStringLiteral("pPessoa"),
+                 .caption = QStringLiteral("Pessoa"),
+                 .posicao = 1,
+                 .grupo = QStringLiteral("Pessoas "),
+                 .dicionario = QStringLiteral("CODIGOPESSOAFIN"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .consulta = QStringLiteral("TnDuzDCPESSOAFINANCEIRO"),
+                 .consultaCampos = QStringLiteral("CODIGOPESSOAFIN")});
+    p.Adicionar({.alias = QStringLiteral("pEmpreendimento"),
+                 .caption = QStringLiteral("Empreendimento"),
+                 .posicao = 2,
+                 .grupo = QStringLiteral("Empreendimentos "),
+                 .dicionario = QStringLiteral("CODIGOEMPREEND"),
+                 .tipo = TnTipoCampo::Inteiro});
+    p.Adicionar({.alias = QStringLiteral("pLogradouro"),
+                 .caption = QStringLiteral("Logradouro"),
+                 .posicao = 3,
+                 .grupo = QStringLiteral("Endereços "),
                  .dicionario = QStringLiteral("CODIGOLOGRADORO")});
     p.Adicionar({.alias = QStringLiteral("pNumero"), .caption = QStringLiteral("Número"), .posicao = 4, .tipo = TnTipoCampo::Inteiro});
     p.Adicionar({.alias = QStringLiteral("pComplemento"), .caption = QStringLiteral("Complemento"), .posicao = 5});
-    p.Adicionar({.alias = QStringLiteral("pBairro"), .caption = QStringLiteral("Bairro"), .posicao = 6, .dicionario = QStringLiteral("CODIGOBAIRRO")});
-    p.Adicionar({.alias = QStringLiteral("pSemContrato"), .caption = QStringLiteral("Contrato"), .posicao = 7, .grupo = QStringLiteral("Contratos "),
-                 .ctrl = ntcCheckListBox, .nomesValores = QStringLiteral("0=Sem Contrato;1=Com Contrato")});
-    p.Adicionar({.alias = QStringLiteral("pReferenciaImovel"), .caption = QStringLiteral("Referência"), .posicao = 8, .grupo = QStringLiteral("Imóvel"),
+    p.Adicionar({.alias = QStringLiteral("pBairro"),
+                 .caption = QStringLiteral("Bairro"),
+                 .posicao = 6,
+                 .dicionario = QStringLiteral("CODIGOBAIRRO")});
+    p.Adicionar({.alias = QStringLiteral("pSemContrato"),
+                 .caption = QStringLiteral("Contrato"),
+                 .posicao = 7,
+                 .grupo = QStringLiteral("Contratos "),
+                 .ctrl = ntcCheckListBox,
+                 .nomesValores = QStringLiteral("0=Sem Contrato;1=Com Contrato")});
+    p.Adicionar({.alias = QStringLiteral("pReferenciaImovel"),
+                 .caption = QStringLiteral("Referência"),
+                 .posicao = 8,
+                 .grupo = QStringLiteral("Imóvel"),
                  .dicionario = QStringLiteral("REF")});
     p.Adicionar({.alias = QStringLiteral("pQuadra"), .caption = QStringLiteral("Quadra"), .posicao = 9});
     p.Adicionar({.alias = QStringLiteral("pLote"), .caption = QStringLiteral("Lote"), .posicao = 10});
@@ -72,10 +102,11 @@ void TnKivDPConsultaImovel::DataModuleCreate() {
     for (const auto& f : ds.Campos()) f->ReadOnly = true;
     SetDBGridReadOnly(true);
     nDBGrid.LinhaInteira = false;
-    FToolBtnImovel = CriarToolButton(QStringLiteral("Imovel"), QStringLiteral("Cadastro do Imóvel"), 105, [this] { AbrirImovel(); },
-                                     QStringLiteral("Ctrl+Enter"));
-    FToolBtnPrevia = CriarToolButton(QStringLiteral("Prévia do Recibo"), QStringLiteral("Prévia do Recibo"), 263, [this] { actPreviaRecibo(); },
-                                     QStringLiteral("Ctrl+P"));
+    FToolBtnImovel = CriarToolButton(
+        QStringLiteral("Imovel"), QStringLiteral("Cadastro do Imóvel"), 105, [this] { AbrirImovel(); }, QStringLiteral("Ctrl+Enter"));
+    FToolBtnPrevia = CriarToolButton(
+        QStringLiteral("Prévia do Recibo"), QStringLiteral("Prévia do Recibo"), 263, [this] { actPreviaRecibo(); },
+        QStringLiteral("Ctrl+P"));
     for (TnToolButton* b : {FToolBtnImovel, FToolBtnPrevia})
         if (b) b->Enabled = false;
 }
@@ -139,7 +170,9 @@ void TnKivDPConsultaImovel::CarregarDados() {
         "WHERE I.CODIGOESCRIT = :pCodigoEscrit");
     kiv::db::Parametros p{{QStringLiteral("pCodigoEscrit"), FCodigoEscrit}};
     QString having;
-    if (FSemContrato != FComContrato) having = FSemContrato ? QStringLiteral(" HAVING MAX(CL.DTASSINATURA) IS NULL") : QStringLiteral(" HAVING MAX(CL.DTASSINATURA) IS NOT NULL");
+    if (FSemContrato != FComContrato)
+        having = FSemContrato ? QStringLiteral(" HAVING MAX(CL.DTASSINATURA) IS NULL")
+                              : QStringLiteral(" HAVING MAX(CL.DTASSINATURA) IS NOT NULL");
     if (FCodigoPessoaFin != 0) {
         sql += QStringLiteral(" AND (IP.CODIGOPESSOAFIN = :pPessoa OR C.CODIGOPESSOAFIN = :pPessoa OR CF.CODIGOPESSOAFIN = :pPessoa)");
         p.emplace_back(QStringLiteral("pPessoa"), FCodigoPessoaFin);
@@ -184,9 +217,10 @@ void TnKivDPConsultaImovel::CarregarDados() {
         sql += QStringLiteral(" AND D.IPTULOTE LIKE :pLote");
         p.emplace_back(QStringLiteral("pLote"), QStringLiteral("%") + FLote + QStringLiteral("%"));
     }
-    sql += QStringLiteral(" GROUP BY I.CODIGOIMOVEL, I.CODIGOEMPREEND, E.NOMEEMPRE, IP.CODIGOPESSOAFIN, PP.NOME, C.CODIGOPESSOAFIN, C.CODIGOCONTRATO, "
-                          "PI.NOME, CF.CODIGOPESSOAFIN, PF.NOME, I.CODIGOENDERECO, V.ENDERECO1, I.NRENDERECO, I.COMPLEMENTO, V.ENDERECO2, "
-                          "D.IPTUQUADRA, D.IPTULOTE, V.DSTIPOLOGRADORO") +
+    sql += QStringLiteral(
+               " GROUP BY I.CODIGOIMOVEL, I.CODIGOEMPREEND, E.NOMEEMPRE, IP.CODIGOPESSOAFIN, PP.NOME, C.CODIGOPESSOAFIN, C.CODIGOCONTRATO, "
+               "PI.NOME, CF.CODIGOPESSOAFIN, PF.NOME, I.CODIGOENDERECO, V.ENDERECO1, I.NRENDERECO, I.COMPLEMENTO, V.ENDERECO2, "
+               "D.IPTUQUADRA, D.IPTULOTE, V.DSTIPOLOGRADORO") +
            having + QStringLiteral(" ORDER BY I.CODIGOIMOVEL, IP.CODIGOPESSOAFIN, C.CODIGOPESSOAFIN, CF.CODIGOPESSOAFIN");
     auto q = Nutildb::ExecutarSQL(sql, p);
 
@@ -239,7 +273,8 @@ void TnKivDPConsultaImovel::CarregarDados() {
             ds.FieldByName(QStringLiteral("NomeFiador")).SetAsString(nome(fiador, codFia, campo("NOMEFIA").AsString()).left(40));
             ds.FieldByName(QStringLiteral("CodigoEmpreend")).SetAsInteger(campo("CODIGOEMPREEND").AsInteger());
             ds.FieldByName(QStringLiteral("DesEmpreendimento")).SetAsString(campo("NOMEEMPRE").AsString().left(30));
-            if (campo("DTCONTRATOFIM").AsDate().isValid()) ds.FieldByName(QStringLiteral("DataInicio")).SetAsDate(campo("DTCONTRATOFIM").AsDate());
+            if (campo("DTCONTRATOFIM").AsDate().isValid())
+                ds.FieldByName(QStringLiteral("DataInicio")).SetAsDate(campo("DTCONTRATOFIM").AsDate());
             ds.FieldByName(QStringLiteral("CodigoEndereco")).SetAsInteger(campo("CODIGOENDERECO").AsInteger());
             ds.FieldByName(QStringLiteral("DesEndereco"))
                 .SetAsString((campo("ENDERECO1").AsString() + QStringLiteral(", ") + campo("NRENDERECO").AsString() + u' ' +

@@ -8,17 +8,29 @@
 
 void TnKivDPContratosAtivos::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPContratosAtivos>(lista, exec, host,
-                                      {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"), .caption = QStringLiteral("Contratos Ativos"),
-                                       .index = 50, .modulos = TnConjuntoModulos{52}, .separador = true});
+                                      {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"),
+                                       .caption = QStringLiteral("Contratos Ativos"),
+                                       .index = 50,
+                                       .modulos = TnConjuntoModulos{52},
+                                       .separador = true});
 }
 
 void TnKivDPContratosAtivos::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Contratos Ativos");
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"),
-                             .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false});
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pCompetencia"), .caption = QStringLiteral("Competência"), .posicao = 1,
-                             .dicionario = QStringLiteral("DICDATAMESANO"), .tipo = TnTipoCampo::Data, .obrigatorio = true,
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                             .caption = QStringLiteral("Empresa"),
+                             .posicao = 0,
+                             .dicionario = QStringLiteral("CodigoEscrit"),
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .visivel = false});
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pCompetencia"),
+                             .caption = QStringLiteral("Competência"),
+                             .posicao = 1,
+                             .dicionario = QStringLiteral("DICDATAMESANO"),
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true,
                              .hint = QStringLiteral("Informe mês/ano de Competência")});
     TnClientDataSet& ds = nClientDataSet;
     ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")).Visible = false;
@@ -74,13 +86,14 @@ void TnKivDPContratosAtivos::CarregarDados() {
     // The description is put together by the statement, cut to the grid's sizes, so that the
     // rows load at once.
     sql.replace(sql.indexOf(QStringLiteral("%s")), 2,
-                QStringLiteral("CL.CodigoEscrit, CL.CODIGOCONTRATO, C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, TP.DSTPIMOVEL, TL.DSTIPOLOGRADORO, "
-                               "L.NOMELOGRADORO, I.NRENDERECO, I.COMPLEMENTO, E.NOMEEMPRE, B.NOMEBAIRRO, M.NOMEMUNIC, P.NOME, "
-                               "CAST(SUBSTRING(P.NOME FROM 1 FOR 30) AS VARCHAR(30)) NOMEINQUILINO, "
-                               "CAST(SUBSTRING(COALESCE(TP.DSTPIMOVEL, '') || ' - ' || COALESCE(TL.DSTIPOLOGRADORO, '') || ' ' || "
-                               "COALESCE(L.NOMELOGRADORO, '') || ', ' || COALESCE(I.NRENDERECO, '') || ' ' || COALESCE(I.COMPLEMENTO, '') || ' ' || "
-                               "COALESCE(E.NOMEEMPRE, '') || ' ' || COALESCE(B.NOMEBAIRRO, '') || ' - ' || COALESCE(M.NOMEMUNIC, '') || ' - ' "
-                               "FROM 1 FOR 256) AS VARCHAR(256)) DESCRICAOIMOVEL"));
+                QStringLiteral(
+                    "CL.CodigoEscrit, CL.CODIGOCONTRATO, C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, TP.DSTPIMOVEL, TL.DSTIPOLOGRADORO, "
+                    "L.NOMELOGRADORO, I.NRENDERECO, I.COMPLEMENTO, E.NOMEEMPRE, B.NOMEBAIRRO, M.NOMEMUNIC, P.NOME, "
+                    "CAST(SUBSTRING(P.NOME FROM 1 FOR 30) AS VARCHAR(30)) NOMEINQUILINO, "
+                    "CAST(SUBSTRING(COALESCE(TP.DSTPIMOVEL, '') || ' - ' || COALESCE(TL.DSTIPOLOGRADORO, '') || ' ' || "
+                    "COALESCE(L.NOMELOGRADORO, '') || ', ' || COALESCE(I.NRENDERECO, '') || ' ' || COALESCE(I.COMPLEMENTO, '') || ' ' || "
+                    "COALESCE(E.NOMEEMPRE, '') || ' ' || COALESCE(B.NOMEBAIRRO, '') || ' - ' || COALESCE(M.NOMEMUNIC, '') || ' - ' "
+                    "FROM 1 FOR 256) AS VARCHAR(256)) DESCRICAOIMOVEL"));
     sql.replace(sql.indexOf(QStringLiteral("%s")), 2,
                 QStringLiteral("join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
                                "join IMOVEL I on I.CODIGOESCRIT = C.CODIGOESCRIT and I.CODIGOIMOVEL = C.CODIGOIMOVEL "

@@ -11,33 +11,51 @@ const QString TnKivDPExclusaoContratos::kConfirmar = QStringLiteral("Deseja real
 const QString TnKivDPExclusaoContratos::kVariosContratos = QStringLiteral("Escolha um único contrato para excluir.");
 
 namespace {
-using nKivContrato::AplicarDicionario;
 using kiv::db::Parametros;
+using nKivContrato::AplicarDicionario;
 }  // namespace
 
 void TnKivDPExclusaoContratos::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPExclusaoContratos>(lista, exec, host,
-                                        {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"), .caption = QStringLiteral("Exclusões"),
-                                         .index = 2, .modulos = TnConjuntoModulos{52}});
+                                        {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"),
+                                         .caption = QStringLiteral("Exclusões"),
+                                         .index = 2,
+                                         .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPExclusaoContratos::DataModuleCreate() {
     TnDMPowerParamGrid::DataModuleCreate();
     Caption = QStringLiteral("Exclusões de Contratos");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0, .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro,
-                 .obrigatorio = true, .visivel = false});
-    p.Adicionar({.alias = QStringLiteral("pCodigoContrato"), .caption = QStringLiteral("Contrato"), .posicao = 1,
-                 .dicionario = QStringLiteral("CODIGOCONTRATO"), .obrigatorio = true, .consulta = QStringLiteral("TnKivDCCONTRATO"),
-                 .consultaCampos = QStringLiteral("CODIGOCONTRATO"), .multiSelecao = true});
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                 .caption = QStringLiteral("Empresa"),
+                 .posicao = 0,
+                 .dicionario = QStringLiteral("CodigoEscrit"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .visivel = false});
+    p.Adicionar({.alias = QStringLiteral("pCodigoContrato"),
+                 .caption = QStringLiteral("Contrato"),
+                 .posicao = 1,
+                 .dicionario = QStringLiteral("CODIGOCONTRATO"),
+                 .obrigatorio = true,
+                 .consulta = QStringLiteral("TnKivDCCONTRATO"),
+                 .consultaCampos = QStringLiteral("CODIGOCONTRATO"),
+                 .multiSelecao = true});
     const char* niveis[][2] = {{"pRecibosPagos", "Excluir Pagamentos dos Recibos?"},
                                {"pRecibos", "Excluir Recibos?"},
                                {"pAditivos", "Excluir Aditivos?"},
                                {"pContrato", "Excluir Contrato?"}};
     int pos = 2;
     for (const auto& n : niveis)
-        p.Adicionar({.alias = QLatin1String(n[0]), .caption = QString::fromUtf8(n[1]), .posicao = pos++, .dicionario = QStringLiteral("DICSIMNAO"),
-                     .obrigatorio = true, .padrao = QStringLiteral("0"), .ctrl = ntcComboBox, .nomesValores = QStringLiteral("0=Não;1=Sim")});
+        p.Adicionar({.alias = QLatin1String(n[0]),
+                     .caption = QString::fromUtf8(n[1]),
+                     .posicao = pos++,
+                     .dicionario = QStringLiteral("DICSIMNAO"),
+                     .obrigatorio = true,
+                     .padrao = QStringLiteral("0"),
+                     .ctrl = ntcComboBox,
+                     .nomesValores = QStringLiteral("0=Não;1=Sim")});
     p.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& item) {
         if (item.Alias.compare(QStringLiteral("pCodigoContrato"), Qt::CaseInsensitive) == 0) return;
         AplicarRegras();
@@ -52,7 +70,8 @@ void TnKivDPExclusaoContratos::DataModuleCreate() {
     SetDBGridReadOnly(true);
     SetDBGridOrdenar(true);
     SetPesquisa(false);
-    FBtnGravar = CriarToolButton(QStringLiteral("Excluir"), QStringLiteral("Excluir"), 8, [this] { actGravar(); }, QStringLiteral("F4"));
+    FBtnGravar = CriarToolButton(
+        QStringLiteral("Excluir"), QStringLiteral("Excluir"), 8, [this] { actGravar(); }, QStringLiteral("F4"));
     if (FBtnGravar) FBtnGravar->Enabled = false;
     AplicarRegras();
 }
@@ -135,7 +154,8 @@ void TnKivDPExclusaoContratos::actGravar() {
 }
 
 namespace {
-const char* const kRecibos = "FROM RECIBO R WHERE R.CODIGOESCRIT = :CodigoEscrit AND R.CODIGOCONTRATO = :CODIGOCONTRATO AND R.CODIGOIMOVEL = :CODIGOIMOVEL";
+const char* const kRecibos =
+    "FROM RECIBO R WHERE R.CODIGOESCRIT = :CodigoEscrit AND R.CODIGOCONTRATO = :CODIGOCONTRATO AND R.CODIGOIMOVEL = :CODIGOIMOVEL";
 }
 
 // Everything the chosen levels would remove is checked before the first statement runs.
@@ -145,24 +165,27 @@ void TnKivDPExclusaoContratos::Validar() {
                        {QStringLiteral("CODIGOIMOVEL"), FCodigoImovel}};
     if (sim("pRecibosPagos")) {
         auto q = Nutildb::ExecutarSQL(
-            QStringLiteral("SELECT RT.CODIGORECIBO, TB.CODIGOTITULO, TB.PAGADORTITULO, "
-                           "(SELECT COUNT(*) FROM TITULOSBAIXAREPASSE X WHERE X.CODIGOESCRIT = TB.CODIGOESCRIT AND X.CODIGOTITULO = TB.CODIGOTITULO "
-                           "AND X.CODIGOTITULOBAIXA = TB.CODIGOTITULOBAIXA) REPASSES, "
-                           "(SELECT COUNT(*) FROM YSTACERTOCXTT Y WHERE Y.CODIGOESCRIT = TB.CODIGOESCRIT AND Y.CODIGOTITULO = TB.CODIGOTITULO "
-                           "AND Y.CODIGOTITULOBAIXA = TB.CODIGOTITULOBAIXA) INTEGRACOES "
-                           "FROM RECIBOTITULOS RT JOIN TITULOSBAIXA TB ON TB.CODIGOESCRIT = RT.CODIGOESCRIT AND TB.CODIGOTITULO = RT.CODIGOTITULO "
-                           "WHERE RT.CODIGOESCRIT = :CodigoEscrit AND RT.CODIGORECIBO IN (SELECT R.CODIGORECIBO ") +
+            QStringLiteral(
+                "SELECT RT.CODIGORECIBO, TB.CODIGOTITULO, TB.PAGADORTITULO, "
+                "(SELECT COUNT(*) FROM TITULOSBAIXAREPASSE X WHERE X.CODIGOESCRIT = TB.CODIGOESCRIT AND X.CODIGOTITULO = TB.CODIGOTITULO "
+                "AND X.CODIGOTITULOBAIXA = TB.CODIGOTITULOBAIXA) REPASSES, "
+                "(SELECT COUNT(*) FROM YSTACERTOCXTT Y WHERE Y.CODIGOESCRIT = TB.CODIGOESCRIT AND Y.CODIGOTITULO = TB.CODIGOTITULO "
+                "AND Y.CODIGOTITULOBAIXA = TB.CODIGOTITULOBAIXA) INTEGRACOES "
+                "FROM RECIBOTITULOS RT JOIN TITULOSBAIXA TB ON TB.CODIGOESCRIT = RT.CODIGOESCRIT AND TB.CODIGOTITULO = RT.CODIGOTITULO "
+                "WHERE RT.CODIGOESCRIT = :CodigoEscrit AND RT.CODIGORECIBO IN (SELECT R.CODIGORECIBO ") +
                 QLatin1String(kRecibos) + QStringLiteral(") ORDER BY RT.CODIGORECIBO, TB.CODIGOTITULO"),
             p);
         for (; !q->Eof(); q->Next()) {
             const QString recibo = q->Fields(0).AsString(), titulo = q->Fields(1).AsString();
             const QString pagador = q->Fields(2).AsString().trimmed();
             if ((!pagador.isEmpty() && pagador != u"0") || q->Fields(3).AsInteger() > 0)
-                throw kiv::Erro(QStringLiteral("O recibo %1 tem o título %2 já repassado ao proprietário; cancele o repasse antes de excluir.")
-                                    .arg(recibo, titulo));
+                throw kiv::Erro(
+                    QStringLiteral("O recibo %1 tem o título %2 já repassado ao proprietário; cancele o repasse antes de excluir.")
+                        .arg(recibo, titulo));
             if (q->Fields(4).AsInteger() > 0)
-                throw kiv::Erro(QStringLiteral("O recibo %1 tem o título %2 integrado ao financeiro; estorne a integração antes de excluir.")
-                                    .arg(recibo, titulo));
+                throw kiv::Erro(
+                    QStringLiteral("O recibo %1 tem o título %2 integrado ao financeiro; estorne a integração antes de excluir.")
+                        .arg(recibo, titulo));
         }
     }
     if (sim("pRecibosPagos") && sim("pRecibos")) {
@@ -179,9 +202,10 @@ void TnKivDPExclusaoContratos::Validar() {
 // own settlement is reversed.
 void TnKivDPExclusaoContratos::ExcluirPagamentoRecibos() {
     auto q = Nutildb::ExecutarSQL(
-        QStringLiteral("SELECT TB.CODIGOTITULO, TB.CODIGOTITULOBAIXA FROM RECIBOTITULOS RT JOIN TITULOSBAIXA TB ON TB.CODIGOESCRIT = RT.CODIGOESCRIT "
-                       "AND TB.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGOESCRIT = :CodigoEscrit AND RT.CODIGOTITULO <> 0 AND RT.CODIGORECIBO IN "
-                       "(SELECT R.CODIGORECIBO ") +
+        QStringLiteral(
+            "SELECT TB.CODIGOTITULO, TB.CODIGOTITULOBAIXA FROM RECIBOTITULOS RT JOIN TITULOSBAIXA TB ON TB.CODIGOESCRIT = RT.CODIGOESCRIT "
+            "AND TB.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGOESCRIT = :CodigoEscrit AND RT.CODIGOTITULO <> 0 AND RT.CODIGORECIBO IN "
+            "(SELECT R.CODIGORECIBO ") +
             QLatin1String(kRecibos) + QStringLiteral(") ORDER BY TB.CODIGOTITULO DESC, TB.CODIGOTITULOBAIXA DESC"),
         {{QStringLiteral("CodigoEscrit"), FCodigoEscrit},
          {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato},
@@ -195,28 +219,32 @@ void TnKivDPExclusaoContratos::ExcluirRecibos() {
                        {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato},
                        {QStringLiteral("CODIGOIMOVEL"), FCodigoImovel}};
     // Only the entries these receipts consumed become free.
-    Nutildb::ExecuteCommand(QStringLiteral("UPDATE LCTOFIXO L SET L.CODIGORECIBO = NULL WHERE L.CODIGOESCRIT = :CodigoEscrit AND L.CODIGORECIBO IN "
-                                           "(SELECT R.CODIGORECIBO ") +
-                                QLatin1String(kRecibos) + QStringLiteral(")"),
-                            p);
+    Nutildb::ExecuteCommand(
+        QStringLiteral("UPDATE LCTOFIXO L SET L.CODIGORECIBO = NULL WHERE L.CODIGOESCRIT = :CodigoEscrit AND L.CODIGORECIBO IN "
+                       "(SELECT R.CODIGORECIBO ") +
+            QLatin1String(kRecibos) + QStringLiteral(")"),
+        p);
     // The titles go with their receipts (their links follow by cascade).
-    Nutildb::ExecuteCommand(QStringLiteral("DELETE FROM TITULOS T WHERE T.CODIGOESCRIT = :CodigoEscrit AND T.CODIGOTITULO IN (SELECT RT.CODIGOTITULO "
-                                           "FROM RECIBOTITULOS RT WHERE RT.CODIGOESCRIT = :CodigoEscrit AND RT.CODIGORECIBO IN (SELECT R.CODIGORECIBO ") +
-                                QLatin1String(kRecibos) + QStringLiteral("))"),
-                            p);
+    Nutildb::ExecuteCommand(
+        QStringLiteral("DELETE FROM TITULOS T WHERE T.CODIGOESCRIT = :CodigoEscrit AND T.CODIGOTITULO IN (SELECT RT.CODIGOTITULO "
+                       "FROM RECIBOTITULOS RT WHERE RT.CODIGOESCRIT = :CodigoEscrit AND RT.CODIGORECIBO IN (SELECT R.CODIGORECIBO ") +
+            QLatin1String(kRecibos) + QStringLiteral("))"),
+        p);
     Nutildb::ExecuteCommand(QStringLiteral("DELETE ") + QLatin1String(kRecibos), p);
 }
 
 void TnKivDPExclusaoContratos::ExcluirAditivos() {
     for (const char* tabela : {"CONTRATOFIADOR", "CONTRATOGARANTIA", "CONTRATOLOCACAO"})
-        Nutildb::ExecuteCommand(QStringLiteral("DELETE FROM %1 WHERE CodigoEscrit = :CodigoEscrit AND CODIGOCONTRATO = :CODIGOCONTRATO").arg(QLatin1String(tabela)),
+        Nutildb::ExecuteCommand(QStringLiteral("DELETE FROM %1 WHERE CodigoEscrit = :CodigoEscrit AND CODIGOCONTRATO = :CODIGOCONTRATO")
+                                    .arg(QLatin1String(tabela)),
                                 {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
 }
 
 // The contract's configuration, images, co-tenants and calculated events go with it (cascade).
 void TnKivDPExclusaoContratos::ExcluirContrato() {
-    Nutildb::ExecuteCommand(QStringLiteral("DELETE FROM CONTRATOCONFIGURACAO WHERE CodigoEscrit = :CodigoEscrit AND CODIGOCONTRATO = :CODIGOCONTRATO"),
-                            {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
+    Nutildb::ExecuteCommand(
+        QStringLiteral("DELETE FROM CONTRATOCONFIGURACAO WHERE CodigoEscrit = :CodigoEscrit AND CODIGOCONTRATO = :CODIGOCONTRATO"),
+        {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
     Nutildb::ExecuteCommand(QStringLiteral("DELETE FROM CONTRATO WHERE CodigoEscrit = :CodigoEscrit AND CODIGOCONTRATO = :CODIGOCONTRATO"),
                             {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CODIGOCONTRATO"), FCodigoContrato}});
 }

@@ -30,19 +30,33 @@ QString Numero(kiv::Money v) { return v.toStringBR(2); }
 
 void TnKivDPGerarReajuste::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPGerarReajuste>(lista, exec, host,
-                                    {.categoria = QStringLiteral("02 Movimentação"), .caption = QStringLiteral("nKivDPGerarReajuste"),
-                                     .index = 3, .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
+                                    {.categoria = QStringLiteral("02 Movimentação"),
+                                     .caption = QStringLiteral("nKivDPGerarReajuste"),
+                                     .index = 3,
+                                     .modulos = TnConjuntoModulos{52},
+                                     .criarMenu = false,
+                                     .controlaDireito = false});
 }
 
 void TnKivDPGerarReajuste::DataModuleCreate() {
     TnDMPowerParamInterno::DataModuleCreate();
     Caption = QStringLiteral("nKivDPGerarReajuste");
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0,
-                             .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro});
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataInicio"), .caption = QStringLiteral("Data Inicio"), .posicao = 1,
-                             .grupo = QStringLiteral("Período"), .dicionario = QStringLiteral("DICDATA"), .tipo = TnTipoCampo::Data});
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataFim"), .caption = QStringLiteral("Data Fim"), .posicao = 2,
-                             .dicionario = QStringLiteral("DICDATA"), .tipo = TnTipoCampo::Data});
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                             .caption = QStringLiteral("Empresa"),
+                             .posicao = 0,
+                             .dicionario = QStringLiteral("CodigoEscrit"),
+                             .tipo = TnTipoCampo::Inteiro});
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataInicio"),
+                             .caption = QStringLiteral("Data Inicio"),
+                             .posicao = 1,
+                             .grupo = QStringLiteral("Período"),
+                             .dicionario = QStringLiteral("DICDATA"),
+                             .tipo = TnTipoCampo::Data});
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataFim"),
+                             .caption = QStringLiteral("Data Fim"),
+                             .posicao = 2,
+                             .dicionario = QStringLiteral("DICDATA"),
+                             .tipo = TnTipoCampo::Data});
     SetMsgTreeExibir(true);
     cdsReajuste.AdicionarInteiro(QStringLiteral("CodigoEscrit"));
     cdsReajuste.AdicionarInteiro(QStringLiteral("CODIGOCONTRATO"));
@@ -125,29 +139,29 @@ void TnKivDPGerarReajuste::Gravar() {
         a.bonificacao = f("VLRBONIFICACAO").AsMoney();
         a.multaContratual = f("VLRMULTACONTRATUAL").AsMoney();
         a.perTaxaAdmin = f("PERTAXADMIN").AsDecimal6();
-        a.incidTaxaAdmin = f("INCIDTAXADMIN").AsInteger() == 2 ? TIncidenciaTaxaAdmin::AluguelMenosBonificacao : TIncidenciaTaxaAdmin::Aluguel;
+        a.incidTaxaAdmin =
+            f("INCIDTAXADMIN").AsInteger() == 2 ? TIncidenciaTaxaAdmin::AluguelMenosBonificacao : TIncidenciaTaxaAdmin::Aluguel;
         linhas.push_back({f("CodigoEscrit").AsInteger(), a.codigoContrato, f("CODIGOCONTRATOLOCACAO").AsInteger(),
                           Reajuste::CalcularNovoAditivo(a, f("VLRALUGUELAJUST").AsMoney(), f("INDICE").AsDecimal6())});
     }
     kiv::db::NaTransacao(con, [&] {
         for (const auto& l : linhas) {
             const auto& n = l.novo;
-            const long long n1 = Nutildb::ExecuteCommand(
-                con, kInserir,
-                {{QStringLiteral("DTCONTRATOFIM"), LocacaoSql::NuloSeInvalida(n.contratoFim)},
-                 {QStringLiteral("DTVIGINI"), n.vigIni},
-                 {QStringLiteral("DTVIGFIM"), n.vigFim},
-                 {QStringLiteral("DTPROXREAJUST"), n.proxReajust},
-                 {QStringLiteral("DTREAJUST"), n.dtReajust},
-                 {QStringLiteral("REAJUST"), n.reajust},
-                 {QStringLiteral("VALORREAJUST"), n.valorReajust},
-                 {QStringLiteral("VLRALUGUEL"), n.aluguel},
-                 {QStringLiteral("VLRMULTACONTRATUAL"), n.multaContratual},
-                 {QStringLiteral("VLRTAXADMIN"), n.taxaAdmin},
-                 {QStringLiteral("CODIGOUSUARIO"), LocacaoSql::Usuario(con)},
-                 {QStringLiteral("CodigoEscrit"), l.escrit},
-                 {QStringLiteral("CODIGOCONTRATO"), l.contrato},
-                 {QStringLiteral("CODIGOCONTRATOLOCACAO"), l.aditivo}});
+            const long long n1 = Nutildb::ExecuteCommand(con, kInserir,
+                                                         {{QStringLiteral("DTCONTRATOFIM"), LocacaoSql::NuloSeInvalida(n.contratoFim)},
+                                                          {QStringLiteral("DTVIGINI"), n.vigIni},
+                                                          {QStringLiteral("DTVIGFIM"), n.vigFim},
+                                                          {QStringLiteral("DTPROXREAJUST"), n.proxReajust},
+                                                          {QStringLiteral("DTREAJUST"), n.dtReajust},
+                                                          {QStringLiteral("REAJUST"), n.reajust},
+                                                          {QStringLiteral("VALORREAJUST"), n.valorReajust},
+                                                          {QStringLiteral("VLRALUGUEL"), n.aluguel},
+                                                          {QStringLiteral("VLRMULTACONTRATUAL"), n.multaContratual},
+                                                          {QStringLiteral("VLRTAXADMIN"), n.taxaAdmin},
+                                                          {QStringLiteral("CODIGOUSUARIO"), LocacaoSql::Usuario(con)},
+                                                          {QStringLiteral("CodigoEscrit"), l.escrit},
+                                                          {QStringLiteral("CODIGOCONTRATO"), l.contrato},
+                                                          {QStringLiteral("CODIGOCONTRATOLOCACAO"), l.aditivo}});
             if (n1 != 1) throw kiv::Erro(QStringLiteral("O aditivo %1 do contrato %2 não foi encontrado.").arg(l.aditivo).arg(l.contrato));
         }
     });

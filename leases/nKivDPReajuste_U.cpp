@@ -20,7 +20,8 @@ const QString kContratos = QStringLiteral(
     "FROM CONTRATO C JOIN CONTRATOLOCACAO CL ON (CL.CodigoEscrit = C.CodigoEscrit AND CL.CODIGOCONTRATO = C.CODIGOCONTRATO) "
     "LEFT JOIN INDICEREAJUST INR ON INR.CODIGOINDICEREAJUST = CL.CODIGOINDICEREAJUST "
     "LEFT JOIN INDICEVALOR INV ON INV.CODIGOINDICEREAJUST = INR.CODIGOINDICEREAJUST "
-    "AND EXTRACT(MONTH FROM INV.MES) = EXTRACT(MONTH FROM CL.DTPROXREAJUST) AND EXTRACT(YEAR FROM INV.MES) = EXTRACT(YEAR FROM CL.DTPROXREAJUST) "
+    "AND EXTRACT(MONTH FROM INV.MES) = EXTRACT(MONTH FROM CL.DTPROXREAJUST) AND EXTRACT(YEAR FROM INV.MES) = EXTRACT(YEAR FROM "
+    "CL.DTPROXREAJUST) "
     "WHERE C.CodigoEscrit = :CodigoEscrit AND C.BAIXADO = '0' AND CL.DTPROXREAJUST BETWEEN :DATAINI AND :DATAFIM "
     "AND CL.CODIGOCONTRATOLOCACAO = (SELECT COALESCE(MAX(T2.CODIGOCONTRATOLOCACAO), 0) FROM CONTRATOLOCACAO T2 "
     "WHERE C.CodigoEscrit = T2.CodigoEscrit AND C.CODIGOCONTRATO = T2.CODIGOCONTRATO)");
@@ -30,20 +31,34 @@ using nKivContrato::AplicarDicionario;
 
 void TnKivDPReajuste::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPReajuste>(lista, exec, host,
-                               {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"), .caption = QStringLiteral("Reajustes"),
-                                .index = 5, .modulos = TnConjuntoModulos{52}});
+                               {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"),
+                                .caption = QStringLiteral("Reajustes"),
+                                .index = 5,
+                                .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPReajuste::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Reajustes de Contratos");
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0,
-                             .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro, .visivel = false});
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataInicio"), .caption = QStringLiteral("Data Inicial"), .posicao = 1,
-                             .grupo = QStringLiteral("Período"), .dicionario = QStringLiteral("DICDATA"), .tipo = TnTipoCampo::Data,
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                             .caption = QStringLiteral("Empresa"),
+                             .posicao = 0,
+                             .dicionario = QStringLiteral("CodigoEscrit"),
+                             .tipo = TnTipoCampo::Inteiro,
+                             .visivel = false});
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataInicio"),
+                             .caption = QStringLiteral("Data Inicial"),
+                             .posicao = 1,
+                             .grupo = QStringLiteral("Período"),
+                             .dicionario = QStringLiteral("DICDATA"),
+                             .tipo = TnTipoCampo::Data,
                              .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataFim"), .caption = QStringLiteral("Data Final"), .posicao = 2,
-                             .dicionario = QStringLiteral("DICDATA"), .tipo = TnTipoCampo::Data, .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = QStringLiteral("pDataFim"),
+                             .caption = QStringLiteral("Data Final"),
+                             .posicao = 2,
+                             .dicionario = QStringLiteral("DICDATA"),
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
     SetDBGridOrdenar(true);
     SetAutoSizeScrollParam(false);
     SetPesquisa(true);
@@ -87,8 +102,9 @@ void TnKivDPReajuste::DataModuleCreate() {
     ds.BeforeDelete.Ligar([this](TnClientDataSet&) {
         if (!removendo_) Abort();  // rows leave the grid only when they were saved
     });
-    FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                   [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
+    FBtnSelTodos = CriarToolButton(
+        QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196, [this] { actSelTodosRecibos(); },
+        QStringLiteral("Ctrl+Ins"));
     if (FBtnSelTodos) FBtnSelTodos->Enabled = false;
     SetTemAlteracao(false);
 }
@@ -113,9 +129,9 @@ void TnKivDPReajuste::CarregarContratos() {
     if (!ok) EnParam(QStringLiteral("pCodigoEscrit"), QStringLiteral("Informe a empresa."));
     if (!FDataInicio.isValid()) EnParam(QStringLiteral("pDataInicio"), QStringLiteral("Data inicial inválida."));
     if (!FDataFim.isValid()) EnParam(QStringLiteral("pDataFim"), QStringLiteral("Data final inválida."));
-    auto q = Nutildb::ExecutarSQL(kContratos, {{QStringLiteral("CodigoEscrit"), escrit},
-                                               {QStringLiteral("DATAINI"), FDataInicio},
-                                               {QStringLiteral("DATAFIM"), FDataFim}});
+    auto q = Nutildb::ExecutarSQL(
+        kContratos,
+        {{QStringLiteral("CodigoEscrit"), escrit}, {QStringLiteral("DATAINI"), FDataInicio}, {QStringLiteral("DATAFIM"), FDataFim}});
     TnClientDataSet& ds = nClientDataSet;
     carregando_ = true;
     ds.DisableControls();

@@ -16,7 +16,8 @@ const QString TnKivDPRescisaoContrato::kJaPossuiMovimento =
     QStringLiteral("Este imóvel ja possui movimento gerado não sera calculado o movimento");
 const QString TnKivDPRescisaoContrato::kMovimentoGerado =
     QStringLiteral("Não e possível fazer rescisão para este imóvel pois já possui movimento gerado para este período");
-const QString TnKivDPRescisaoContrato::kMultaEmReciboGerado = QStringLiteral("Não é Possível Inserir Multa Contratual em Recibo já Gerado.");
+const QString TnKivDPRescisaoContrato::kMultaEmReciboGerado =
+    QStringLiteral("Não é Possível Inserir Multa Contratual em Recibo já Gerado.");
 const QString TnKivDPRescisaoContrato::kConfirmar = QStringLiteral("Deseja realmente efetuar a geração da rescisão?");
 const QString TnKivDPRescisaoContrato::kSemContrato = QStringLiteral("O imóvel %1 não possui contrato vigente para rescindir.");
 
@@ -27,28 +28,59 @@ QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); 
 
 void TnKivDPRescisaoContrato::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPRescisaoContrato>(lista, exec, host,
-                                       {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"), .caption = QStringLiteral("Rescisões"),
-                                        .index = 4, .modulos = TnConjuntoModulos{52}});
+                                       {.categoria = QStringLiteral("02 Movimentos\\01 Contratos\\"),
+                                        .caption = QStringLiteral("Rescisões"),
+                                        .index = 4,
+                                        .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPRescisaoContrato::DataModuleCreate() {
     TnDMPowerParamGrid::DataModuleCreate();
     Caption = QStringLiteral("Rescisões de Contratos");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"), .caption = QStringLiteral("Empresa"), .posicao = 0,
-                 .dicionario = QStringLiteral("CodigoEscrit"), .tipo = TnTipoCampo::Inteiro, .visivel = false});
-    p.Adicionar({.alias = QStringLiteral("pDataRescisao"), .caption = QStringLiteral("Data Rescisão"), .posicao = 1,
-                 .dicionario = QStringLiteral("DICDATA"), .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    p.Adicionar({.alias = QStringLiteral("pCodigoImovel"), .caption = QStringLiteral("Imóvel"), .posicao = 2,
-                 .dicionario = QStringLiteral("CODIGOIMOVEL"), .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    p.Adicionar({.alias = QStringLiteral("pLancarMultaContratual"), .caption = QStringLiteral("Lançar Multa Contratual?"), .posicao = 3,
-                 .dicionario = QStringLiteral("DICSIMNAO"), .visivel = false, .padrao = QStringLiteral("0")});
-    p.Adicionar({.alias = QStringLiteral("pRatearMulta"), .caption = QStringLiteral(" Calcular Multa Rateada?"), .posicao = 4,
-                 .dicionario = QStringLiteral("DICSIMNAO"), .visivel = false, .habilitado = false, .padrao = QStringLiteral("0")});
-    p.Adicionar({.alias = QStringLiteral("pLancarBonificacao"), .caption = QStringLiteral(" Lançar Bonificação?"), .posicao = 5,
-                 .dicionario = QStringLiteral("DICSIMNAO"), .visivel = false, .padrao = QStringLiteral("0")});
-    p.Adicionar({.alias = QStringLiteral("pMostraRecibo"), .caption = QStringLiteral("Mostrar Recibo?"), .posicao = 6,
-                 .dicionario = QStringLiteral("DICSIMNAO"), .padrao = QStringLiteral("0"), .ctrl = ntcComboBox,
+    p.Adicionar({.alias = QStringLiteral("pCodigoEscrit"),
+                 .caption = QStringLiteral("Empresa"),
+                 .posicao = 0,
+                 .dicionario = QStringLiteral("CodigoEscrit"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .visivel = false});
+    p.Adicionar({.alias = QStringLiteral("pDataRescisao"),
+                 .caption = QStringLiteral("Data Rescisão"),
+                 .posicao = 1,
+                 .dicionario = QStringLiteral("DICDATA"),
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true});
+    p.Adicionar({.alias = QStringLiteral("pCodigoImovel"),
+                 .caption = QStringLiteral("Imóvel"),
+                 .posicao = 2,
+                 .dicionario = QStringLiteral("CODIGOIMOVEL"),
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true});
+    p.Adicionar({.alias = QStringLiteral("pLancarMultaContratual"),
+                 .caption = QStringLiteral("Lançar Multa Contratual?"),
+                 .posicao = 3,
+                 .dicionario = QStringLiteral("DICSIMNAO"),
+                 .visivel = false,
+                 .padrao = QStringLiteral("0")});
+    p.Adicionar({.alias = QStringLiteral("pRatearMulta"),
+                 .caption = QStringLiteral(" Calcular Multa Rateada?"),
+                 .posicao = 4,
+                 .dicionario = QStringLiteral("DICSIMNAO"),
+                 .visivel = false,
+                 .habilitado = false,
+                 .padrao = QStringLiteral("0")});
+    p.Adicionar({.alias = QStringLiteral("pLancarBonificacao"),
+                 .caption = QStringLiteral(" Lançar Bonificação?"),
+                 .posicao = 5,
+                 .dicionario = QStringLiteral("DICSIMNAO"),
+                 .visivel = false,
+                 .padrao = QStringLiteral("0")});
+    p.Adicionar({.alias = QStringLiteral("pMostraRecibo"),
+                 .caption = QStringLiteral("Mostrar Recibo?"),
+                 .posicao = 6,
+                 .dicionario = QStringLiteral("DICSIMNAO"),
+                 .padrao = QStringLiteral("0"),
+                 .ctrl = ntcComboBox,
                  .nomesValores = QStringLiteral("0=Não;1=Sim")});
     p.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& item) {
         if (item.Alias.compare(QStringLiteral("pLancarMultaContratual"), Qt::CaseInsensitive) == 0)
@@ -64,13 +96,15 @@ void TnKivDPRescisaoContrato::DataModuleCreate() {
     AplicarDicionario(multa, "DICVALOR");
     multa.DisplayLabel = QStringLiteral("Multa Contratual R$");
     ds.CreateDataSet();
-    for (const char* c : {"CodigoEscrit", "CODIGOCONTRATO", "CODIGOIMOVEL", "CODIGOPESSOAFIN"}) ds.FieldByName(QLatin1String(c)).ReadOnly = true;
+    for (const char* c : {"CodigoEscrit", "CODIGOCONTRATO", "CODIGOIMOVEL", "CODIGOPESSOAFIN"})
+        ds.FieldByName(QLatin1String(c)).ReadOnly = true;
     ds.BeforePost.Ligar([this](TnClientDataSet& d) { aplicarMulta(d); });
     SetDBGridReadOnly(false);
     SetDBGridOrdenar(true);
     SetPesquisa(false);
     SetMsgExibir(true);
-    FBtnGravar = CriarToolButton(QStringLiteral("Rescindir"), QStringLiteral("Rescindir"), 8, [this] { doActGravar(); }, QStringLiteral("F4"));
+    FBtnGravar = CriarToolButton(
+        QStringLiteral("Rescindir"), QStringLiteral("Rescindir"), 8, [this] { doActGravar(); }, QStringLiteral("F4"));
     if (FBtnGravar) FBtnGravar->Enabled = false;
 }
 
@@ -118,9 +152,10 @@ void TnKivDPRescisaoContrato::Executar() {
 }
 
 void TnKivDPRescisaoContrato::ValidarConfiguracoes() {
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT CODIGOEVENTOPROP, CODIGOEVENTOINQUI, CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, "
-                                                 "CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :CodigoEscrit"),
-                                  {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}});
+    auto q = Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT CODIGOEVENTOPROP, CODIGOEVENTOINQUI, CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, "
+                       "CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :CodigoEscrit"),
+        {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}});
     static const std::pair<const char*, const char*> colunas[] = {
         {"CODIGOEVENTOPROP", "Evento de configuração de repasse não configurado."},
         {"CODIGOEVENTOINQUI", "Evento de configuração de aluguel não configurado."},
@@ -130,18 +165,20 @@ void TnKivDPRescisaoContrato::ValidarConfiguracoes() {
         {"CODIGOEVENTOMULTALOC", "Evento de configuração de multa por atraso não configurado."},
     };
     for (const auto& [coluna, mensagem] : colunas)
-        if (q->IsEmpty() || q->FieldByName(QLatin1String(coluna)).AsString().trimmed().isEmpty()) throw kiv::Erro(QString::fromUtf8(mensagem));
+        if (q->IsEmpty() || q->FieldByName(QLatin1String(coluna)).AsString().trimmed().isEmpty())
+            throw kiv::Erro(QString::fromUtf8(mensagem));
 }
 
 // A receipt of the month counts as ordinary unless it is marked as a termination receipt
 // (an empty mark is an ordinary receipt).
 std::unique_ptr<kiv::db::TnSQLQuery> TnKivDPRescisaoContrato::recibosDoMes() const {
     const QDate comp(FDataRescisao.year(), FDataRescisao.month(), 1);
-    return Nutildb::ExecutarSQL(QStringLiteral("SELECT CODIGORECIBO FROM RECIBO WHERE CODIGOESCRIT = :CodigoEscrit AND CODIGOIMOVEL = :CodigoImovel "
-                                               "AND DTREFERENCIA = :DtReferencia AND (RESCISAO IS NULL OR RESCISAO <> '1') ORDER BY CODIGORECIBO"),
-                                {{QStringLiteral("CodigoEscrit"), FCodigoEscrit},
-                                 {QStringLiteral("CodigoImovel"), FCodigoImovel},
-                                 {QStringLiteral("DtReferencia"), comp}});
+    return Nutildb::ExecutarSQL(
+        QStringLiteral("SELECT CODIGORECIBO FROM RECIBO WHERE CODIGOESCRIT = :CodigoEscrit AND CODIGOIMOVEL = :CodigoImovel "
+                       "AND DTREFERENCIA = :DtReferencia AND (RESCISAO IS NULL OR RESCISAO <> '1') ORDER BY CODIGORECIBO"),
+        {{QStringLiteral("CodigoEscrit"), FCodigoEscrit},
+         {QStringLiteral("CodigoImovel"), FCodigoImovel},
+         {QStringLiteral("DtReferencia"), comp}});
 }
 
 void TnKivDPRescisaoContrato::ValidarMovimentodoMes() {
@@ -197,7 +234,8 @@ void TnKivDPRescisaoContrato::InserirReciboNaGrid() {
     ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).SetAsInteger(FCodigoImovel);
     ds.FieldByName(QStringLiteral("CODIGOPESSOAFIN")).SetAsInteger(FRecibo->PegarCodigoInquilino());
     ds.FieldByName(QStringLiteral("CODIGOCONTRATO")).SetAsInteger(imovel_->getContrato().getCodigo());
-    ds.FieldByName(QStringLiteral("ValorMulta")).SetAsMoney(FCodigoRecibo.isEmpty() ? kiv::Money() : FRecibo->PegarValorEventoMultaRescisao());
+    ds.FieldByName(QStringLiteral("ValorMulta"))
+        .SetAsMoney(FCodigoRecibo.isEmpty() ? kiv::Money() : FRecibo->PegarValorEventoMultaRescisao());
     ds.Post();
 }
 
@@ -240,10 +278,11 @@ void TnKivDPRescisaoContrato::GravarRecibo() {
                 TServicoBaixaRecibo(con).GravarTitulo({&copia});
                 codigo = QString::number(copia.codigoRecibo);
             } else {
-                Nutildb::ExecuteCommand(con,
-                                        QStringLiteral("UPDATE RECIBO SET RESCISAO = '1' WHERE CODIGOESCRIT = :CodigoEscrit AND CODIGOIMOVEL = :CodigoImovel") +
-                                            Nutilinclusao::FilterInterval(codigo, QStringLiteral("CODIGORECIBO")),
-                                        {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CodigoImovel"), FCodigoImovel}});
+                Nutildb::ExecuteCommand(
+                    con,
+                    QStringLiteral("UPDATE RECIBO SET RESCISAO = '1' WHERE CODIGOESCRIT = :CodigoEscrit AND CODIGOIMOVEL = :CodigoImovel") +
+                        Nutilinclusao::FilterInterval(codigo, QStringLiteral("CODIGORECIBO")),
+                    {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}, {QStringLiteral("CodigoImovel"), FCodigoImovel}});
             }
             TContrato contrato = fabrica.CriarContratoRep()->Carregar(FCodigoEscrit, imovel_->getContrato().getCodigo());
             contrato.Rescindir(FDataRescisao);
@@ -269,29 +308,31 @@ void TnKivDPRescisaoContrato::MostrarRecibo() {
         return QString::number(evento);
     };
     auto pessoa = [&](int codigo) {
-        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT NOME FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = :p"), {{QStringLiteral("p"), codigo}});
+        auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT NOME FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = :p"),
+                                      {{QStringLiteral("p"), codigo}});
         return q->IsEmpty() ? QString::number(codigo) : QStringLiteral("%1 - %2").arg(codigo).arg(q->Fields(0).AsString());
     };
     for (const auto& e : r.Eventos())
         eventos << QStringLiteral("%1 | %2 | %3 | %4%5")
-                       .arg(e.Lado() == TTipoPessoa::Inquilino ? QStringLiteral("Inquilino") : QStringLiteral("Proprietário"), pessoa(e.CodigoPessoa()),
-                            descricao(e.CodigoEvento()), e.Operacao() < 0 ? QStringLiteral("-") : QString(), e.Valor().toStringBR(2));
+                       .arg(e.Lado() == TTipoPessoa::Inquilino ? QStringLiteral("Inquilino") : QStringLiteral("Proprietário"),
+                            pessoa(e.CodigoPessoa()), descricao(e.CodigoEvento()), e.Operacao() < 0 ? QStringLiteral("-") : QString(),
+                            e.Valor().toStringBR(2));
     QStringList donos;
     for (const auto& p : proprietarios_) donos << pessoa(p.codigoPessoa);
     // The tenant's receipt template prints the termination receipt as its one RESCISAO row.
     const TnListaVariaveis valores = {{QStringLiteral("pImovel_"), QString::number(FCodigoImovel)},
-                         {QStringLiteral("pRecibo"), FCodigoRecibo},
-                         {QStringLiteral("pCompetInicial"), competencia},
-                         {QStringLiteral("pCompetFinal"), competencia},
-                         {QStringLiteral("pDescricaoImovel"), r.descricaoImovel},
-                         {QStringLiteral("pInquilino"), pessoa(r.PegarCodigoInquilino())},
-                         {QStringLiteral("pProprietarios"), donos.join(QStringLiteral("; "))},
-                         {QStringLiteral("pContrato"), QString::number(r.codigoContrato)},
-                         {QStringLiteral("pDataRescisao"), data(FDataRescisao)},
-                         {QStringLiteral("pEventos"), eventos.join(u'\n')},
-                         {QStringLiteral("pVlrAluguel"), r.getValorAluguel().toStringBR(2)},
-                         {QStringLiteral("pVlrRepasse"), r.getValorRepasse().toStringBR(2)},
-                         {QStringLiteral("pVlrMultaRescisao"), r.PegarValorEventoMultaRescisao().toStringBR(2)}};
+                                      {QStringLiteral("pRecibo"), FCodigoRecibo},
+                                      {QStringLiteral("pCompetInicial"), competencia},
+                                      {QStringLiteral("pCompetFinal"), competencia},
+                                      {QStringLiteral("pDescricaoImovel"), r.descricaoImovel},
+                                      {QStringLiteral("pInquilino"), pessoa(r.PegarCodigoInquilino())},
+                                      {QStringLiteral("pProprietarios"), donos.join(QStringLiteral("; "))},
+                                      {QStringLiteral("pContrato"), QString::number(r.codigoContrato)},
+                                      {QStringLiteral("pDataRescisao"), data(FDataRescisao)},
+                                      {QStringLiteral("pEventos"), eventos.join(u'\n')},
+                                      {QStringLiteral("pVlrAluguel"), r.getValorAluguel().toStringBR(2)},
+                                      {QStringLiteral("pVlrRepasse"), r.getValorRepasse().toStringBR(2)},
+                                      {QStringLiteral("pVlrMultaRescisao"), r.PegarValorEventoMultaRescisao().toStringBR(2)}};
     Npqutil::ShowReport(QStringLiteral("nKivRRReciboRescisaoContrato"), valores, {},
                         {{QStringLiteral("RESCISAO"), {TnLinhaRelatorio{valores, {}}}}});
 }

@@ -9,13 +9,20 @@ void nKivDoGerarPrincAction(TnListaAcoes& lista, const TnExecutar&, const TnConj
     const QString interessado = QStringLiteral("DireitoInteressado");
     lista.Adicionar(QString(), {}, TnExecutar{}, host,
                     {.categoria = "01 Cadastros\\Pessoas\\20 -Interessados\\",
-                     .caption = "Usuário Pode Acessar Todos os Interessados", .index = 5, .modulos = host,
-                     .controlaDireito = true, .nome = interessado, .tag = 3});
+                     .caption = "Usuário Pode Acessar Todos os Interessados",
+                     .index = 5,
+                     .modulos = host,
+                     .controlaDireito = true,
+                     .nome = interessado,
+                     .tag = 3});
     const QString agenda = nPaxSFuncoesAgenda_U::actDireitoAgendaCompromisso();
     lista.Adicionar(QString(), {}, TnExecutar{}, host,
                     {.categoria = "02 Movimentos\\50 Permissão Agenda Compromissos",
-                     .caption = "Pode Agendar Compromissos para Outros Usuários", .modulos = host, .criarMenu = false,
-                     .controlaDireito = true, .nome = agenda});
+                     .caption = "Pode Agendar Compromissos para Outros Usuários",
+                     .modulos = host,
+                     .criarMenu = false,
+                     .controlaDireito = true,
+                     .nome = agenda});
 }
 
 namespace {

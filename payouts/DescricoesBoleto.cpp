@@ -7,9 +7,10 @@ QString t(const kiv::db::TnSQLQuery& q, const char* campo) { return q.FieldByNam
 }  // namespace
 
 QString ColunasDescricoes() {
-    return QStringLiteral("TPI.DSTPIMOVEL, V.DSTIPOLOGRADORO, V.NOMELOGRADORO, IMO.NRENDERECO, V.COMPLEMENTO AS COMPLEMENTOENDERECO, "
-                          "IMO.COMPLEMENTO AS COMPLEMENTOIMOVEL, V.NOMEBAIRRO, V.NOMEMUNICIPIO, V.SIGLAESTADO, EMP.NOMEEMPRE, "
-                          "BAN.CODIGOBANCO, BAN.NOMEBANCO, AG.NRAGENCIA, AG.NOMEAGENCIA, PCB.NRCONTABANC, CFG.CARTEIRA, CFG.CODIGOCEDENTE ");
+    return QStringLiteral(
+        "TPI.DSTPIMOVEL, V.DSTIPOLOGRADORO, V.NOMELOGRADORO, IMO.NRENDERECO, V.COMPLEMENTO AS COMPLEMENTOENDERECO, "
+        "IMO.COMPLEMENTO AS COMPLEMENTOIMOVEL, V.NOMEBAIRRO, V.NOMEMUNICIPIO, V.SIGLAESTADO, EMP.NOMEEMPRE, "
+        "BAN.CODIGOBANCO, BAN.NOMEBANCO, AG.NRAGENCIA, AG.NOMEAGENCIA, PCB.NRCONTABANC, CFG.CARTEIRA, CFG.CODIGOCEDENTE ");
 }
 
 QString JuncoesDescricoes() {
@@ -31,8 +32,9 @@ QString DescricaoImovel(const kiv::db::TnSQLQuery& r) {
 
 QString DescricaoConfiguracao(const kiv::db::TnSQLQuery& r, const QString& rotuloCedente) {
     return t(r, "CODIGOBANCO") + QStringLiteral(" - ") + t(r, "NOMEBANCO") + QStringLiteral(" Ag. ") + t(r, "NRAGENCIA") +
-           QStringLiteral(" - ") + t(r, "NOMEAGENCIA") + QStringLiteral("  Conta: ") + t(r, "NRCONTABANC") + QStringLiteral(" - Carteira: ") +
-           t(r, "CARTEIRA") + QStringLiteral(" - ") + rotuloCedente + QStringLiteral(": ") + t(r, "CODIGOCEDENTE");
+           QStringLiteral(" - ") + t(r, "NOMEAGENCIA") + QStringLiteral("  Conta: ") + t(r, "NRCONTABANC") +
+           QStringLiteral(" - Carteira: ") + t(r, "CARTEIRA") + QStringLiteral(" - ") + rotuloCedente + QStringLiteral(": ") +
+           t(r, "CODIGOCEDENTE");
 }
 
 }  // namespace kiv::boletos

@@ -11,9 +11,9 @@
 namespace kiv::boletos {
 
 struct RegraContinuidade {
-    bool doInicio = true;       // true: the marks run from the earliest competence (issuing)
-    QString recusaMarcar;       // shown when marking would skip a competence
-    QString recusaDesmarcar;    // shown when unmarking would leave a gap
+    bool doInicio = true;     // true: the marks run from the earliest competence (issuing)
+    QString recusaMarcar;     // shown when marking would skip a competence
+    QString recusaDesmarcar;  // shown when unmarking would leave a gap
 };
 
 // Enter on the current row: refuses with an information dialog ("Ok") and changes nothing, or

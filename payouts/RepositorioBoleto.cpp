@@ -16,9 +16,7 @@ constexpr long kGdsTravado = 335544345L;
 constexpr long kGdsDeadlock = 335544336L;
 constexpr long kGdsConflito = 335544451L;
 
-bool concorrencia(const ErroBanco& e) {
-    return e.gdscode() == kGdsTravado || e.gdscode() == kGdsDeadlock || e.gdscode() == kGdsConflito;
-}
+bool concorrencia(const ErroBanco& e) { return e.gdscode() == kGdsTravado || e.gdscode() == kGdsDeadlock || e.gdscode() == kGdsConflito; }
 
 QString texto(const TnSQLQuery& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
 
@@ -118,15 +116,16 @@ QHash<int, ConfiguracaoBoleto> RepositorioBoleto::Configuracoes(int empresa) {
                        "CFG.ESPECIETITULO, COALESCE(TIT.NOME, PES.NOME) AS TITULAR, AG.NRAGENCIA, AG.DGAGENCIA, "
                        "PCB.NRCONTABANC, PCB.DGCONTABANC, PES.CODIGOPESSOAFIN, PES.NOME, PES.TIPOINSCFEDERAL, PES.INSCFEDERAL, ") +
             kColunasEndereco +
-            QStringLiteral("FROM EMPRESACFGBOLETO CFG "
-                           "JOIN PESSOACONTABANC PCB ON PCB.CODIGOPESSOAFIN = CFG.CODIGOESCRIT AND PCB.CODIGOCONTABANC = CFG.CODIGOCONTABANC "
-                           "JOIN AGENCIABANC AG ON AG.CODIGOAGENCIABANC = PCB.CODIGOAGENCIABANC "
-                           "JOIN BANCO BAN ON BAN.CODIGOBANCO = AG.CODIGOBANCO "
-                           "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CFG.CODIGOESCRIT "
-                           "LEFT JOIN PESSOAFINANCEIRO TIT ON TIT.CODIGOPESSOAFIN = PCB.CODIGOPESSOATITULAR "
-                           "LEFT JOIN PESSOAENDERECO PE ON PE.CODIGOPESSOAFIN = PES.CODIGOPESSOAFIN AND PE.PADRAO = '1' "
-                           "LEFT JOIN VENDERECO V ON V.CODIGOENDERECO = PE.CODIGOENDERECO "
-                           "WHERE CFG.CODIGOESCRIT = :CODIGOESCRIT ORDER BY CFG.CODIGOEMPRESACFGBOLETO"),
+            QStringLiteral(
+                "FROM EMPRESACFGBOLETO CFG "
+                "JOIN PESSOACONTABANC PCB ON PCB.CODIGOPESSOAFIN = CFG.CODIGOESCRIT AND PCB.CODIGOCONTABANC = CFG.CODIGOCONTABANC "
+                "JOIN AGENCIABANC AG ON AG.CODIGOAGENCIABANC = PCB.CODIGOAGENCIABANC "
+                "JOIN BANCO BAN ON BAN.CODIGOBANCO = AG.CODIGOBANCO "
+                "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CFG.CODIGOESCRIT "
+                "LEFT JOIN PESSOAFINANCEIRO TIT ON TIT.CODIGOPESSOAFIN = PCB.CODIGOPESSOATITULAR "
+                "LEFT JOIN PESSOAENDERECO PE ON PE.CODIGOPESSOAFIN = PES.CODIGOPESSOAFIN AND PE.PADRAO = '1' "
+                "LEFT JOIN VENDERECO V ON V.CODIGOENDERECO = PE.CODIGOENDERECO "
+                "WHERE CFG.CODIGOESCRIT = :CODIGOESCRIT ORDER BY CFG.CODIGOEMPRESACFGBOLETO"),
         {{QStringLiteral("CODIGOESCRIT"), empresa}});
     QHash<int, ConfiguracaoBoleto> r;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -245,8 +244,7 @@ void RepositorioBoleto::InserirBoleto(int empresa, const kiv::banco::TBoleto& b,
     try {
         Nutildb::ExecuteCommand(con_, sql, p);
     } catch (const ErroBanco& e) {
-        if (e.gdscode() == kGdsChaveUnica || e.gdscode() == kGdsChaveDuplicada || concorrencia(e))
-            throw kiv::Erro(kOutroUsuarioEmitindo);
+        if (e.gdscode() == kGdsChaveUnica || e.gdscode() == kGdsChaveDuplicada || concorrencia(e)) throw kiv::Erro(kOutroUsuarioEmitindo);
         throw;
     }
 }

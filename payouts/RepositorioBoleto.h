@@ -18,8 +18,7 @@
 namespace kiv::boletos {
 
 // The text a concurrent run of slip issuing meets (the counters or a slip code taken).
-inline const QString kOutroUsuarioEmitindo =
-    QStringLiteral("Outro usuário está emitindo boletos desta empresa. Tente novamente.");
+inline const QString kOutroUsuarioEmitindo = QStringLiteral("Outro usuário está emitindo boletos desta empresa. Tente novamente.");
 
 struct EnderecoBoleto {
     QString tipoLogradouro, logradouro, numero, complemento, bairro, municipio, estado, cep;

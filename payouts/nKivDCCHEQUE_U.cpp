@@ -5,8 +5,13 @@
 void TnKivDCCHEQUE::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CodigoEscrit,CODIGOCHEQUE");
     d.DefAdic.VerificaSelecao = QStringLiteral("CodigoEscrit");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Cheques"), .Category = QString(), .Index = 10, .Modulo = QStringLiteral("nKiv"),
-                        .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Cheques"),
+                        .Category = QString(),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCHEQUE, t_t.CODIGOCONTABANC, t_t.NUMEROCHEQUE, t_t.DATAEMISSAO, t_t.NOMINAL, t_t.VALOR, "
         "t_t.SITUACAO FROM YSTCHEQUE t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOCHEQUE");
@@ -31,7 +36,8 @@ void TnKivDCCHEQUE::DepoisConfigurar(TnFormulario& form) {
 
 void TnKivDCCHEQUE::nClientDataSetBeforeDelete(TnClientDataSet& ds) {
     TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
-    nKivCheque::RecusarExclusaoComTitulos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOCHEQUE")).AsInteger());
+    nKivCheque::RecusarExclusaoComTitulos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(),
+                                          Campo(QStringLiteral("CODIGOCHEQUE")).AsInteger());
 }
 
 KIV_REGISTRAR_MODULO(TnKivDCCHEQUE)

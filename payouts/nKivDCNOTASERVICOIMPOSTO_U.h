@@ -9,7 +9,11 @@ public:
     static int PegarTipoObjeto() { return 2; }
     static void Declarar(TnDeclaracaoTabela& d) {
         kiv::notas::DeclararNota(d, kiv::notas::TabelaNota::Imposto, true);
-        d.DefAdic.Menus = {{.Caption = QStringLiteral("Impostos"), .Category = QStringLiteral("02 Cadastros\\Consultas"), .Index = 0, .Modulo = QStringLiteral("nKiv"),
-                            .CriarMenu = false, .ControlaDireito = false}};
+        d.DefAdic.Menus = {{.Caption = QStringLiteral("Impostos"),
+                            .Category = QStringLiteral("02 Cadastros\\Consultas"),
+                            .Index = 0,
+                            .Modulo = QStringLiteral("nKiv"),
+                            .CriarMenu = false,
+                            .ControlaDireito = false}};
     }
 };

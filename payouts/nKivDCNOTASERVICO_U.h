@@ -10,7 +10,11 @@ public:
     static QString PegarVerificaSelecao() { return QStringLiteral("CodigoEscrit"); }
     static void Declarar(TnDeclaracaoTabela& d) {
         kiv::notas::DeclararNota(d, kiv::notas::TabelaNota::Nota, true);
-        d.DefAdic.Menus = {{.Caption = QStringLiteral("Nota Fiscal"), .Category = QStringLiteral("02 Cadastros\\Consultas"), .Index = 0, .Modulo = QStringLiteral("nKiv"),
-                            .CriarMenu = false, .ControlaDireito = false}};
+        d.DefAdic.Menus = {{.Caption = QStringLiteral("Nota Fiscal"),
+                            .Category = QStringLiteral("02 Cadastros\\Consultas"),
+                            .Index = 0,
+                            .Modulo = QStringLiteral("nKiv"),
+                            .CriarMenu = false,
+                            .ControlaDireito = false}};
     }
 };

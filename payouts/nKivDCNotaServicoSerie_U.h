@@ -12,9 +12,13 @@ public:
     static void Declarar(TnDeclaracaoTabela& d) {
         d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,SERIENOTASERV");
         d.DefAdic.VerificaSelecao = QStringLiteral("CodigoEscrit");
-        d.DefAdic.Menus = {{.Caption = QStringLiteral("Nota Fiscal"), .Category = QStringLiteral("02 Movimentos \\ Consultas"),
-                            .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
-        d.CommandText = QStringLiteral("SELECT DISTINCT t_t.CODIGOESCRIT, t_t.SERIENOTASERV FROM NOTASERVICO t_t ORDER BY t_t.CODIGOESCRIT, t_t.SERIENOTASERV");
+        d.DefAdic.Menus = {{.Caption = QStringLiteral("Nota Fiscal"),
+                            .Category = QStringLiteral("02 Movimentos \\ Consultas"),
+                            .Modulo = QStringLiteral("nKiv"),
+                            .CriarMenu = false,
+                            .ControlaDireito = false}};
+        d.CommandText = QStringLiteral(
+            "SELECT DISTINCT t_t.CODIGOESCRIT, t_t.SERIENOTASERV FROM NOTASERVICO t_t ORDER BY t_t.CODIGOESCRIT, t_t.SERIENOTASERV");
         d.Caption = QStringLiteral("Nota Fiscal");
         d.TipoForm = ntfConGrid;
         d.PodeAlterarChave = false;

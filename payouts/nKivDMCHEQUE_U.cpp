@@ -6,8 +6,13 @@
 void TnKivDMCHEQUE::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CodigoEscrit,CODIGOCHEQUE");
     d.DefAdic.VerificaSelecao = QStringLiteral("CodigoEscrit");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Cheques"), .Category = QStringLiteral("10 Configurações"), .Index = 3,
-                        .Modulo = QStringLiteral("nKiv"), .ImageIndex = 0, .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Cheques"),
+                        .Category = QStringLiteral("10 Configurações"),
+                        .Index = 3,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .ImageIndex = 0,
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCHEQUE, t_t.CODIGOBANCO, t_t.CODIGOAGENCIABANC, t_t.CODIGOCONTABANC, t_t.NUMEROCHEQUE, "
         "t_t.DATAEMISSAO, t_t.NOMINAL, t_t.VALOR, t_t.SITUACAO, t_t.TIPOCHEQUE, t_t.NRCONTABANC, t_t.DGCONTABANC, t_t.DATAPREVISAO, "
@@ -44,14 +49,16 @@ void TnKivDMCHEQUE::nClientDataSetBeforePost(TnClientDataSet& ds) {
 
 void TnKivDMCHEQUE::nClientDataSetBeforeDelete(TnClientDataSet& ds) {
     TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
-    nKivCheque::RecusarExclusaoComTitulos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOCHEQUE")).AsInteger());
+    nKivCheque::RecusarExclusaoComTitulos(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(),
+                                          Campo(QStringLiteral("CODIGOCHEQUE")).AsInteger());
 }
 
 namespace nKivCheque {
 void RecusarExclusaoComTitulos(int e, int cheque) {
     if (TChequeRepBanco(kiv::db::TnDMConexao::Atual()).TitulosDoCheque(e, cheque) > 0)
-        throw kiv::Erro(QStringLiteral("O cheque %1 paga títulos de repasse e não pode ser excluído aqui: cancele-o em \"Cancelar Cheques\".")
-                            .arg(cheque));
+        throw kiv::Erro(
+            QStringLiteral("O cheque %1 paga títulos de repasse e não pode ser excluído aqui: cancele-o em \"Cancelar Cheques\".")
+                .arg(cheque));
 }
 }  // namespace nKivCheque
 

@@ -21,4 +21,4 @@ protected:
 namespace nKivCheque {
 // Refuses deleting a cheque that pays titles.
 void RecusarExclusaoComTitulos(int codigoEscrit, int codigoCheque);
-}
+}  // namespace nKivCheque

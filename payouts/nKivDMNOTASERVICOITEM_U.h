@@ -10,7 +10,11 @@ public:
     static void Declarar(TnDeclaracaoTabela& d) {
         kiv::notas::DeclararNota(d, kiv::notas::TabelaNota::Item, false);
         d.TipoForm = ntfCadGrid;
-        d.DefAdic.Menus = {{.Caption = QStringLiteral("Serviços"), .Category = QStringLiteral("02 Cadastros\\"), .Index = 5, .Modulo = QStringLiteral("nKiv"),
-                            .CriarMenu = false, .ControlaDireito = false}};
+        d.DefAdic.Menus = {{.Caption = QStringLiteral("Serviços"),
+                            .Category = QStringLiteral("02 Cadastros\\"),
+                            .Index = 5,
+                            .Modulo = QStringLiteral("nKiv"),
+                            .CriarMenu = false,
+                            .ControlaDireito = false}};
     }
 };

@@ -7,7 +7,9 @@ KIV_REGISTRAR_MODULO(TnKivDMNOTASERVICO)
 
 void TnKivDMNOTASERVICO::Declarar(TnDeclaracaoTabela& d) {
     kiv::notas::DeclararNota(d, kiv::notas::TabelaNota::Nota, false);
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Nota Fiscal"), .Category = QStringLiteral("02 Movimentos\\45 -Faturamento"), .Index = 10,
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Nota Fiscal"),
+                        .Category = QStringLiteral("02 Movimentos\\45 -Faturamento"),
+                        .Index = 10,
                         .Modulo = QStringLiteral("nKiv")}};
 }
 

@@ -16,30 +16,70 @@ void TnKivDPBaixarCheque::GerarPrincAction(TnListaAcoes& lista, const TnExecutar
     // A menu item under the user's rights: the module writes settlements.
     CriarAcao<TnKivDPBaixarCheque>(lista, exec, host,
                                    {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-                                    .caption = QStringLiteral("Baixar Cheques"), .index = 30, .modulos = TnConjuntoModulos{52}});
+                                    .caption = QStringLiteral("Baixar Cheques"),
+                                    .index = 30,
+                                    .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPBaixarCheque::DataModuleCreate() {
     TnKivDPBaseRepasse::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Baixa Titulos pelos Cheques");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = "pCodigoEscrit", .posicao = 1, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro, .obrigatorio = true,
+    p.Adicionar({.alias = "pCodigoEscrit",
+                 .posicao = 1,
+                 .dicionario = "CodigoEscrit",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
                  .padrao = EmpresaSelecionada()});
-    p.Adicionar({.alias = "pCompetencia", .caption = "Competência", .posicao = 2, .dicionario = "DICDATAMESANO",
+    p.Adicionar({.alias = "pCompetencia",
+                 .caption = "Competência",
+                 .posicao = 2,
+                 .dicionario = "DICDATAMESANO",
                  .hint = "Selecione a competência dos títulos a baixar"});
-    p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 3, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data,
-                 .obrigatorio = true, .hint = "Selecione a data inicial da Emissão dos cheques"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 4, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data,
-                 .obrigatorio = true, .hint = "Selecione a data final de emissão dos cheques"});
-    p.Adicionar({.alias = "pCodigoContaBanc", .caption = "Conta Bancária", .posicao = 5, .dicionario = "CODIGOCONTABANC",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = "Informe o banco/conta dos cheques"});
-    p.Adicionar({.alias = "pCodigoCheque", .caption = "Cheque", .posicao = 6, .dicionario = "CODIGOCHEQUE", .hint = "Informe o código do Cheque",
+    p.Adicionar({.alias = "pDataInicial",
+                 .caption = "Data Inicial",
+                 .posicao = 3,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data inicial da Emissão dos cheques"});
+    p.Adicionar({.alias = "pDataFinal",
+                 .caption = "Data Final",
+                 .posicao = 4,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data final de emissão dos cheques"});
+    p.Adicionar({.alias = "pCodigoContaBanc",
+                 .caption = "Conta Bancária",
+                 .posicao = 5,
+                 .dicionario = "CODIGOCONTABANC",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .hint = "Informe o banco/conta dos cheques"});
+    p.Adicionar({.alias = "pCodigoCheque",
+                 .caption = "Cheque",
+                 .posicao = 6,
+                 .dicionario = "CODIGOCHEQUE",
+                 .hint = "Informe o código do Cheque",
                  .multiSelecao = true});
-    p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 7, .dicionario = "CODIGOPROPRIETARIO",
-                 .hint = "Informe o código do proprietário", .multiSelecao = true});
-    p.Adicionar({.alias = "pDataBaixa", .caption = "Data Baixa", .posicao = 8, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data,
-                 .obrigatorio = true, .hint = "Informe a data da baixa dos cheques"});
-    p.Adicionar({.alias = "pTipRepasse", .caption = "Tipo Repasse", .posicao = 9, .ctrl = ntcCheckListBox,
+    p.Adicionar({.alias = "pCodigoProprietario",
+                 .caption = "Proprietário",
+                 .posicao = 7,
+                 .dicionario = "CODIGOPROPRIETARIO",
+                 .hint = "Informe o código do proprietário",
+                 .multiSelecao = true});
+    p.Adicionar({.alias = "pDataBaixa",
+                 .caption = "Data Baixa",
+                 .posicao = 8,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Informe a data da baixa dos cheques"});
+    p.Adicionar({.alias = "pTipRepasse",
+                 .caption = "Tipo Repasse",
+                 .posicao = 9,
+                 .ctrl = ntcCheckListBox,
                  .nomesValores = "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"});
 
     auto& ds = nClientDataSet;
@@ -65,7 +105,8 @@ void TnKivDPBaixarCheque::DataModuleCreate() {
     ds.AdicionarInteiro(QStringLiteral("TipoRepasse")).DisplayLabel = QStringLiteral("Tipo Repasse");
     AdicionarMarcaGrade(QStringLiteral("Baixa Título"));
     for (const char* n : {"CODIGOIMOVEL", "CODIGORECIBO", "CODIGOPESSOAFIN"}) ds.AdicionarInteiro(QString::fromLatin1(n)).Visible = false;
-    for (const char* n : {"DTREFERENCIA", "DTVENCIMENTO", "DTVENCBONIF", "DTVENCMULT"}) ds.AdicionarData(QString::fromLatin1(n)).Visible = false;
+    for (const char* n : {"DTREFERENCIA", "DTVENCIMENTO", "DTVENCBONIF", "DTVENCMULT"})
+        ds.AdicionarData(QString::fromLatin1(n)).Visible = false;
     ds.CreateDataSet();
     ConfigurarGrade(true);
 }
@@ -112,8 +153,10 @@ void TnKivDPBaixarCheque::CarregarDados() {
         "JOIN PESSOAFINANCEIRO PF ON PF.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN "
         "WHERE Y.CODIGOESCRIT = :e AND Y.CODIGOCONTABANC = :cb AND Y.DATAEMISSAO BETWEEN :d1 AND :d2 AND NOT EXISTS (SELECT 1 FROM "
         "TITULOSBAIXA B WHERE B.CODIGOESCRIT = :e AND B.CODIGOTITULO = T.CODIGOTITULO)");
-    if (!Param("pTipRepasse").trimmed().isEmpty()) sql += Nutilinclusao::FilterInterval(Param("pTipRepasse"), QStringLiteral("IP.TIPOREPASSE"));
-    if (!Param("pCodigoCheque").trimmed().isEmpty()) sql += Nutilinclusao::FilterInterval(Param("pCodigoCheque"), QStringLiteral("Y.CODIGOCHEQUE"));
+    if (!Param("pTipRepasse").trimmed().isEmpty())
+        sql += Nutilinclusao::FilterInterval(Param("pTipRepasse"), QStringLiteral("IP.TIPOREPASSE"));
+    if (!Param("pCodigoCheque").trimmed().isEmpty())
+        sql += Nutilinclusao::FilterInterval(Param("pCodigoCheque"), QStringLiteral("Y.CODIGOCHEQUE"));
     if (!Param("pCodigoProprietario").trimmed().isEmpty())
         sql += Nutilinclusao::FilterInterval(Param("pCodigoProprietario"), QStringLiteral("PF.CODIGOPESSOAFIN"));
     if (!Param("pCompetencia").trimmed().isEmpty())
@@ -126,8 +169,8 @@ void TnKivDPBaixarCheque::CarregarDados() {
         auto v = [&](const char* n) { return q->FieldByName(QString::fromLatin1(n)).Value(); };
         ds.Append();
         ds.FieldByName(QStringLiteral("CodigoEscrit")).SetValue(v("CODIGOESCRIT"));
-        for (const char* n : {"CODIGOCHEQUE", "CODIGOLOTE", "CODIGOBANCO", "CODIGOCONTABANC", "CODIGOIMOVEL", "CODIGOPESSOAFIN", "CODIGORECIBO",
-                              "DTREFERENCIA", "DTVENCIMENTO", "DTVENCBONIF", "DTVENCMULT", "CODIGOTITULO"})
+        for (const char* n : {"CODIGOCHEQUE", "CODIGOLOTE", "CODIGOBANCO", "CODIGOCONTABANC", "CODIGOIMOVEL", "CODIGOPESSOAFIN",
+                              "CODIGORECIBO", "DTREFERENCIA", "DTVENCIMENTO", "DTVENCBONIF", "DTVENCMULT", "CODIGOTITULO"})
             ds.FieldByName(QString::fromLatin1(n)).SetValue(v(n));
         ds.FieldByName(QStringLiteral("Nome")).SetAsString(q->FieldByName(QStringLiteral("NOME")).AsString().left(50));
         ds.FieldByName(QStringLiteral("DataEmissao")).SetValue(v("DATAEMISSAO"));

@@ -22,23 +22,51 @@ const QString kMarca = QStringLiteral("CancelarCheque");
 void TnKivDPCancelarCheques::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPCancelarCheques>(lista, exec, host,
                                       {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-                                       .caption = QStringLiteral("Cancelar Cheques"), .index = 40, .modulos = TnConjuntoModulos{52}});
+                                       .caption = QStringLiteral("Cancelar Cheques"),
+                                       .index = 40,
+                                       .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPCancelarCheques::DataModuleCreate() {
     TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
-    p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
-    p.Adicionar({.alias = "pCodigoContaBanc", .caption = "Conta Bancária", .posicao = 3, .grupo = "Parâmetros", .dicionario = "CODIGOCONTABANC",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = "Informe o banco/conta dos cheques"});
-    p.Adicionar({.alias = "pCodigoCheque", .caption = "Cheque", .posicao = 4, .dicionario = "CODIGOCHEQUE", .hint = "Informe o código do Cheque",
+    p.Adicionar(
+        {.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
+    p.Adicionar({.alias = "pDataInicial",
+                 .caption = "Data Inicial",
+                 .posicao = 1,
+                 .grupo = "Pagamento Entre",
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data inicial de pagamento"});
+    p.Adicionar({.alias = "pDataFinal",
+                 .caption = "Data Final",
+                 .posicao = 2,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data final de pagamento"});
+    p.Adicionar({.alias = "pCodigoContaBanc",
+                 .caption = "Conta Bancária",
+                 .posicao = 3,
+                 .grupo = "Parâmetros",
+                 .dicionario = "CODIGOCONTABANC",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .hint = "Informe o banco/conta dos cheques"});
+    p.Adicionar({.alias = "pCodigoCheque",
+                 .caption = "Cheque",
+                 .posicao = 4,
+                 .dicionario = "CODIGOCHEQUE",
+                 .hint = "Informe o código do Cheque",
                  .multiSelecao = true});
-    p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 5, .dicionario = "CODIGOPROPRIETARIO",
-                 .hint = "Informe o código do proprietário que deseja fazer o pagamento", .multiSelecao = true});
+    p.Adicionar({.alias = "pCodigoProprietario",
+                 .caption = "Proprietário",
+                 .posicao = 5,
+                 .dicionario = "CODIGOPROPRIETARIO",
+                 .hint = "Informe o código do proprietário que deseja fazer o pagamento",
+                 .multiSelecao = true});
 
     auto& ds = nClientDataSet;
     AplicarDic(ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")), QStringLiteral("CodigoEscrit"));
@@ -104,7 +132,8 @@ void TnKivDPCancelarCheques::CarregarDados() {
         "RT.CODIGOPESSOAFIN "
         "JOIN PESSOAFINANCEIRO PF ON PF.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN "
         "WHERE Y.CODIGOESCRIT = :e AND Y.CODIGOCONTABANC = :cb AND TB.DTPAGAMENTO BETWEEN :d1 AND :d2");
-    if (!Param("pCodigoCheque").trimmed().isEmpty()) sql += Nutilinclusao::FilterInterval(Param("pCodigoCheque"), QStringLiteral("Y.CODIGOCHEQUE"));
+    if (!Param("pCodigoCheque").trimmed().isEmpty())
+        sql += Nutilinclusao::FilterInterval(Param("pCodigoCheque"), QStringLiteral("Y.CODIGOCHEQUE"));
     if (!Param("pCodigoProprietario").trimmed().isEmpty())
         sql += Nutilinclusao::FilterInterval(Param("pCodigoProprietario"), QStringLiteral("PF.CODIGOPESSOAFIN"));
     auto q = Nutildb::ExecutarSQL(kiv::db::TnDMConexao::Atual(), sql,
@@ -149,14 +178,16 @@ void TnKivDPCancelarCheques::actGravarExecute() {
         if (cancelados.count(c)) continue;
         for (int ch : cheques.ChequesDoRepasse(FCodigoEscrit, c)) {
             cancelados.insert(ch);
-            auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) AS QTDE FROM YSTACERTOCH WHERE CODIGOCHEQUE = :c"), {{"c", ch}});
+            auto q =
+                Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) AS QTDE FROM YSTACERTOCH WHERE CODIGOCHEQUE = :c"), {{"c", ch}});
             if (q->FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) continue;
             TCheque p(FCodigoEscrit);
             p.CodigoCheque = ch;
             p.CodigoContaBanc = FCodigoContaBanc;
             postados.push_back(p);
-            auto t = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT CODIGOTITULO FROM TITULOSCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"),
-                                          {{"e", FCodigoEscrit}, {"c", ch}});
+            auto t = Nutildb::ExecutarSQL(
+                con, QStringLiteral("SELECT CODIGOTITULO FROM TITULOSCHEQUE WHERE CODIGOESCRIT = :e AND CODIGOCHEQUE = :c"),
+                {{"e", FCodigoEscrit}, {"c", ch}});
             for (; !t->Eof(); t->Next()) titulos.push_back(t->FieldByName(QStringLiteral("CODIGOTITULO")).AsInteger());
         }
         estorno.CancelarCheque(FCodigoEscrit, c);

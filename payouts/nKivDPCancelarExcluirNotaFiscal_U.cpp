@@ -16,7 +16,8 @@ kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 void TnKivDPCancelarExcluirNotaFiscal::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPCancelarExcluirNotaFiscal>(lista, exec, host,
                                                 {.categoria = QStringLiteral("02 Movimentos\\45 -Faturamento"),
-                                                 .caption = QStringLiteral("Cancelar/Excluir Nota Fiscal"), .index = 15,
+                                                 .caption = QStringLiteral("Cancelar/Excluir Nota Fiscal"),
+                                                 .index = 15,
                                                  .modulos = TnConjuntoModulos{52}});
 }
 
@@ -25,19 +26,38 @@ void TnKivDPCancelarExcluirNotaFiscal::DataModuleCreate() {
     Caption = QStringLiteral("Cancelar/Excluir Nota Fiscal");
     npqPowerParam.Caption = Caption;
     using T = TnTipoCampo;
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .dicionario = "CODIGOESCRIT", .tipo = T::Inteiro, .obrigatorio = true,
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .posicao = 0,
+                             .dicionario = "CODIGOESCRIT",
+                             .tipo = T::Inteiro,
+                             .obrigatorio = true,
                              .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
-    npqPowerParam.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .dicionario = "DICDATA", .tipo = T::Data,
-                             .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA", .tipo = T::Data,
-                             .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pSerieNotaServ", .caption = "Série", .posicao = 3, .obrigatorio = true, .tamanho = 4,
-                             .consulta = "nKivDCNotaServicoSerie", .consultaCampos = "SERIENOTASERV"});
-    npqPowerParam.Adicionar({.alias = "pNumeroNotaServ", .caption = "Número", .posicao = 4, .ctrl = ntcLink, .consulta = "nKivDCNotaServico",
-                             .consultaCampos = "NumeroNotaServ", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin", .caption = "Cliente", .posicao = 5, .dicionario = "CodigoPessoaFin",
+    npqPowerParam.Adicionar(
+        {.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .dicionario = "DICDATA", .tipo = T::Data, .obrigatorio = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA", .tipo = T::Data, .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pSerieNotaServ",
+                             .caption = "Série",
+                             .posicao = 3,
+                             .obrigatorio = true,
+                             .tamanho = 4,
+                             .consulta = "nKivDCNotaServicoSerie",
+                             .consultaCampos = "SERIENOTASERV"});
+    npqPowerParam.Adicionar({.alias = "pNumeroNotaServ",
+                             .caption = "Número",
+                             .posicao = 4,
+                             .ctrl = ntcLink,
+                             .consulta = "nKivDCNotaServico",
+                             .consultaCampos = "NumeroNotaServ",
                              .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pOperacao", .caption = "Operação", .posicao = 6, .obrigatorio = true, .padrao = "1", .ctrl = ntcComboBox,
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoPessoaFin", .caption = "Cliente", .posicao = 5, .dicionario = "CodigoPessoaFin", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pOperacao",
+                             .caption = "Operação",
+                             .posicao = 6,
+                             .obrigatorio = true,
+                             .padrao = "1",
+                             .ctrl = ntcComboBox,
                              .nomesValores = "1=Cancelar;2=Excluir"});
     SetMsgTreeExibir(true);
 }
@@ -62,7 +82,8 @@ void TnKivDPCancelarExcluirNotaFiscal::AntesExecutareAbrirTransacao() {
     FDataFim = Item(QStringLiteral("pDataFinal")).GetAsDate();
     if (!FDataIni.isValid()) EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial inválida, verifique!"));
     if (!FDataFim.isValid()) EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final inválida, verifique!"));
-    if (FDataFim < FDataIni) EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final não pode ser menor que a data inicial, verifique!"));
+    if (FDataFim < FDataIni)
+        EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final não pode ser menor que a data inicial, verifique!"));
     FOperacao = Item(QStringLiteral("pOperacao")).GetAsInteger() == 1 ? opCancelar : opExcluir;
     const QString verbo = FOperacao == opCancelar ? QStringLiteral("cancelará") : QStringLiteral("excluirá");
     if (Ndialogs::nMessageDlg(QStringLiteral("Essa operação ") + verbo + QStringLiteral(" definitivamente as ") +
@@ -85,8 +106,9 @@ std::vector<int> TnKivDPCancelarExcluirNotaFiscal::NotasDaVez(const std::vector<
 void TnKivDPCancelarExcluirNotaFiscal::Executar() {
     TnDMPowerParam::Executar();
     const kiv::db::Parametros chave{{QStringLiteral("pCODIGOESCRIT"), FCodigoEscrit}, {QStringLiteral("pSERIENOTASERV"), FSerieNotaServ}};
-    QString sql = QStringLiteral("SELECT NUMERONOTASERV FROM NOTASERVICO WHERE CODIGOESCRIT = :pCODIGOESCRIT AND SERIENOTASERV = :pSERIENOTASERV "
-                                 "AND DATAEMISSAONOTA BETWEEN :pDataIni AND :pDataFim");
+    QString sql = QStringLiteral(
+        "SELECT NUMERONOTASERV FROM NOTASERVICO WHERE CODIGOESCRIT = :pCODIGOESCRIT AND SERIENOTASERV = :pSERIENOTASERV "
+        "AND DATAEMISSAONOTA BETWEEN :pDataIni AND :pDataFim");
     if (!FCodigoPessoaFin.isEmpty()) sql += Nutilinclusao::FilterInterval(FCodigoPessoaFin, QStringLiteral("CODIGOPESSOAFIN"));
     if (!FNumeroNotaServ.isEmpty()) sql += Nutilinclusao::FilterInterval(FNumeroNotaServ, QStringLiteral("NUMERONOTASERV"));
     kiv::db::Parametros p = chave;
@@ -103,7 +125,8 @@ void TnKivDPCancelarExcluirNotaFiscal::Executar() {
 
     kiv::db::NaTransacao(con(), [&] {
         for (int n : notas) {
-            const kiv::db::Parametros nota{{QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("s"), FSerieNotaServ}, {QStringLiteral("n"), n}};
+            const kiv::db::Parametros nota{
+                {QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("s"), FSerieNotaServ}, {QStringLiteral("n"), n}};
             const QString onde = QStringLiteral(" WHERE CODIGOESCRIT = :e AND SERIENOTASERV = :s AND NUMERONOTASERV = :n");
             Nutildb::ExecuteCommand(con(), QStringLiteral("UPDATE RECIBO SET SERIENOTASERV = NULL, NUMERONOTASERV = NULL") + onde, nota);
             Nutildb::ExecuteCommand(con(), QStringLiteral("DELETE FROM NOTASERVICOIMPOSTO") + onde, nota);

@@ -9,26 +9,42 @@
 KIV_REGISTRAR_MODULO(TnKivDPCancelarRemessaPagamento)
 
 void TnKivDPCancelarRemessaPagamento::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDPCancelarRemessaPagamento>(
-        lista, exec, host,
-        {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-         .caption = QStringLiteral("Cancelar Remessa Bancária - Pagamentos"), .index = 100, .modulos = TnConjuntoModulos{52}, .separador = true});
+    CriarAcao<TnKivDPCancelarRemessaPagamento>(lista, exec, host,
+                                               {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
+                                                .caption = QStringLiteral("Cancelar Remessa Bancária - Pagamentos"),
+                                                .index = 100,
+                                                .modulos = TnConjuntoModulos{52},
+                                                .separador = true});
 }
 
 void TnKivDPCancelarRemessaPagamento::DataModuleCreate() {
     TnDMPowerParam::DataModuleCreate();
     Caption = QStringLiteral("Cancelar Remessa Bancária - Pagamentos");
     npqPowerParam.Caption = Caption;
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro, .obrigatorio = true,
-                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
-    npqPowerParam.Adicionar({.alias = "pRemessa", .caption = "Remessa", .posicao = 1, .grupo = "Filtros", .dicionario = "CODIGOREMESSA",
-                             .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = "Selecione a Remessa de Pagamento",
-                             .consultaCampos = "CODIGOREMESSA"});
-    npqPowerParam.Adicionar({.alias = "pContaBanc", .caption = "Conta Bancária", .posicao = 2, .dicionario = "CODIGOCONTABANC",
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
                              .tipo = TnTipoCampo::Inteiro,
-                             .hint = "Conta bancária da empresa de onde saem os pagamentos (necessária quando o número da remessa existe em mais de uma conta)",
-                             .consultaCampos = "CODIGOCONTABANC"});
+                             .obrigatorio = true,
+                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
+    npqPowerParam.Adicionar({.alias = "pRemessa",
+                             .caption = "Remessa",
+                             .posicao = 1,
+                             .grupo = "Filtros",
+                             .dicionario = "CODIGOREMESSA",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .hint = "Selecione a Remessa de Pagamento",
+                             .consultaCampos = "CODIGOREMESSA"});
+    npqPowerParam.Adicionar(
+        {.alias = "pContaBanc",
+         .caption = "Conta Bancária",
+         .posicao = 2,
+         .dicionario = "CODIGOCONTABANC",
+         .tipo = TnTipoCampo::Inteiro,
+         .hint = "Conta bancária da empresa de onde saem os pagamentos (necessária quando o número da remessa existe em mais de uma conta)",
+         .consultaCampos = "CODIGOCONTABANC"});
     SetMsgExibir(true);
 }
 
@@ -64,15 +80,17 @@ void TnKivDPCancelarRemessaPagamento::Executar() {
         return;
     }
     if (remessas->RecordCount() > 1) {
-        Msg(ntMsgErro, QStringLiteral("A remessa %1 existe em mais de uma conta bancária da empresa. Informe a conta bancária.").arg(numero));
+        Msg(ntMsgErro,
+            QStringLiteral("A remessa %1 existe em mais de uma conta bancária da empresa. Informe a conta bancária.").arg(numero));
         return;
     }
     const int conta = remessas->FieldByName(QStringLiteral("CODIGOCONTABANC")).AsInteger();
     const kiv::db::Parametros chave{{QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("cb"), conta}, {QStringLiteral("r"), FRemessa}};
-    auto retornos = Nutildb::ExecutarSQL(con,
-                                         QStringLiteral("SELECT COUNT(*) AS TOTAL FROM REMESSADET WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb "
-                                                        "AND CODIGOREMESSA = :r AND CODIGORETORNO IS NOT NULL"),
-                                         chave);
+    auto retornos =
+        Nutildb::ExecutarSQL(con,
+                             QStringLiteral("SELECT COUNT(*) AS TOTAL FROM REMESSADET WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb "
+                                            "AND CODIGOREMESSA = :r AND CODIGORETORNO IS NOT NULL"),
+                             chave);
     if (retornos->FieldByName(QStringLiteral("TOTAL")).AsInteger() > 0) {
         Msg(ntMsgErro, QStringLiteral("Não foi possível excluir a remessa %1 pois um retorno já foi processado sobre ela.").arg(numero));
         return;
@@ -94,13 +112,16 @@ void TnKivDPCancelarRemessaPagamento::Executar() {
             t.CodigoAcerto = codigo;
             t.Deletar();
             if (t.Sucesso())
-                mensagens.push_back({ntMsgExclusao, QStringLiteral("A Transação Nº %1 foi removida com o cancelamento dos pagamentos selecionados!").arg(codigo)});
+                mensagens.push_back(
+                    {ntMsgExclusao,
+                     QStringLiteral("A Transação Nº %1 foi removida com o cancelamento dos pagamentos selecionados!").arg(codigo)});
             else
-                mensagens.push_back({ntMsgAviso, QStringLiteral("A Transação Nº %1 da remessa %2 já não existia no financeiro.").arg(codigo).arg(numero)});
+                mensagens.push_back(
+                    {ntMsgAviso, QStringLiteral("A Transação Nº %1 da remessa %2 já não existia no financeiro.").arg(codigo).arg(numero)});
         }
-        Nutildb::ExecuteCommand(con,
-                                QStringLiteral("DELETE FROM YSTACERTOREMESSA WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
-                                chave);
+        Nutildb::ExecuteCommand(
+            con, QStringLiteral("DELETE FROM YSTACERTOREMESSA WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
+            chave);
         // The titles get their payout state back and the remittance goes with its payments.
         TTiulosBaixa(con).CancelarRemessa(FCodigoEscrit, conta, FRemessa);
     });

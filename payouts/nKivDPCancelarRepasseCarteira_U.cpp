@@ -21,20 +21,37 @@ const QString kMarca = QStringLiteral("Cancelar");
 void TnKivDPCancelarRepasseCarteira::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPCancelarRepasseCarteira>(lista, exec, host,
                                               {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-                                               .caption = QStringLiteral("Cancelar Repasse Carteira"), .index = 130,
+                                               .caption = QStringLiteral("Cancelar Repasse Carteira"),
+                                               .index = 130,
                                                .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPCancelarRepasseCarteira::DataModuleCreate() {
     TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
-    p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
-    p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 5, .dicionario = "CODIGOPROPRIETARIO",
-                 .hint = "Informe o código do proprietário do pagamento", .multiSelecao = true});
+    p.Adicionar(
+        {.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = EmpresaSelecionada()});
+    p.Adicionar({.alias = "pDataInicial",
+                 .caption = "Data Inicial",
+                 .posicao = 1,
+                 .grupo = "Pagamento Entre",
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data inicial de pagamento"});
+    p.Adicionar({.alias = "pDataFinal",
+                 .caption = "Data Final",
+                 .posicao = 2,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data final de pagamento"});
+    p.Adicionar({.alias = "pCodigoProprietario",
+                 .caption = "Proprietário",
+                 .posicao = 5,
+                 .dicionario = "CODIGOPROPRIETARIO",
+                 .hint = "Informe o código do proprietário do pagamento",
+                 .multiSelecao = true});
 
     auto& ds = nClientDataSet;
     ds.AdicionarInteiro(QStringLiteral("Seq")).Visible = false;
@@ -110,12 +127,13 @@ void TnKivDPCancelarRepasseCarteira::actGravarExecute() {
     for (int seq : marcados) {
         if (!cancelados.insert(seq).second) continue;
         // Titles of the batch whose settlements were posted to the financial module.
-        auto q = Nutildb::ExecutarSQL(con,
-                                      QStringLiteral("SELECT DISTINCT TC.CODIGOTITULO FROM TITULOSCARTEIRA TC JOIN YSTACERTOCXTT X ON "
-                                                     "X.CODIGOESCRIT = TC.CODIGOESCRIT AND X.CODIGOTITULO = TC.CODIGOTITULO JOIN YSTACERTO A "
-                                                     "ON A.CODIGOESCRIT = X.CODIGOESCRIT AND A.CODIGOACERTO = X.CODIGOACERTO WHERE "
-                                                     "TC.CODIGOESCRIT = :e AND TC.SEQ = :s"),
-                                      {{"e", e}, {"s", seq}});
+        auto q =
+            Nutildb::ExecutarSQL(con,
+                                 QStringLiteral("SELECT DISTINCT TC.CODIGOTITULO FROM TITULOSCARTEIRA TC JOIN YSTACERTOCXTT X ON "
+                                                "X.CODIGOESCRIT = TC.CODIGOESCRIT AND X.CODIGOTITULO = TC.CODIGOTITULO JOIN YSTACERTO A "
+                                                "ON A.CODIGOESCRIT = X.CODIGOESCRIT AND A.CODIGOACERTO = X.CODIGOACERTO WHERE "
+                                                "TC.CODIGOESCRIT = :e AND TC.SEQ = :s"),
+                                 {{"e", e}, {"s", seq}});
         for (; !q->Eof(); q->Next()) titulos.push_back(q->FieldByName(QStringLiteral("CODIGOTITULO")).AsInteger());
         estorno.CancelarRepasseCarteira(e, seq);
     }

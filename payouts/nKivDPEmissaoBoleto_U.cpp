@@ -17,9 +17,7 @@ const QString kGerar = QStringLiteral("GERABOLETO");
 QString texto(const kiv::db::TnSQLQuery& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
 
 // "Imóvel P, Contrato Nº C: " + the warning.
-QString prefixoContrato(int imovel, int contrato) {
-    return QStringLiteral("Imóvel %1, Contrato Nº %2: ").arg(imovel).arg(contrato);
-}
+QString prefixoContrato(int imovel, int contrato) { return QStringLiteral("Imóvel %1, Contrato Nº %2: ").arg(imovel).arg(contrato); }
 
 QString filtro(const TnDMPowerParam& dm, const char* alias, const char* coluna) {
     const QString t = dm.Param(QString::fromLatin1(alias));
@@ -32,8 +30,10 @@ KIV_REGISTRAR_MODULO(TnKivDPEmissaoBoleto)
 
 void TnKivDPEmissaoBoleto::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPEmissaoBoleto>(lista, exec, host,
-                                    {.categoria = QStringLiteral("02 Movimentos\\40 -Boletos"), .caption = QStringLiteral("Gerar Boletos"),
-                                     .index = 6, .modulos = TnConjuntoModulos{52}});
+                                    {.categoria = QStringLiteral("02 Movimentos\\40 -Boletos"),
+                                     .caption = QStringLiteral("Gerar Boletos"),
+                                     .index = 6,
+                                     .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPEmissaoBoleto::DataModuleCreate() {
@@ -41,32 +41,75 @@ void TnKivDPEmissaoBoleto::DataModuleCreate() {
     Caption = QStringLiteral("Gerar Boletos");
     npqPowerParam.Caption = Caption;
     using T = TnTipoCampo;
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = T::Inteiro,
-                             .obrigatorio = true, .hint = "Informe o código da empresa que deseja emitir os boletos.",
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
+                             .tipo = T::Inteiro,
+                             .obrigatorio = true,
+                             .hint = "Informe o código da empresa que deseja emitir os boletos.",
                              .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
-    npqPowerParam.Adicionar({.alias = "pCompetInicial", .caption = "Competência Inicial", .posicao = 0, .grupo = "Filtros",
-                             .dicionario = "DICDATAMESANO", .tipo = T::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCompetFinal", .caption = "Competência Final", .posicao = 1, .dicionario = "DICDATAMESANO",
-                             .tipo = T::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pDiaInicial", .caption = "Data Inicial (Vencimento)", .posicao = 2, .dicionario = "DICDATA",
+    npqPowerParam.Adicionar({.alias = "pCompetInicial",
+                             .caption = "Competência Inicial",
+                             .posicao = 0,
+                             .grupo = "Filtros",
+                             .dicionario = "DICDATAMESANO",
                              .tipo = T::Data,
-                             .hint = "Informe a data inicial do vencimento dos recibos. Será pego o vencimento do mês subsequente ao mês de referência."});
-    npqPowerParam.Adicionar({.alias = "pDiaFinal", .caption = "Data Final (Vencimento)", .posicao = 3, .dicionario = "DICDATA",
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCompetFinal",
+                             .caption = "Competência Final",
+                             .posicao = 1,
+                             .dicionario = "DICDATAMESANO",
                              .tipo = T::Data,
-                             .hint = "Informe a data final do vencimento dos recibos. Será pego o vencimento do mês subsequente ao mês de referência."});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 4, .dicionario = "CODIGOIMOVEL",
-                             .consultaCampos = "CODIGOIMOVEL", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pInquilino", .caption = "Inquilino", .posicao = 5, .dicionario = "CODIGOINQUILINO",
-                             .hint = "Informe o código do inquilino ou dos inquilinos, que deseja emitir os boletos.", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto", .caption = "Configuração Boleto", .posicao = 6,
-                             .dicionario = "CODIGOEMPRESACFGBOLETO", .hint = "Informe o código da configuração do boleto desejada.",
-                             .consultaCampos = "CODIGOEMPRESACFGBOLETO", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoletoContrato", .caption = "Utilizar configuração padrão contrato", .posicao = 7,
-                             .grupo = "Geração Boleto", .dicionario = "DICSIMNAO", .obrigatorio = true,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pDiaInicial",
+         .caption = "Data Inicial (Vencimento)",
+         .posicao = 2,
+         .dicionario = "DICDATA",
+         .tipo = T::Data,
+         .hint = "Informe a data inicial do vencimento dos recibos. Será pego o vencimento do mês subsequente ao mês de referência."});
+    npqPowerParam.Adicionar(
+        {.alias = "pDiaFinal",
+         .caption = "Data Final (Vencimento)",
+         .posicao = 3,
+         .dicionario = "DICDATA",
+         .tipo = T::Data,
+         .hint = "Informe a data final do vencimento dos recibos. Será pego o vencimento do mês subsequente ao mês de referência."});
+    npqPowerParam.Adicionar({.alias = "pCodigoImovel",
+                             .caption = "Imóvel",
+                             .posicao = 4,
+                             .dicionario = "CODIGOIMOVEL",
+                             .consultaCampos = "CODIGOIMOVEL",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pInquilino",
+                             .caption = "Inquilino",
+                             .posicao = 5,
+                             .dicionario = "CODIGOINQUILINO",
+                             .hint = "Informe o código do inquilino ou dos inquilinos, que deseja emitir os boletos.",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",
+                             .caption = "Configuração Boleto",
+                             .posicao = 6,
+                             .dicionario = "CODIGOEMPRESACFGBOLETO",
+                             .hint = "Informe o código da configuração do boleto desejada.",
+                             .consultaCampos = "CODIGOEMPRESACFGBOLETO",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoletoContrato",
+                             .caption = "Utilizar configuração padrão contrato",
+                             .posicao = 7,
+                             .grupo = "Geração Boleto",
+                             .dicionario = "DICSIMNAO",
+                             .obrigatorio = true,
                              .hint = "Informar se quer pegar a configuração dos boletos individual ou selecionar um para todos.",
-                             .padrao = "1", .ctrl = ntcComboBox, .nomesValores = "0=Não;1=Sim"});
-    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoletoUtilizar", .caption = "Configuração Boleto Utilizar", .posicao = 8,
-                             .dicionario = "CODIGOEMPRESACFGBOLETO", .tipo = T::Inteiro,
+                             .padrao = "1",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "0=Não;1=Sim"});
+    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoletoUtilizar",
+                             .caption = "Configuração Boleto Utilizar",
+                             .posicao = 8,
+                             .dicionario = "CODIGOEMPRESACFGBOLETO",
+                             .tipo = T::Inteiro,
                              .hint = "Informe o código da configuração do boleto que deseja atribuir aos boletos.",
                              .consultaCampos = "CODIGOEMPRESACFGBOLETO"});
     npqPowerParam.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) { parametroMudou(i); });
@@ -115,7 +158,8 @@ void TnKivDPEmissaoBoleto::DepoisConfigurar(TnFormPowerParam& form) {
     ColocarGrade(CriarTab(QStringLiteral("Emissão de Boletos")));
     configurarCfgUtilizar();
     if (!FBtnSelTodos) {
-        FBtnSelTodos = CriarToolButton(kBotaoTodos, kBotaoTodos, 196, [this] { marcarTodos(); }, QStringLiteral("Ctrl+Ins"));
+        FBtnSelTodos = CriarToolButton(
+            kBotaoTodos, kBotaoTodos, 196, [this] { marcarTodos(); }, QStringLiteral("Ctrl+Ins"));
         if (FBtnSelTodos) FBtnSelTodos->Enabled = false;
     }
     SetTemAlteracao(false);
@@ -168,15 +212,16 @@ void TnKivDPEmissaoBoleto::Executar() {
 void TnKivDPEmissaoBoleto::verificarContratos() {
     FCodigoImovelNaoGerar.clear();
     const QString sql =
-        QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOCONTRATO, CL.CODIGOCONTRATOLOCACAO, CL.DTVIGINI, "
-                       "(SELECT MAX(R.DTREFERENCIA) FROM RECIBO R WHERE R.CODIGOESCRIT = C.CODIGOESCRIT "
-                       "AND R.CODIGOCONTRATO = C.CODIGOCONTRATO AND R.CODIGOBOLETO IS NOT NULL) AS ULTIMOBOLETO "
-                       "FROM CONTRATO C "
-                       "JOIN CONTRATOLOCACAO CL ON CL.CODIGOESCRIT = C.CODIGOESCRIT AND CL.CODIGOCONTRATO = C.CODIGOCONTRATO "
-                       "AND ((CAST(:COMPETINICIAL AS DATE) BETWEEN CL.DTVIGINI AND CL.DTVIGFIM) "
-                       "OR (CAST(:COMPETFINAL AS DATE) BETWEEN CL.DTVIGINI AND CL.DTVIGFIM)) "
-                       "LEFT JOIN CONTRATOCONFIGURACAO CC ON CC.CODIGOESCRIT = C.CODIGOESCRIT AND CC.CODIGOCONTRATO = C.CODIGOCONTRATO "
-                       "WHERE C.CODIGOESCRIT = :CODIGOESCRIT AND C.DTBAIXA IS NULL") +
+        QStringLiteral(
+            "SELECT C.CODIGOIMOVEL, C.CODIGOCONTRATO, CL.CODIGOCONTRATOLOCACAO, CL.DTVIGINI, "
+            "(SELECT MAX(R.DTREFERENCIA) FROM RECIBO R WHERE R.CODIGOESCRIT = C.CODIGOESCRIT "
+            "AND R.CODIGOCONTRATO = C.CODIGOCONTRATO AND R.CODIGOBOLETO IS NOT NULL) AS ULTIMOBOLETO "
+            "FROM CONTRATO C "
+            "JOIN CONTRATOLOCACAO CL ON CL.CODIGOESCRIT = C.CODIGOESCRIT AND CL.CODIGOCONTRATO = C.CODIGOCONTRATO "
+            "AND ((CAST(:COMPETINICIAL AS DATE) BETWEEN CL.DTVIGINI AND CL.DTVIGFIM) "
+            "OR (CAST(:COMPETFINAL AS DATE) BETWEEN CL.DTVIGINI AND CL.DTVIGFIM)) "
+            "LEFT JOIN CONTRATOCONFIGURACAO CC ON CC.CODIGOESCRIT = C.CODIGOESCRIT AND CC.CODIGOCONTRATO = C.CODIGOCONTRATO "
+            "WHERE C.CODIGOESCRIT = :CODIGOESCRIT AND C.DTBAIXA IS NULL") +
         filtro(*this, "pInquilino", "C.CODIGOPESSOAFIN") + filtro(*this, "pCodigoImovel", "C.CODIGOIMOVEL") +
         filtro(*this, "pConfiguracaoBoleto", "CC.CODIGOEMPRESACFGBOLETO") +
         QStringLiteral(" ORDER BY C.CODIGOIMOVEL, C.CODIGOCONTRATO, CL.CODIGOCONTRATOLOCACAO");
@@ -208,24 +253,26 @@ void TnKivDPEmissaoBoleto::verificarContratos() {
 
 void TnKivDPEmissaoBoleto::listar() {
     // The configuration that will issue each slip: the contract's, or the chosen one for all.
-    const QString cfg = FUtilizarCfgBoletoContrato != 0 ? QStringLiteral("CTC.CODIGOEMPRESACFGBOLETO")
-                                                        : QString::number(FConfiguracaoBoleto);
-    QString sql =
-        QStringLiteral("SELECT CTC.CODIGOESCRIT, REC.CODIGORECIBO, REC.CODIGOIMOVEL, CTA.CODIGOPESSOAFIN, PES.NOME, "
-                       "REC.VLRALUGUEL, REC.VLREPASSE, REC.DTREFERENCIA, CURRENT_DATE AS DATAEMISSAO, REC.DTVENCIMENTO, ") +
-        cfg +
-        QStringLiteral(" AS CODIGOEMPRESACFGBOLETO, ") + kiv::boletos::ColunasDescricoes() +
-        QStringLiteral("FROM CONTRATOCONFIGURACAO CTC "
-                       "JOIN EMPRESACFGBOLETO CFG ON CFG.CODIGOESCRIT = CTC.CODIGOESCRIT AND CFG.CODIGOEMPRESACFGBOLETO = ") +
-        cfg +
-        QStringLiteral(" JOIN RECIBO REC ON REC.CODIGOESCRIT = CTC.CODIGOESCRIT AND REC.CODIGOCONTRATO = CTC.CODIGOCONTRATO "
-                       "JOIN CONTRATO CTA ON CTA.CODIGOESCRIT = CTC.CODIGOESCRIT AND CTA.CODIGOCONTRATO = CTC.CODIGOCONTRATO "
-                       "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CTA.CODIGOPESSOAFIN "
-                       "JOIN IMOVEL IMO ON IMO.CODIGOESCRIT = REC.CODIGOESCRIT AND IMO.CODIGOIMOVEL = REC.CODIGOIMOVEL") +
-        kiv::boletos::JuncoesDescricoes() +
-        QStringLiteral("WHERE CTC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
-                       "AND REC.VLRALUGUEL > 0 AND REC.CODIGOBOLETO IS NULL") +
-        filtro(*this, "pInquilino", "CTA.CODIGOPESSOAFIN") + filtro(*this, "pCodigoImovel", "REC.CODIGOIMOVEL");
+    const QString cfg =
+        FUtilizarCfgBoletoContrato != 0 ? QStringLiteral("CTC.CODIGOEMPRESACFGBOLETO") : QString::number(FConfiguracaoBoleto);
+    QString sql = QStringLiteral(
+                      "SELECT CTC.CODIGOESCRIT, REC.CODIGORECIBO, REC.CODIGOIMOVEL, CTA.CODIGOPESSOAFIN, PES.NOME, "
+                      "REC.VLRALUGUEL, REC.VLREPASSE, REC.DTREFERENCIA, CURRENT_DATE AS DATAEMISSAO, REC.DTVENCIMENTO, ") +
+                  cfg + QStringLiteral(" AS CODIGOEMPRESACFGBOLETO, ") + kiv::boletos::ColunasDescricoes() +
+                  QStringLiteral(
+                      "FROM CONTRATOCONFIGURACAO CTC "
+                      "JOIN EMPRESACFGBOLETO CFG ON CFG.CODIGOESCRIT = CTC.CODIGOESCRIT AND CFG.CODIGOEMPRESACFGBOLETO = ") +
+                  cfg +
+                  QStringLiteral(
+                      " JOIN RECIBO REC ON REC.CODIGOESCRIT = CTC.CODIGOESCRIT AND REC.CODIGOCONTRATO = CTC.CODIGOCONTRATO "
+                      "JOIN CONTRATO CTA ON CTA.CODIGOESCRIT = CTC.CODIGOESCRIT AND CTA.CODIGOCONTRATO = CTC.CODIGOCONTRATO "
+                      "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CTA.CODIGOPESSOAFIN "
+                      "JOIN IMOVEL IMO ON IMO.CODIGOESCRIT = REC.CODIGOESCRIT AND IMO.CODIGOIMOVEL = REC.CODIGOIMOVEL") +
+                  kiv::boletos::JuncoesDescricoes() +
+                  QStringLiteral(
+                      "WHERE CTC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
+                      "AND REC.VLRALUGUEL > 0 AND REC.CODIGOBOLETO IS NULL") +
+                  filtro(*this, "pInquilino", "CTA.CODIGOPESSOAFIN") + filtro(*this, "pCodigoImovel", "REC.CODIGOIMOVEL");
     kiv::db::Parametros p{{QStringLiteral("CODIGOESCRIT"), FCodigoEscrit},
                           {QStringLiteral("COMPETINICIAL"), FCompetInicial.date()},
                           {QStringLiteral("COMPETFINAL"), FCompetFinal.date()}};
@@ -321,8 +368,10 @@ void TnKivDPEmissaoBoleto::actGravarExecute() {
     auto libera = qScopeGuard([&] { ds.EnableControls(); });
     ds.First();
     while (!ds.Eof()) {
-        if (ds.FieldByName(kGerar).AsInteger() == 1) ds.Delete();
-        else ds.Next();
+        if (ds.FieldByName(kGerar).AsInteger() == 1)
+            ds.Delete();
+        else
+            ds.Next();
     }
     ds.First();
     SetTemAlteracao(false);

@@ -27,10 +27,8 @@ public:
     void actGravarExecute() override;
 
     // Texts.
-    static inline const QString kAnteriores =
-        QStringLiteral("Há boleto(s) de competência(s) anterior(es) não selecionado(s). Verifique!.");
-    static inline const QString kPosteriores =
-        QStringLiteral("Há boleto(s) de competência(s) posteriores(es) selecionado(s). Verifique!.");
+    static inline const QString kAnteriores = QStringLiteral("Há boleto(s) de competência(s) anterior(es) não selecionado(s). Verifique!.");
+    static inline const QString kPosteriores = QStringLiteral("Há boleto(s) de competência(s) posteriores(es) selecionado(s). Verifique!.");
     static inline const QString kBotaoTodos = QStringLiteral("Gerar todos boletos.");
 
     // What the slip writer reads of the run.

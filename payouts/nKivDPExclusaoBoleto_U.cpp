@@ -20,8 +20,10 @@ kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 
 void TnKivDPExclusaoBoleto::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPExclusaoBoleto>(lista, exec, host,
-                                     {.categoria = QStringLiteral("02 Movimentos\\40 Boletos"), .caption = QStringLiteral("Excluir Boletos"),
-                                      .index = 6, .modulos = TnConjuntoModulos{52}});
+                                     {.categoria = QStringLiteral("02 Movimentos\\40 Boletos"),
+                                      .caption = QStringLiteral("Excluir Boletos"),
+                                      .index = 6,
+                                      .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPExclusaoBoleto::DataModuleCreate() {
@@ -29,24 +31,55 @@ void TnKivDPExclusaoBoleto::DataModuleCreate() {
     Caption = QStringLiteral("Exclusão de Boletos");
     npqPowerParam.Caption = QStringLiteral("Excluir Boletos");
     using T = TnTipoCampo;
-    const QString hintVenc = QStringLiteral("Informe a data %1 do vencimento dos recibos. Será pego o vencimento do mês subsequente ao mês de referência.");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = T::Inteiro,
-                             .obrigatorio = true, .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
-    npqPowerParam.Adicionar({.alias = "pCompetInicial", .caption = "Competência Inicial", .posicao = 0, .dicionario = "DICDATAMESANO",
-                             .tipo = T::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCompetFinal", .caption = "Competência Final", .posicao = 1, .dicionario = "DICDATAMESANO",
-                             .tipo = T::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pDataVencInicial", .caption = "Data Inicial (Vencimento)", .posicao = 2, .dicionario = "DICDATA",
-                             .tipo = T::Data, .hint = hintVenc.arg(QStringLiteral("inicial"))});
-    npqPowerParam.Adicionar({.alias = "pDataVencFinal", .caption = "Data Final (Vencimento)", .posicao = 3, .dicionario = "DICDATA",
-                             .tipo = T::Data, .hint = hintVenc.arg(QStringLiteral("final"))});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 4, .dicionario = "CODIGOIMOVEL",
-                             .consultaCampos = "CODIGOIMOVEL", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin", .caption = "Inquilino", .posicao = 5, .dicionario = "CODIGOINQUILINO",
+    const QString hintVenc =
+        QStringLiteral("Informe a data %1 do vencimento dos recibos. Será pego o vencimento do mês subsequente ao mês de referência.");
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
+                             .tipo = T::Inteiro,
+                             .obrigatorio = true,
+                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
+    npqPowerParam.Adicionar({.alias = "pCompetInicial",
+                             .caption = "Competência Inicial",
+                             .posicao = 0,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = T::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCompetFinal",
+                             .caption = "Competência Final",
+                             .posicao = 1,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = T::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pDataVencInicial",
+                             .caption = "Data Inicial (Vencimento)",
+                             .posicao = 2,
+                             .dicionario = "DICDATA",
+                             .tipo = T::Data,
+                             .hint = hintVenc.arg(QStringLiteral("inicial"))});
+    npqPowerParam.Adicionar({.alias = "pDataVencFinal",
+                             .caption = "Data Final (Vencimento)",
+                             .posicao = 3,
+                             .dicionario = "DICDATA",
+                             .tipo = T::Data,
+                             .hint = hintVenc.arg(QStringLiteral("final"))});
+    npqPowerParam.Adicionar({.alias = "pCodigoImovel",
+                             .caption = "Imóvel",
+                             .posicao = 4,
+                             .dicionario = "CODIGOIMOVEL",
+                             .consultaCampos = "CODIGOIMOVEL",
                              .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto", .caption = "Configuração Boleto", .posicao = 6,
-                             .dicionario = "CODIGOEMPRESACFGBOLETO", .consultaCampos = "CODIGOEMPRESACFGBOLETO", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoBoleto", .caption = "Boleto", .posicao = 7, .dicionario = "CODIGOBOLETO", .multiSelecao = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoPessoaFin", .caption = "Inquilino", .posicao = 5, .dicionario = "CODIGOINQUILINO", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",
+                             .caption = "Configuração Boleto",
+                             .posicao = 6,
+                             .dicionario = "CODIGOEMPRESACFGBOLETO",
+                             .consultaCampos = "CODIGOEMPRESACFGBOLETO",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoBoleto", .caption = "Boleto", .posicao = 7, .dicionario = "CODIGOBOLETO", .multiSelecao = true});
     SetDBGridOrdenar(true);
     SetDBGridReadOnly(true);
     SetAutoSizeScrollParam(false);
@@ -91,7 +124,8 @@ void TnKivDPExclusaoBoleto::DepoisConfigurar(TnFormPowerParam& form) {
     Item(QStringLiteral("pCodigoEscrit")).Enabled = false;
     ColocarGrade(CriarTab(QStringLiteral("Boletos")));
     if (!FBtnSelTodos) {
-        FBtnSelTodos = CriarToolButton(kBotaoTodos, kBotaoTodos, 196, [this] { actTodosBoletos(); }, QStringLiteral("Ctrl+Ins"));
+        FBtnSelTodos = CriarToolButton(
+            kBotaoTodos, kBotaoTodos, 196, [this] { actTodosBoletos(); }, QStringLiteral("Ctrl+Ins"));
         if (FBtnSelTodos) FBtnSelTodos->Enabled = false;
     }
     SetTemAlteracao(false);
@@ -106,7 +140,8 @@ void TnKivDPExclusaoBoleto::ValidarDado() {
     TnDMPowerParamTab::ValidarDado();
     FCompetInicial = Item(QStringLiteral("pCompetInicial")).GetAsDate();
     FCompetFinal = Item(QStringLiteral("pCompetFinal")).GetAsDate();
-    if (!FCompetInicial.isValid()) EnParam(QStringLiteral("pCompetInicial"), QStringLiteral("Competência Inicial inválida: informe mês/ano."));
+    if (!FCompetInicial.isValid())
+        EnParam(QStringLiteral("pCompetInicial"), QStringLiteral("Competência Inicial inválida: informe mês/ano."));
     if (!FCompetFinal.isValid()) EnParam(QStringLiteral("pCompetFinal"), QStringLiteral("Competência Final inválida: informe mês/ano."));
     if (FCompetInicial > FCompetFinal)
         EnParam(QStringLiteral("pCompetInicial"), QStringLiteral("Competência Inicial não pode ser maior que a Competência Final."));
@@ -152,20 +187,23 @@ void TnKivDPExclusaoBoleto::carregarBoletos() {
                           {QStringLiteral("COMPETINICIAL"), FCompetInicial},
                           {QStringLiteral("COMPETFINAL"), FCompetFinal}};
     const QString sql =
-        QStringLiteral("SELECT REC.CODIGOESCRIT, REC.CODIGOIMOVEL, BOL.CODIGOPESSOAFIN, PES.NOME, BOL.CODIGOBOLETO, "
-                       "BOL.CODIGOEMPRESACFGBOLETO, REC.DTREFERENCIA, BOL.DATAVENCIMENTO, BOL.DATAPROCESSAMENTO, BOL.VALORDOCUMENTO, "
-                       "REC.CODIGORECIBO, ") +
+        QStringLiteral(
+            "SELECT REC.CODIGOESCRIT, REC.CODIGOIMOVEL, BOL.CODIGOPESSOAFIN, PES.NOME, BOL.CODIGOBOLETO, "
+            "BOL.CODIGOEMPRESACFGBOLETO, REC.DTREFERENCIA, BOL.DATAVENCIMENTO, BOL.DATAPROCESSAMENTO, BOL.VALORDOCUMENTO, "
+            "REC.CODIGORECIBO, ") +
         kiv::boletos::ColunasDescricoes() +
-        QStringLiteral("FROM BOLETO BOL "
-                       "JOIN EMPRESACFGBOLETO CFG ON CFG.CODIGOESCRIT = BOL.CODIGOESCRIT AND CFG.CODIGOEMPRESACFGBOLETO = BOL.CODIGOEMPRESACFGBOLETO "
-                       "JOIN RECIBO REC ON REC.CODIGOESCRIT = BOL.CODIGOESCRIT AND REC.CODIGOBOLETO = BOL.CODIGOBOLETO "
-                       "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = BOL.CODIGOPESSOAFIN "
-                       "JOIN IMOVEL IMO ON IMO.CODIGOESCRIT = BOL.CODIGOESCRIT AND IMO.CODIGOIMOVEL = REC.CODIGOIMOVEL") +
+        QStringLiteral(
+            "FROM BOLETO BOL "
+            "JOIN EMPRESACFGBOLETO CFG ON CFG.CODIGOESCRIT = BOL.CODIGOESCRIT AND CFG.CODIGOEMPRESACFGBOLETO = BOL.CODIGOEMPRESACFGBOLETO "
+            "JOIN RECIBO REC ON REC.CODIGOESCRIT = BOL.CODIGOESCRIT AND REC.CODIGOBOLETO = BOL.CODIGOBOLETO "
+            "JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = BOL.CODIGOPESSOAFIN "
+            "JOIN IMOVEL IMO ON IMO.CODIGOESCRIT = BOL.CODIGOESCRIT AND IMO.CODIGOIMOVEL = REC.CODIGOIMOVEL") +
         kiv::boletos::JuncoesDescricoes() +
-        QStringLiteral("WHERE REC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
-                       "AND NOT EXISTS (SELECT 1 FROM RECIBO R2 WHERE R2.CODIGOESCRIT = REC.CODIGOESCRIT "
-                       "AND R2.CODIGOIMOVEL = REC.CODIGOIMOVEL AND R2.CODIGOCONTRATO = REC.CODIGOCONTRATO "
-                       "AND R2.CODIGOCONTRATOLOCACAO = REC.CODIGOCONTRATOLOCACAO AND R2.DTREFERENCIA > :COMPETFINAL)") +
+        QStringLiteral(
+            "WHERE REC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
+            "AND NOT EXISTS (SELECT 1 FROM RECIBO R2 WHERE R2.CODIGOESCRIT = REC.CODIGOESCRIT "
+            "AND R2.CODIGOIMOVEL = REC.CODIGOIMOVEL AND R2.CODIGOCONTRATO = REC.CODIGOCONTRATO "
+            "AND R2.CODIGOCONTRATOLOCACAO = REC.CODIGOCONTRATOLOCACAO AND R2.DTREFERENCIA > :COMPETFINAL)") +
         filtros("BOL.CODIGOBOLETO", "REC.CODIGOIMOVEL", "BOL.CODIGOPESSOAFIN", "BOL.CODIGOEMPRESACFGBOLETO", p) +
         QStringLiteral(" ORDER BY REC.CODIGOESCRIT, REC.CODIGOIMOVEL, REC.DTREFERENCIA, BOL.CODIGOBOLETO");
     auto q = Nutildb::ExecutarSQL(con(), sql, p);
@@ -193,17 +231,20 @@ void TnKivDPExclusaoBoleto::carregarBoletos() {
     // Contracts with slips after the final competence: their slips in the range stay out.
     kiv::db::Parametros pa{{QStringLiteral("CODIGOESCRIT"), FCodigoEscrit}, {QStringLiteral("COMPETFINAL"), FCompetFinal}};
     const QString avisos =
-        QStringLiteral("SELECT DISTINCT REC.CODIGOESCRIT, REC.CODIGOIMOVEL, REC.CODIGOCONTRATO, REC.CODIGOCONTRATOLOCACAO "
-                       "FROM RECIBO REC JOIN BOLETO BOL ON BOL.CODIGOESCRIT = REC.CODIGOESCRIT AND BOL.CODIGOBOLETO = REC.CODIGOBOLETO "
-                       "WHERE REC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA > :COMPETFINAL") +
+        QStringLiteral(
+            "SELECT DISTINCT REC.CODIGOESCRIT, REC.CODIGOIMOVEL, REC.CODIGOCONTRATO, REC.CODIGOCONTRATOLOCACAO "
+            "FROM RECIBO REC JOIN BOLETO BOL ON BOL.CODIGOESCRIT = REC.CODIGOESCRIT AND BOL.CODIGOBOLETO = REC.CODIGOBOLETO "
+            "WHERE REC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA > :COMPETFINAL") +
         filtros("BOL.CODIGOBOLETO", "REC.CODIGOIMOVEL", "BOL.CODIGOPESSOAFIN", "BOL.CODIGOEMPRESACFGBOLETO", pa) +
         QStringLiteral(" ORDER BY REC.CODIGOIMOVEL, REC.CODIGOCONTRATO, REC.CODIGOCONTRATOLOCACAO");
     auto w = Nutildb::ExecutarSQL(con(), avisos, pa);
     for (w->First(); !w->Eof(); w->Next())
-        Msg(ntMsgAviso, QStringLiteral("Imóvel %1, Contrato Nº %2, Aditivo %3: Há boleto(s) gerados(s) após a competência final informada para exclusão.")
-                            .arg(w->FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger())
-                            .arg(w->FieldByName(QStringLiteral("CODIGOCONTRATO")).AsInteger())
-                            .arg(w->FieldByName(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsInteger()));
+        Msg(ntMsgAviso,
+            QStringLiteral(
+                "Imóvel %1, Contrato Nº %2, Aditivo %3: Há boleto(s) gerados(s) após a competência final informada para exclusão.")
+                .arg(w->FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger())
+                .arg(w->FieldByName(QStringLiteral("CODIGOCONTRATO")).AsInteger())
+                .arg(w->FieldByName(QStringLiteral("CODIGOCONTRATOLOCACAO")).AsInteger()));
 }
 
 void TnKivDPExclusaoBoleto::nDBGridKeyDown(int tecla, int shift) {
@@ -233,12 +274,13 @@ void TnKivDPExclusaoBoleto::actGravarExecute() {
     // Receipts whose tenant title has a settlement keep their slip.
     auto q = Nutildb::ExecutarSQL(
         con(),
-        QStringLiteral("SELECT DISTINCT REC.CODIGOESCRIT, REC.CODIGORECIBO FROM RECIBO REC "
-                       "JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = REC.CODIGOESCRIT AND RT.CODIGORECIBO = REC.CODIGORECIBO AND RT.TIPOPESSOA = 2 "
-                       "JOIN TITULOS T ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO "
-                       "WHERE REC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
-                       "AND EXISTS (SELECT 1 FROM TITULOSBAIXA TB WHERE TB.CODIGOESCRIT = T.CODIGOESCRIT AND TB.CODIGOTITULO = T.CODIGOTITULO) "
-                       "ORDER BY REC.CODIGOESCRIT, REC.CODIGORECIBO"),
+        QStringLiteral(
+            "SELECT DISTINCT REC.CODIGOESCRIT, REC.CODIGORECIBO FROM RECIBO REC "
+            "JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = REC.CODIGOESCRIT AND RT.CODIGORECIBO = REC.CODIGORECIBO AND RT.TIPOPESSOA = 2 "
+            "JOIN TITULOS T ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO "
+            "WHERE REC.CODIGOESCRIT = :CODIGOESCRIT AND REC.DTREFERENCIA BETWEEN :COMPETINICIAL AND :COMPETFINAL "
+            "AND EXISTS (SELECT 1 FROM TITULOSBAIXA TB WHERE TB.CODIGOESCRIT = T.CODIGOESCRIT AND TB.CODIGOTITULO = T.CODIGOTITULO) "
+            "ORDER BY REC.CODIGOESCRIT, REC.CODIGORECIBO"),
         {{QStringLiteral("CODIGOESCRIT"), FCodigoEscrit},
          {QStringLiteral("COMPETINICIAL"), FCompetInicial},
          {QStringLiteral("COMPETFINAL"), FCompetFinal}});

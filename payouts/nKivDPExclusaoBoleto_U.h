@@ -23,12 +23,11 @@ public:
     void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;
     void actGravarExecute() override;
 
-    static inline const QString kAnteriores =
-        QStringLiteral("Há boleto(s) de competência(s) anterior(es) selecionado(s). Verifique!.");
+    static inline const QString kAnteriores = QStringLiteral("Há boleto(s) de competência(s) anterior(es) selecionado(s). Verifique!.");
     static inline const QString kPosteriores =
         QStringLiteral("Há boleto(s) de competência(s) posterior(es) não selecionado(s). Verifique!.");
-    static inline const QString kPergunta = QStringLiteral(
-        "Deseja realmente excluir esses boletos? Se ja enviou para o Inquilino e gerar novamente deverá trocar o boleto!");
+    static inline const QString kPergunta =
+        QStringLiteral("Deseja realmente excluir esses boletos? Se ja enviou para o Inquilino e gerar novamente deverá trocar o boleto!");
     static inline const QString kBotaoTodos = QStringLiteral("Excluir todos os boletos.");
 
     int FCodigoEscrit = 0;

@@ -23,29 +23,73 @@ const Money kSemQuebra = Money::fromCents(999999999);  // 9999999.99
 void TnKivDPGerarCheques::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPGerarCheques>(lista, exec, host,
                                    {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-                                    .caption = QStringLiteral("Gerar Cheques"), .index = 20, .modulos = TnConjuntoModulos{52}});
+                                    .caption = QStringLiteral("Gerar Cheques"),
+                                    .index = 20,
+                                    .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPGerarCheques::DataModuleCreate() {
     TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false,
+    p.Adicionar({.alias = "pCodigoEscrit",
+                 .posicao = 0,
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .visivel = false,
                  .padrao = EmpresaSelecionada()});
-    p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
-    p.Adicionar({.alias = "pDataEmissao", .caption = "Data Emissão", .posicao = 3, .grupo = "Parâmetros Emissão", .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Informe a data de emissão dos cheques"});
-    p.Adicionar({.alias = "pCodigoContaBanc", .caption = "Conta Bancária", .posicao = 4, .dicionario = "CODIGOCONTABANC",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = "Informe o banco/conta dos cheques"});
-    p.Adicionar({.alias = "pNrChequeInicial", .caption = "Número Cheque Inicial", .posicao = 5, .dicionario = "DICINTERGER",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .hint = "Informe o número inicial dos cheques."});
-    p.Adicionar({.alias = "pChequeValor", .caption = "Valor Cheque", .posicao = 6, .dicionario = "DICVALOR", .tipo = TnTipoCampo::Decimal,
+    p.Adicionar({.alias = "pDataInicial",
+                 .caption = "Data Inicial",
+                 .posicao = 1,
+                 .grupo = "Pagamento Entre",
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data inicial de pagamento"});
+    p.Adicionar({.alias = "pDataFinal",
+                 .caption = "Data Final",
+                 .posicao = 2,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data final de pagamento"});
+    p.Adicionar({.alias = "pDataEmissao",
+                 .caption = "Data Emissão",
+                 .posicao = 3,
+                 .grupo = "Parâmetros Emissão",
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Informe a data de emissão dos cheques"});
+    p.Adicionar({.alias = "pCodigoContaBanc",
+                 .caption = "Conta Bancária",
+                 .posicao = 4,
+                 .dicionario = "CODIGOCONTABANC",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .hint = "Informe o banco/conta dos cheques"});
+    p.Adicionar({.alias = "pNrChequeInicial",
+                 .caption = "Número Cheque Inicial",
+                 .posicao = 5,
+                 .dicionario = "DICINTERGER",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .hint = "Informe o número inicial dos cheques."});
+    p.Adicionar({.alias = "pChequeValor",
+                 .caption = "Valor Cheque",
+                 .posicao = 6,
+                 .dicionario = "DICVALOR",
+                 .tipo = TnTipoCampo::Decimal,
                  .hint = "Informe o valor de quebra dos cheques."});
-    p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 7, .dicionario = "CODIGOPROPRIETARIO",
-                 .hint = "Informe o código do proprietário que deseja fazer o pagamento", .multiSelecao = true});
-    p.Adicionar({.alias = "pGerarTipoRepasse", .caption = "Gerar", .posicao = 8, .ctrl = ntcCheckListBox,
+    p.Adicionar({.alias = "pCodigoProprietario",
+                 .caption = "Proprietário",
+                 .posicao = 7,
+                 .dicionario = "CODIGOPROPRIETARIO",
+                 .hint = "Informe o código do proprietário que deseja fazer o pagamento",
+                 .multiSelecao = true});
+    p.Adicionar({.alias = "pGerarTipoRepasse",
+                 .caption = "Gerar",
+                 .posicao = 8,
+                 .ctrl = ntcCheckListBox,
                  .nomesValores = "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"});
     p.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) {
         if (i.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) getMaxNrCheque();
@@ -111,8 +155,7 @@ void TnKivDPGerarCheques::ValidarDado() {
     CarregarParametros();
     if (FChequeValor.isNegative()) EnParam(Item("pChequeValor"), QStringLiteral("O valor de quebra dos cheques não pode ser negativo."));
     if (FChequeValor.isZero()) FChequeValor = kSemQuebra;
-    if (FNrChequeInicial <= 0)
-        EnParam(Item("pNrChequeInicial"), QStringLiteral("O número do cheque inicial deve ser maior que zero."));
+    if (FNrChequeInicial <= 0) EnParam(Item("pNrChequeInicial"), QStringLiteral("O número do cheque inicial deve ser maior que zero."));
     // The account must be one of the company's own; bank and agency come from the account register.
     const auto conta = ValidarContaEmpresa(FCodigoEscrit, FCodigoContaBanc);
     FCodigoBanco = conta.banco;
@@ -186,21 +229,24 @@ void TnKivDPGerarCheques::ProcessarCheques() {
         auto c = ds.CloneCDS();
         for (c->First(); !c->Eof(); c->Next())
             linhas.push_back({c->FieldByName(QStringLiteral("hashCode")).AsInteger(), c->FieldByName(QStringLiteral("Repasse")).AsInteger(),
-                              c->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), c->FieldByName(kMarca).AsString() == QLatin1String("1"),
+                              c->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(),
+                              c->FieldByName(kMarca).AsString() == QLatin1String("1"),
                               c->FieldByName(QStringLiteral("VALORREPASSE")).AsMoney()});
     }
     // Rows follow the grid's order (the user may have sorted it).
     std::vector<Linha> ordem;
     for (ds.First(); !ds.Eof(); ds.Next())
         ordem.push_back({ds.FieldByName(QStringLiteral("hashCode")).AsInteger(), ds.FieldByName(QStringLiteral("Repasse")).AsInteger(),
-                         ds.FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), ds.FieldByName(kMarca).AsString() == QLatin1String("1"),
+                         ds.FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(),
+                         ds.FieldByName(kMarca).AsString() == QLatin1String("1"),
                          ds.FieldByName(QStringLiteral("VALORREPASSE")).AsMoney()});
     ds.First();
     for (const auto& l : ordem)
         for (const auto& o : ordem)
             if (l.repasse == o.repasse && l.marcada != o.marcada)
                 throw kiv::Erro(QStringLiteral("Os cheques de um mesmo repasse devem ser gravados juntos: marque todas as linhas do "
-                                               "proprietário %1 que pagam os mesmos títulos.").arg(l.dono));
+                                               "proprietário %1 que pagam os mesmos títulos.")
+                                    .arg(l.dono));
 
     TnIntegracaoKivYst integ(con);
     integ.CodigoEscrit = FCodigoEscrit;
@@ -211,8 +257,9 @@ void TnKivDPGerarCheques::ProcessarCheques() {
     if (posta) {
         ValidarIntegracaoDepoisConfigurar(FCodigoEscrit, con);
         ValidarIntegracaoExecutar(FCodigoEscrit, FCodigoContaBanc, con);
-        auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT CODIGOCONTA FROM YSTCONTA WHERE CODIGOCONTABANC = :cb AND CODIGOPESSOACONTA = :e"),
-                                      {{"cb", FCodigoContaBanc}, {"e", FCodigoEscrit}});
+        auto q = Nutildb::ExecutarSQL(
+            con, QStringLiteral("SELECT CODIGOCONTA FROM YSTCONTA WHERE CODIGOCONTABANC = :cb AND CODIGOPESSOACONTA = :e"),
+            {{"cb", FCodigoContaBanc}, {"e", FCodigoEscrit}});
         integ.CodigoContaBanc = FCodigoContaBanc;
         integ.CodigoContaContraP = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("CODIGOCONTA")).AsInteger();
         integ.DataOperacao = FDataEmissao;

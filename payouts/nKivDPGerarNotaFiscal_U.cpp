@@ -17,8 +17,10 @@ bool eh(const TnPowerParamItem& i, const char* alias) { return i.Alias.compare(Q
 
 void TnKivDPGerarNotaFiscal::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPGerarNotaFiscal>(lista, exec, host,
-                                      {.categoria = QStringLiteral("02 Movimentos\\45 -Faturamento"), .caption = QStringLiteral("Gerar Nota Fiscal"),
-                                       .index = 5, .modulos = TnConjuntoModulos{52}});
+                                      {.categoria = QStringLiteral("02 Movimentos\\45 -Faturamento"),
+                                       .caption = QStringLiteral("Gerar Nota Fiscal"),
+                                       .index = 5,
+                                       .modulos = TnConjuntoModulos{52}});
 }
 
 void TnKivDPGerarNotaFiscal::DataModuleCreate() {
@@ -26,27 +28,69 @@ void TnKivDPGerarNotaFiscal::DataModuleCreate() {
     Caption = QStringLiteral("Gerar Nota Fiscal");
     npqPowerParam.Caption = Caption;
     using T = TnTipoCampo;
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Escritório", .posicao = 0, .dicionario = "CODIGOESCRIT", .tipo = T::Inteiro,
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Escritório",
+                             .posicao = 0,
+                             .dicionario = "CODIGOESCRIT",
+                             .tipo = T::Inteiro,
                              .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
-    npqPowerParam.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .dicionario = "DICDATA", .tipo = T::Data,
-                             .obrigatorio = true, .hint = "Data inicial para geração da nota fiscal"});
-    npqPowerParam.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA", .tipo = T::Data,
-                             .obrigatorio = true, .hint = "Data final para geração da nota fiscal"});
-    npqPowerParam.Adicionar({.alias = "pDataBase", .caption = "Data Base", .posicao = 3, .dicionario = "DICDATA", .tipo = T::Data,
-                             .obrigatorio = true, .hint = "Data base para geração da nota fiscal"});
-    npqPowerParam.Adicionar({.alias = "pPeriodoBase", .caption = "Período Base", .posicao = 4, .hint = "Período base para geração da nota fiscal",
+    npqPowerParam.Adicionar({.alias = "pDataInicial",
+                             .caption = "Data Inicial",
+                             .posicao = 1,
+                             .dicionario = "DICDATA",
+                             .tipo = T::Data,
+                             .obrigatorio = true,
+                             .hint = "Data inicial para geração da nota fiscal"});
+    npqPowerParam.Adicionar({.alias = "pDataFinal",
+                             .caption = "Data Final",
+                             .posicao = 2,
+                             .dicionario = "DICDATA",
+                             .tipo = T::Data,
+                             .obrigatorio = true,
+                             .hint = "Data final para geração da nota fiscal"});
+    npqPowerParam.Adicionar({.alias = "pDataBase",
+                             .caption = "Data Base",
+                             .posicao = 3,
+                             .dicionario = "DICDATA",
+                             .tipo = T::Data,
+                             .obrigatorio = true,
+                             .hint = "Data base para geração da nota fiscal"});
+    npqPowerParam.Adicionar({.alias = "pPeriodoBase",
+                             .caption = "Período Base",
+                             .posicao = 4,
+                             .hint = "Período base para geração da nota fiscal",
                              .tamanho = 20});
-    npqPowerParam.Adicionar({.alias = "pTipoEmissaoNota", .caption = "Tipo Nota Emitir", .posicao = 5, .obrigatorio = true, .padrao = "0",
-                             .ctrl = ntcComboBox, .nomesValores = "0=Detalhar Cliente;1=Nota Única"});
-    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin", .caption = "Cliente", .posicao = 6, .hint = "Código do Cliente", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pTipoEmissaoNota",
+                             .caption = "Tipo Nota Emitir",
+                             .posicao = 5,
+                             .obrigatorio = true,
+                             .padrao = "0",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "0=Detalhar Cliente;1=Nota Única"});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoPessoaFin", .caption = "Cliente", .posicao = 6, .hint = "Código do Cliente", .multiSelecao = true});
     npqPowerParam.Adicionar({.alias = "pCodigoServicoNota", .caption = "Serviço", .posicao = 7, .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pSerieNotaServ", .caption = "Série", .posicao = 8, .obrigatorio = true, .hint = "Série da nota fiscal",
-                             .tamanho = 4, .filtroCaracteres = "A-Za-z", .consulta = "nKivDCNotaServicoSerie", .consultaCampos = "SERIENOTASERV"});
-    npqPowerParam.Adicionar({.alias = "pNumeroInicialNota", .caption = "Número Inicial Nota", .posicao = 9, .dicionario = "NUMERONotaServ",
-                             .tipo = T::Inteiro, .obrigatorio = true,
+    npqPowerParam.Adicionar({.alias = "pSerieNotaServ",
+                             .caption = "Série",
+                             .posicao = 8,
+                             .obrigatorio = true,
+                             .hint = "Série da nota fiscal",
+                             .tamanho = 4,
+                             .filtroCaracteres = "A-Za-z",
+                             .consulta = "nKivDCNotaServicoSerie",
+                             .consultaCampos = "SERIENOTASERV"});
+    npqPowerParam.Adicionar({.alias = "pNumeroInicialNota",
+                             .caption = "Número Inicial Nota",
+                             .posicao = 9,
+                             .dicionario = "NUMERONotaServ",
+                             .tipo = T::Inteiro,
+                             .obrigatorio = true,
                              .hint = "Número da primeira nota fiscal gerada (as próximas seguirão a seqüência)"});
-    npqPowerParam.Adicionar({.alias = "pObservacao", .caption = "Observações", .posicao = 10,
-                             .hint = "Observações referentes as notas fiscais que serão geradas", .tamanho = 200});
+    npqPowerParam.Adicionar({.alias = "pObservacao",
+                             .caption = "Observações",
+                             .posicao = 10,
+                             .hint = "Observações referentes as notas fiscais que serão geradas",
+                             .tamanho = 200});
     npqPowerParam.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) { npqPowerParamParamChange(i); });
     npqPowerParam.OnParamExit.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) { npqPowerParamParamExit(i); });
     SetMsgExibir(true);
@@ -116,18 +160,21 @@ void TnKivDPGerarNotaFiscal::SugerirProximoNumero() {
     const QString anterior = numero.Value();
     sugerindo_ = true;
     auto fim = qScopeGuard([this] { sugerindo_ = false; });
-    const auto proximo = kiv::db::TnDMSQLDataSet(&con()).PegarProximoCodigo(
-        QStringLiteral("NotaServico"), QStringLiteral("NumeroNotaServ"),
-        QStringLiteral("CodigoEscrit = ") + Nutil::ValorParaSQL(empresa) + QStringLiteral(" AND SerieNotaServ = ") + Nutil::ValorParaSQL(serie),
-        999999, 1);
+    const auto proximo =
+        kiv::db::TnDMSQLDataSet(&con()).PegarProximoCodigo(QStringLiteral("NotaServico"), QStringLiteral("NumeroNotaServ"),
+                                                           QStringLiteral("CodigoEscrit = ") + Nutil::ValorParaSQL(empresa) +
+                                                               QStringLiteral(" AND SerieNotaServ = ") + Nutil::ValorParaSQL(serie),
+                                                           999999, 1);
     FNumeroNotaIni = int(proximo);
     numero.SetAsInteger(FNumeroNotaIni);
     bool ok = false;
     const int digitado = anterior.trimmed().toInt(&ok);
     if (!anterior.trimmed().isEmpty() && ok && digitado > FNumeroNotaIni) {
         numero.SetAsInteger(digitado);
-        if (Ndialogs::nMessageDlg(kPerguntaNumero, TnTipoDialogo::Aviso, {Ndialogs::Sim, Ndialogs::Nao}) == 0) FNumeroNotaIni = digitado;
-        else numero.SetAsInteger(FNumeroNotaIni);
+        if (Ndialogs::nMessageDlg(kPerguntaNumero, TnTipoDialogo::Aviso, {Ndialogs::Sim, Ndialogs::Nao}) == 0)
+            FNumeroNotaIni = digitado;
+        else
+            numero.SetAsInteger(FNumeroNotaIni);
     }
 }
 
@@ -136,7 +183,8 @@ void TnKivDPGerarNotaFiscal::PegarValorParametros() {
     FDataFinal = Item(QStringLiteral("pDataFinal")).GetAsDate();
     if (!FDataInicial.isValid()) EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial inválida, verifique!"));
     if (!FDataFinal.isValid()) EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final inválida, verifique!"));
-    if (FDataFinal < FDataInicial) EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final não pode anteceder a data inicial, verifique!"));
+    if (FDataFinal < FDataInicial)
+        EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final não pode anteceder a data inicial, verifique!"));
     FCodigoEscrit = Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
     FDataBase = Item(QStringLiteral("pDataBase")).GetAsDate();
     if (!FDataBase.isValid()) EnParam(QStringLiteral("pDataBase"), QStringLiteral("Data base inválida, verifique!"));
@@ -169,8 +217,10 @@ void TnKivDPGerarNotaFiscal::Executar() {
     g.GerarDadosNotaFiscal();
     for (const auto& a : g.Avisos) Msg(ntMsgAviso, a);
     const auto n = g.ListaNotaFiscal().size();
-    if (n == 0) Msg(ntMsgInformacao, QStringLiteral("Nenhuma nota fiscal gerada."));
-    else Msg(ntMsgConfirmacao, QStringLiteral("%1 foram geradas").arg(n));
+    if (n == 0)
+        Msg(ntMsgInformacao, QStringLiteral("Nenhuma nota fiscal gerada."));
+    else
+        Msg(ntMsgConfirmacao, QStringLiteral("%1 foram geradas").arg(n));
     for (const char* c : {"TnKivDMNOTASERVICO", "TnKivDMNOTASERVICOITEM", "TnKivDMNOTASERVICOIMPOSTO"})
         Nutildb::AtualizarDM(QString::fromLatin1(c), {}, 0);
 }
@@ -180,13 +230,14 @@ void TnKivDPGerarNotaFiscal::DepoisExecutareFecharTransacao() {
     if (!FGerarNotaFiscal || FGerarNotaFiscal->ListaNotaFiscal().empty()) return;
     if (Ndialogs::nMessageDlg(kPerguntaVisualizar, TnTipoDialogo::Confirmacao, {Ndialogs::Sim, Ndialogs::Nao}) != 0) return;
     const int n = int(FGerarNotaFiscal->ListaNotaFiscal().size());
-    Npqutil::ShowReport(QStringLiteral("nKivRRImpressaoNotaFiscal"), {{QStringLiteral("pFiltro"), QStringLiteral("1")},
-                                                                      {QStringLiteral("pCodigoEscrit"), QString::number(FCodigoEscrit)},
-                                                                      {QStringLiteral("pSerieNota"), FSerieNotaServ},
-                                                                      {QStringLiteral("pNotaInicial"), QString::number(FNumeroNotaIni)},
-                                                                      {QStringLiteral("pNotaFinal"), QString::number(FNumeroNotaIni + n - 1)},
-                                                                      {QStringLiteral("pQuantItensNota"), QStringLiteral("11")},
-                                                                      {QStringLiteral("pNaturezaOperacao"), QString()}});
+    Npqutil::ShowReport(QStringLiteral("nKivRRImpressaoNotaFiscal"),
+                        {{QStringLiteral("pFiltro"), QStringLiteral("1")},
+                         {QStringLiteral("pCodigoEscrit"), QString::number(FCodigoEscrit)},
+                         {QStringLiteral("pSerieNota"), FSerieNotaServ},
+                         {QStringLiteral("pNotaInicial"), QString::number(FNumeroNotaIni)},
+                         {QStringLiteral("pNotaFinal"), QString::number(FNumeroNotaIni + n - 1)},
+                         {QStringLiteral("pQuantItensNota"), QStringLiteral("11")},
+                         {QStringLiteral("pNaturezaOperacao"), QString()}});
 }
 
 bool TnKivDPGerarNotaFiscal::ExecutarExterno() {

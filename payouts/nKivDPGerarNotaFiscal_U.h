@@ -21,8 +21,8 @@ public:
     void DepoisExecutareFecharTransacao() override;
     bool ExecutarExterno() override;
 
-    static inline const QString kPerguntaNumero = QStringLiteral(
-        "O número inicial informado é maior que o próximo número da série. Deseja manter o número informado?");
+    static inline const QString kPerguntaNumero =
+        QStringLiteral("O número inicial informado é maior que o próximo número da série. Deseja manter o número informado?");
     static inline const QString kPerguntaVisualizar = QStringLiteral("Deseja visualizar as notas fiscais?");
 
     // Reactions of the parameters (also bound to the parameter set's events).

@@ -20,30 +20,64 @@ const QString kMarca = QStringLiteral("Gerar");
 void TnKivDPGerarRepasseCarteira::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPGerarRepasseCarteira>(lista, exec, host,
                                            {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-                                            .caption = QStringLiteral("Gerar Repasse Carteira"), .index = 120,
-                                            .modulos = TnConjuntoModulos{52}, .separador = true});
+                                            .caption = QStringLiteral("Gerar Repasse Carteira"),
+                                            .index = 120,
+                                            .modulos = TnConjuntoModulos{52},
+                                            .separador = true});
 }
 
 void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
     TnKivDPBaseRepasse::DataModuleCreate();
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false,
+    p.Adicionar({.alias = "pCodigoEscrit",
+                 .posicao = 0,
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .visivel = false,
                  .padrao = EmpresaSelecionada()});
-    p.Adicionar({.alias = "pDataInicial", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data inicial de pagamento"});
-    p.Adicionar({.alias = "pDataFinal", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA",
-                 .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Selecione a data final de pagamento"});
-    p.Adicionar({.alias = "pDataPagamento", .caption = "Data Pagamento", .posicao = 3, .grupo = "Demais Informações",
-                 .dicionario = "DICDATA", .tipo = TnTipoCampo::Data, .obrigatorio = true, .hint = "Informe a data de pagamento"});
-    p.Adicionar({.alias = "pCodigoContaCaixa", .caption = "Conta Caixa", .posicao = 4, .dicionario = "CODIGOCONTA",
-                 .tipo = TnTipoCampo::Inteiro, .hint = "Informe a Conta Caixa"});
-    p.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 5, .dicionario = "CODIGOPROPRIETARIO",
-                 .hint = "Informe o código do proprietário que deseja fazer o pagamento", .multiSelecao = true});
-    p.Adicionar({.alias = "pGerarTipoRepasse", .caption = "Gerar", .posicao = 6, .ctrl = ntcCheckListBox,
+    p.Adicionar({.alias = "pDataInicial",
+                 .caption = "Data Inicial",
+                 .posicao = 1,
+                 .grupo = "Pagamento Entre",
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data inicial de pagamento"});
+    p.Adicionar({.alias = "pDataFinal",
+                 .caption = "Data Final",
+                 .posicao = 2,
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Selecione a data final de pagamento"});
+    p.Adicionar({.alias = "pDataPagamento",
+                 .caption = "Data Pagamento",
+                 .posicao = 3,
+                 .grupo = "Demais Informações",
+                 .dicionario = "DICDATA",
+                 .tipo = TnTipoCampo::Data,
+                 .obrigatorio = true,
+                 .hint = "Informe a data de pagamento"});
+    p.Adicionar({.alias = "pCodigoContaCaixa",
+                 .caption = "Conta Caixa",
+                 .posicao = 4,
+                 .dicionario = "CODIGOCONTA",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .hint = "Informe a Conta Caixa"});
+    p.Adicionar({.alias = "pCodigoProprietario",
+                 .caption = "Proprietário",
+                 .posicao = 5,
+                 .dicionario = "CODIGOPROPRIETARIO",
+                 .hint = "Informe o código do proprietário que deseja fazer o pagamento",
+                 .multiSelecao = true});
+    p.Adicionar({.alias = "pGerarTipoRepasse",
+                 .caption = "Gerar",
+                 .posicao = 6,
+                 .ctrl = ntcCheckListBox,
                  .nomesValores = "0=Carteira;1=Cheque;2=Depósito;3=Rateio Depósito;4=Rateio Cheque"});
     npqPowerParamYst = &AdicionarConjuntoParametros(QStringLiteral("Integração Financeiro"));
-    npqPowerParamYst->Adicionar({.alias = "pCodigoContaCaixa", .caption = "Conta Caixa", .posicao = 0, .dicionario = "CodigoConta",
-                                 .tipo = TnTipoCampo::Inteiro});
+    npqPowerParamYst->Adicionar(
+        {.alias = "pCodigoContaCaixa", .caption = "Conta Caixa", .posicao = 0, .dicionario = "CodigoConta", .tipo = TnTipoCampo::Inteiro});
 
     auto& ds = nClientDataSet;
     AplicarDic(ds.AdicionarInteiro(QStringLiteral("CodigoEscrit")), QStringLiteral("CodigoEscrit"));
@@ -119,8 +153,8 @@ void TnKivDPGerarRepasseCarteira::GravarRepassesCds() {
     for (const auto& r : FSelecao.Repasses) {
         const auto& g = FSelecao.Grupo(r);
         // Listed, with its full total, as soon as one of its titles has a positive amount.
-        const bool algum = std::any_of(r.Itens.begin(), r.Itens.end(),
-                                       [&](int i) { return g.FDados.at(size_t(i)).ValorRepasse > Money(); });
+        const bool algum =
+            std::any_of(r.Itens.begin(), r.Itens.end(), [&](int i) { return g.FDados.at(size_t(i)).ValorRepasse > Money(); });
         if (!algum) continue;
         ds.Append();
         ds.FieldByName(QStringLiteral("CodigoEscrit")).SetAsInteger(g.CodigoEscrit);

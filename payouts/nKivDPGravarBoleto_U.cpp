@@ -72,9 +72,9 @@ void montar(TBoleto& s, const ConfiguracaoBoleto& c, const PessoaBoleto& pagador
 }  // namespace
 
 void TnKivDPGravarBoleto::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDPGravarBoleto>(lista, exec, host,
-                                   {.caption = QStringLiteral("Gravar Boleto"), .modulos = TnConjuntoModulos{52}, .criarMenu = false,
-                                    .controlaDireito = false});
+    CriarAcao<TnKivDPGravarBoleto>(
+        lista, exec, host,
+        {.caption = QStringLiteral("Gravar Boleto"), .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
 }
 
 void TnKivDPGravarBoleto::DataModuleCreate() {
@@ -131,7 +131,9 @@ void TnKivDPGravarBoleto::Executar() {
             if (!configuracoes.contains(cfg)) {
                 if (!doContrato && cfg <= 0)
                     erro(QStringLiteral("informe a configuração de boleto a utilizar (\"Configuração Boleto Utilizar\")."));
-                erro(QStringLiteral("a configuração de boleto %1 não existe na empresa %2 ou não tem conta bancária.").arg(cfg).arg(empresa));
+                erro(QStringLiteral("a configuração de boleto %1 não existe na empresa %2 ou não tem conta bancária.")
+                         .arg(cfg)
+                         .arg(empresa));
             }
             if (!recibos.contains(recibo)) erro(QStringLiteral("o recibo %1 não tem eventos do inquilino.").arg(recibo));
             const int pessoa = ds.FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger();
@@ -166,7 +168,8 @@ void TnKivDPGravarBoleto::Executar() {
             } catch (const std::exception& e) {
                 const auto* k = dynamic_cast<const kiv::Erro*>(&e);
                 if (k && k->mensagem() == kOutroUsuarioEmitindo) throw;
-                throw kiv::Erro(QStringLiteral("Erro ao lançar boleto: %1 - %2").arg(s.SeuNumero, k ? k->mensagem() : QString::fromUtf8(e.what())));
+                throw kiv::Erro(
+                    QStringLiteral("Erro ao lançar boleto: %1 - %2").arg(s.SeuNumero, k ? k->mensagem() : QString::fromUtf8(e.what())));
             }
             if (!rep.VincularRecibo(empresa, s.NumeroDocumento.toInt(), s.CodigoBoleto))
                 throw kiv::Erro(QStringLiteral("O recibo %1 já tem boleto. Atualize a lista.").arg(s.NumeroDocumento));
@@ -193,7 +196,8 @@ void TnKivDPGravarBoleto::Executar() {
                                          {QStringLiteral("pOrdem"), QStringLiteral("0")}});
     } catch (const std::exception& e) {
         const auto* k = dynamic_cast<const kiv::Erro*>(&e);
-        emissao->FMensagens.push_back(TnMensagem{ntMsgAviso, QStringLiteral("Os boletos foram gravados, mas não foi possível imprimi-los: %1")
-                                                                 .arg(k ? k->mensagem() : QString::fromUtf8(e.what()))});
+        emissao->FMensagens.push_back(
+            TnMensagem{ntMsgAviso, QStringLiteral("Os boletos foram gravados, mas não foi possível imprimi-los: %1")
+                                       .arg(k ? k->mensagem() : QString::fromUtf8(e.what()))});
     }
 }

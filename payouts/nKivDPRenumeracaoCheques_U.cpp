@@ -13,7 +13,8 @@ using namespace nKivRepasse;
 void TnKivDPRenumeracaoCheques::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPRenumeracaoCheques>(lista, exec, host,
                                          {.categoria = QStringLiteral("02 Movimentos\\15 -Cheques/Pagamentos Bancários"),
-                                          .caption = QStringLiteral("Renumeração de Cheques"), .index = 30,
+                                          .caption = QStringLiteral("Renumeração de Cheques"),
+                                          .index = 30,
                                           .modulos = TnConjuntoModulos{52}});
 }
 
@@ -21,16 +22,37 @@ void TnKivDPRenumeracaoCheques::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Renumeração de Cheques");
     auto& p = npqPowerParam;
-    p.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro,
-                 .obrigatorio = true, .padrao = EmpresaSelecionada()});
-    p.Adicionar({.alias = "pCompetencia", .caption = "Competência", .posicao = 1, .dicionario = "DICDATAMESANO", .tipo = TnTipoCampo::Data,
+    p.Adicionar({.alias = "pCodigoEscrit",
+                 .caption = "Empresa",
+                 .posicao = 0,
+                 .dicionario = "CodigoEscrit",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true,
+                 .padrao = EmpresaSelecionada()});
+    p.Adicionar({.alias = "pCompetencia",
+                 .caption = "Competência",
+                 .posicao = 1,
+                 .dicionario = "DICDATAMESANO",
+                 .tipo = TnTipoCampo::Data,
                  .obrigatorio = true});
-    p.Adicionar({.alias = "pNumeroChequeInicial", .caption = "Número Cheque Inicial", .posicao = 2, .dicionario = "DICINTERGER",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    p.Adicionar({.alias = "pNovoNumeroInicial", .caption = "Novo Número Inicial", .posicao = 3, .dicionario = "DICINTERGER",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    p.Adicionar({.alias = "pCodigoContaBanc", .caption = "Conta Bancária", .posicao = 4, .dicionario = "CODIGOCONTABANC",
-                 .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
+    p.Adicionar({.alias = "pNumeroChequeInicial",
+                 .caption = "Número Cheque Inicial",
+                 .posicao = 2,
+                 .dicionario = "DICINTERGER",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true});
+    p.Adicionar({.alias = "pNovoNumeroInicial",
+                 .caption = "Novo Número Inicial",
+                 .posicao = 3,
+                 .dicionario = "DICINTERGER",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true});
+    p.Adicionar({.alias = "pCodigoContaBanc",
+                 .caption = "Conta Bancária",
+                 .posicao = 4,
+                 .dicionario = "CODIGOCONTABANC",
+                 .tipo = TnTipoCampo::Inteiro,
+                 .obrigatorio = true});
 
     auto& ds = nClientDataSet;
     auto& c = ds.AdicionarInteiro(QStringLiteral("CODIGOTITULOSCHEQUE"));
@@ -82,7 +104,8 @@ void TnKivDPRenumeracaoCheques::DepoisConfigurar(TnFormPowerParam& form) {
 
 void TnKivDPRenumeracaoCheques::ReadOnlyCampos(bool somenteLeitura) {
     for (const auto& f : nClientDataSet.Campos())
-        f->ReadOnly = somenteLeitura && f->FieldName() != QLatin1String("NOVONUMEROCHEQUE") && f->FieldName() != QLatin1String("TEMALTERACAO");
+        f->ReadOnly =
+            somenteLeitura && f->FieldName() != QLatin1String("NOVONUMEROCHEQUE") && f->FieldName() != QLatin1String("TEMALTERACAO");
 }
 
 void TnKivDPRenumeracaoCheques::Executar() {
@@ -96,21 +119,23 @@ void TnKivDPRenumeracaoCheques::Executar() {
 }
 
 void TnKivDPRenumeracaoCheques::CarregarDados() {
-    auto q = Nutildb::ExecutarSQL(kiv::db::TnDMConexao::Atual(),
-                                  QStringLiteral("SELECT CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, "
-                                                 "NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, SITUACAO FROM YSTCHEQUE WHERE CODIGOESCRIT = :e "
-                                                 "AND CODIGOPESSOAFIN = :e AND NUMEROCHEQUE >= :n AND CODIGOCONTABANC = :cb ORDER BY "
-                                                 "NUMEROCHEQUE"),
-                                  {{"e", Item("pCodigoEscrit").GetAsInteger()},
-                                   {"n", Item("pNumeroChequeInicial").GetAsInteger()},
-                                   {"cb", Item("pCodigoContaBanc").GetAsInteger()}});
+    auto q =
+        Nutildb::ExecutarSQL(kiv::db::TnDMConexao::Atual(),
+                             QStringLiteral("SELECT CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, "
+                                            "NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, SITUACAO FROM YSTCHEQUE WHERE CODIGOESCRIT = :e "
+                                            "AND CODIGOPESSOAFIN = :e AND NUMEROCHEQUE >= :n AND CODIGOCONTABANC = :cb ORDER BY "
+                                            "NUMEROCHEQUE"),
+                             {{"e", Item("pCodigoEscrit").GetAsInteger()},
+                              {"n", Item("pNumeroChequeInicial").GetAsInteger()},
+                              {"cb", Item("pCodigoContaBanc").GetAsInteger()}});
     auto& ds = nClientDataSet;
     carregando_ = true;
     for (; !q->Eof(); q->Next()) {
         ds.Append();
         ds.FieldByName(QStringLiteral("CodigoEscrit")).SetValue(q->FieldByName(QStringLiteral("CODIGOESCRIT")).Value());
         ds.FieldByName(QStringLiteral("CODIGOTITULOSCHEQUE")).SetValue(q->FieldByName(QStringLiteral("CODIGOCHEQUE")).Value());
-        for (const char* c : {"CODIGOBANCO", "CODIGOAGENCIABANC", "CODIGOCONTABANC", "NUMEROCHEQUE", "DATAEMISSAO", "NOMINAL", "VALOR", "SITUACAO"})
+        for (const char* c :
+             {"CODIGOBANCO", "CODIGOAGENCIABANC", "CODIGOCONTABANC", "NUMEROCHEQUE", "DATAEMISSAO", "NOMINAL", "VALOR", "SITUACAO"})
             ds.FieldByName(QString::fromLatin1(c)).SetValue(q->FieldByName(QString::fromLatin1(c)).Value());
         ds.FieldByName(QStringLiteral("TEMALTERACAO")).SetAsString(QStringLiteral("0"));
         ds.Post();
@@ -202,7 +227,8 @@ void TnKivDPRenumeracaoCheques::actCancelarExecute() {
 
 void TnKivDPRenumeracaoCheques::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
     if (!nClientDataSet.Active() || nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.ValorEm(linha, QStringLiteral("TEMALTERACAO")).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
+    if (nClientDataSet.ValorEm(linha, QStringLiteral("TEMALTERACAO")).toString() == QLatin1String("1"))
+        estilo.CorFonte = QStringLiteral("#008000");
 }
 
 KIV_REGISTRAR_MODULO(TnKivDPRenumeracaoCheques)

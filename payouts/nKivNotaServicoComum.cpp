@@ -17,19 +17,21 @@ void DeclararNota(TnDeclaracaoTabela& d, TabelaNota t, bool lista) {
     const QString chave = ChaveNota(t);
     d.DefAdic.Ordem = QString(chave).replace(u';', u',');
     d.PodeAlterarChave = false;
-    const QString ordem = QStringLiteral(" ORDER BY ") + QString(chave).replace(u';', QStringLiteral(", t_t.")).prepend(QStringLiteral("t_t."));
+    const QString ordem =
+        QStringLiteral(" ORDER BY ") + QString(chave).replace(u';', QStringLiteral(", t_t.")).prepend(QStringLiteral("t_t."));
     d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").LinkKeyFields("CODIGOESCRIT").Obrigatorio();
     if (lista) d.TipoForm = ntfConGrid;
     switch (t) {
     case TabelaNota::Nota:
         d.Caption = QStringLiteral("Nota Fiscal");
         d.DefAdic.VerificaSelecao = QStringLiteral("CodigoEscrit");
-        d.CommandText = (lista ? QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.CODIGOPESSOAFIN, "
-                                                "t_t.DATAEMISSAONOTA, t_t.CANCELADANOTA, t_t.VALORBRUTO, t_t.VALORLIQUIDO FROM NOTASERVICO t_t")
-                               : QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.CODIGOPESSOAFIN, "
-                                                "t_t.PERIODONOTA, t_t.DATAEMISSAONOTA, t_t.OBSERVNOTA, t_t.CANCELADANOTA, t_t.VALORBRUTO, "
-                                                "t_t.VALORIMPOSTO, t_t.VALORLIQUIDO FROM NOTASERVICO t_t")) +
-                        ordem;
+        d.CommandText =
+            (lista ? QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.CODIGOPESSOAFIN, "
+                                    "t_t.DATAEMISSAONOTA, t_t.CANCELADANOTA, t_t.VALORBRUTO, t_t.VALORLIQUIDO FROM NOTASERVICO t_t")
+                   : QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.CODIGOPESSOAFIN, "
+                                    "t_t.PERIODONOTA, t_t.DATAEMISSAONOTA, t_t.OBSERVNOTA, t_t.CANCELADANOTA, t_t.VALORBRUTO, "
+                                    "t_t.VALORIMPOSTO, t_t.VALORLIQUIDO FROM NOTASERVICO t_t")) +
+            ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMNOTASERVICO") : QStringLiteral("nKivDCNOTASERVICO");
         d.Campo("SERIENOTASERV").Dicionario("SERIENOTASERV").Obrigatorio();
         d.Campo("NUMERONOTASERV").Dicionario("NUMERONOTASERV").Obrigatorio();
@@ -45,12 +47,17 @@ void DeclararNota(TnDeclaracaoTabela& d, TabelaNota t, bool lista) {
         break;
     case TabelaNota::Item:
         d.Caption = QStringLiteral("Serviços");
-        d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.ITEMNOTASERV, t_t.CODIGOSERVICONOTA, "
-                                       "t_t.OBSERVNOTAITEM, t_t.VALORSERVICONOTA FROM NOTASERVICOITEM t_t") +
+        d.CommandText = QStringLiteral(
+                            "SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.ITEMNOTASERV, t_t.CODIGOSERVICONOTA, "
+                            "t_t.OBSERVNOTAITEM, t_t.VALORSERVICONOTA FROM NOTASERVICOITEM t_t") +
                         ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMNOTASERVICOITEM") : QStringLiteral("nKivDCNOTASERVICOITEM");
         d.Campo("SERIENOTASERV").Dicionario("SERIENOTASERV").LinkKeyFields("CODIGOESCRIT;SERIENOTASERV").Visivel(false).Obrigatorio();
-        d.Campo("NUMERONOTASERV").Dicionario("NUMERONOTASERV").LinkKeyFields("CODIGOESCRIT;SERIENOTASERV;NUMERONOTASERV").Visivel(false).Obrigatorio();
+        d.Campo("NUMERONOTASERV")
+            .Dicionario("NUMERONOTASERV")
+            .LinkKeyFields("CODIGOESCRIT;SERIENOTASERV;NUMERONOTASERV")
+            .Visivel(false)
+            .Obrigatorio();
         d.Campo("ITEMNOTASERV").Dicionario("DICSMALLINT").Rotulo("Seq").Obrigatorio();
         d.Campo("CODIGOSERVICONOTA").Dicionario("CODIGOSERVICONOTA").LinkKeyFields("CODIGOSERVICONOTA").Obrigatorio();
         d.Campo("OBSERVNOTAITEM").Rotulo("Observação");
@@ -59,12 +66,17 @@ void DeclararNota(TnDeclaracaoTabela& d, TabelaNota t, bool lista) {
         break;
     case TabelaNota::Imposto:
         d.Caption = QStringLiteral("Impostos");
-        d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.TIPOIMPOSTO, t_t.BASEIMPOSTO, "
-                                       "t_t.ALIQUOTAIMPOSTO, t_t.VALORIMPOSTO FROM NOTASERVICOIMPOSTO t_t") +
+        d.CommandText = QStringLiteral(
+                            "SELECT t_t.CODIGOESCRIT, t_t.SERIENOTASERV, t_t.NUMERONOTASERV, t_t.TIPOIMPOSTO, t_t.BASEIMPOSTO, "
+                            "t_t.ALIQUOTAIMPOSTO, t_t.VALORIMPOSTO FROM NOTASERVICOIMPOSTO t_t") +
                         ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMNOTASERVICOIMPOSTO") : QStringLiteral("nKivDCNOTASERVICOIMPOSTO");
         d.Campo("SERIENOTASERV").Dicionario("SERIENOTASERV").LinkKeyFields("CODIGOESCRIT;SERIENOTASERV").Visivel(false).Obrigatorio();
-        d.Campo("NUMERONOTASERV").Dicionario("NUMERONOTASERV").LinkKeyFields("CODIGOESCRIT;SERIENOTASERV;NUMERONOTASERV").Visivel(false).Obrigatorio();
+        d.Campo("NUMERONOTASERV")
+            .Dicionario("NUMERONOTASERV")
+            .LinkKeyFields("CODIGOESCRIT;SERIENOTASERV;NUMERONOTASERV")
+            .Visivel(false)
+            .Obrigatorio();
         d.Campo("TIPOIMPOSTO").Dicionario("TIPOIMPOSTO").NomesValores(NomesValoresTipoImposto()).Rotulo("Imposto").Obrigatorio();
         d.Campo("BASEIMPOSTO").Dicionario("DICVALOR").Rotulo("Base").Obrigatorio();
         d.Campo("ALIQUOTAIMPOSTO").Dicionario("DICPERCENTUAL").Rotulo("Alíquota").Obrigatorio();

@@ -19,7 +19,8 @@ class TnDetalheNotaSomenteLeitura : public Base {
 public:
     void DepoisConfigurar(TnFormulario& form) override {
         Base::DepoisConfigurar(form);
-        this->ConfigurarActionForm({TnDMClientDataSet::nActFInserir, TnDMClientDataSet::nActFExcluir, TnDMClientDataSet::nActFGravar}, false);
+        this->ConfigurarActionForm({TnDMClientDataSet::nActFInserir, TnDMClientDataSet::nActFExcluir, TnDMClientDataSet::nActFGravar},
+                                   false);
         this->nDBGrid.ReadOnly = true;
         this->nClientDataSet.ReadOnly = true;
     }

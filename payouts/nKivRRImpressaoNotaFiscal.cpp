@@ -26,7 +26,8 @@ TnDadosRelatorio preencher(const TnListaVariaveis& vars) {
     const QString serie = variavel(vars, "pSerieNota");
     const int de = variavel(vars, "pNotaInicial").toInt(), ate = variavel(vars, "pNotaFinal").toInt();
     auto& con = kiv::db::TnDMConexao::Atual();
-    const kiv::db::Parametros p{{QStringLiteral("e"), empresa}, {QStringLiteral("s"), serie}, {QStringLiteral("de"), de}, {QStringLiteral("ate"), ate}};
+    const kiv::db::Parametros p{
+        {QStringLiteral("e"), empresa}, {QStringLiteral("s"), serie}, {QStringLiteral("de"), de}, {QStringLiteral("ate"), ate}};
     const QString faixa = QStringLiteral(" WHERE N.CODIGOESCRIT = :e AND N.SERIENOTASERV = :s AND N.NUMERONOTASERV BETWEEN :de AND :ate");
     auto q = Nutildb::ExecutarSQL(con,
                                   QStringLiteral("SELECT N.*, EMP.NOME AS EMPRESA, EMP.INSCFEDERAL AS EMPRESADOC, CLI.NOME AS CLIENTE, "
@@ -35,19 +36,21 @@ TnDadosRelatorio preencher(const TnListaVariaveis& vars) {
                                                  "JOIN PESSOAFINANCEIRO CLI ON CLI.CODIGOPESSOAFIN = N.CODIGOPESSOAFIN") +
                                       faixa + QStringLiteral(" ORDER BY N.NUMERONOTASERV"),
                                   p);
-    auto itens = Nutildb::ExecutarSQL(con,
-                                      QStringLiteral("SELECT I.NUMERONOTASERV, I.ITEMNOTASERV, I.OBSERVNOTAITEM, I.VALORSERVICONOTA, E.DSEVENTO "
-                                                     "FROM NOTASERVICOITEM I JOIN NOTASERVICO N ON N.CODIGOESCRIT = I.CODIGOESCRIT "
-                                                     "AND N.SERIENOTASERV = I.SERIENOTASERV AND N.NUMERONOTASERV = I.NUMERONOTASERV "
-                                                     "LEFT JOIN EVENTO E ON E.CODIGOEVENTO = I.CODIGOSERVICONOTA") +
-                                          faixa + QStringLiteral(" ORDER BY I.NUMERONOTASERV, I.ITEMNOTASERV"),
-                                      p);
-    auto impostos = Nutildb::ExecutarSQL(con,
-                                         QStringLiteral("SELECT T.NUMERONOTASERV, T.TIPOIMPOSTO, T.BASEIMPOSTO, T.ALIQUOTAIMPOSTO, T.VALORIMPOSTO "
-                                                        "FROM NOTASERVICOIMPOSTO T JOIN NOTASERVICO N ON N.CODIGOESCRIT = T.CODIGOESCRIT "
-                                                        "AND N.SERIENOTASERV = T.SERIENOTASERV AND N.NUMERONOTASERV = T.NUMERONOTASERV") +
-                                             faixa + QStringLiteral(" ORDER BY T.NUMERONOTASERV, T.TIPOIMPOSTO"),
-                                         p);
+    auto itens =
+        Nutildb::ExecutarSQL(con,
+                             QStringLiteral("SELECT I.NUMERONOTASERV, I.ITEMNOTASERV, I.OBSERVNOTAITEM, I.VALORSERVICONOTA, E.DSEVENTO "
+                                            "FROM NOTASERVICOITEM I JOIN NOTASERVICO N ON N.CODIGOESCRIT = I.CODIGOESCRIT "
+                                            "AND N.SERIENOTASERV = I.SERIENOTASERV AND N.NUMERONOTASERV = I.NUMERONOTASERV "
+                                            "LEFT JOIN EVENTO E ON E.CODIGOEVENTO = I.CODIGOSERVICONOTA") +
+                                 faixa + QStringLiteral(" ORDER BY I.NUMERONOTASERV, I.ITEMNOTASERV"),
+                             p);
+    auto impostos =
+        Nutildb::ExecutarSQL(con,
+                             QStringLiteral("SELECT T.NUMERONOTASERV, T.TIPOIMPOSTO, T.BASEIMPOSTO, T.ALIQUOTAIMPOSTO, T.VALORIMPOSTO "
+                                            "FROM NOTASERVICOIMPOSTO T JOIN NOTASERVICO N ON N.CODIGOESCRIT = T.CODIGOESCRIT "
+                                            "AND N.SERIENOTASERV = T.SERIENOTASERV AND N.NUMERONOTASERV = T.NUMERONOTASERV") +
+                                 faixa + QStringLiteral(" ORDER BY T.NUMERONOTASERV, T.TIPOIMPOSTO"),
+                             p);
     std::map<int, QString> nomesImposto;
     for (const auto& [v, n] : TnField::ListaNomesValores(NomesValoresTipoImposto())) nomesImposto[v.toInt()] = n;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -57,10 +60,13 @@ TnDadosRelatorio preencher(const TnListaVariaveis& vars) {
         n.Valor(QStringLiteral("NUMERO"), QString::number(numero));
         for (const char* c : {"EMPRESA", "EMPRESADOC", "CLIENTE", "CLIENTEDOC", "PERIODONOTA", "OBSERVNOTA"})
             n.Valor(QString::fromLatin1(c), q->FieldByName(QString::fromLatin1(c)).AsString());
-        n.Valor(QStringLiteral("DATAEMISSAO"), q->FieldByName(QStringLiteral("DATAEMISSAONOTA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+        n.Valor(QStringLiteral("DATAEMISSAO"),
+                q->FieldByName(QStringLiteral("DATAEMISSAONOTA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")));
         n.Valor(QStringLiteral("SITUACAO"), q->FieldByName(QStringLiteral("CANCELADANOTA")).AsString() == QStringLiteral("1")
-                                                ? QStringLiteral("CANCELADA") : QString());
-        for (const char* c : {"VALORBRUTO", "VALORIMPOSTO", "VALORLIQUIDO"}) n.Valor(QString::fromLatin1(c), brl(q->FieldByName(QString::fromLatin1(c))));
+                                                ? QStringLiteral("CANCELADA")
+                                                : QString());
+        for (const char* c : {"VALORBRUTO", "VALORIMPOSTO", "VALORLIQUIDO"})
+            n.Valor(QString::fromLatin1(c), brl(q->FieldByName(QString::fromLatin1(c))));
         auto& li = n.Bloco(QStringLiteral("ITEM"));
         for (itens->First(); !itens->Eof(); itens->Next()) {
             if (itens->FieldByName(QStringLiteral("NUMERONOTASERV")).AsInteger() != numero) continue;

@@ -8,8 +8,10 @@ const char* kCaption = "Remessas Bancárias";
 void chaves(TnDeclaracaoTabela& d, Tabela t) {
     d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").LinkKeyFields("CODIGOESCRIT").Obrigatorio();
     d.Campo("CODIGOCONTABANC").Dicionario("CODIGOCONTABANC").LinkKeyFields("CODIGOESCRIT;CODIGOCONTABANC").Obrigatorio();
-    if (t == Tabela::Remessa) d.Campo("CODIGOREMESSA").Dicionario("CODIGOREMESSA").LinkKeyFields("").Obrigatorio();
-    else d.Campo("CODIGOREMESSA").Dicionario("CODIGOREMESSA").LinkKeyFields("CODIGOESCRIT;CODIGOCONTABANC;CODIGOREMESSA").Obrigatorio();
+    if (t == Tabela::Remessa)
+        d.Campo("CODIGOREMESSA").Dicionario("CODIGOREMESSA").LinkKeyFields("").Obrigatorio();
+    else
+        d.Campo("CODIGOREMESSA").Dicionario("CODIGOREMESSA").LinkKeyFields("CODIGOESCRIT;CODIGOCONTABANC;CODIGOREMESSA").Obrigatorio();
     if (t == Tabela::Item) d.Campo("SEQREMESSADETALHE").Dicionario("SEQREMESSADETALHE").LinkKeyFields("").Obrigatorio();
     if (t == Tabela::Titulo)
         d.Campo("SEQREMESSADETALHE")
@@ -34,12 +36,19 @@ void Declarar(TnDeclaracaoTabela& d, Tabela t, bool lista) {
     d.Caption = QString::fromUtf8(kCaption);
     d.PodeAlterarChave = false;
     if (lista)
-        d.DefAdic.Menus = {{.Caption = d.Caption, .Category = QStringLiteral("0"), .Modulo = QStringLiteral("nKiv"), .CriarMenu = false,
+        d.DefAdic.Menus = {{.Caption = d.Caption,
+                            .Category = QStringLiteral("0"),
+                            .Modulo = QStringLiteral("nKiv"),
+                            .CriarMenu = false,
                             .ControlaDireito = false}};
     else
-        d.DefAdic.Menus = {{.Caption = d.Caption, .Category = QStringLiteral("10 Configurações"), .Index = 4,
-                            .Modulo = QStringLiteral("nKiv"), .CriarMenu = false}};
-    const QString ordem = QStringLiteral(" ORDER BY ") + QString(chave).replace(u';', QStringLiteral(", t_t.")).prepend(QStringLiteral("t_t."));
+        d.DefAdic.Menus = {{.Caption = d.Caption,
+                            .Category = QStringLiteral("10 Configurações"),
+                            .Index = 4,
+                            .Modulo = QStringLiteral("nKiv"),
+                            .CriarMenu = false}};
+    const QString ordem =
+        QStringLiteral(" ORDER BY ") + QString(chave).replace(u';', QStringLiteral(", t_t.")).prepend(QStringLiteral("t_t."));
     chaves(d, t);
     switch (t) {
     case Tabela::Remessa:
@@ -59,10 +68,11 @@ void Declarar(TnDeclaracaoTabela& d, Tabela t, bool lista) {
         if (lista) d.Indices = {{QStringLiteral("Remessa"), chave}};
         break;
     case Tabela::Item:
-        d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTABANC, t_t.CODIGOREMESSA, t_t.SEQREMESSADETALHE, "
-                                       "t_t.CODIGOPESSOAFIN, t_t.CODIGORETORNO, t_t.IDPAGAMENTO, t_t.TIPOTRANSFERENCIA, t_t.VALORPAGAMENTO, "
-                                       "t_t.VALORJURO, t_t.VALORMULTA, t_t.VALORTARIFA, t_t.DATAPAGAMENTO, t_t.TIPOREPASSE, t_t.GARANTIDO, "
-                                       "t_t.CODIGOBANCO, t_t.CODIGOCONTABANCPES, t_t.CODIGOPESSOATITULAR, t_t.STATUS FROM REMESSADET t_t") +
+        d.CommandText = QStringLiteral(
+                            "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTABANC, t_t.CODIGOREMESSA, t_t.SEQREMESSADETALHE, "
+                            "t_t.CODIGOPESSOAFIN, t_t.CODIGORETORNO, t_t.IDPAGAMENTO, t_t.TIPOTRANSFERENCIA, t_t.VALORPAGAMENTO, "
+                            "t_t.VALORJURO, t_t.VALORMULTA, t_t.VALORTARIFA, t_t.DATAPAGAMENTO, t_t.TIPOREPASSE, t_t.GARANTIDO, "
+                            "t_t.CODIGOBANCO, t_t.CODIGOCONTABANCPES, t_t.CODIGOPESSOATITULAR, t_t.STATUS FROM REMESSADET t_t") +
                         ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMRemessaDet") : QStringLiteral("nKivDCRemessaDet");
         d.Campo("CODIGOPESSOAFIN").Dicionario("CODIGOPESSOAFIN").LinkKeyFields("CODIGOPESSOAFIN").Obrigatorio();
@@ -83,8 +93,9 @@ void Declarar(TnDeclaracaoTabela& d, Tabela t, bool lista) {
         if (lista) d.Indices = {{QStringLiteral("Sequência"), chave}};
         break;
     case Tabela::Titulo:
-        d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTABANC, t_t.CODIGOREMESSA, t_t.SEQREMESSADETALHE, "
-                                       "t_t.CODIGOTITULO, t_t.PERCENTUAL, t_t.VALORJURO, t_t.VALORMULTA, t_t.VALORTARIFA FROM REMDETTITULOS t_t") +
+        d.CommandText = QStringLiteral(
+                            "SELECT t_t.CODIGOESCRIT, t_t.CODIGOCONTABANC, t_t.CODIGOREMESSA, t_t.SEQREMESSADETALHE, "
+                            "t_t.CODIGOTITULO, t_t.PERCENTUAL, t_t.VALORJURO, t_t.VALORMULTA, t_t.VALORTARIFA FROM REMDETTITULOS t_t") +
                         ordem;
         d.CadCons = lista ? QStringLiteral("nKivDMRemDetTitulos") : QStringLiteral("nKivDCRemDetTitulos");
         d.Campo("CODIGOTITULO").Dicionario("CODIGOTITULO").LinkKeyFields("CODIGOESCRIT;CODIGOTITULO").Obrigatorio();

@@ -55,8 +55,7 @@ QString TSelecaoRepasse::GerarSQLTitulos(const TFiltroRepasse& f) {
                       .arg(QString::fromLatin1(kLivres), Nutil::ValorParaSQL(f.codigoEscrit), Nutil::ValorParaSQL(f.dataInicial),
                            Nutil::ValorParaSQL(f.dataFinal));
     if (!f.tipos.trimmed().isEmpty()) sql += Nutilinclusao::FilterInterval(f.tipos, QStringLiteral("IP.TIPOREPASSE"));
-    if (!f.proprietarios.trimmed().isEmpty())
-        sql += Nutilinclusao::FilterInterval(f.proprietarios, QStringLiteral("TI.CODIGOPESSOAFIN"));
+    if (!f.proprietarios.trimmed().isEmpty()) sql += Nutilinclusao::FilterInterval(f.proprietarios, QStringLiteral("TI.CODIGOPESSOAFIN"));
     sql += QStringLiteral(" ORDER BY PF.NOME, TI.CODIGOPESSOAFIN, IP.TIPOREPASSE, IR.CODIGOCONTABANC, TI.CODIGOTITULO");
     return sql;
 }
@@ -144,7 +143,8 @@ void TSelecaoRepasse::ProcessarCheques() {
             auto& d = g.FDados[i];
             bool novo = Repasses.size() == inicio;
             if (d.CODIGOPESSOAFIN != dono || d.ContaBancaria != conta) {
-                if (d.TipoRepasse == 3 || d.TipoRepasse == 4) novo = true;
+                if (d.TipoRepasse == 3 || d.TipoRepasse == 4)
+                    novo = true;
                 else if (d.TipoRepasse != tipoNaoRateio) {
                     novo = true;
                     tipoNaoRateio = d.TipoRepasse;
@@ -308,7 +308,8 @@ void TnKivDPBaseRepasse::npqPowerParamConfigurarFieldDef(TnpqPowerParam& conjunt
 }
 
 void TnKivDPBaseRepasse::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
-    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0) filtro = FiltroContasEmpresa(Param("pCodigoEscrit"));
+    if (item.Alias.compare(QLatin1String("pCodigoContaBanc"), Qt::CaseInsensitive) == 0)
+        filtro = FiltroContasEmpresa(Param("pCodigoEscrit"));
 }
 
 TnField& TnKivDPBaseRepasse::AdicionarMarcaGrade(const QString& caption) {
@@ -330,8 +331,9 @@ void TnKivDPBaseRepasse::ConfigurarGrade(bool somenteLeitura) {
 TnTabSheet* TnKivDPBaseRepasse::CriarAbaDaGrade(const QString& caption, TnpqPowerParam* parametros) {
     auto* aba = CriarTab(caption);
     if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
+        FBtnSelTodos = CriarToolButton(
+            QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196, [this] { actSelTodosRecibos(); },
+            QStringLiteral("Ctrl+Ins"));
         FBtnSelTodos->Enabled = false;
     }
     if (parametros) ColocarParametros(aba, *parametros);
@@ -395,8 +397,10 @@ void TnKivDPBaseRepasse::RemoverLinhas(const QString& campo, const std::set<int>
     auto& ds = nClientDataSet;
     ds.DisableControls();
     for (ds.First(); !ds.Eof();) {
-        if (valores.count(ds.FieldByName(campo).AsInteger())) ds.Delete();
-        else ds.Next();
+        if (valores.count(ds.FieldByName(campo).AsInteger()))
+            ds.Delete();
+        else
+            ds.Next();
     }
     ds.First();
     ds.EnableControls();

@@ -38,16 +38,16 @@ struct TTituloTemp;
 // One row of the selection: a title, or a title and one split account.
 struct TDadosRecibo {
     int CODIGOPESSOAFIN = 0;
-    int ContaBancaria = 0;       // split account, 0 when none
+    int ContaBancaria = 0;  // split account, 0 when none
     int CodigoRecibo = 0;
     int CodigoImovel = 0;
     int CodigoTitulo = 0;
-    kiv::Decimal6 Porcentagem;   // share in percent (100 without split rows)
+    kiv::Decimal6 Porcentagem;  // share in percent (100 without split rows)
     int TipoRepasse = 0;
-    kiv::Money ValorRepasse;     // the title's free amount (the whole title, not the share)
-    kiv::Money Parte;            // this item's share of it
-    QString Nominal;             // payee (cheque run)
-    int Repasse = -1;            // index of the payout object the item belongs to
+    kiv::Money ValorRepasse;  // the title's free amount (the whole title, not the share)
+    kiv::Money Parte;         // this item's share of it
+    QString Nominal;          // payee (cheque run)
+    int Repasse = -1;         // index of the payout object the item belongs to
 };
 
 // The items of one owner.
@@ -55,18 +55,18 @@ struct TTituloTemp {
     int CodigoEscrit = 0;
     int CODIGOPESSOAFIN = 0;
     QString Nome;
-    QDate DataVencimento;        // due date of the owner's first title
+    QDate DataVencimento;  // due date of the owner's first title
     std::vector<TDadosRecibo> FDados;
 };
 
 // A cheque (cheque run) or a payment (cash run): the items it pays and their total.
 struct TRepasseTemp {
-    int Identidade = 0;          // unique within a run (the grid's hashCode)
-    int Grupo = 0;               // index of its TTituloTemp
+    int Identidade = 0;  // unique within a run (the grid's hashCode)
+    int Grupo = 0;       // index of its TTituloTemp
     kiv::Money Valor;
-    int TipoRepasse = 0;         // of its first item
-    QString Nominal;             // of its first item
-    std::vector<int> Itens;      // indexes into the group's FDados
+    int TipoRepasse = 0;     // of its first item
+    QString Nominal;         // of its first item
+    std::vector<int> Itens;  // indexes into the group's FDados
     // Cheques that share a title with this one form one payout; all carry the same Pagamento.
     int Pagamento = 0;
 };

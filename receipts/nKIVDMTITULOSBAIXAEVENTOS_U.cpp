@@ -2,8 +2,16 @@
 
 void TnKIVDMTITULOSBAIXAEVENTOS::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOTITULO,CODIGOTITULOBAIXA,CODIGOTITULOBAIXAEVENTO");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("TITULOSBAIXAEVENTOS"), .Category = QStringLiteral(""), .Index = 3, .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
-    d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.CODIGOTITULOBAIXAEVENTO, t_t.CODIGOEVENTO, t_t.VLRLANC, t_t.OPERACAO FROM TITULOSBAIXAEVENTOS t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.CODIGOTITULOBAIXAEVENTO");
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("TITULOSBAIXAEVENTOS"),
+                        .Category = QStringLiteral(""),
+                        .Index = 3,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
+    d.CommandText = QStringLiteral(
+        "SELECT t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.CODIGOTITULOBAIXAEVENTO, t_t.CODIGOEVENTO, t_t.VLRLANC, "
+        "t_t.OPERACAO FROM TITULOSBAIXAEVENTOS t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, "
+        "t_t.CODIGOTITULOBAIXAEVENTO");
     d.Caption = QStringLiteral("TITULOSBAIXAEVENTOS");
     d.TipoForm = ntfCadGrid;
     d.PodeAlterarChave = false;

@@ -2,8 +2,16 @@
 
 void TnKIVDMTITULOSBAIXA::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOTITULO,CODIGOTITULOBAIXA");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral(""), .Category = QStringLiteral("30 Movimentação"), .Index = 3, .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
-    d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.VLRNOMINAL, t_t.VLRBONIFICADO, t_t.VLRDESCONTO, t_t.VLRJUROS, t_t.VLRTARIFAS, t_t.VLRMULTA, t_t.VLRPAGO, t_t.DTPAGAMENTO, t_t.DTLANCAMENTO, t_t.PAGADORTITULO, t_t.CODIGOUSUARIO FROM TITULOSBAIXA t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA");
+    d.DefAdic.Menus = {{.Caption = QStringLiteral(""),
+                        .Category = QStringLiteral("30 Movimentação"),
+                        .Index = 3,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
+    d.CommandText = QStringLiteral(
+        "SELECT t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.VLRNOMINAL, t_t.VLRBONIFICADO, t_t.VLRDESCONTO, "
+        "t_t.VLRJUROS, t_t.VLRTARIFAS, t_t.VLRMULTA, t_t.VLRPAGO, t_t.DTPAGAMENTO, t_t.DTLANCAMENTO, t_t.PAGADORTITULO, t_t.CODIGOUSUARIO "
+        "FROM TITULOSBAIXA t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA");
     d.PodeAlterarChave = false;
     d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").Obrigatorio();
     d.Campo("CODIGOTITULO").Dicionario("CODIGOTITULO").Obrigatorio().LinkKeyFields("CODIGOESCRIT;CODIGOTITULO");

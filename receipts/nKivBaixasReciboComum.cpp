@@ -4,13 +4,18 @@ void TnKivDMBaixasRecibo::DeclararVisao(TnDeclaracaoTabela& d, const QString& vi
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGORECIBO,CODIGOTITULO,CODIGOTITULOBAIXA,DTPAGAMENTO");
     d.DefAdic.VerificaSelecao = PegarVerificaSelecao();
     d.DefAdic.MasterVerificaSelecao = QStringLiteral("RECIBO;CODIGOESCRIT;CODIGORECIBO");
-    d.DefAdic.Menus = {{.Caption = caption, .Category = QStringLiteral("01 Cadastros\\Consultas"), .Index = 10, .Modulo = QStringLiteral("nKiv"),
-                        .CriarMenu = false, .ControlaDireito = false}};
-    d.CommandText = QStringLiteral(
-                        "SELECT t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.DTPAGAMENTO, t_t.CODIGOPESSOAFIN, "
-                        "t_t.VLRBONIFICADO, t_t.VLRALUGUEL, t_t.VLRMULTAJURO, t_t.VLRBONIFICAO, t_t.VLRDESCONTO, t_t.VLRPAGO, t_t.SITUACAO FROM %1 t_t "
-                        "ORDER BY t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.DTPAGAMENTO")
-                        .arg(visao);
+    d.DefAdic.Menus = {{.Caption = caption,
+                        .Category = QStringLiteral("01 Cadastros\\Consultas"),
+                        .Index = 10,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
+    d.CommandText =
+        QStringLiteral(
+            "SELECT t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.DTPAGAMENTO, t_t.CODIGOPESSOAFIN, "
+            "t_t.VLRBONIFICADO, t_t.VLRALUGUEL, t_t.VLRMULTAJURO, t_t.VLRBONIFICAO, t_t.VLRDESCONTO, t_t.VLRPAGO, t_t.SITUACAO FROM %1 t_t "
+            "ORDER BY t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO, t_t.CODIGOTITULOBAIXA, t_t.DTPAGAMENTO")
+            .arg(visao);
     d.Caption = caption;
     d.TipoForm = ntfCadGrid;
     d.CadCons = cadCons;
@@ -32,7 +37,8 @@ void TnKivDMBaixasRecibo::DeclararVisao(TnDeclaracaoTabela& d, const QString& vi
 
 void TnKivDMBaixasRecibo::ConfigurarTabela() {
     TnDMClientDataSet::ConfigurarTabela();
-    for (const char* c : {"CODIGOESCRIT", "CODIGORECIBO", "CODIGOTITULO", "CODIGOTITULOBAIXA"}) EdRequiredField(QString::fromLatin1(c), true);
+    for (const char* c : {"CODIGOESCRIT", "CODIGORECIBO", "CODIGOTITULO", "CODIGOTITULOBAIXA"})
+        EdRequiredField(QString::fromLatin1(c), true);
 }
 
 // The tab only shows what the settlements wrote: no insert, delete, refresh, search, print,
@@ -40,5 +46,6 @@ void TnKivDMBaixasRecibo::ConfigurarTabela() {
 void TnKivDMBaixasRecibo::DepoisConfigurar(TnFormulario& form) {
     TnDMClientDataSet::DepoisConfigurar(form);
     nClientDataSet.LogChanges = false;
-    ConfigurarActionForm({nActFInserir, nActFExcluir, nActFAtualizar, nActFConsultar, nActFImprimir, nActFFiltrar, nActFGravar, nActFEditar}, false);
+    ConfigurarActionForm(
+        {nActFInserir, nActFExcluir, nActFAtualizar, nActFConsultar, nActFImprimir, nActFFiltrar, nActFGravar, nActFEditar}, false);
 }

@@ -3,7 +3,9 @@
 void TnKivDCLCTOFIXO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOIMOVEL,SEQ");
     d.DefAdic.VerificaSelecao = PegarVerificaSelecao();
-    d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ, t_t.LCTOINQUI, t_t.CODIGOEVENTO, t_t.DTREFERENCIA, t_t.VLREVENTO, t_t.OBS, t_t.CODIGOUSUARIO, t_t.DATAHORAALTER, t_t.DTLANCAMENTO FROM LCTOFIXO t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ");
+    d.CommandText = QStringLiteral(
+        "SELECT t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ, t_t.LCTOINQUI, t_t.CODIGOEVENTO, t_t.DTREFERENCIA, t_t.VLREVENTO, t_t.OBS, "
+        "t_t.CODIGOUSUARIO, t_t.DATAHORAALTER, t_t.DTLANCAMENTO FROM LCTOFIXO t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ");
     d.Caption = QStringLiteral("Lançamentos Variáveis");
     d.TipoForm = ntfConGrid;
     d.CadCons = QStringLiteral("nKivDMLCTOFIXO");
@@ -23,8 +25,12 @@ void TnKivDCLCTOFIXO::Declarar(TnDeclaracaoTabela& d) {
 }
 
 void TnKivDCLCTOFIXO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDCLCTOFIXO>(lista, exec, host, {.categoria = QStringLiteral("02 Consultas"), .caption = QStringLiteral("Lançamentos Variáveis"),
-                                          .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
+    CriarAcao<TnKivDCLCTOFIXO>(lista, exec, host,
+                               {.categoria = QStringLiteral("02 Consultas"),
+                                .caption = QStringLiteral("Lançamentos Variáveis"),
+                                .modulos = TnConjuntoModulos{52},
+                                .criarMenu = false,
+                                .controlaDireito = false});
 }
 
 void TnKivDCLCTOFIXO::DepoisConfigurar(TnFormulario& form) {

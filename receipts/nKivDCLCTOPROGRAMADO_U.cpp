@@ -3,7 +3,9 @@
 void TnKivDCLCTOPROGRAMADO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGOIMOVEL,SEQ");
     d.DefAdic.VerificaSelecao = PegarVerificaSelecao();
-    d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ, t_t.DTINICIO, t_t.DTFIM, t_t.VLREVENTO, t_t.OBS FROM LCTOPROGRAMADO t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ");
+    d.CommandText = QStringLiteral(
+        "SELECT t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ, t_t.DTINICIO, t_t.DTFIM, t_t.VLREVENTO, t_t.OBS FROM LCTOPROGRAMADO t_t ORDER "
+        "BY t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.SEQ");
     d.Caption = QStringLiteral("Lançamentos Programados");
     d.TipoForm = ntfConGrid;
     d.CadCons = QStringLiteral("nKivDMLCTOPROGRAMADO");
@@ -19,8 +21,12 @@ void TnKivDCLCTOPROGRAMADO::Declarar(TnDeclaracaoTabela& d) {
 }
 
 void TnKivDCLCTOPROGRAMADO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDCLCTOPROGRAMADO>(lista, exec, host, {.categoria = QStringLiteral("02 Consultas"), .caption = QStringLiteral("Lançamentos Programados"),
-                                          .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
+    CriarAcao<TnKivDCLCTOPROGRAMADO>(lista, exec, host,
+                                     {.categoria = QStringLiteral("02 Consultas"),
+                                      .caption = QStringLiteral("Lançamentos Programados"),
+                                      .modulos = TnConjuntoModulos{52},
+                                      .criarMenu = false,
+                                      .controlaDireito = false});
 }
 
 void TnKivDCLCTOPROGRAMADO::DepoisConfigurar(TnFormulario& form) {

@@ -4,8 +4,12 @@ void TnKivDCRECIBOEVENTO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGORECIBO,CODIGOPESSOAFIN,SEQ");
     d.DefAdic.VerificaSelecao = PegarVerificaSelecao();
     d.DefAdic.MasterVerificaSelecao = QStringLiteral("RECIBO;CODIGOESCRIT;CODIGORECIBO");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("RECIBOEVENTO"), .Category = QStringLiteral("02 Movimentação"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("RECIBOEVENTO"),
+                        .Category = QStringLiteral("02 Movimentação"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOPESSOAFIN, t_t.SEQ, t_t.OPERACAO, t_t.CODIGOEVENTO, t_t.VLRLANC, "
         "t_t.DTLANCAMENTO, t_t.TIPOPESSOA, t_t.OBSERVACAO, t_t.CODIGOUSUARIO, t_t.DATAHORAALTER FROM RECIBOEVENTO t_t "

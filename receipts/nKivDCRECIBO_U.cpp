@@ -3,12 +3,17 @@
 void TnKivDCRECIBO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGORECIBO");
     d.DefAdic.VerificaSelecao = PegarVerificaSelecao();
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Recibos"), .Category = QStringLiteral("02 Movimentos"), .Index = 0,
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Recibos"),
+                        .Category = QStringLiteral("02 Movimentos"),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = QStringLiteral(
         "SELECT t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOCONTRATO, t_t.CODIGOCONTRATOLOCACAO, t_t.CODIGOBOLETO, t_t.CODIGOIMOVEL, "
         "t_t.DTLANCAMENTO, t_t.DTREFERENCIA, t_t.DTVENCIMENTO, t_t.DTVENCMULT, t_t.DTVENCBONIF, t_t.DTREPASSE, t_t.VLRALUGUEL, "
-        "t_t.VLRBONIFICADO, t_t.VLRMULTA, t_t.VLREPASSE, t_t.RESCISAO, t_t.LCTSYS FROM RECIBO t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGORECIBO");
+        "t_t.VLRBONIFICADO, t_t.VLRMULTA, t_t.VLREPASSE, t_t.RESCISAO, t_t.LCTSYS FROM RECIBO t_t ORDER BY t_t.CODIGOESCRIT, "
+        "t_t.CODIGORECIBO");
     d.Caption = QStringLiteral("Recibos");
     d.TipoForm = ntfConGrid;
     d.CadCons = QStringLiteral("nKivDMRECIBO");

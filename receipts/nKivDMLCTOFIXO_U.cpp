@@ -47,8 +47,9 @@ void TnKivDMLCTOFIXO::Declarar(TnDeclaracaoTabela& d) {
         .Obrigatorio()
         .Padrao("'0'")
         .Rotulo("Gerar no Recibo de Despesas Isoladas")
-        .Hint("Os lançamentos varíaveis que tiverem a configuração como \"sim\" não serão gerados no recibo principal, eles serão "
-              "gerados em um recibo secundário de despesas isoladas.");
+        .Hint(
+            "Os lançamentos varíaveis que tiverem a configuração como \"sim\" não serão gerados no recibo principal, eles serão "
+            "gerados em um recibo secundário de despesas isoladas.");
     d.Campo("OBS").Dicionario("DICSTR100").Rotulo("Observação");
     d.Campo("DTLANCAMENTO").Dicionario("DICDATACAD").Rotulo("Data Lançamento");
     d.Campo("CODIGOUSUARIO").Dicionario("CODIGOUSUARIO").Visivel(false);
@@ -57,16 +58,24 @@ void TnKivDMLCTOFIXO::Declarar(TnDeclaracaoTabela& d) {
 
 void TnKivDMLCTOFIXO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDMLCTOFIXO>(lista, exec, host,
-                               {.categoria = QStringLiteral("02 Movimentos\\03 Lançamentos"), .caption = QStringLiteral("Variáveis"),
-                                .index = 10, .imagem = 216, .atalho = QStringLiteral("Shift+Ctrl+V"), .modulos = TnConjuntoModulos{52},
-                                .separador = true, .criarMenu = true});
+                               {.categoria = QStringLiteral("02 Movimentos\\03 Lançamentos"),
+                                .caption = QStringLiteral("Variáveis"),
+                                .index = 10,
+                                .imagem = 216,
+                                .atalho = QStringLiteral("Shift+Ctrl+V"),
+                                .modulos = TnConjuntoModulos{52},
+                                .separador = true,
+                                .criarMenu = true});
 }
 
 void TnKivDMLCTOFIXO::DataModuleCreate() {
     TnDMClientDataSet::DataModuleCreate();
-    nKivContrato::GravarEmTransacao(nClientDataSet, [this](TnClientDataSet& d, TnGravacao& g) {
-        if (g.operacao != TnOperacaoGravacao::Excluir) nKivContrato::RegistrarLog(Tabela(), d, Chave());
-    }, nullptr);
+    nKivContrato::GravarEmTransacao(
+        nClientDataSet,
+        [this](TnClientDataSet& d, TnGravacao& g) {
+            if (g.operacao != TnOperacaoGravacao::Excluir) nKivContrato::RegistrarLog(Tabela(), d, Chave());
+        },
+        nullptr);
 }
 
 void TnKivDMLCTOFIXO::DepoisConfigurar(TnFormulario& form) {
@@ -121,14 +130,15 @@ void TnKivDMLCTOFIXO::validarevento() {
 // A tenant entry needs a contract not terminated whose terms cover the competence (the start
 // taken to the first day of its month).
 void TnKivDMLCTOFIXO::validarcontrato() {
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT C.CODIGOESCRIT, C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.CODIGOCONTRATO, MIN(L.DTVIGINI) AS "
-                                                 "VIGENCIAINI, MAX(L.DTVIGFIM) AS VIGENCIAFIM FROM CONTRATO C JOIN CONTRATOLOCACAO L ON "
-                                                 "L.CODIGOESCRIT = C.CODIGOESCRIT AND L.CODIGOCONTRATO = C.CODIGOCONTRATO WHERE "
-                                                 "C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND C.BAIXADO = '0' GROUP BY C.CODIGOESCRIT, "
-                                                 "C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.CODIGOCONTRATO"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                   {QStringLiteral("i"), Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(
+        con(),
+        QStringLiteral("SELECT C.CODIGOESCRIT, C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.CODIGOCONTRATO, MIN(L.DTVIGINI) AS "
+                       "VIGENCIAINI, MAX(L.DTVIGFIM) AS VIGENCIAFIM FROM CONTRATO C JOIN CONTRATOLOCACAO L ON "
+                       "L.CODIGOESCRIT = C.CODIGOESCRIT AND L.CODIGOCONTRATO = C.CODIGOCONTRATO WHERE "
+                       "C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND C.BAIXADO = '0' GROUP BY C.CODIGOESCRIT, "
+                       "C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.CODIGOCONTRATO"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
+         {QStringLiteral("i"), Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger()}});
     if (q->IsEmpty()) {
         nClientDataSet.Cancel();
         EnField(QStringLiteral("CODIGOEVENTO"), kImovelVago);

@@ -54,9 +54,13 @@ void TnKivDMLCTOPROGRAMADO::Declarar(TnDeclaracaoTabela& d) {
 
 void TnKivDMLCTOPROGRAMADO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDMLCTOPROGRAMADO>(lista, exec, host,
-                                     {.categoria = QStringLiteral("02 Movimentos\\03 Lançamentos"), .caption = QStringLiteral("Programados"),
-                                      .index = 11, .imagem = 215, .atalho = QStringLiteral("Shift+Ctrl+P"),
-                                      .modulos = TnConjuntoModulos{52}, .criarMenu = true});
+                                     {.categoria = QStringLiteral("02 Movimentos\\03 Lançamentos"),
+                                      .caption = QStringLiteral("Programados"),
+                                      .index = 11,
+                                      .imagem = 215,
+                                      .atalho = QStringLiteral("Shift+Ctrl+P"),
+                                      .modulos = TnConjuntoModulos{52},
+                                      .criarMenu = true});
 }
 
 void TnKivDMLCTOPROGRAMADO::DataModuleCreate() {
@@ -64,9 +68,12 @@ void TnKivDMLCTOPROGRAMADO::DataModuleCreate() {
     TnClientDataSet& ds = nClientDataSet;
     for (const char* c : {"LCTOINQUILINO", "LCTOPROP", "LCTOVAGO", "CALCPORP"})
         if (TnField* f = ds.FindField(QString::fromLatin1(c))) f->OnChange.Ligar(this, &TnKivDMLCTOPROGRAMADO::campoMudou);
-    nKivContrato::GravarEmTransacao(ds, [this](TnClientDataSet& d, TnGravacao& g) {
-        if (g.operacao != TnOperacaoGravacao::Excluir) nKivContrato::RegistrarLog(Tabela(), d, Chave());
-    }, nullptr);
+    nKivContrato::GravarEmTransacao(
+        ds,
+        [this](TnClientDataSet& d, TnGravacao& g) {
+            if (g.operacao != TnOperacaoGravacao::Excluir) nKivContrato::RegistrarLog(Tabela(), d, Chave());
+        },
+        nullptr);
 }
 
 void TnKivDMLCTOPROGRAMADO::DepoisConfigurar(TnFormulario& form) {
@@ -135,8 +142,10 @@ void TnKivDMLCTOPROGRAMADO::ValidarDado() {
 }
 
 void TnKivDMLCTOPROGRAMADO::validarEventos() {
-    const std::pair<const char*, const char*> eventos[] = {{"EVREPASSE", "PROPRIETARIO"},      {"EVIMOVELVAGO", "PROPRIETARIO"},
-                                                           {"EVPROPRIETARIO", "PROPRIETARIO"}, {"EVDIFERENCA", "PROPRIETARIO"},
+    const std::pair<const char*, const char*> eventos[] = {{"EVREPASSE", "PROPRIETARIO"},
+                                                           {"EVIMOVELVAGO", "PROPRIETARIO"},
+                                                           {"EVPROPRIETARIO", "PROPRIETARIO"},
+                                                           {"EVDIFERENCA", "PROPRIETARIO"},
                                                            {"EVINQUILINO", "INQUILINO"}};
     for (const auto& [campo, incidencia] : eventos) validarEvento(QString::fromLatin1(campo), QString::fromLatin1(incidencia));
 }
@@ -156,7 +165,8 @@ void TnKivDMLCTOPROGRAMADO::validarOutros() {
     const TnField& v = Campo(QStringLiteral("VLREVENTO"));
     if (v.AsMoney().isZero() || v.AsMoney().isNegative()) EnField(v, v.DisplayLabel + QStringLiteral(" tem que ser maior que 0,00"));
     if (sim("LCTOINQUILINO") && Campo(QStringLiteral("EVINQUILINO")).IsNull())
-        EnField(Campo(QStringLiteral("EVINQUILINO")), Campo(QStringLiteral("EVINQUILINO")).DisplayLabel + QStringLiteral(" não pode estar nulo"));
+        EnField(Campo(QStringLiteral("EVINQUILINO")),
+                Campo(QStringLiteral("EVINQUILINO")).DisplayLabel + QStringLiteral(" não pode estar nulo"));
     if (sim("LCTOPROP") && Campo(QStringLiteral("EVPROPRIETARIO")).IsNull())
         EnField(Campo(QStringLiteral("EVPROPRIETARIO")),
                 Campo(QStringLiteral("EVPROPRIETARIO")).DisplayLabel + QStringLiteral(" não pode estar nulo"));
@@ -166,7 +176,8 @@ void TnKivDMLCTOPROGRAMADO::validarOutros() {
 void TnKivDMLCTOPROGRAMADO::validarImovel() {
     const int empresa = Campo(QStringLiteral("CODIGOESCRIT")).AsInteger();
     const int imovel = Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger();
-    if (Negociacao(empresa, imovel) == ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao)) EnField(QStringLiteral("CODIGOIMOVEL"), kImovelInvalido);
+    if (Negociacao(empresa, imovel) == ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao))
+        EnField(QStringLiteral("CODIGOIMOVEL"), kImovelInvalido);
     const QStringList meses =
         CompetenciasComRecibo(empresa, imovel, Campo(QStringLiteral("DTINICIO")).AsDate(), Campo(QStringLiteral("DTFIM")).AsDate());
     if (!meses.isEmpty() && !Ndialogs::nConfirmar(PerguntaRecibos(meses))) {
@@ -176,8 +187,9 @@ void TnKivDMLCTOPROGRAMADO::validarImovel() {
 }
 
 void TnKivDMLCTOPROGRAMADO::nClientDataSetBeforeDelete(TnClientDataSet& ds) {
-    const QStringList meses = CompetenciasComRecibo(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger(),
-                                                    Campo(QStringLiteral("DTINICIO")).AsDate(), Campo(QStringLiteral("DTFIM")).AsDate());
+    const QStringList meses =
+        CompetenciasComRecibo(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGOIMOVEL")).AsInteger(),
+                              Campo(QStringLiteral("DTINICIO")).AsDate(), Campo(QStringLiteral("DTFIM")).AsDate());
     TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
     if (!Ndialogs::nConfirmar(meses.isEmpty() ? kExcluirRegistro : PerguntaRecibos(meses))) Abort();
 }

@@ -5,5 +5,7 @@
 class TnKivDMPAGAMENTO : public TnKivDMBaixasRecibo {
     KIV_CLASSE(TnKivDMPAGAMENTO)
 public:
-    static void Declarar(TnDeclaracaoTabela& d) { DeclararVisao(d, QStringLiteral("PAGAMENTO"), QStringLiteral("Pagamento"), QStringLiteral("nKivDMPAGAMENTO")); }
+    static void Declarar(TnDeclaracaoTabela& d) {
+        DeclararVisao(d, QStringLiteral("PAGAMENTO"), QStringLiteral("Pagamento"), QStringLiteral("nKivDMPAGAMENTO"));
+    }
 };

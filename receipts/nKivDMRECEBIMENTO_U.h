@@ -5,5 +5,7 @@
 class TnKivDMRECEBIMENTO : public TnKivDMBaixasRecibo {
     KIV_CLASSE(TnKivDMRECEBIMENTO)
 public:
-    static void Declarar(TnDeclaracaoTabela& d) { DeclararVisao(d, QStringLiteral("RECEBIMENTO"), QStringLiteral("Recebimento"), QStringLiteral("nKivDMRECEBIMENTO")); }
+    static void Declarar(TnDeclaracaoTabela& d) {
+        DeclararVisao(d, QStringLiteral("RECEBIMENTO"), QStringLiteral("Recebimento"), QStringLiteral("nKivDMRECEBIMENTO"));
+    }
 };

@@ -13,7 +13,8 @@ const QString TnKivDMRECIBOEVENTOInqu::kSemContrato = QStringLiteral("Imóvel se
 const QString TnKivDMRECIBOEVENTOInqu::kInquilinoInvalido = QStringLiteral("Inquilino não lançado ou baixado no imóvel");
 const QString TnKivDMRECIBOEVENTOInqu::kSemIncidencia = QStringLiteral("Evento sem Incidência para o Inquilino");
 const QString TnKivDMRECIBOEVENTOInqu::kSemInquilino = QStringLiteral("Contrato sem inquilino válido.");
-const QString TnKivDMRECIBOEVENTOInqu::kEventoTaxa = QStringLiteral("Evento de Taxa de Administração não pode ser usada nessa área do sistema");
+const QString TnKivDMRECIBOEVENTOInqu::kEventoTaxa =
+    QStringLiteral("Evento de Taxa de Administração não pode ser usada nessa área do sistema");
 const QString TnKivDMRECIBOEVENTOInqu::kEventoRepasse = QStringLiteral("Evento de Repasse não pode ser usado nessa área do sistema");
 
 void TnKivDMRECIBOEVENTOInqu::Declarar(TnDeclaracaoTabela& d) {
@@ -31,11 +32,12 @@ void TnKivDMRECIBOEVENTOInqu::DataModuleCreate() {
 void TnKivDMRECIBOEVENTOInqu::DepoisConfigurar(TnFormulario& form) { TnKivDMRECIBOEVENTO::DepoisConfigurar(form); }
 
 void TnKivDMRECIBOEVENTOInqu::BuscarInquilino() {
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT C.CODIGOPESSOAFIN FROM CONTRATO C JOIN IMOVEL I ON I.CODIGOESCRIT = C.CODIGOESCRIT AND "
-                                                 "I.CODIGOIMOVEL = C.CODIGOIMOVEL WHERE C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND "
-                                                 "C.BAIXADO = '0' ORDER BY C.CODIGOCONTRATO"),
-                                  {{QStringLiteral("e"), getCodigoEscrit().toInt()}, {QStringLiteral("i"), getCodigoImovel().toInt()}});
+    auto q =
+        Nutildb::ExecutarSQL(con(),
+                             QStringLiteral("SELECT C.CODIGOPESSOAFIN FROM CONTRATO C JOIN IMOVEL I ON I.CODIGOESCRIT = C.CODIGOESCRIT AND "
+                                            "I.CODIGOIMOVEL = C.CODIGOIMOVEL WHERE C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND "
+                                            "C.BAIXADO = '0' ORDER BY C.CODIGOCONTRATO"),
+                             {{QStringLiteral("e"), getCodigoEscrit().toInt()}, {QStringLiteral("i"), getCodigoImovel().toInt()}});
     if (q->IsEmpty()) throw kiv::Erro(kSemInquilino);
     FInquilino = q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger();
 }
@@ -47,18 +49,20 @@ void TnKivDMRECIBOEVENTOInqu::getFiltroPessoa(QString& filtro) {
 
 // The active contract's tenant, when there is exactly one.
 void TnKivDMRECIBOEVENTOInqu::InserirPessoa() {
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT C.CODIGOPESSOAFIN FROM CONTRATO C JOIN IMOVEL I ON I.CODIGOESCRIT = C.CODIGOESCRIT AND "
-                                                 "I.CODIGOIMOVEL = C.CODIGOIMOVEL WHERE C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND "
-                                                 "C.BAIXADO = '0'"),
-                                  {{QStringLiteral("e"), getCodigoEscrit().toInt()}, {QStringLiteral("i"), getCodigoImovel().toInt()}});
+    auto q =
+        Nutildb::ExecutarSQL(con(),
+                             QStringLiteral("SELECT C.CODIGOPESSOAFIN FROM CONTRATO C JOIN IMOVEL I ON I.CODIGOESCRIT = C.CODIGOESCRIT AND "
+                                            "I.CODIGOIMOVEL = C.CODIGOIMOVEL WHERE C.CODIGOESCRIT = :e AND C.CODIGOIMOVEL = :i AND "
+                                            "C.BAIXADO = '0'"),
+                             {{QStringLiteral("e"), getCodigoEscrit().toInt()}, {QStringLiteral("i"), getCodigoImovel().toInt()}});
     if (q->RecordCount() != 1) return;
     Campo(QStringLiteral("CODIGOPESSOAFIN")).SetAsInteger(q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger());
     if (Formulario()) Formulario()->Focar(QStringLiteral("CODIGOEVENTO"));
 }
 
 void TnKivDMRECIBOEVENTOInqu::nClientDataSetNewRecord(TnClientDataSet& ds) {
-    if (DmMaster() && Recibo(QStringLiteral("CODIGOCONTRATO")).toInt() == 0 && !DmMaster()->nClientDataSet.IsEmpty()) throw kiv::Erro(kSemContrato);
+    if (DmMaster() && Recibo(QStringLiteral("CODIGOCONTRATO")).toInt() == 0 && !DmMaster()->nClientDataSet.IsEmpty())
+        throw kiv::Erro(kSemContrato);
     TnKivDMRECIBOEVENTO::nClientDataSetNewRecord(ds);
 }
 

@@ -21,7 +21,8 @@ std::unique_ptr<kiv::db::TnSQLQuery> Proprietarios(int empresa, int imovel, bool
 const QString TnKivDMRECIBOEVENTOProp::kProprietarioInvalido = QStringLiteral("Proprietário não lançado ou baixado no imóvel");
 const QString TnKivDMRECIBOEVENTOProp::kSemIncidencia = QStringLiteral("Evento sem incidência para o proprietário");
 const QString TnKivDMRECIBOEVENTOProp::kSemProprietario = QStringLiteral("Contrato sem proprietário válido.");
-const QString TnKivDMRECIBOEVENTOProp::kEventoBonificacao = QStringLiteral("Evento de bonificação não pode ser usado nessa área do sistema");
+const QString TnKivDMRECIBOEVENTOProp::kEventoBonificacao =
+    QStringLiteral("Evento de bonificação não pode ser usado nessa área do sistema");
 const QString TnKivDMRECIBOEVENTOProp::kEventoAluguel = QStringLiteral("Evento de aluguel não pode ser usado nessa área do sistema");
 const QString TnKivDMRECIBOEVENTOProp::kEventoMulta = QStringLiteral("Evento de multa não pode ser usado nessa área do sistema");
 
@@ -45,7 +46,8 @@ void TnKivDMRECIBOEVENTOProp::getFiltroPessoa(QString& filtro) {
     BuscarProprietarios();
     if (FProprietarios.isEmpty()) throw kiv::Erro(kSemProprietario);
     filtro = QStringLiteral(" CODIGOPESSOAFIN = ") + QString::number(FProprietarios.first().toInt());
-    for (qsizetype i = 1; i < FProprietarios.size(); ++i) filtro += QStringLiteral(" or CODIGOPESSOAFIN = ") + QString::number(FProprietarios[i].toInt());
+    for (qsizetype i = 1; i < FProprietarios.size(); ++i)
+        filtro += QStringLiteral(" or CODIGOPESSOAFIN = ") + QString::number(FProprietarios[i].toInt());
 }
 
 // The single responsible owner in force, when there is exactly one.

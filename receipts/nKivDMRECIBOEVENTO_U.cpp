@@ -12,7 +12,8 @@ namespace {
 kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 }  // namespace
 
-const QString TnKivDMRECIBOEVENTO::kMovimentacaoPost = QStringLiteral("O recibo não pode ser alterado pois já teve movimentação financeira.");
+const QString TnKivDMRECIBOEVENTO::kMovimentacaoPost =
+    QStringLiteral("O recibo não pode ser alterado pois já teve movimentação financeira.");
 const QString TnKivDMRECIBOEVENTO::kMovimentacaoExclusao =
     QStringLiteral("O recibo não pode ser alterado pois já houve movimentação financeira.");
 const QString TnKivDMRECIBOEVENTO::kComBoleto =
@@ -31,8 +32,12 @@ void TnKivDMRECIBOEVENTO::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGORECIBO,CODIGOPESSOAFIN,SEQ");
     d.DefAdic.VerificaSelecao = PegarVerificaSelecao();
     d.DefAdic.MasterVerificaSelecao = PegarMasterVerificaSelecao();
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("RECIBOEVENTO"), .Category = QStringLiteral("02 Movimentação"), .Index = 5,
-                        .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("RECIBOEVENTO"),
+                        .Category = QStringLiteral("02 Movimentação"),
+                        .Index = 5,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
     d.CommandText = Select({});
     d.Caption = QStringLiteral("RECIBOEVENTO");
     d.TipoForm = ntfCadGrid;
@@ -170,18 +175,20 @@ void TnKivDMRECIBOEVENTO::DepoisCriarFiltro(TnField& campo, QString& filtro) {
     if (!DmMaster() || campo.FieldName().compare(QStringLiteral("CODIGOPESSOAFIN"), Qt::CaseInsensitive) != 0) return;
     QString f;
     getFiltroPessoa(f);
-    if (!f.trimmed().isEmpty()) filtro = filtro.trimmed().isEmpty() ? f : QStringLiteral("(") + filtro + QStringLiteral(") and (") + f + u')';
+    if (!f.trimmed().isEmpty())
+        filtro = filtro.trimmed().isEmpty() ? f : QStringLiteral("(") + filtro + QStringLiteral(") and (") + f + u')';
 }
 
 int TnKivDMRECIBOEVENTO::BaixasDoLado(TTipoPessoa lado) const {
-    return TReciboGravadoRep(con()).Baixas(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(), Campo(QStringLiteral("CODIGORECIBO")).AsInteger(),
-                                           lado);
+    return TReciboGravadoRep(con()).Baixas(Campo(QStringLiteral("CODIGOESCRIT")).AsInteger(),
+                                           Campo(QStringLiteral("CODIGORECIBO")).AsInteger(), lado);
 }
 
 bool TnKivDMRECIBOEVENTO::ReciboComBoleto() const {
-    auto q = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT COUNT(CODIGOBOLETO) AS BOLETOS FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
-                                   {QStringLiteral("r"), Campo(QStringLiteral("CODIGORECIBO")).AsInteger()}});
+    auto q = Nutildb::ExecutarSQL(
+        con(), QStringLiteral("SELECT COUNT(CODIGOBOLETO) AS BOLETOS FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
+         {QStringLiteral("r"), Campo(QStringLiteral("CODIGORECIBO")).AsInteger()}});
     return q->FieldByName(QStringLiteral("BOLETOS")).AsInteger() > 0;
 }
 

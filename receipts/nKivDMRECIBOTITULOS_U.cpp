@@ -3,8 +3,15 @@
 void TnKivDMRECIBOTITULOS::Declarar(TnDeclaracaoTabela& d) {
     d.DefAdic.Ordem = QStringLiteral("CODIGOESCRIT,CODIGORECIBO,CODIGOTITULO");
     d.DefAdic.VerificaSelecao = QStringLiteral("CODIGOESCRIT;DTREFERENCIA_MAIORIGUAL;DTREFERENCIA_MENORIGUAL");
-    d.DefAdic.Menus = {{.Caption = QStringLiteral("Recibos Títulos"), .Category = QStringLiteral(""), .Index = 0, .Modulo = QStringLiteral("nKiv"), .CriarMenu = false, .ControlaDireito = false}};
-    d.CommandText = QStringLiteral("SELECT t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO, t_t.CODIGOIMOVEL, t_t.CODIGOPESSOAFIN, t_t.TIPOPESSOA FROM RECIBOTITULOS t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO");
+    d.DefAdic.Menus = {{.Caption = QStringLiteral("Recibos Títulos"),
+                        .Category = QStringLiteral(""),
+                        .Index = 0,
+                        .Modulo = QStringLiteral("nKiv"),
+                        .CriarMenu = false,
+                        .ControlaDireito = false}};
+    d.CommandText = QStringLiteral(
+        "SELECT t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO, t_t.CODIGOIMOVEL, t_t.CODIGOPESSOAFIN, t_t.TIPOPESSOA FROM "
+        "RECIBOTITULOS t_t ORDER BY t_t.CODIGOESCRIT, t_t.CODIGORECIBO, t_t.CODIGOTITULO");
     d.Caption = QStringLiteral("Recibos Títulos");
     d.CadCons = QStringLiteral("nKivDCRECIBOTITULOS");
     d.PodeAlterarChave = false;

@@ -67,9 +67,14 @@ void TnKivDMRECIBO::Declarar(TnDeclaracaoTabela& d) {
 
 void TnKivDMRECIBO::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDMRECIBO>(lista, exec, host,
-                             {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"), .caption = QStringLiteral("Recibos"), .index = 0,
-                              .imagem = 67, .atalho = QStringLiteral("Shift+Ctrl+R"), .modulos = TnConjuntoModulos{52},
-                              .separador = true, .criarMenu = true});
+                             {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"),
+                              .caption = QStringLiteral("Recibos"),
+                              .index = 0,
+                              .imagem = 67,
+                              .atalho = QStringLiteral("Shift+Ctrl+R"),
+                              .modulos = TnConjuntoModulos{52},
+                              .separador = true,
+                              .criarMenu = true});
 }
 
 void TnKivDMRECIBO::DataModuleCreate() {
@@ -81,11 +86,14 @@ void TnKivDMRECIBO::DataModuleCreate() {
     }
     // A deletion frees the receipt's variable entries and deletes its titles in the transaction
     // of the row's own deletion, after the settlements and the slip were checked again inside it.
-    nKivContrato::GravarEmTransacao(ds, [](TnClientDataSet& d, TnGravacao& g) {
-        if (g.operacao != TnOperacaoGravacao::Excluir) return;
-        TServicoReciboGravado(con()).ExcluirDependentes(nKivRecibo::ValorGravado(d, g, QStringLiteral("CODIGOESCRIT")).toInt(),
-                                                        nKivRecibo::ValorGravado(d, g, QStringLiteral("CODIGORECIBO")).toInt());
-    }, nullptr);
+    nKivContrato::GravarEmTransacao(
+        ds,
+        [](TnClientDataSet& d, TnGravacao& g) {
+            if (g.operacao != TnOperacaoGravacao::Excluir) return;
+            TServicoReciboGravado(con()).ExcluirDependentes(nKivRecibo::ValorGravado(d, g, QStringLiteral("CODIGOESCRIT")).toInt(),
+                                                            nKivRecibo::ValorGravado(d, g, QStringLiteral("CODIGORECIBO")).toInt());
+        },
+        nullptr);
 }
 
 void TnKivDMRECIBO::ConfigurarTabela() {
@@ -102,9 +110,9 @@ void TnKivDMRECIBO::DepoisConfigurar(TnFormulario& form) {
         s->nSelecao.Definir(QStringLiteral("CODIGORECIBO"), QStringLiteral("-1"));
     paginas_ = form.CriarPageControl(QStringLiteral("nPageControl"), 300);
     const std::pair<const char*, const char*> abas[] = {{"TnKivDMRECIBOEVENTOInqu", "Lançamentos Inquilino"},
-                                                         {"TnKivDMRECIBOEVENTOProp", "Lançamentos Proprietários"},
-                                                         {"TnKivDMPAGAMENTO", "Pagamentos"},
-                                                         {"TnKivDMRECEBIMENTO", "Recebimentos"}};
+                                                        {"TnKivDMRECIBOEVENTOProp", "Lançamentos Proprietários"},
+                                                        {"TnKivDMPAGAMENTO", "Pagamentos"},
+                                                        {"TnKivDMRECEBIMENTO", "Recebimentos"}};
     for (const auto& [classe, caption] : abas) {
         TnDMClientDataSet* d = CriarDetalhe(QString::fromLatin1(classe), kLigacao, GetSufixo(), paginas_);
         if (d->Aba) d->Aba->Caption = QString::fromUtf8(caption);
@@ -146,8 +154,9 @@ void TnKivDMRECIBO::setStatus() {
     if (!FLblBaixa || !FlblDataBaixa) return;
     QString texto, data;
     if (!nClientDataSet.IsEmpty() && Campo(QStringLiteral("RESCISAO")).AsString().trimmed() == u"1") {
-        auto q = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT DTBAIXA FROM CONTRATO WHERE CODIGOESCRIT = :CODIGOESCRIT AND "
-                                                            "CODIGOCONTRATO = :codigocontrato"),
+        auto q = Nutildb::ExecutarSQL(con(),
+                                      QStringLiteral("SELECT DTBAIXA FROM CONTRATO WHERE CODIGOESCRIT = :CODIGOESCRIT AND "
+                                                     "CODIGOCONTRATO = :codigocontrato"),
                                       {{QStringLiteral("CODIGOESCRIT"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
                                        {QStringLiteral("codigocontrato"), Campo(QStringLiteral("CODIGOCONTRATO")).AsInteger()}});
         texto = kRescisao;
@@ -186,7 +195,8 @@ void TnKivDMRECIBO::nClientDataSetNewRecord(TnClientDataSet& ds) {
 }
 
 void TnKivDMRECIBO::nClientDataSetAfterInsert(TnClientDataSet& ds) {
-    if (Campo(QStringLiteral("CODIGOESCRIT")).IsNull()) Campo(QStringLiteral("CODIGOESCRIT")).SetAsInteger(nKivRecibo::EmpresaSelecionada());
+    if (Campo(QStringLiteral("CODIGOESCRIT")).IsNull())
+        Campo(QStringLiteral("CODIGOESCRIT")).SetAsInteger(nKivRecibo::EmpresaSelecionada());
     Campo(QStringLiteral("DTREFERENCIA")).SetAsDate(nKivRecibo::CompetenciaSelecionada());
     TnDMClientDataSet::nClientDataSetAfterInsert(ds);
     Campo(QStringLiteral("LCTSYS")).SetAsString(QStringLiteral("0"));
@@ -198,16 +208,19 @@ void TnKivDMRECIBO::nClientDataSetAfterInsert(TnClientDataSet& ds) {
 void TnKivDMRECIBO::DepoisCriarFiltro(TnField& campo, QString& filtro) {
     TnDMClientDataSet::DepoisCriarFiltro(campo, filtro);
     if (campo.FieldName().compare(QStringLiteral("CODIGOIMOVEL"), Qt::CaseInsensitive) != 0) return;
-    const QString cond = QStringLiteral("NEGOCIACAO IN (%1, %2)")
-                             .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda));
+    const QString cond =
+        QStringLiteral("NEGOCIACAO IN (%1, %2)")
+            .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda));
     filtro = filtro.trimmed().isEmpty() ? cond : filtro + QStringLiteral(" and ") + cond;
 }
 
 void TnKivDMRECIBO::CodigoImovelValidate(TnField& campo) {
     if (campo.IsNull()) return;
-    auto q = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT NEGOCIACAO FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
-                                  {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("i"), campo.AsInteger()}});
-    if (!q->IsEmpty() && q->FieldByName(QStringLiteral("NEGOCIACAO")).AsString().trimmed() == ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao))
+    auto q = Nutildb::ExecutarSQL(
+        con(), QStringLiteral("SELECT NEGOCIACAO FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
+        {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()}, {QStringLiteral("i"), campo.AsInteger()}});
+    if (!q->IsEmpty() &&
+        q->FieldByName(QStringLiteral("NEGOCIACAO")).AsString().trimmed() == ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao))
         EnField(campo, kImovelInvalido);
 }
 
@@ -279,8 +292,9 @@ void TnKivDMRECIBO::nClientDataSetBeforeDelete(TnClientDataSet& ds) {
 void TnKivDMRECIBO::AtualizaDmMaster() {
     TnDMClientDataSet::AtualizaDmMaster();
     if (nClientDataSet.IsEmpty() || nClientDataSet.State() != dsBrowse) return;
-    auto q = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT VLRALUGUEL, VLRBONIFICADO, VLRMULTA, VLREPASSE FROM RECIBO WHERE "
-                                                        "CODIGOESCRIT = :e AND CODIGORECIBO = :r"),
+    auto q = Nutildb::ExecutarSQL(con(),
+                                  QStringLiteral("SELECT VLRALUGUEL, VLRBONIFICADO, VLRMULTA, VLREPASSE FROM RECIBO WHERE "
+                                                 "CODIGOESCRIT = :e AND CODIGORECIBO = :r"),
                                   {{QStringLiteral("e"), Campo(QStringLiteral("CODIGOESCRIT")).AsInteger()},
                                    {QStringLiteral("r"), Campo(QStringLiteral("CODIGORECIBO")).AsInteger()}});
     if (q->IsEmpty()) return;

@@ -30,8 +30,8 @@ public:
     TnPageControl* Paginas() const { return paginas_; }
     QString TextoStatus() const;
 
-    static const QString kAlteracaoComRecebimento, kAlteracaoComBoleto, kAlteracaoComPagamento, kExclusaoRescisao,
-        kImovelInvalido, kSemSelecao, kRescisao;
+    static const QString kAlteracaoComRecebimento, kAlteracaoComBoleto, kAlteracaoComPagamento, kExclusaoRescisao, kImovelInvalido,
+        kSemSelecao, kRescisao;
 
 protected:
     void nClientDataSetBeforeInsert(TnClientDataSet& ds) override;

@@ -2,8 +2,11 @@
 
 void TnKivDPBaixasRecibosInquilino::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPBaixasRecibosInquilino>(lista, exec, host,
-                                             {.categoria = QStringLiteral("02 Movimentos\\04 -Financeiro"), .caption = QStringLiteral("Recebimentos"),
-                                              .index = 1, .imagem = 190, .atalho = QStringLiteral("Shift+Ctrl+T"),
+                                             {.categoria = QStringLiteral("02 Movimentos\\04 -Financeiro"),
+                                              .caption = QStringLiteral("Recebimentos"),
+                                              .index = 1,
+                                              .imagem = 190,
+                                              .atalho = QStringLiteral("Shift+Ctrl+T"),
                                               .modulos = TnConjuntoModulos{52}});
 }
 

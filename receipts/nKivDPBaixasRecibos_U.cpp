@@ -23,11 +23,10 @@ using kiv::Money;
 namespace {
 
 const QString kAlterado = QStringLiteral("ALTERADO");
-const QStringList kInformacao = {QStringLiteral("INFORMACAONOMINAL"),   QStringLiteral("INFORMACAOBONIFICACAO"),
-                                 QStringLiteral("INFORMACAODESCONTO"),  QStringLiteral("INFORMACAOMULTA"),
-                                 QStringLiteral("INFORMACAOJUROS"),     QStringLiteral("INFORMACAOTARIFAS"),
-                                 QStringLiteral("INFORMACAOTOTALPAGO"), QStringLiteral("INFORMACAODATAPAGAMENTO"),
-                                 QStringLiteral("INFORMACAOOBSERVACAO")};
+const QStringList kInformacao = {
+    QStringLiteral("INFORMACAONOMINAL"),   QStringLiteral("INFORMACAOBONIFICACAO"),   QStringLiteral("INFORMACAODESCONTO"),
+    QStringLiteral("INFORMACAOMULTA"),     QStringLiteral("INFORMACAOJUROS"),         QStringLiteral("INFORMACAOTARIFAS"),
+    QStringLiteral("INFORMACAOTOTALPAGO"), QStringLiteral("INFORMACAODATAPAGAMENTO"), QStringLiteral("INFORMACAOOBSERVACAO")};
 
 }  // namespace
 
@@ -45,35 +44,72 @@ void TnKivDPBaixasRecibos::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     const QString empresa = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"));
     npqPowerParam.Caption = QStringLiteral("Baixas de Recibos");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro,
-                             .visivel = false, .padrao = empresa});
-    npqPowerParam.Adicionar({.alias = "pDataIni", .caption = "Data Inicial", .posicao = 1, .grupo = "Vencidas entre ",
-                             .dicionario = "DICDATA", .tipo = TnTipoCampo::Data, .obrigatorio = true,
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .visivel = false,
+                             .padrao = empresa});
+    npqPowerParam.Adicionar({.alias = "pDataIni",
+                             .caption = "Data Inicial",
+                             .posicao = 1,
+                             .grupo = "Vencidas entre ",
+                             .dicionario = "DICDATA",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true,
                              .hint = "Informe a data inicial dos recibos pela data de vencimento"});
-    npqPowerParam.Adicionar({.alias = "pDataFim", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data,
-                             .obrigatorio = true, .hint = "Informe a data final para o filtro dos recibos pela data do vencimento"});
-    npqPowerParam.Adicionar({.alias = "pCompetencia", .caption = "Competência", .posicao = 4, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data});
-    npqPowerParam.Adicionar({.alias = "pCODIGOPESSOAFIN", .caption = "Pessoa", .posicao = 10, .grupo = "Filtros ",
-                             .consulta = ConsultaPessoa(), .consultaCampos = "CODIGOPESSOAFIN", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 11, .dicionario = "CODIGOIMOVEL",
-                             .consultaCampos = "CODIGOIMOVEL", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pNossoNumero", .caption = "Nosso Número", .posicao = 13, .dicionario = "DICSTR30",
-                             .visivel = false});
-    npqPowerParam.Adicionar({.alias = "pSituacao_", .caption = "Situação", .posicao = 15, .ctrl = ntcCheckListBox,
-                             .nomesValores = "0=Aberta;1=Quitada"});
-    npqPowerParam.Adicionar({.alias = "pDataPagamento", .caption = RotuloDataPagamento(), .posicao = 20, .dicionario = "DICDATA",
-                             .tipo = TnTipoCampo::Data, .hint = "Informe a data de pagamento dos recibos."});
+    npqPowerParam.Adicionar({.alias = "pDataFim",
+                             .caption = "Data Final",
+                             .posicao = 2,
+                             .dicionario = "DICDATA",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true,
+                             .hint = "Informe a data final para o filtro dos recibos pela data do vencimento"});
+    npqPowerParam.Adicionar(
+        {.alias = "pCompetencia", .caption = "Competência", .posicao = 4, .dicionario = "DICDATAMESANO", .tipo = TnTipoCampo::Data});
+    npqPowerParam.Adicionar({.alias = "pCODIGOPESSOAFIN",
+                             .caption = "Pessoa",
+                             .posicao = 10,
+                             .grupo = "Filtros ",
+                             .consulta = ConsultaPessoa(),
+                             .consultaCampos = "CODIGOPESSOAFIN",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pCodigoImovel",
+                             .caption = "Imóvel",
+                             .posicao = 11,
+                             .dicionario = "CODIGOIMOVEL",
+                             .consultaCampos = "CODIGOIMOVEL",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pNossoNumero", .caption = "Nosso Número", .posicao = 13, .dicionario = "DICSTR30", .visivel = false});
+    npqPowerParam.Adicionar(
+        {.alias = "pSituacao_", .caption = "Situação", .posicao = 15, .ctrl = ntcCheckListBox, .nomesValores = "0=Aberta;1=Quitada"});
+    npqPowerParam.Adicionar({.alias = "pDataPagamento",
+                             .caption = RotuloDataPagamento(),
+                             .posicao = 20,
+                             .dicionario = "DICDATA",
+                             .tipo = TnTipoCampo::Data,
+                             .hint = "Informe a data de pagamento dos recibos."});
     const bool inquilino = LadoDaTela() == TTipoPessoa::Inquilino;
-    npqPowerParam.Adicionar({.alias = "pCodigoDaConta", .caption = "Conta Caixa", .posicao = 21, .grupo = "Transação",
-                             .dicionario = inquilino ? "CODIGOCONTA" : "", .tipo = TnTipoCampo::Inteiro, .visivel = inquilino,
-                             .hint = "Informe a conta de contrapartida para geração da transação.", .ctrl = inquilino ? ntcLink : ntcEdit,
+    npqPowerParam.Adicionar({.alias = "pCodigoDaConta",
+                             .caption = "Conta Caixa",
+                             .posicao = 21,
+                             .grupo = "Transação",
+                             .dicionario = inquilino ? "CODIGOCONTA" : "",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .visivel = inquilino,
+                             .hint = "Informe a conta de contrapartida para geração da transação.",
+                             .ctrl = inquilino ? ntcLink : ntcEdit,
                              .naoGravarValorIni = true});
     if (inquilino) {
         npqPowerParam.Param("pNossoNumero").Visible = true;
         AdicionarConjuntoParametros(QStringLiteral("Integração Financeiro"))
-            .Adicionar({.alias = "pCodigoDaConta", .caption = "Conta Caixa", .posicao = 0, .dicionario = "CodigoConta",
-                        .tipo = TnTipoCampo::Inteiro, .hint = "Informe a conta de contrapartida para geração da transação."});
+            .Adicionar({.alias = "pCodigoDaConta",
+                        .caption = "Conta Caixa",
+                        .posicao = 0,
+                        .dicionario = "CodigoConta",
+                        .tipo = TnTipoCampo::Inteiro,
+                        .hint = "Informe a conta de contrapartida para geração da transação."});
     }
 
     SetDBGridOrdenar(true);
@@ -146,11 +182,13 @@ void TnKivDPBaixasRecibos::DepoisConfigurar(TnFormPowerParam& form) {
     FTabGrid = CriarTab(QStringLiteral("Recibos"));
     for (const auto& extra : ConjuntosExtras()) ColocarParametros(FTabGrid, *extra);
     if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos recibos"), QStringLiteral("Selecionar todos recibos"), 196,
-                                       [this] { actTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
+        FBtnSelTodos = CriarToolButton(
+            QStringLiteral("Selecionar todos recibos"), QStringLiteral("Selecionar todos recibos"), 196, [this] { actTodosRecibos(); },
+            QStringLiteral("Ctrl+Ins"));
         FBtnSelTodos->Enabled = false;
-        FToolBtn = CriarToolButton(QStringLiteral("Valores à Lançar"), QStringLiteral("Valores à Lançar"), 100,
-                                   [this] { actInfValoresExecute(); }, QStringLiteral("F6"));
+        FToolBtn = CriarToolButton(
+            QStringLiteral("Valores à Lançar"), QStringLiteral("Valores à Lançar"), 100, [this] { actInfValoresExecute(); },
+            QStringLiteral("F6"));
         FToolBtn->Enabled = false;
     }
     auto& pessoa = npqPowerParam.Param(QStringLiteral("pCODIGOPESSOAFIN"));
@@ -376,8 +414,10 @@ void TnKivDPBaixasRecibos::actTodosRecibos() {
         IncProgressoTotal();
         if (RowQuitada()) continue;
         AvisarSemRecebimento();
-        if (ds.FieldByName(kAlterado).AsString() == QLatin1String("1")) LimparCamposInformacao();
-        else GravarBaixaSemAcresimo();
+        if (ds.FieldByName(kAlterado).AsString() == QLatin1String("1"))
+            LimparCamposInformacao();
+        else
+            GravarBaixaSemAcresimo();
     }
 }
 
@@ -433,8 +473,10 @@ void TnKivDPBaixasRecibos::actGravarExecute() {
     if (!FRecibosImprimir.isEmpty() && Ndialogs::nConfirmar(QStringLiteral("Deseja imprimir os recibos?"))) {
         const QStringList relatorios = PegarRelatorios();
         QString escolhido;
-        if (relatorios.size() == 1) escolhido = relatorios.first();
-        else if (relatorios.size() > 1) Ndialogs::nInputQueryListBox(QStringLiteral("Relatórios"), relatorios, escolhido);
+        if (relatorios.size() == 1)
+            escolhido = relatorios.first();
+        else if (relatorios.size() > 1)
+            Ndialogs::nInputQueryListBox(QStringLiteral("Relatórios"), relatorios, escolhido);
         if (!escolhido.isEmpty()) ImprimirRecibos(escolhido);
     }
 }
@@ -495,7 +537,9 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
             if (!y.ValidarIntegracao()) {
                 LimparMsgLista();
                 for (const auto& msg : y.ListaMensagens)
-                    Msg(msg.Tipo == TTipoMensagem::Erro ? ntMsgErro : msg.Tipo == TTipoMensagem::Aviso ? ntMsgAviso : ntMsgInformacao,
+                    Msg(msg.Tipo == TTipoMensagem::Erro    ? ntMsgErro
+                        : msg.Tipo == TTipoMensagem::Aviso ? ntMsgAviso
+                                                           : ntMsgInformacao,
                         msg.Mensagem);
                 Abort();
             }
@@ -544,10 +588,12 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
                 postar();
                 dataGrupo = m.data;
             }
-            if (inquilino) servico.BaixarRecibo(m.recibo, int(TTipoPessoa::Inquilino));
-            else servico.BaixarRecibo(m.recibo);
-            const int codigo = m.recibo.EhBaixaParcial() && m.recibo.tituloAnexado ? m.recibo.tituloAnexado->codigoTitulo
-                                                                                 : m.recibo.codigoTitulo;
+            if (inquilino)
+                servico.BaixarRecibo(m.recibo, int(TTipoPessoa::Inquilino));
+            else
+                servico.BaixarRecibo(m.recibo);
+            const int codigo =
+                m.recibo.EhBaixaParcial() && m.recibo.tituloAnexado ? m.recibo.tituloAnexado->codigoTitulo : m.recibo.codigoTitulo;
             grupo.push_back(codigo);
             imprimir << QString::number(codigo);
         }
@@ -584,14 +630,33 @@ void TnKivDPBaixasRecibos::ImprimirRecibos(const QString& relatorio) {
     const QString empresa = QString::number(Item(QStringLiteral("pCodigoEscrit")).GetAsInteger());
     TnListaVariaveis v;
     if (Inquilino()) {
-        v = {{"ReportReciboReceb", "1"},   {"pCodigoEscrit", empresa},   {"pImprimirSomenteReceb", "1"}, {"pDataCompRequirida", "0"},
-             {"pCompetInicial", ""},       {"pCompetFinal", ""},         {"pImovel_", ""},               {"pInquilino_", ""},
-             {"pRecibo_", ""},             {"pCodTitulos", FRecibosImprimir}, {"pExibirProprietario", "1"}, {"pQntCopia", "2"},
-             {"pExibirInquilino", "1"},    {"pOrdenar", "0"},            {"pDemObsDescBonif", "1"}};
+        v = {{"ReportReciboReceb", "1"},
+             {"pCodigoEscrit", empresa},
+             {"pImprimirSomenteReceb", "1"},
+             {"pDataCompRequirida", "0"},
+             {"pCompetInicial", ""},
+             {"pCompetFinal", ""},
+             {"pImovel_", ""},
+             {"pInquilino_", ""},
+             {"pRecibo_", ""},
+             {"pCodTitulos", FRecibosImprimir},
+             {"pExibirProprietario", "1"},
+             {"pQntCopia", "2"},
+             {"pExibirInquilino", "1"},
+             {"pOrdenar", "0"},
+             {"pDemObsDescBonif", "1"}};
     } else {
-        v = {{"ReportReciboPagto", "1"}, {"pCodigoEscrit", empresa}, {"pImprimirSomentePagos", "1"}, {"pDataCompRequirida", "0"},
-             {"pCompetencia", ""},       {"pCodigoImovel", ""},      {"pProprietario", ""},          {"pRecibo", ""},
-             {"pCodTitulos", FRecibosImprimir}, {"pDemObsDescBonif", "1"}, {"pExibirInquilino", "1"}};
+        v = {{"ReportReciboPagto", "1"},
+             {"pCodigoEscrit", empresa},
+             {"pImprimirSomentePagos", "1"},
+             {"pDataCompRequirida", "0"},
+             {"pCompetencia", ""},
+             {"pCodigoImovel", ""},
+             {"pProprietario", ""},
+             {"pRecibo", ""},
+             {"pCodTitulos", FRecibosImprimir},
+             {"pDemObsDescBonif", "1"},
+             {"pExibirInquilino", "1"}};
     }
     // The receipts themselves: one row per settled title with its event lines.
     std::vector<int> codigos;
@@ -633,8 +698,10 @@ void TnKivDPBaixasRecibos::ImprimirRecibos(const QString& relatorio) {
 void TnKivDPBaixasRecibos::nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) {
     const auto& ds = nClientDataSet;
     if (!ds.Active() || ds.IsEmpty()) return;
-    if (ds.ValorEm(linha, QStringLiteral("SITUACAO")).toString().trimmed() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#808080");
-    else if (ds.ValorEm(linha, kAlterado).toString() == QLatin1String("1")) estilo.CorFonte = QStringLiteral("#008000");
+    if (ds.ValorEm(linha, QStringLiteral("SITUACAO")).toString().trimmed() == QLatin1String("1"))
+        estilo.CorFonte = QStringLiteral("#808080");
+    else if (ds.ValorEm(linha, kAlterado).toString() == QLatin1String("1"))
+        estilo.CorFonte = QStringLiteral("#008000");
 }
 
 KIV_REGISTRAR_MODULO(TnKivDPBaixasRecibos)

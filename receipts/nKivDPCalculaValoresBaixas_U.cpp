@@ -13,19 +13,33 @@ using kiv::Money;
 
 void TnKivDPCalculaValoresBaixas::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPCalculaValoresBaixas>(lista, exec, host,
-                                           {.categoria = QString(), .caption = QStringLiteral("Calcula Valores Baixas"),
-                                            .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
+                                           {.categoria = QString(),
+                                            .caption = QStringLiteral("Calcula Valores Baixas"),
+                                            .modulos = TnConjuntoModulos{52},
+                                            .criarMenu = false,
+                                            .controlaDireito = false});
 }
 
 void TnKivDPCalculaValoresBaixas::DataModuleCreate() {
     TnDMPowerParam::DataModuleCreate();
     auto valor = [](const char* alias, const char* caption, int pos, const char* hint = "", const char* grupo = "") {
-        return TnItemDecl{.alias = alias, .caption = caption, .posicao = pos, .grupo = grupo, .dicionario = "DICVALOR",
-                          .tipo = TnTipoCampo::Decimal, .hint = hint, .naoGravarValorIni = true};
+        return TnItemDecl{.alias = alias,
+                          .caption = caption,
+                          .posicao = pos,
+                          .grupo = grupo,
+                          .dicionario = "DICVALOR",
+                          .tipo = TnTipoCampo::Decimal,
+                          .hint = hint,
+                          .naoGravarValorIni = true};
     };
     npqPowerParam.Caption = QStringLiteral("Calcula Valores Baixas");
-    npqPowerParam.Adicionar({.alias = "pDataPagamento", .caption = "Data Pagamento", .posicao = 0, .dicionario = "DICDATA",
-                             .tipo = TnTipoCampo::Data, .hint = "Informe a data do pagamento", .naoGravarValorIni = true});
+    npqPowerParam.Adicionar({.alias = "pDataPagamento",
+                             .caption = "Data Pagamento",
+                             .posicao = 0,
+                             .dicionario = "DICDATA",
+                             .tipo = TnTipoCampo::Data,
+                             .hint = "Informe a data do pagamento",
+                             .naoGravarValorIni = true});
     auto saldo = valor("pSaldoDevedor", "Saldo Devedor", 1);
     saldo.habilitado = false;
     npqPowerParam.Adicionar(saldo);
@@ -34,8 +48,13 @@ void TnKivDPCalculaValoresBaixas::DataModuleCreate() {
     npqPowerParam.Adicionar(nominal);
     npqPowerParam.Adicionar(valor("pValorBonificacao", "Bonificação", 3, "Informe o Valor de Bonificação", "( - )"));
     npqPowerParam.Adicionar(valor("pValorDescontos", "Desconto", 4, "Informe o Valor de Desconto"));
-    npqPowerParam.Adicionar({.alias = "pObservacao", .caption = "Observação", .posicao = 5, .hint = "Informe a Observação",
-                             .tamanho = 100, .ctrl = ntcMemo, .naoGravarValorIni = true});
+    npqPowerParam.Adicionar({.alias = "pObservacao",
+                             .caption = "Observação",
+                             .posicao = 5,
+                             .hint = "Informe a Observação",
+                             .tamanho = 100,
+                             .ctrl = ntcMemo,
+                             .naoGravarValorIni = true});
     npqPowerParam.Adicionar(valor("pValorMultas", "Multa(+)", 6, "Informe o Valor da Multa", "( + )"));
     npqPowerParam.Adicionar(valor("pValorJuros", "Juro(+)", 7, "Informe Valor do Juro"));
     auto tarifas = valor("pValorTarifas", "Tarifa(+)", 8, "Informe  Valor da Tarifa");
@@ -45,10 +64,16 @@ void TnKivDPCalculaValoresBaixas::DataModuleCreate() {
     total.obrigatorio = true;
     total.habilitado = false;
     npqPowerParam.Adicionar(total);
-    npqPowerParam.Adicionar({.alias = "pAlterado", .caption = "Alterado", .posicao = 10, .dicionario = "DICSIMNAO", .visivel = false,
-                             .padrao = "0", .naoGravarValorIni = true});
+    npqPowerParam.Adicionar({.alias = "pAlterado",
+                             .caption = "Alterado",
+                             .posicao = 10,
+                             .dicionario = "DICSIMNAO",
+                             .visivel = false,
+                             .padrao = "0",
+                             .naoGravarValorIni = true});
     npqPowerParam.Adicionar({.alias = "pRecibo", .posicao = 11, .visivel = false, .naoGravarValorIni = true});
-    npqPowerParam.Adicionar({.alias = "pOperacao", .posicao = 12, .tipo = TnTipoCampo::Inteiro, .visivel = false, .naoGravarValorIni = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pOperacao", .posicao = 12, .tipo = TnTipoCampo::Inteiro, .visivel = false, .naoGravarValorIni = true});
     npqPowerParam.OnParamExit.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) { ParamExit(i); });
     npqPowerParam.OnParamEnter.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) { ParamEnter(i); });
     npqPowerParam.OnParamChange.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i) {
@@ -91,8 +116,10 @@ void TnKivDPCalculaValoresBaixas::Refresh() {
     ObjToParam();
 }
 
-std::optional<TnKivDPCalculaValoresBaixas::Sugestao> TnKivDPCalculaValoresBaixas::CalcularSugestao(
-    Money multa, Money juros, Money desconto, Money bonificado, Money parte, Money todos, int opcao, kiv::Decimal6 perTaxaAdmin) {
+std::optional<TnKivDPCalculaValoresBaixas::Sugestao> TnKivDPCalculaValoresBaixas::CalcularSugestao(Money multa, Money juros, Money desconto,
+                                                                                                   Money bonificado, Money parte,
+                                                                                                   Money todos, int opcao,
+                                                                                                   kiv::Decimal6 perTaxaAdmin) {
     if (todos.isZero()) return std::nullopt;
     const kiv::Decimal6 fator = opcao == 2 ? kiv::Decimal6::fromInt(1) - perTaxaAdmin.div(int64_t(100)) : kiv::Decimal6::fromInt(1);
     auto parcela = [&](Money v) {

@@ -7,30 +7,66 @@
 
 void TnKivDPCurvaAbcMovimento::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPCurvaAbcMovimento>(lista, exec, host,
-                                        {.categoria = QStringLiteral("03 Consultas"), .caption = QStringLiteral("Curva Abc Movimentos"),
-                                         .index = 30, .modulos = TnConjuntoModulos{52}, .separador = true, .criarMenu = false,
+                                        {.categoria = QStringLiteral("03 Consultas"),
+                                         .caption = QStringLiteral("Curva Abc Movimentos"),
+                                         .index = 30,
+                                         .modulos = TnConjuntoModulos{52},
+                                         .separador = true,
+                                         .criarMenu = false,
                                          .controlaDireito = false});
 }
 
 void TnKivDPCurvaAbcMovimento::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Curva Abc Movimentos");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro, .habilitado = false,
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .habilitado = false,
                              .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
-    npqPowerParam.Adicionar({.alias = "pDataInicio", .caption = "Data Inicial", .posicao = 1, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pDataFim", .caption = "Data Final", .posicao = 2, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pTipo", .caption = "Tipo Consulta", .posicao = 3, .obrigatorio = true, .padrao = "0",
-                             .ctrl = ntcComboBox, .nomesValores = "0=Proprietário;1=Imóvel;2=Tipo Imóvel;3=Angariador;4=Inquilino"});
-    npqPowerParam.Adicionar({.alias = "pAnaliticoSintetico", .caption = "Analítico/Sintético", .posicao = 4, .obrigatorio = true,
-                             .padrao = "1", .ctrl = ntcComboBox, .nomesValores = "1=Analítico;2=Sintético"});
-    npqPowerParam.Adicionar({.alias = "pMostraMesSemPgto", .caption = "Mostrar Somente Mêses Com Pagamento?", .posicao = 5,
-                             .dicionario = "DICSIMNAO", .obrigatorio = true, .padrao = "0", .ctrl = ntcComboBox,
+    npqPowerParam.Adicionar({.alias = "pDataInicio",
+                             .caption = "Data Inicial",
+                             .posicao = 1,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pDataFim",
+                             .caption = "Data Final",
+                             .posicao = 2,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pTipo",
+                             .caption = "Tipo Consulta",
+                             .posicao = 3,
+                             .obrigatorio = true,
+                             .padrao = "0",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "0=Proprietário;1=Imóvel;2=Tipo Imóvel;3=Angariador;4=Inquilino"});
+    npqPowerParam.Adicionar({.alias = "pAnaliticoSintetico",
+                             .caption = "Analítico/Sintético",
+                             .posicao = 4,
+                             .obrigatorio = true,
+                             .padrao = "1",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "1=Analítico;2=Sintético"});
+    npqPowerParam.Adicionar({.alias = "pMostraMesSemPgto",
+                             .caption = "Mostrar Somente Mêses Com Pagamento?",
+                             .posicao = 5,
+                             .dicionario = "DICSIMNAO",
+                             .obrigatorio = true,
+                             .padrao = "0",
+                             .ctrl = ntcComboBox,
                              .nomesValores = "1=Sim;0=Não"});
-    npqPowerParam.Adicionar({.alias = "pOrdemCurva", .caption = "Ordenar por", .posicao = 6, .obrigatorio = true, .padrao = "0",
-                             .ctrl = ntcComboBox, .nomesValores = "0=Alfabética;1=Percentual"});
+    npqPowerParam.Adicionar({.alias = "pOrdemCurva",
+                             .caption = "Ordenar por",
+                             .posicao = 6,
+                             .obrigatorio = true,
+                             .padrao = "0",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "0=Alfabética;1=Percentual"});
 }
 
 void TnKivDPCurvaAbcMovimento::DepoisConfigurar(TnFormPowerParam& form) {

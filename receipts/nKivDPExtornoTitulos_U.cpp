@@ -27,28 +27,46 @@ TnTipoMensagem TipoMensagem(TTipoMensagem t) {
 
 TTipoPessoa TnKivDPExtornoTitulos::getTipoPessoa() const {
     if (const auto l = LadoDaTela()) return *l;
-    throw kiv::Erro(QStringLiteral("TnKivDPExtornoTitulos não define o lado do estorno: use Cancelar Recebimentos ou Cancelar Pagamentos."));
+    throw kiv::Erro(
+        QStringLiteral("TnKivDPExtornoTitulos não define o lado do estorno: use Cancelar Recebimentos ou Cancelar Pagamentos."));
 }
 
 void TnKivDPExtornoTitulos::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Estorno de Títulos");
     auto data = [](const char* alias, const char* caption, int pos, const char* grupo = "") {
-        return TnItemDecl{.alias = alias, .caption = caption, .posicao = pos, .grupo = grupo, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data};
+        return TnItemDecl{
+            .alias = alias, .caption = caption, .posicao = pos, .grupo = grupo, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data};
     };
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro, .visivel = false,
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Empresa",
+                             .posicao = 0,
+                             .dicionario = "CodigoEscrit",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .visivel = false,
                              .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
     npqPowerParam.Adicionar(data("pDataInicial", "Data Inicial", 1, "Vencidas entre "));
     npqPowerParam.Adicionar(data("pDataFinal", "Data Final", 2));
     npqPowerParam.Adicionar(data("pDataPgtoInicial", "Data Inicial", 3, "Pagas/Recebidas entre "));
     npqPowerParam.Adicionar(data("pDataPgtoFinal", "Data Final", 4));
-    npqPowerParam.Adicionar({.alias = "pCompetencia", .caption = "Competência", .posicao = 5, .grupo = "Outros Filtros ",
-                             .dicionario = "DICDATAMESANO", .tipo = TnTipoCampo::Data});
-    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin", .caption = "Pessoa", .posicao = 6, .consulta = ConsultaPessoa(),
-                             .consultaCampos = "CODIGOPESSOAFIN", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 7, .dicionario = "CODIGOIMOVEL",
-                             .consultaCampos = "CODIGOIMOVEL", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pCompetencia",
+                             .caption = "Competência",
+                             .posicao = 5,
+                             .grupo = "Outros Filtros ",
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data});
+    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin",
+                             .caption = "Pessoa",
+                             .posicao = 6,
+                             .consulta = ConsultaPessoa(),
+                             .consultaCampos = "CODIGOPESSOAFIN",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pCodigoImovel",
+                             .caption = "Imóvel",
+                             .posicao = 7,
+                             .dicionario = "CODIGOIMOVEL",
+                             .consultaCampos = "CODIGOIMOVEL",
+                             .multiSelecao = true});
     SetDBGridOrdenar(false);
     SetDBGridReadOnly(true);
     SetAutoSizeScrollParam(false);
@@ -109,8 +127,9 @@ void TnKivDPExtornoTitulos::DepoisConfigurar(TnFormPowerParam& form) {
     SetTemAlteracao(false);
     nClientDataSet.EmptyDataSet();
     if (TemFormulario()) {
-        FBtnSelTodos = CriarToolButton(QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196,
-                                       [this] { actTodosTitulos(); }, QStringLiteral("Ctrl+Ins"));
+        FBtnSelTodos = CriarToolButton(
+            QStringLiteral("Selecionar todos."), QStringLiteral("Selecionar todos."), 196, [this] { actTodosTitulos(); },
+            QStringLiteral("Ctrl+Ins"));
         FBtnSelTodos->Enabled = false;
     }
     auto& pessoa = npqPowerParam.Param(QStringLiteral("pCODIGOPESSOAFIN"));
@@ -414,8 +433,10 @@ void TnKivDPExtornoTitulos::nDBGridDrawColumnCell(int linha, const TnColunaGrade
     const auto& ds = nClientDataSet;
     if (!ds.Active() || ds.IsEmpty()) return;
     const QString marca = ds.ValorEm(linha, kExtornar).toString();
-    if (marca == kSim) estilo.CorFonte = QStringLiteral("#008000");
-    else if (marca == kExt) estilo.CorFonte = QStringLiteral("#FF0000");
+    if (marca == kSim)
+        estilo.CorFonte = QStringLiteral("#008000");
+    else if (marca == kExt)
+        estilo.CorFonte = QStringLiteral("#FF0000");
     if (!ds.ValorEm(linha, "IMOVEL").toString().isEmpty()) {
         estilo.CorFundo = QStringLiteral("#E2E2E2");
         estilo.CorFonte = QStringLiteral("#000000");

@@ -36,20 +36,34 @@ TnKivDPGeracaoRecibo::~TnKivDPGeracaoRecibo() { FListaRecibo.clear(); }
 
 void TnKivDPGeracaoRecibo::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPGeracaoRecibo>(lista, exec, host,
-                                    {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"), .caption = QStringLiteral("Gerar Recibos"),
-                                     .index = 60, .modulos = TnConjuntoModulos{52}, .separador = true, .criarMenu = true});
+                                    {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"),
+                                     .caption = QStringLiteral("Gerar Recibos"),
+                                     .index = 60,
+                                     .modulos = TnConjuntoModulos{52},
+                                     .separador = true,
+                                     .criarMenu = true});
 }
 
 void TnKivDPGeracaoRecibo::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Gerar Recibos");
     npqPowerParam.Caption = QStringLiteral("Gerar Recibos");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
-    npqPowerParam.Adicionar({.alias = "pCompetInicial", .caption = "Competência Inicial", .posicao = 1, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCompetFinal", .caption = "Competência Final", .posicao = 2, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 3, .dicionario = "CODIGOIMOVEL", .multiSelecao = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
+    npqPowerParam.Adicionar({.alias = "pCompetInicial",
+                             .caption = "Competência Inicial",
+                             .posicao = 1,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCompetFinal",
+                             .caption = "Competência Final",
+                             .posicao = 2,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 3, .dicionario = "CODIGOIMOVEL", .multiSelecao = true});
     SetDBGridOrdenar(true);
     SetDBGridReadOnly(true);
     SetAutoSizeScrollParam(false);
@@ -75,7 +89,8 @@ void TnKivDPGeracaoRecibo::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParamTab::DepoisConfigurar(form);
     if (Item(QStringLiteral("pCodigoEscrit")).Vazio() && nKivRecibo::EmpresaSelecionada() > 0)
         Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(nKivRecibo::EmpresaSelecionada());
-    FBtnSelTodos = CriarToolButton(kSelecionarTodos, kSelecionarTodos, 196, [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
+    FBtnSelTodos = CriarToolButton(
+        kSelecionarTodos, kSelecionarTodos, 196, [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
     if (FBtnSelTodos) FBtnSelTodos->Enabled = false;
     SetTemAlteracao(false);
 }
@@ -84,8 +99,9 @@ void TnKivDPGeracaoRecibo::DepoisConfigurar(TnFormPowerParam& form) {
 void TnKivDPGeracaoRecibo::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
     TnDMPowerParamTab::DepoisCriarFiltro(item, filtro);
     if (item.Alias.compare(QStringLiteral("pCodigoImovel"), Qt::CaseInsensitive) != 0) return;
-    const QString cond = QStringLiteral("NEGOCIACAO IN (%1, %2)")
-                             .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda));
+    const QString cond =
+        QStringLiteral("NEGOCIACAO IN (%1, %2)")
+            .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda));
     filtro = filtro.trimmed().isEmpty() ? cond : filtro + QStringLiteral(" and ") + cond;
 }
 
@@ -131,10 +147,11 @@ void TnKivDPGeracaoRecibo::Executar() {
 }
 
 void TnKivDPGeracaoRecibo::ValidarEventos() {
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT CODIGOEVENTOPROP, CODIGOEVENTOINQUI, CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, "
-                                                 "CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :CodigoEscrit"),
-                                  {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}});
+    auto q = Nutildb::ExecutarSQL(
+        con(),
+        QStringLiteral("SELECT CODIGOEVENTOPROP, CODIGOEVENTOINQUI, CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, "
+                       "CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :CodigoEscrit"),
+        {{QStringLiteral("CodigoEscrit"), FCodigoEscrit}});
     if (q->IsEmpty()) throw kiv::Erro(kEventos);
     for (int i = 0; i < q->FieldCount(); ++i)
         if (q->Fields(i).AsInteger() == 0) throw kiv::Erro(kEventos);
@@ -142,9 +159,11 @@ void TnKivDPGeracaoRecibo::ValidarEventos() {
 
 void TnKivDPGeracaoRecibo::ValidarImovel() {
     if (FCodigoImovel.isEmpty()) return;
-    auto q = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT CODIGOIMOVEL FROM IMOVEL WHERE CODIGOESCRIT = :e AND NEGOCIACAO = :n") +
-                                             FiltroImovel(QStringLiteral("CODIGOIMOVEL")) + QStringLiteral(" ORDER BY CODIGOIMOVEL"),
-                                  {{QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("n"), ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao).toInt()}});
+    auto q = Nutildb::ExecutarSQL(
+        con(),
+        QStringLiteral("SELECT CODIGOIMOVEL FROM IMOVEL WHERE CODIGOESCRIT = :e AND NEGOCIACAO = :n") +
+            FiltroImovel(QStringLiteral("CODIGOIMOVEL")) + QStringLiteral(" ORDER BY CODIGOIMOVEL"),
+        {{QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("n"), ArmazenadoTipoNegociacao(TTipoNegociacao::NaoLocacao).toInt()}});
     QStringList codigos;
     for (; !q->Eof(); q->Next()) codigos << q->Fields(0).AsString();
     if (!codigos.isEmpty()) EnParam(QStringLiteral("pCodigoImovel"), kRegime + codigos.join(QStringLiteral("\r\n")));
@@ -152,45 +171,53 @@ void TnKivDPGeracaoRecibo::ValidarImovel() {
 
 void TnKivDPGeracaoRecibo::ListarImoveisContratoAtivoSemAditamento() {
     const QDate fim = FCompetFinal.addMonths(1).addDays(-1);
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT C.CODIGOIMOVEL FROM CONTRATO C WHERE C.CODIGOESCRIT = :e AND C.DTBAIXA IS NULL%1 AND NOT "
-                                                 "EXISTS (SELECT 1 FROM CONTRATOLOCACAO L WHERE L.CODIGOESCRIT = C.CODIGOESCRIT AND "
-                                                 "L.CODIGOCONTRATO = C.CODIGOCONTRATO AND ((L.DTVIGINI <= :ini AND L.DTVIGFIM >= :ini) OR "
-                                                 "(L.DTVIGINI <= :fim AND L.DTVIGFIM >= :fim))) ORDER BY C.CODIGOIMOVEL")
-                                      .arg(FiltroImovel(QStringLiteral("C.CODIGOIMOVEL"))),
-                                  {{QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("ini"), FCompetInicial}, {QStringLiteral("fim"), fim}});
+    auto q = Nutildb::ExecutarSQL(
+        con(),
+        QStringLiteral("SELECT C.CODIGOIMOVEL FROM CONTRATO C WHERE C.CODIGOESCRIT = :e AND C.DTBAIXA IS NULL%1 AND NOT "
+                       "EXISTS (SELECT 1 FROM CONTRATOLOCACAO L WHERE L.CODIGOESCRIT = C.CODIGOESCRIT AND "
+                       "L.CODIGOCONTRATO = C.CODIGOCONTRATO AND ((L.DTVIGINI <= :ini AND L.DTVIGFIM >= :ini) OR "
+                       "(L.DTVIGINI <= :fim AND L.DTVIGFIM >= :fim))) ORDER BY C.CODIGOIMOVEL")
+            .arg(FiltroImovel(QStringLiteral("C.CODIGOIMOVEL"))),
+        {{QStringLiteral("e"), FCodigoEscrit}, {QStringLiteral("ini"), FCompetInicial}, {QStringLiteral("fim"), fim}});
     for (; !q->Eof(); q->Next())
-        Msg(ntMsgAviso, QStringLiteral("Imóvel %1: Contrato ativo, porém sem aditamento ativo neste período.").arg(q->Fields(0).AsInteger()));
+        Msg(ntMsgAviso,
+            QStringLiteral("Imóvel %1: Contrato ativo, porém sem aditamento ativo neste período.").arg(q->Fields(0).AsInteger()));
 }
 
 void TnKivDPGeracaoRecibo::ListarImoveisContratoAtivoSemReciboAnterior() {
     FCodigoImovelNaoGerar.clear();
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOCONTRATO, L.CODIGOCONTRATOLOCACAO, L.DTVIGINI, (SELECT "
-                                                 "MAX(R.DTREFERENCIA) FROM RECIBO R WHERE R.CODIGOESCRIT = C.CODIGOESCRIT AND R.CODIGOCONTRATO = "
-                                                 "C.CODIGOCONTRATO) AS ULTIMORECIBO FROM CONTRATO C JOIN CONTRATOLOCACAO L ON L.CODIGOESCRIT = "
-                                                 "C.CODIGOESCRIT AND L.CODIGOCONTRATO = C.CODIGOCONTRATO WHERE C.CODIGOESCRIT = :CODIGOESCRIT AND "
-                                                 "C.DTBAIXA IS NULL AND ((L.DTVIGINI <= :COMPETINICIAL AND L.DTVIGFIM >= :COMPETINICIAL) OR "
-                                                 "(L.DTVIGINI <= :COMPETFINAL AND L.DTVIGFIM >= :COMPETFINAL))%1 ORDER BY C.CODIGOIMOVEL, "
-                                                 "C.CODIGOCONTRATO, L.CODIGOCONTRATOLOCACAO")
-                                      .arg(FiltroImovel(QStringLiteral("C.CODIGOIMOVEL"))),
-                                  {{QStringLiteral("CODIGOESCRIT"), FCodigoEscrit},
-                                   {QStringLiteral("COMPETINICIAL"), FCompetInicial},
-                                   {QStringLiteral("COMPETFINAL"), FCompetFinal}});
+    auto q = Nutildb::ExecutarSQL(
+        con(),
+        QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOCONTRATO, L.CODIGOCONTRATOLOCACAO, L.DTVIGINI, (SELECT "
+                       "MAX(R.DTREFERENCIA) FROM RECIBO R WHERE R.CODIGOESCRIT = C.CODIGOESCRIT AND R.CODIGOCONTRATO = "
+                       "C.CODIGOCONTRATO) AS ULTIMORECIBO FROM CONTRATO C JOIN CONTRATOLOCACAO L ON L.CODIGOESCRIT = "
+                       "C.CODIGOESCRIT AND L.CODIGOCONTRATO = C.CODIGOCONTRATO WHERE C.CODIGOESCRIT = :CODIGOESCRIT AND "
+                       "C.DTBAIXA IS NULL AND ((L.DTVIGINI <= :COMPETINICIAL AND L.DTVIGFIM >= :COMPETINICIAL) OR "
+                       "(L.DTVIGINI <= :COMPETFINAL AND L.DTVIGFIM >= :COMPETFINAL))%1 ORDER BY C.CODIGOIMOVEL, "
+                       "C.CODIGOCONTRATO, L.CODIGOCONTRATOLOCACAO")
+            .arg(FiltroImovel(QStringLiteral("C.CODIGOIMOVEL"))),
+        {{QStringLiteral("CODIGOESCRIT"), FCodigoEscrit},
+         {QStringLiteral("COMPETINICIAL"), FCompetInicial},
+         {QStringLiteral("COMPETFINAL"), FCompetFinal}});
     for (; !q->Eof(); q->Next()) {
         const int imovel = q->FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger();
-        const QString inicio = QStringLiteral("Imóvel %1, Contrato Nº %2: ").arg(imovel).arg(q->FieldByName(QStringLiteral("CODIGOCONTRATO")).AsInteger());
+        const QString inicio =
+            QStringLiteral("Imóvel %1, Contrato Nº %2: ").arg(imovel).arg(q->FieldByName(QStringLiteral("CODIGOCONTRATO")).AsInteger());
         const QDate vigIni = q->FieldByName(QStringLiteral("DTVIGINI")).AsDate();
         const auto ultimo = q->FieldByName(QStringLiteral("ULTIMORECIBO"));
         if (ultimo.IsNull()) {
             if (QDate(vigIni.year(), vigIni.month(), 1) < FCompetInicial) {
-                Msg(ntMsgAviso, inicio + QStringLiteral("Contrato ativo, iniciando em %1 porém sem recibos gerados antes da competência inicial informada.")
-                                             .arg(data(vigIni)));
+                Msg(ntMsgAviso,
+                    inicio +
+                        QStringLiteral("Contrato ativo, iniciando em %1 porém sem recibos gerados antes da competência inicial informada.")
+                            .arg(data(vigIni)));
                 FCodigoImovelNaoGerar += QString::number(imovel) + u';';
             }
         } else if (ultimo.AsDate().addMonths(1) < FCompetInicial) {
-            Msg(ntMsgAviso, inicio + QStringLiteral("Contrato ativo, porém faltam recibos entre o último gerado (%1) e a competência inicial informada.")
-                                         .arg(data(ultimo.AsDate())));
+            Msg(ntMsgAviso,
+                inicio +
+                    QStringLiteral("Contrato ativo, porém faltam recibos entre o último gerado (%1) e a competência inicial informada.")
+                        .arg(data(ultimo.AsDate())));
             FCodigoImovelNaoGerar += QString::number(imovel) + u';';
         }
     }
@@ -253,8 +280,8 @@ void TnKivDPGeracaoRecibo::PopulaDataSet() {
 }
 
 int TnKivDPGeracaoRecibo::ValidaRecibosSelecionados() {
-    return nKivRecibo::ValidarOrdemMarcas(nClientDataSet, QStringLiteral("GERAR"), QStringLiteral("INDEXITEM"), true, kAnteriorNaoSelecionado,
-                                          kPosteriorSelecionado);
+    return nKivRecibo::ValidarOrdemMarcas(nClientDataSet, QStringLiteral("GERAR"), QStringLiteral("INDEXITEM"), true,
+                                          kAnteriorNaoSelecionado, kPosteriorSelecionado);
 }
 
 void TnKivDPGeracaoRecibo::inverterLinha() { nKivRecibo::InverterMarca(nClientDataSet, QStringLiteral("GERAR")); }

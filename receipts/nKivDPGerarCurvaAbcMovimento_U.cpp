@@ -46,7 +46,8 @@ int TnKivDPGerarCurvaAbcMovimento::RetornaMesesAno(QDate inicio, QDate fim) {
 void TnKivDPGerarCurvaAbcMovimento::Executar() {
     TnDMPowerParam::Executar();
     // The company of this run: the screen's, else the selection's when the worker is used alone.
-    const int empresa = Item(QStringLiteral("pCodigoEscrit")).Vazio() ? FCodigoEscrit : Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
+    const int empresa =
+        Item(QStringLiteral("pCodigoEscrit")).Vazio() ? FCodigoEscrit : Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
     const auto tipo = ConsultasBaixa::TipoCurvaAbc(Item(QStringLiteral("pTipo")).GetAsInteger());
     const bool analitico = Item(QStringLiteral("pAnaliticoSintetico")).GetAsInteger() != 2;
     const bool somentePagos = Item(QStringLiteral("pMostraMesSemPgto")).Value().trimmed() == QLatin1String("1");
@@ -115,8 +116,9 @@ void TnKivDPGerarCurvaAbcMovimento::Executar() {
         }
         if (comMedia && !colunas.isEmpty()) ds->FieldByName(QStringLiteral("ValorMedio")).SetAsMoney(g.total.div(int64_t(colunas.size())));
         ds->FieldByName(QStringLiteral("ValorTotal")).SetAsMoney(g.total);
-        const Money share = geral.isZero() ? Money()
-                                           : Nutil::RoundValor(Money::fromRaw(kiv::mulDiv128(g.total.raw(), Money::fromInt(100).raw(), geral.raw())), 2);
+        const Money share =
+            geral.isZero() ? Money()
+                           : Nutil::RoundValor(Money::fromRaw(kiv::mulDiv128(g.total.raw(), Money::fromInt(100).raw(), geral.raw())), 2);
         ds->FieldByName(QStringLiteral("TotalPercentual")).SetAsMoney(share);
         ds->Post();
     }

@@ -13,11 +13,14 @@ namespace {
 kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 }  // namespace
 
-const QString TnKivDPLimparAlugueis::kIntervaloInvertido = QStringLiteral("Competência Inicial não pode ser maior que a Competência Final.");
+const QString TnKivDPLimparAlugueis::kIntervaloInvertido =
+    QStringLiteral("Competência Inicial não pode ser maior que a Competência Final.");
 const QString TnKivDPLimparAlugueis::kPosteriorNaoSelecionado =
     QStringLiteral("Há recibo(s) de competência(s) posterior(es) não selecionado(s). Verifique!.");
-const QString TnKivDPLimparAlugueis::kAnteriorSelecionado = QStringLiteral("Há recibo(s) de competência(s) anterior(es) selecionado(s). Verifique!.");
-const QString TnKivDPLimparAlugueis::kReciboPosterior = QStringLiteral("Há recibo(s) gerados(s) após a competência final informada para exclusão.");
+const QString TnKivDPLimparAlugueis::kAnteriorSelecionado =
+    QStringLiteral("Há recibo(s) de competência(s) anterior(es) selecionado(s). Verifique!.");
+const QString TnKivDPLimparAlugueis::kReciboPosterior =
+    QStringLiteral("Há recibo(s) gerados(s) após a competência final informada para exclusão.");
 const QString TnKivDPLimparAlugueis::kConfirmar =
     QStringLiteral("Deseja realmente excluir esses recibos? Se ja possuem boleto emitido não serão excluidos!");
 const QString TnKivDPLimparAlugueis::kComBoleto = QStringLiteral("Houve Recibos que não foram deletados, pois possuem Boleto já gerado!");
@@ -27,25 +30,52 @@ const QString TnKivDPLimparAlugueis::kSelecionarTodos = QStringLiteral("Selecion
 
 void TnKivDPLimparAlugueis::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPLimparAlugueis>(lista, exec, host,
-                                     {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"), .caption = QStringLiteral("Excluir Recibos"),
-                                      .index = 70, .modulos = TnConjuntoModulos{52}, .criarMenu = true});
+                                     {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"),
+                                      .caption = QStringLiteral("Excluir Recibos"),
+                                      .index = 70,
+                                      .modulos = TnConjuntoModulos{52},
+                                      .criarMenu = true});
 }
 
 void TnKivDPLimparAlugueis::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Excluir Recibos");
     npqPowerParam.Caption = QStringLiteral("Excluir Recibos");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
-    npqPowerParam.Adicionar({.alias = "pCompetInicial", .caption = "Competência Inicial", .posicao = 1, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCompetFinal", .caption = "Competência Final", .posicao = 2, .dicionario = "DICDATAMESANO",
-                             .tipo = TnTipoCampo::Data, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 3, .dicionario = "CODIGOIMOVEL", .consultaCampos = "CODIGOIMOVEL",
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
+    npqPowerParam.Adicionar({.alias = "pCompetInicial",
+                             .caption = "Competência Inicial",
+                             .posicao = 1,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCompetFinal",
+                             .caption = "Competência Final",
+                             .posicao = 2,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCodigoImovel",
+                             .caption = "Imóvel",
+                             .posicao = 3,
+                             .dicionario = "CODIGOIMOVEL",
+                             .consultaCampos = "CODIGOIMOVEL",
                              .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoProprietario", .caption = "Proprietário", .posicao = 4, .dicionario = "CODIGOPROPRIETARIO", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoInquilino", .caption = "Inquilino", .posicao = 5, .dicionario = "CODIGOINQUILINO", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pExcluirRescisao", .caption = "Excluir Recibos Rescisão", .posicao = 6, .dicionario = "DICSIMNAO",
-                             .obrigatorio = true, .padrao = "0", .ctrl = ntcComboBox, .nomesValores = "0=Não;1=Sim"});
+    npqPowerParam.Adicionar({.alias = "pCodigoProprietario",
+                             .caption = "Proprietário",
+                             .posicao = 4,
+                             .dicionario = "CODIGOPROPRIETARIO",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoInquilino", .caption = "Inquilino", .posicao = 5, .dicionario = "CODIGOINQUILINO", .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pExcluirRescisao",
+                             .caption = "Excluir Recibos Rescisão",
+                             .posicao = 6,
+                             .dicionario = "DICSIMNAO",
+                             .obrigatorio = true,
+                             .padrao = "0",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "0=Não;1=Sim"});
     SetDBGridOrdenar(true);
     SetDBGridReadOnly(true);
     SetAutoSizeScrollParam(false);
@@ -70,7 +100,8 @@ void TnKivDPLimparAlugueis::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParamTab::DepoisConfigurar(form);
     if (Item(QStringLiteral("pCodigoEscrit")).Vazio() && nKivRecibo::EmpresaSelecionada() > 0)
         Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(nKivRecibo::EmpresaSelecionada());
-    FBtnSelTodos = CriarToolButton(kSelecionarTodos, kSelecionarTodos, 196, [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
+    FBtnSelTodos = CriarToolButton(
+        kSelecionarTodos, kSelecionarTodos, 196, [this] { actSelTodosRecibos(); }, QStringLiteral("Ctrl+Ins"));
     if (FBtnSelTodos) FBtnSelTodos->Enabled = false;
     SetTemAlteracao(false);
 }
@@ -78,8 +109,9 @@ void TnKivDPLimparAlugueis::DepoisConfigurar(TnFormPowerParam& form) {
 void TnKivDPLimparAlugueis::DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) {
     TnDMPowerParamTab::DepoisCriarFiltro(item, filtro);
     if (item.Alias.compare(QStringLiteral("pCodigoImovel"), Qt::CaseInsensitive) != 0) return;
-    const QString cond = QStringLiteral("NEGOCIACAO IN (%1, %2)")
-                             .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda));
+    const QString cond =
+        QStringLiteral("NEGOCIACAO IN (%1, %2)")
+            .arg(ArmazenadoTipoNegociacao(TTipoNegociacao::Locacao), ArmazenadoTipoNegociacao(TTipoNegociacao::LocacaoVenda));
     filtro = filtro.trimmed().isEmpty() ? cond : filtro + QStringLiteral(" and ") + cond;
 }
 
@@ -114,25 +146,29 @@ void TnKivDPLimparAlugueis::Executar() {
 
 void TnKivDPLimparAlugueis::CarregarDadosRecibos() {
     const int empresa = Item(QStringLiteral("pCodigoEscrit")).GetAsInteger() > 0 ? Item(QStringLiteral("pCodigoEscrit")).GetAsInteger()
-                                                                                  : nKivRecibo::EmpresaSelecionada();
+                                                                                 : nKivRecibo::EmpresaSelecionada();
     const QString juncoes = QStringLiteral(
-        "FROM RECIBO R LEFT JOIN CONTRATO C ON C.CODIGOESCRIT = R.CODIGOESCRIT AND C.CODIGOCONTRATO = R.CODIGOCONTRATO AND C.CODIGOIMOVEL = "
-        "R.CODIGOIMOVEL LEFT JOIN IMOVELPESSOA IP ON IP.CODIGOESCRIT = R.CODIGOESCRIT AND IP.CODIGOIMOVEL = R.CODIGOIMOVEL AND IP.TIPOVINCULO = 1 ");
+        "FROM RECIBO R LEFT JOIN CONTRATO C ON C.CODIGOESCRIT = R.CODIGOESCRIT AND C.CODIGOCONTRATO = R.CODIGOCONTRATO AND C.CODIGOIMOVEL "
+        "= "
+        "R.CODIGOIMOVEL LEFT JOIN IMOVELPESSOA IP ON IP.CODIGOESCRIT = R.CODIGOESCRIT AND IP.CODIGOIMOVEL = R.CODIGOIMOVEL AND "
+        "IP.TIPOVINCULO = 1 ");
     const kiv::db::Parametros p{{QStringLiteral("CodigoEscrit"), empresa},
                                 {QStringLiteral("CompetInicial"), FCompetInicial},
                                 {QStringLiteral("CompetFinal"), FCompetFinal}};
     auto q = Nutildb::ExecutarSQL(
         con(),
-        QStringLiteral("SELECT DISTINCT R.CODIGOESCRIT, R.CODIGORECIBO, R.RESCISAO, R.CODIGOCONTRATO, R.CODIGOIMOVEL, C.CODIGOPESSOAFIN AS INQUILINO, "
-                       "R.DTREFERENCIA, R.DTVENCBONIF, R.DTVENCIMENTO, R.DTVENCMULT, R.DTREPASSE, R.VLRBONIFICADO, R.VLRALUGUEL, R.VLRMULTA, "
-                       "R.VLREPASSE, R.CODIGOBOLETO ") +
+        QStringLiteral(
+            "SELECT DISTINCT R.CODIGOESCRIT, R.CODIGORECIBO, R.RESCISAO, R.CODIGOCONTRATO, R.CODIGOIMOVEL, C.CODIGOPESSOAFIN AS INQUILINO, "
+            "R.DTREFERENCIA, R.DTVENCBONIF, R.DTVENCIMENTO, R.DTVENCMULT, R.DTREPASSE, R.VLRBONIFICADO, R.VLRALUGUEL, R.VLRMULTA, "
+            "R.VLREPASSE, R.CODIGOBOLETO ") +
             juncoes +
-            QStringLiteral("WHERE R.CODIGOESCRIT = :CodigoEscrit AND R.CODIGORECIBO NOT IN (SELECT RT.CODIGORECIBO FROM RECIBOTITULOS RT JOIN "
-                           "TITULOSBAIXA TB ON TB.CODIGOESCRIT = RT.CODIGOESCRIT AND TB.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGOESCRIT = "
-                           "R.CODIGOESCRIT AND RT.CODIGOIMOVEL = R.CODIGOIMOVEL) AND NOT EXISTS (SELECT 1 FROM RECIBO R2 WHERE R2.CODIGOESCRIT = "
-                           "R.CODIGOESCRIT AND R2.CODIGOIMOVEL = R.CODIGOIMOVEL AND R2.CODIGOCONTRATO = R.CODIGOCONTRATO AND "
-                           "R2.CODIGOCONTRATOLOCACAO = R.CODIGOCONTRATOLOCACAO AND R2.DTREFERENCIA > :CompetFinal) AND R.DTREFERENCIA BETWEEN "
-                           ":CompetInicial AND :CompetFinal") +
+            QStringLiteral(
+                "WHERE R.CODIGOESCRIT = :CodigoEscrit AND R.CODIGORECIBO NOT IN (SELECT RT.CODIGORECIBO FROM RECIBOTITULOS RT JOIN "
+                "TITULOSBAIXA TB ON TB.CODIGOESCRIT = RT.CODIGOESCRIT AND TB.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGOESCRIT = "
+                "R.CODIGOESCRIT AND RT.CODIGOIMOVEL = R.CODIGOIMOVEL) AND NOT EXISTS (SELECT 1 FROM RECIBO R2 WHERE R2.CODIGOESCRIT = "
+                "R.CODIGOESCRIT AND R2.CODIGOIMOVEL = R.CODIGOIMOVEL AND R2.CODIGOCONTRATO = R.CODIGOCONTRATO AND "
+                "R2.CODIGOCONTRATOLOCACAO = R.CODIGOCONTRATOLOCACAO AND R2.DTREFERENCIA > :CompetFinal) AND R.DTREFERENCIA BETWEEN "
+                ":CompetInicial AND :CompetFinal") +
             Filtros(),
         p);
     ConfigurarProgressoTotal(q->RecordCount(), QStringLiteral("Carregando recibos..."));
@@ -146,21 +182,24 @@ void TnKivDPLimparAlugueis::CarregarDadosRecibos() {
                 ds.FieldByName(QString::fromLatin1(c)).SetAsInteger(q->FieldByName(QString::fromLatin1(c)).AsInteger());
         if (!q->FieldByName(QStringLiteral("INQUILINO")).IsNull())
             ds.FieldByName(QStringLiteral("CODIGOINQUILINO")).SetAsInteger(q->FieldByName(QStringLiteral("INQUILINO")).AsInteger());
-        ds.FieldByName(QStringLiteral("DTREFERENCIA")).SetAsString(q->FieldByName(QStringLiteral("DTREFERENCIA")).AsDate().toString(QStringLiteral("MM/yyyy")));
-        nKivRecibo::CopiarDatas(ds, q->FieldByName(QStringLiteral("DTVENCBONIF")).AsDate(), q->FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate(),
-                                q->FieldByName(QStringLiteral("DTVENCMULT")).AsDate(), q->FieldByName(QStringLiteral("DTREPASSE")).AsDate());
+        ds.FieldByName(QStringLiteral("DTREFERENCIA"))
+            .SetAsString(q->FieldByName(QStringLiteral("DTREFERENCIA")).AsDate().toString(QStringLiteral("MM/yyyy")));
+        nKivRecibo::CopiarDatas(
+            ds, q->FieldByName(QStringLiteral("DTVENCBONIF")).AsDate(), q->FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate(),
+            q->FieldByName(QStringLiteral("DTVENCMULT")).AsDate(), q->FieldByName(QStringLiteral("DTREPASSE")).AsDate());
         for (const char* c : {"VLRBONIFICADO", "VLRALUGUEL", "VLRMULTA", "VLREPASSE"})
             ds.FieldByName(QString::fromLatin1(c)).SetAsMoney(q->FieldByName(QString::fromLatin1(c)).AsMoney());
-        ds.FieldByName(QStringLiteral("RESCISAO")).SetAsString(q->FieldByName(QStringLiteral("RESCISAO")).AsString().trimmed() == u"1" ? QStringLiteral("1")
-                                                                                                                                       : QStringLiteral("0"));
+        ds.FieldByName(QStringLiteral("RESCISAO"))
+            .SetAsString(q->FieldByName(QStringLiteral("RESCISAO")).AsString().trimmed() == u"1" ? QStringLiteral("1")
+                                                                                                 : QStringLiteral("0"));
         ds.FieldByName(QStringLiteral("EXCLUIR")).SetAsString(QStringLiteral("0"));
         ds.Post();
     }
     auto posteriores = Nutildb::ExecutarSQL(
         con(),
         QStringLiteral("SELECT DISTINCT R.CODIGOESCRIT, R.CODIGOIMOVEL, R.CODIGOCONTRATO, R.CODIGOCONTRATOLOCACAO ") + juncoes +
-            QStringLiteral("WHERE R.CODIGOESCRIT = :CodigoEscrit AND R.DTREFERENCIA > :CompetFinal AND :CompetInicial IS NOT NULL") + Filtros() +
-            QStringLiteral(" ORDER BY R.CODIGOIMOVEL, R.CODIGOCONTRATO, R.CODIGOCONTRATOLOCACAO"),
+            QStringLiteral("WHERE R.CODIGOESCRIT = :CodigoEscrit AND R.DTREFERENCIA > :CompetFinal AND :CompetInicial IS NOT NULL") +
+            Filtros() + QStringLiteral(" ORDER BY R.CODIGOIMOVEL, R.CODIGOCONTRATO, R.CODIGOCONTRATOLOCACAO"),
         p);
     for (; !posteriores->Eof(); posteriores->Next())
         Msg(ntMsgAviso, QStringLiteral("Imóvel %1, Contrato Nº %2, Aditivo %3: ")

@@ -33,26 +33,42 @@ const QString TnKivDPPreviaRecibo::kSemCompetencia = QStringLiteral("Informe a C
 
 void TnKivDPPreviaRecibo::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPPreviaRecibo>(lista, exec, host,
-                                   {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"), .caption = QStringLiteral("Prévia Recibo"),
-                                    .index = 15, .imagem = 263, .atalho = QStringLiteral("Shift+Alt+P"), .modulos = TnConjuntoModulos{52},
-                                    .separador = true, .criarMenu = true});
+                                   {.categoria = QStringLiteral("02 Movimentos\\15 Recibos"),
+                                    .caption = QStringLiteral("Prévia Recibo"),
+                                    .index = 15,
+                                    .imagem = 263,
+                                    .atalho = QStringLiteral("Shift+Alt+P"),
+                                    .modulos = TnConjuntoModulos{52},
+                                    .separador = true,
+                                    .criarMenu = true});
 }
 
 void TnKivDPPreviaRecibo::DataModuleCreate() {
     TnDMPowerParam::DataModuleCreate();
     Caption = QStringLiteral("Prévia Recibo");
     npqPowerParam.Caption = QStringLiteral("Prévia Recibo");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
-    npqPowerParam.Adicionar({.alias = "pReferencia", .caption = "Competência", .posicao = 5, .dicionario = "DICDATAMESANO", .tipo = TnTipoCampo::Data,
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
+    npqPowerParam.Adicionar({.alias = "pReferencia",
+                             .caption = "Competência",
+                             .posicao = 5,
+                             .dicionario = "DICDATAMESANO",
+                             .tipo = TnTipoCampo::Data,
                              .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 10, .dicionario = "CODIGOIMOVEL", .tipo = TnTipoCampo::Inteiro,
+    npqPowerParam.Adicionar({.alias = "pCodigoImovel",
+                             .caption = "Imóvel",
+                             .posicao = 10,
+                             .dicionario = "CODIGOIMOVEL",
+                             .tipo = TnTipoCampo::Inteiro,
                              .obrigatorio = true});
     SetMsgExibir(true);
     FDPGerarRecibo = std::make_unique<TnKivDPGerarRecibo>(true, kiv::db::TnDMConexao::Atual());
     TnClientDataSet& r = nClientDataSetRecibo;
-    for (const char* c : {"CodigoEscrit", "CODIGOIMOVEL", "CODIGOTITULO", "CODIGORECIBO"}) r.AdicionarInteiro(QString::fromLatin1(c)).Visible = false;
+    for (const char* c : {"CodigoEscrit", "CODIGOIMOVEL", "CODIGOTITULO", "CODIGORECIBO"})
+        r.AdicionarInteiro(QString::fromLatin1(c)).Visible = false;
     r.AdicionarData(QStringLiteral("DTREFERENCIA")).Visible = false;
-    for (const char* c : {"DTVENCIMENTO", "DTVENCMULT", "DTVENCBONIF", "DTREPASSE"}) r.AdicionarData(QString::fromLatin1(c)).DisplayLabel = QStringLiteral("Data");
+    for (const char* c : {"DTVENCIMENTO", "DTVENCMULT", "DTVENCBONIF", "DTREPASSE"})
+        r.AdicionarData(QString::fromLatin1(c)).DisplayLabel = QStringLiteral("Data");
     for (const QString& c : kValores) {
         TnField& f = r.AdicionarDecimal(c, 18, 2);
         f.DisplayLabel = QStringLiteral("Valor");
@@ -67,8 +83,10 @@ void TnKivDPPreviaRecibo::DataModuleCreate() {
 
 void TnKivDPPreviaRecibo::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParam::DepoisConfigurar(form);
-    CriarToolButton(QStringLiteral("Anterior"), QStringLiteral("Anterior"), 2, [this] { ExecutarCompetAnterior(); }, QStringLiteral("PgUp"));
-    CriarToolButton(QStringLiteral("Próximo"), QStringLiteral("Próximo"), 3, [this] { ExecutarCompetProximo(); }, QStringLiteral("PgDn"));
+    CriarToolButton(
+        QStringLiteral("Anterior"), QStringLiteral("Anterior"), 2, [this] { ExecutarCompetAnterior(); }, QStringLiteral("PgUp"));
+    CriarToolButton(
+        QStringLiteral("Próximo"), QStringLiteral("Próximo"), 3, [this] { ExecutarCompetProximo(); }, QStringLiteral("PgDn"));
     Item(QStringLiteral("pCodigoEscrit")).Visible = false;
     if (Item(QStringLiteral("pCodigoEscrit")).Vazio() && nKivRecibo::EmpresaSelecionada() > 0)
         Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(nKivRecibo::EmpresaSelecionada());
@@ -81,8 +99,8 @@ void TnKivDPPreviaRecibo::DepoisConfigurar(TnFormPowerParam& form) {
         TnClientDataSet* ds;
         std::unique_ptr<TnGerenteDBGrid>* gerente;
     };
-    for (const Lado& l : {Lado{"nPanel3", "nLabelInq", "nLabelInqNome", "dbedtInq", "dbedtInqNome", "nDBGridInq", "Inquilino", &nClientDataSetInq,
-                               &FGerenteGridInq},
+    for (const Lado& l : {Lado{"nPanel3", "nLabelInq", "nLabelInqNome", "dbedtInq", "dbedtInqNome", "nDBGridInq", "Inquilino",
+                               &nClientDataSetInq, &FGerenteGridInq},
                           Lado{"nPanel5", "nLabelProp", "nLabelPropNome", "dbedtProp", "dbedtPropNome", "nDBGridProp", "Proprietário",
                                &nClientDataSetProp, &FGerenteGridProp}}) {
         TnPainel& cab = form.Componente<TnPainel>(QString::fromLatin1(l.cab));
@@ -110,7 +128,8 @@ void TnKivDPPreviaRecibo::DepoisConfigurar(TnFormPowerParam& form) {
     for (const char* t : {"Bonificação", "Normal", "Multa", "Repasse"}) cc.AdicionarColuna(QString::fromUtf8(t));
     cc.AdicionarLinha(QStringLiteral("Data"), true);
     cc.AdicionarLinha(QStringLiteral("Valor"), true);
-    const char* celulas[2][4] = {{"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"}, {"VLRBONIFICADO", "VLRALUGUEL", "VLRMULTA", "VLREPASSE"}};
+    const char* celulas[2][4] = {{"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"},
+                                 {"VLRBONIFICADO", "VLRALUGUEL", "VLRMULTA", "VLREPASSE"}};
     for (int l = 0; l < 2; ++l)
         for (int c = 0; c < 4; ++c) cc.Celula(l, c, QString::fromLatin1(celulas[l][c]));
     cc.Aplicar();

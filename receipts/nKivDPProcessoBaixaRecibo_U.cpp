@@ -7,20 +7,27 @@ void TnKivDPProcessoBaixaRecibo::DataModuleCreate() {
     auto valor = [](const char* alias, int pos) {
         return TnItemDecl{.alias = alias, .posicao = pos, .dicionario = "DICVALOR", .tipo = TnTipoCampo::Decimal};
     };
-    npqPowerParam.Adicionar({.alias = "pNumeroCheque", .caption = "Numero Cheque", .posicao = 0, .dicionario = "DICINTERGER",
-                             .tipo = TnTipoCampo::Inteiro, .visivel = false});
+    npqPowerParam.Adicionar({.alias = "pNumeroCheque",
+                             .caption = "Numero Cheque",
+                             .posicao = 0,
+                             .dicionario = "DICINTERGER",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .visivel = false});
     npqPowerParam.Adicionar({.alias = "pDataReferencia", .posicao = 0, .dicionario = "DICDATAMESANO", .tipo = TnTipoCampo::Data});
-    npqPowerParam.Adicionar({.alias = "pCODIGOPESSOAFIN", .caption = "Codigo Pessoa", .posicao = 0, .dicionario = "CODIGOPESSOAFIN",
+    npqPowerParam.Adicionar({.alias = "pCODIGOPESSOAFIN",
+                             .caption = "Codigo Pessoa",
+                             .posicao = 0,
+                             .dicionario = "CODIGOPESSOAFIN",
                              .tipo = TnTipoCampo::Inteiro});
-    npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Codigo Imovel", .posicao = 0, .dicionario = "CODIGOIMOVEL",
-                             .tipo = TnTipoCampo::Inteiro});
+    npqPowerParam.Adicionar(
+        {.alias = "pCodigoImovel", .caption = "Codigo Imovel", .posicao = 0, .dicionario = "CODIGOIMOVEL", .tipo = TnTipoCampo::Inteiro});
     npqPowerParam.Adicionar({.alias = "pEventoRateio", .posicao = 0});
     npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .dicionario = "CodigoEscrit", .tipo = TnTipoCampo::Inteiro});
     npqPowerParam.Adicionar({.alias = "pCodigoRecibo", .posicao = 1, .dicionario = "CODIGORECIBO", .tipo = TnTipoCampo::Inteiro});
     // The alias stands twice in the declaration; reads answer the first.
     npqPowerParam.Adicionar({.alias = "pCODIGOPESSOAFIN", .posicao = 3, .dicionario = "CODIGOPESSOAFIN", .tipo = TnTipoCampo::Inteiro});
-    npqPowerParam.Adicionar({.alias = "pDataVencimento", .caption = "Data Vencimento", .posicao = 4, .dicionario = "DICDATA",
-                             .tipo = TnTipoCampo::Data});
+    npqPowerParam.Adicionar(
+        {.alias = "pDataVencimento", .caption = "Data Vencimento", .posicao = 4, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data});
     npqPowerParam.Adicionar(valor("pValorTitulo", 5));
     npqPowerParam.Adicionar({.alias = "pOperacao", .posicao = 6, .dicionario = "OPERACAO", .tipo = TnTipoCampo::Inteiro});
     npqPowerParam.Adicionar({.alias = "pSituacao", .posicao = 7, .dicionario = "SITUACAO"});

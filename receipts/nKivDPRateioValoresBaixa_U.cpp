@@ -10,22 +10,45 @@ using kiv::Money;
 
 void TnKivDPRateioValoresBaixa::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
     CriarAcao<TnKivDPRateioValoresBaixa>(lista, exec, host,
-                                         {.categoria = QStringLiteral("10 Movimentação"), .caption = QStringLiteral("Rateio Valores Baixa"),
-                                          .modulos = TnConjuntoModulos{52}, .criarMenu = false, .controlaDireito = false});
+                                         {.categoria = QStringLiteral("10 Movimentação"),
+                                          .caption = QStringLiteral("Rateio Valores Baixa"),
+                                          .modulos = TnConjuntoModulos{52},
+                                          .criarMenu = false,
+                                          .controlaDireito = false});
 }
 
 void TnKivDPRateioValoresBaixa::DataModuleCreate() {
     TnDMPowerParamGrid::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Rateio Valores Baixa");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .visivel = false,
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .posicao = 0,
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .visivel = false,
                              .naoGravarValorIni = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoRecibo", .posicao = 1, .dicionario = "CODIGORECIBO", .tipo = TnTipoCampo::Inteiro,
-                             .obrigatorio = true, .naoGravarValorIni = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin", .posicao = 2, .dicionario = "CODIGOPESSOAFIN", .tipo = TnTipoCampo::Inteiro,
-                             .obrigatorio = true, .naoGravarValorIni = true});
-    npqPowerParam.Adicionar({.alias = "pValoraRatear", .posicao = 3, .tipo = TnTipoCampo::Decimal, .obrigatorio = true, .visivel = false,
+    npqPowerParam.Adicionar({.alias = "pCodigoRecibo",
+                             .posicao = 1,
+                             .dicionario = "CODIGORECIBO",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
                              .naoGravarValorIni = true});
-    npqPowerParam.Adicionar({.alias = "pValorRecibo", .posicao = 4, .tipo = TnTipoCampo::Decimal, .obrigatorio = true, .visivel = false,
+    npqPowerParam.Adicionar({.alias = "pCodigoPessoaFin",
+                             .posicao = 2,
+                             .dicionario = "CODIGOPESSOAFIN",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .naoGravarValorIni = true});
+    npqPowerParam.Adicionar({.alias = "pValoraRatear",
+                             .posicao = 3,
+                             .tipo = TnTipoCampo::Decimal,
+                             .obrigatorio = true,
+                             .visivel = false,
+                             .naoGravarValorIni = true});
+    npqPowerParam.Adicionar({.alias = "pValorRecibo",
+                             .posicao = 4,
+                             .tipo = TnTipoCampo::Decimal,
+                             .obrigatorio = true,
+                             .visivel = false,
                              .naoGravarValorIni = true});
     SetDBGridReadOnly(false);
     SetPesquisa(false);

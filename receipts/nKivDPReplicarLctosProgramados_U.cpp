@@ -12,8 +12,9 @@ namespace {
 kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 const QStringList kEventos = {QStringLiteral("EVINQUILINO"), QStringLiteral("EVREPASSE"), QStringLiteral("EVIMOVELVAGO"),
                               QStringLiteral("EVPROPRIETARIO"), QStringLiteral("EVDIFERENCA")};
-const QStringList kCaptionsEventos = {QStringLiteral("Evento Inquilino"), QStringLiteral("Evento Repasse"), QStringLiteral("Evento Imóvel Vago"),
-                                      QStringLiteral("Evento Proprietário"), QStringLiteral("Evento Diferença")};
+const QStringList kCaptionsEventos = {QStringLiteral("Evento Inquilino"), QStringLiteral("Evento Repasse"),
+                                      QStringLiteral("Evento Imóvel Vago"), QStringLiteral("Evento Proprietário"),
+                                      QStringLiteral("Evento Diferença")};
 
 // A percentage as typed ("5", "5,5", "1.234,50"); 0 when it is not a number.
 kiv::Decimal6 percentual(const QString& texto) {
@@ -30,10 +31,13 @@ const QString TnKivDPReplicarLctosProgramados::kConfirmar = QStringLiteral("Dese
 const QString TnKivDPReplicarLctosProgramados::kSelecionarTodos = QStringLiteral("Selecionar todos.");
 
 void TnKivDPReplicarLctosProgramados::GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host) {
-    CriarAcao<TnKivDPReplicarLctosProgramados>(
-        lista, exec, host,
-        {.categoria = QStringLiteral("05 Utilitários\\02 Banco de Dados"), .caption = QStringLiteral("Replicar Lançamentos Programados"),
-         .index = 50, .modulos = TnConjuntoModulos{52}, .separador = true, .criarMenu = true});
+    CriarAcao<TnKivDPReplicarLctosProgramados>(lista, exec, host,
+                                               {.categoria = QStringLiteral("05 Utilitários\\02 Banco de Dados"),
+                                                .caption = QStringLiteral("Replicar Lançamentos Programados"),
+                                                .index = 50,
+                                                .modulos = TnConjuntoModulos{52},
+                                                .separador = true,
+                                                .criarMenu = true});
 }
 
 kiv::Money TnKivDPReplicarLctosProgramados::ValorReplicado(kiv::Money valor, kiv::Decimal6 p, bool arredondar) {
@@ -45,18 +49,49 @@ void TnKivDPReplicarLctosProgramados::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = QStringLiteral("Replicar Lançamentos Programados");
     npqPowerParam.Caption = QStringLiteral("Replicar Lançamentos Programados");
-    npqPowerParam.Adicionar({.alias = "pAno", .caption = "Ano", .posicao = 1, .grupo = "Filtros", .dicionario = "DICANO", .tipo = TnTipoCampo::Inteiro,
-                             .obrigatorio = true, .habilitado = false});
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Escritório", .posicao = 2, .dicionario = "CODIGOESCRIT",
-                             .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoEvento", .caption = "Evento", .posicao = 3, .obrigatorio = true, .consulta = "TnDuzDCEvento",
-                             .consultaCampos = "CODIGOEVENTO", .multiSelecao = true});
-    npqPowerParam.Adicionar({.alias = "pPercentAcrescimo", .caption = "Percentual Acréscimo", .posicao = 4, .grupo = "Replicação",
-                             .dicionario = "DICPERCENTUAL", .tipo = TnTipoCampo::Decimal, .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pArredondarValor", .caption = "Arredondamento de Valores", .posicao = 5, .dicionario = "DICSIMNAO",
-                             .obrigatorio = true, .padrao = "0", .ctrl = ntcComboBox, .nomesValores = "0=Não;1=Sim"});
-    npqPowerParam.Adicionar({.alias = "pQtdMeses", .caption = "Período (em Meses)", .posicao = 6, .dicionario = "DICINTERGER",
-                             .tipo = TnTipoCampo::Inteiro, .obrigatorio = true, .padrao = "12"});
+    npqPowerParam.Adicionar({.alias = "pAno",
+                             .caption = "Ano",
+                             .posicao = 1,
+                             .grupo = "Filtros",
+                             .dicionario = "DICANO",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .habilitado = false});
+    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
+                             .caption = "Escritório",
+                             .posicao = 2,
+                             .dicionario = "CODIGOESCRIT",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pCodigoEvento",
+                             .caption = "Evento",
+                             .posicao = 3,
+                             .obrigatorio = true,
+                             .consulta = "TnDuzDCEvento",
+                             .consultaCampos = "CODIGOEVENTO",
+                             .multiSelecao = true});
+    npqPowerParam.Adicionar({.alias = "pPercentAcrescimo",
+                             .caption = "Percentual Acréscimo",
+                             .posicao = 4,
+                             .grupo = "Replicação",
+                             .dicionario = "DICPERCENTUAL",
+                             .tipo = TnTipoCampo::Decimal,
+                             .obrigatorio = true});
+    npqPowerParam.Adicionar({.alias = "pArredondarValor",
+                             .caption = "Arredondamento de Valores",
+                             .posicao = 5,
+                             .dicionario = "DICSIMNAO",
+                             .obrigatorio = true,
+                             .padrao = "0",
+                             .ctrl = ntcComboBox,
+                             .nomesValores = "0=Não;1=Sim"});
+    npqPowerParam.Adicionar({.alias = "pQtdMeses",
+                             .caption = "Período (em Meses)",
+                             .posicao = 6,
+                             .dicionario = "DICINTERGER",
+                             .tipo = TnTipoCampo::Inteiro,
+                             .obrigatorio = true,
+                             .padrao = "12"});
     npqPowerParam.OnParamExit.Ligar(this, &TnKivDPReplicarLctosProgramados::npqPowerParamParamExit);
 
     TnClientDataSet& ds = nClientDataSet;
@@ -70,7 +105,8 @@ void TnKivDPReplicarLctosProgramados::DataModuleCreate() {
     ds.AdicionarData(QStringLiteral("DTFIM")).DisplayLabel = QStringLiteral("Data Final");
     ds.AdicionarDecimal(QStringLiteral("VLREVENTO"), 15, 2).DisplayLabel = QStringLiteral("Valor");
     ds.AdicionarMarca(QStringLiteral("REPLICAR")).DisplayLabel = QStringLiteral("Replicar?");
-    for (const char* c : {"LCTOINQUILINO", "CALCPORP", "LCTOPROP", "LCTOVAGO"}) ds.AdicionarTexto(QString::fromLatin1(c), 1).Visible = false;
+    for (const char* c : {"LCTOINQUILINO", "CALCPORP", "LCTOPROP", "LCTOVAGO"})
+        ds.AdicionarTexto(QString::fromLatin1(c), 1).Visible = false;
     ds.AdicionarInteiro(QStringLiteral("PERIODICIDADE")).Visible = false;
     ds.AdicionarTexto(QStringLiteral("OBS"), 100).Visible = false;
     ds.AdicionarInteiro(QStringLiteral("SEQ")).Visible = false;
@@ -84,7 +120,8 @@ void TnKivDPReplicarLctosProgramados::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParamTab::DepoisConfigurar(form);
     Item(QStringLiteral("pAno")).SetAsInteger(con().DataAtual().year() - 1);
     Item(QStringLiteral("pAno")).Enabled = false;
-    selTodos_ = CriarToolButton(kSelecionarTodos, kSelecionarTodos, 196, [this] { actSelTodosEventos(); }, QStringLiteral("Ctrl+Ins"));
+    selTodos_ = CriarToolButton(
+        kSelecionarTodos, kSelecionarTodos, 196, [this] { actSelTodosEventos(); }, QStringLiteral("Ctrl+Ins"));
     if (selTodos_) selTodos_->Enabled = false;
     SetTemAlteracao(false);
 }
@@ -133,17 +170,19 @@ void TnKivDPReplicarLctosProgramados::CarregarDadosEventos() {
     QStringList iguais;
     for (const QString& e : kEventos) iguais << QStringLiteral("COALESCE(LP3.%1, 0) = COALESCE(LP.%1, 0)").arg(e);
     const QString sql =
-        QStringLiteral("SELECT Dado.*, LP4.DTINICIO AS DTINICIOGEMEO, LP4.DTFIM AS DTFIMGEMEO, CASE WHEN Dado.SEQPROXIMO > 0 THEN 1 ELSE 0 END "
-                       "AS JAEXISTE FROM (SELECT LP.CODIGOESCRIT, LP.CODIGOIMOVEL, LP.SEQ, LP.LCTOINQUILINO, LP.CALCPORP, LP.LCTOPROP, "
-                       "LP.LCTOVAGO, LP.PERIODICIDADE, LP.OBS, LP.VLREVENTO, LP.EVINQUILINO, LP.EVREPASSE, LP.EVIMOVELVAGO, "
-                       "LP.EVPROPRIETARIO, LP.EVDIFERENCA, %1, COALESCE((SELECT MIN(LP3.SEQ) FROM LCTOPROGRAMADO LP3 WHERE "
-                       "LP3.CODIGOESCRIT = LP.CODIGOESCRIT AND LP3.CODIGOIMOVEL = LP.CODIGOIMOVEL AND LP3.DTINICIO = DATEADD(1 YEAR TO "
-                       "CAST(EXTRACT(YEAR FROM LP.DTINICIO) || '-01-01' AS DATE)) AND %2), 0) AS SEQPROXIMO FROM LCTOPROGRAMADO LP %3 "
-                       "WHERE LP.CODIGOESCRIT = :PCODIGOESCRIT AND LP.DTINICIO >= :COMPETINICIAL AND LP.DTFIM <= :COMPETFINAL AND (%4)) Dado "
-                       "LEFT JOIN LCTOPROGRAMADO LP4 ON LP4.CODIGOESCRIT = Dado.CODIGOESCRIT AND LP4.CODIGOIMOVEL = Dado.CODIGOIMOVEL "
-                       "AND LP4.SEQ = Dado.SEQPROXIMO ORDER BY JAEXISTE, CODIGOIMOVEL, EVINQUILINO, EVREPASSE, EVIMOVELVAGO, "
-                       "EVPROPRIETARIO, EVDIFERENCA")
-            .arg(descricoes.join(QStringLiteral(", ")), iguais.join(QStringLiteral(" AND ")), joins.join(u' '), condicoes.join(QStringLiteral(" OR ")));
+        QStringLiteral(
+            "SELECT Dado.*, LP4.DTINICIO AS DTINICIOGEMEO, LP4.DTFIM AS DTFIMGEMEO, CASE WHEN Dado.SEQPROXIMO > 0 THEN 1 ELSE 0 END "
+            "AS JAEXISTE FROM (SELECT LP.CODIGOESCRIT, LP.CODIGOIMOVEL, LP.SEQ, LP.LCTOINQUILINO, LP.CALCPORP, LP.LCTOPROP, "
+            "LP.LCTOVAGO, LP.PERIODICIDADE, LP.OBS, LP.VLREVENTO, LP.EVINQUILINO, LP.EVREPASSE, LP.EVIMOVELVAGO, "
+            "LP.EVPROPRIETARIO, LP.EVDIFERENCA, %1, COALESCE((SELECT MIN(LP3.SEQ) FROM LCTOPROGRAMADO LP3 WHERE "
+            "LP3.CODIGOESCRIT = LP.CODIGOESCRIT AND LP3.CODIGOIMOVEL = LP.CODIGOIMOVEL AND LP3.DTINICIO = DATEADD(1 YEAR TO "
+            "CAST(EXTRACT(YEAR FROM LP.DTINICIO) || '-01-01' AS DATE)) AND %2), 0) AS SEQPROXIMO FROM LCTOPROGRAMADO LP %3 "
+            "WHERE LP.CODIGOESCRIT = :PCODIGOESCRIT AND LP.DTINICIO >= :COMPETINICIAL AND LP.DTFIM <= :COMPETFINAL AND (%4)) Dado "
+            "LEFT JOIN LCTOPROGRAMADO LP4 ON LP4.CODIGOESCRIT = Dado.CODIGOESCRIT AND LP4.CODIGOIMOVEL = Dado.CODIGOIMOVEL "
+            "AND LP4.SEQ = Dado.SEQPROXIMO ORDER BY JAEXISTE, CODIGOIMOVEL, EVINQUILINO, EVREPASSE, EVIMOVELVAGO, "
+            "EVPROPRIETARIO, EVDIFERENCA")
+            .arg(descricoes.join(QStringLiteral(", ")), iguais.join(QStringLiteral(" AND ")), joins.join(u' '),
+                 condicoes.join(QStringLiteral(" OR ")));
     auto q = Nutildb::ExecutarSQL(con(), sql,
                                   {{QStringLiteral("PCODIGOESCRIT"), empresa_},
                                    {QStringLiteral("COMPETINICIAL"), QDate(ano_, 1, 1)},
@@ -163,11 +202,13 @@ void TnKivDPReplicarLctosProgramados::CarregarDadosEventos() {
             ds.FieldByName(e + QStringLiteral("DSC")).SetAsString(q->FieldByName(e + QStringLiteral("DSC")).AsString());
         }
         ds.FieldByName(QStringLiteral("REPLICAR")).SetAsString(QStringLiteral("0"));
-        ds.FieldByName(QStringLiteral("VLREVENTO")).SetAsMoney(ValorReplicado(q->FieldByName(QStringLiteral("VLREVENTO")).AsMoney(), percentual_, arredondar_));
+        ds.FieldByName(QStringLiteral("VLREVENTO"))
+            .SetAsMoney(ValorReplicado(q->FieldByName(QStringLiteral("VLREVENTO")).AsMoney(), percentual_, arredondar_));
         const bool gemeo = q->FieldByName(QStringLiteral("JAEXISTE")).AsInteger() == 1;
         ds.FieldByName(QStringLiteral("JAEXISTE")).SetAsInteger(gemeo ? 1 : 0);
         ds.FieldByName(QStringLiteral("DTINICIO")).SetAsDate(gemeo ? q->FieldByName(QStringLiteral("DTINICIOGEMEO")).AsDate() : inicio);
-        ds.FieldByName(QStringLiteral("DTFIM")).SetAsDate(gemeo ? q->FieldByName(QStringLiteral("DTFIMGEMEO")).AsDate() : inicio.addMonths(meses_ - 1));
+        ds.FieldByName(QStringLiteral("DTFIM"))
+            .SetAsDate(gemeo ? q->FieldByName(QStringLiteral("DTFIMGEMEO")).AsDate() : inicio.addMonths(meses_ - 1));
         ds.Post();
     }
     nClientDataSet.First();
@@ -203,8 +244,10 @@ void TnKivDPReplicarLctosProgramados::actSelTodosEventos() {
 
 void TnKivDPReplicarLctosProgramados::nDBGridDrawColumnCell(int, const TnColunaGrade&, TnEstiloCelulaGrade& estilo) {
     if (nClientDataSet.IsEmpty()) return;
-    if (nClientDataSet.FieldByName(QStringLiteral("JAEXISTE")).AsInteger() == 1) estilo.CorFonte = QStringLiteral("#808080");
-    else if (nClientDataSet.FieldByName(QStringLiteral("REPLICAR")).AsString() == u"1") estilo.CorFonte = QStringLiteral("#008000");
+    if (nClientDataSet.FieldByName(QStringLiteral("JAEXISTE")).AsInteger() == 1)
+        estilo.CorFonte = QStringLiteral("#808080");
+    else if (nClientDataSet.FieldByName(QStringLiteral("REPLICAR")).AsString() == u"1")
+        estilo.CorFonte = QStringLiteral("#008000");
 }
 
 void TnKivDPReplicarLctosProgramados::nPageControlOnChanging(bool& permitir) {
@@ -235,27 +278,32 @@ bool TnKivDPReplicarLctosProgramados::TemGemeo() {
         iguais << QStringLiteral("COALESCE(%1, 0) = :%1").arg(e);
         p.emplace_back(e, nClientDataSet.FieldByName(e).AsInteger());
     }
-    auto q = Nutildb::ExecutarSQL(con(),
-                                  QStringLiteral("SELECT COUNT(*) AS GEMEOS FROM LCTOPROGRAMADO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND "
-                                                 "DTINICIO = :d AND ") + iguais.join(QStringLiteral(" AND ")),
-                                  p);
+    auto q = Nutildb::ExecutarSQL(
+        con(),
+        QStringLiteral("SELECT COUNT(*) AS GEMEOS FROM LCTOPROGRAMADO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND "
+                       "DTINICIO = :d AND ") +
+            iguais.join(QStringLiteral(" AND ")),
+        p);
     return q->FieldByName(QStringLiteral("GEMEOS")).AsInteger() > 0;
 }
 
 void TnKivDPReplicarLctosProgramados::ReplicaLctoProgramado() {
     TnClientDataSet& ds = nClientDataSet;
-    auto evento = [&](const QString& c) { return ds.FieldByName(c).AsInteger() > 0 ? QVariant(ds.FieldByName(c).AsInteger()) : QVariant(); };
+    auto evento = [&](const QString& c) {
+        return ds.FieldByName(c).AsInteger() > 0 ? QVariant(ds.FieldByName(c).AsInteger()) : QVariant();
+    };
     auto texto = [&](const char* c) {
         const QString v = ds.FieldByName(QString::fromLatin1(c)).AsString();
         return v.isEmpty() ? QVariant() : QVariant(v);
     };
     Nutildb::ExecuteCommand(
         con(),
-        QStringLiteral("INSERT INTO LCTOPROGRAMADO (CODIGOESCRIT, LCTOINQUILINO, CODIGOIMOVEL, SEQ, EVINQUILINO, CALCPORP, EVREPASSE, LCTOPROP, "
-                       "EVIMOVELVAGO, LCTOVAGO, EVDIFERENCA, EVPROPRIETARIO, DTINICIO, DTFIM, PERIODICIDADE, VLREVENTO, OBS, DTLANCAMENTO, "
-                       "CODIGOUSUARIO, DATAHORAALTER) VALUES (:e, :li, :i, (SELECT COALESCE(MAX(LP2.SEQ), 0) + 1 FROM LCTOPROGRAMADO LP2 "
-                       "WHERE LP2.CODIGOESCRIT = :e AND LP2.CODIGOIMOVEL = :i), :evi, :cp, :evr, :lp, :evv, :lv, :evd, :evp, :ini, :fim, "
-                       ":per, :v, :obs, CURRENT_DATE, :u, CURRENT_DATE + CURRENT_TIME)"),
+        QStringLiteral(
+            "INSERT INTO LCTOPROGRAMADO (CODIGOESCRIT, LCTOINQUILINO, CODIGOIMOVEL, SEQ, EVINQUILINO, CALCPORP, EVREPASSE, LCTOPROP, "
+            "EVIMOVELVAGO, LCTOVAGO, EVDIFERENCA, EVPROPRIETARIO, DTINICIO, DTFIM, PERIODICIDADE, VLREVENTO, OBS, DTLANCAMENTO, "
+            "CODIGOUSUARIO, DATAHORAALTER) VALUES (:e, :li, :i, (SELECT COALESCE(MAX(LP2.SEQ), 0) + 1 FROM LCTOPROGRAMADO LP2 "
+            "WHERE LP2.CODIGOESCRIT = :e AND LP2.CODIGOIMOVEL = :i), :evi, :cp, :evr, :lp, :evv, :lv, :evd, :evp, :ini, :fim, "
+            ":per, :v, :obs, CURRENT_DATE, :u, CURRENT_DATE + CURRENT_TIME)"),
         {{QStringLiteral("e"), ds.FieldByName(QStringLiteral("CODIGOESCRIT")).AsInteger()},
          {QStringLiteral("li"), texto("LCTOINQUILINO")},
          {QStringLiteral("i"), ds.FieldByName(QStringLiteral("CODIGOIMOVEL")).AsInteger()},
@@ -269,7 +317,9 @@ void TnKivDPReplicarLctosProgramados::ReplicaLctoProgramado() {
          {QStringLiteral("evp"), evento(QStringLiteral("EVPROPRIETARIO"))},
          {QStringLiteral("ini"), ds.FieldByName(QStringLiteral("DTINICIO")).AsDate()},
          {QStringLiteral("fim"), ds.FieldByName(QStringLiteral("DTFIM")).AsDate()},
-         {QStringLiteral("per"), ds.FieldByName(QStringLiteral("PERIODICIDADE")).IsNull() ? QVariant() : QVariant(ds.FieldByName(QStringLiteral("PERIODICIDADE")).AsInteger())},
+         {QStringLiteral("per"), ds.FieldByName(QStringLiteral("PERIODICIDADE")).IsNull()
+                                     ? QVariant()
+                                     : QVariant(ds.FieldByName(QStringLiteral("PERIODICIDADE")).AsInteger())},
          {QStringLiteral("v"), ds.FieldByName(QStringLiteral("VLREVENTO")).AsMoney()},
          {QStringLiteral("obs"), texto("OBS")},
          {QStringLiteral("u"), con().CodigoUsuario() ? QVariant(con().CodigoUsuario()) : QVariant()}});

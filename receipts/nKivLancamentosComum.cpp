@@ -14,7 +14,8 @@ kiv::db::TnDMConexao& con() { return kiv::db::TnDMConexao::Atual(); }
 
 std::optional<TEvento> LerEvento(int codigoEvento) {
     if (codigoEvento <= 0) return std::nullopt;
-    auto q = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT TIPOCLASSIFICACAO, INQUILINO, PROPRIETARIO FROM EVENTO WHERE CODIGOEVENTO = :ev"),
+    auto q = Nutildb::ExecutarSQL(con(),
+                                  QStringLiteral("SELECT TIPOCLASSIFICACAO, INQUILINO, PROPRIETARIO FROM EVENTO WHERE CODIGOEVENTO = :ev"),
                                   {{QStringLiteral("ev"), codigoEvento}});
     if (q->IsEmpty()) return std::nullopt;
     return TEvento{q->FieldByName(QStringLiteral("TIPOCLASSIFICACAO")).AsInteger(), q->FieldByName(QStringLiteral("INQUILINO")).AsInteger(),

@@ -32,8 +32,10 @@ void AdicionarCamposRecibo(TnClientDataSet& ds) {
     const std::pair<const char*, const char*> datas[] = {
         {"DTVENCBONIF", "Venc. Bonificado"}, {"DTVENCIMENTO", "Vencimento"}, {"DTVENCMULT", "Venc. Multa"}, {"DTREPASSE", "Data Repasse"}};
     for (const auto& [c, r] : datas) ds.AdicionarData(QString::fromLatin1(c)).DisplayLabel = QString::fromUtf8(r);
-    const std::pair<const char*, const char*> valores[] = {
-        {"VLRBONIFICADO", "Valor Bonificado"}, {"VLRALUGUEL", "Valor Aluguel"}, {"VLRMULTA", "Valor Multa"}, {"VLREPASSE", "Valor Repasse"}};
+    const std::pair<const char*, const char*> valores[] = {{"VLRBONIFICADO", "Valor Bonificado"},
+                                                           {"VLRALUGUEL", "Valor Aluguel"},
+                                                           {"VLRMULTA", "Valor Multa"},
+                                                           {"VLREPASSE", "Valor Repasse"}};
     for (const auto& [c, r] : valores) {
         TnField& f = ds.AdicionarDecimal(QString::fromLatin1(c), 12, 2);
         f.DisplayLabel = QString::fromUtf8(r);

@@ -48,8 +48,10 @@ bool Mostrar(TnDialogoSelecao& dlg, const TnSelecao& selecao, QWidget* pai) {
     });
     QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     form->addRow(botoes);
-    if (auto it = caixas.find(dlg.foco.toUpper()); it != caixas.end()) it->second->setFocus();
-    else if (!caixas.empty()) caixas.at(dlg.campos.first().toUpper())->setFocus();
+    if (auto it = caixas.find(dlg.foco.toUpper()); it != caixas.end())
+        it->second->setFocus();
+    else if (!caixas.empty())
+        caixas.at(dlg.campos.first().toUpper())->setFocus();
     if (d.exec() != QDialog::Accepted) return false;
     for (const auto& [campo, caixa] : caixas) dlg.SetTexto(campo, caixa->text().trimmed());
     dlg.foco.clear();

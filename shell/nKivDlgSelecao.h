@@ -9,4 +9,4 @@ namespace nKivDlgSelecao {
 // Shows the dialog for the fields of `dlg`, filled with their texts; on OK the texts
 // typed go back into `dlg`. The field named by `dlg.foco` gets the focus.
 bool Mostrar(TnDialogoSelecao& dlg, const TnSelecao& selecao, QWidget* pai);
-}
+}  // namespace nKivDlgSelecao

@@ -28,8 +28,8 @@ struct Caixas {
     QLineEdit* b;
 };
 
-bool perguntar(QWidget* pai, const QString& titulo, const QString& texto, const QString& rotuloA, const QString& rotuloB,
-               bool aSenha, QString& valorA, QString& valorB) {
+bool perguntar(QWidget* pai, const QString& titulo, const QString& texto, const QString& rotuloA, const QString& rotuloB, bool aSenha,
+               QString& valorA, QString& valorB) {
     QDialog d(pai);
     d.setWindowTitle(titulo);
     auto* f = new QFormLayout(&d);

@@ -15,4 +15,4 @@ bool Entrar(kiv::db::TnDMConexao& con, QWidget* pai = nullptr);
 bool PrimeiroAcesso(kiv::db::TnDMConexao& con, QWidget* pai = nullptr);
 // The checks of a new password: empty text when it is accepted, else the reason.
 QString ConferirNovaSenha(const QString& senha, const QString& confirmacao);
-}
+}  // namespace nKivEntrar

@@ -36,8 +36,8 @@ TnTextosStatus TextosStatus(const QString& codigoEscrit, const QString& referenc
     QString competencia = CompetenciaNaoDefinida;
     const int codigo = inteiroOu(codigoEscrit, 0);
     auto& sql = kiv::db::nDMSQLDataSet();
-    const QVariant existe = sql.PegarValorCampo(QStringLiteral("Escritorio"), QStringLiteral("CodigoEscrit"),
-                                                QStringLiteral("CodigoEscrit = %1").arg(codigo));
+    const QVariant existe =
+        sql.PegarValorCampo(QStringLiteral("Escritorio"), QStringLiteral("CodigoEscrit"), QStringLiteral("CodigoEscrit = %1").arg(codigo));
     if (!existe.isNull() && !codigoEscrit.trimmed().isEmpty() && codigo != 0) {
         const QVariant nome = sql.PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("NOME"),
                                                   QStringLiteral("CODIGOPESSOAFIN = %1").arg(codigo));
@@ -56,17 +56,16 @@ TnTextosStatus TextosStatus() {
 }
 
 QStringList PacotesDoMenu(bool semDevExpress) {
-    QStringList l{QStringLiteral("BriskdicVestar.dll"), QStringLiteral("nKivPk.dll"), QStringLiteral("nKivPkPb.dll"),
-                  QStringLiteral("nZraPkPb.dll"),       QStringLiteral("nDuzPkPb.dll"), QStringLiteral("nDuzPkPbPes.dll"),
-                  QStringLiteral("nDuzPkPbEnd.dll"),    QStringLiteral("nPaxPkPb.dll"), QStringLiteral("nPaxPkPbAge.dll"),
+    QStringList l{QStringLiteral("BriskdicVestar.dll"), QStringLiteral("nKivPk.dll"),      QStringLiteral("nKivPkPb.dll"),
+                  QStringLiteral("nZraPkPb.dll"),       QStringLiteral("nDuzPkPb.dll"),    QStringLiteral("nDuzPkPbPes.dll"),
+                  QStringLiteral("nDuzPkPbEnd.dll"),    QStringLiteral("nPaxPkPb.dll"),    QStringLiteral("nPaxPkPbAge.dll"),
                   QStringLiteral("nWerPkPb.dll"),       QStringLiteral("nHulPkPbHis.dll"), QStringLiteral("nYstPkPb.dll"),
-                  QStringLiteral("nWerPkPbMoe.dll"),    QStringLiteral("nBokPkPb.dll"), QStringLiteral("nMipPkPb.dll")};
+                  QStringLiteral("nWerPkPbMoe.dll"),    QStringLiteral("nBokPkPb.dll"),    QStringLiteral("nMipPkPb.dll")};
     if (!semDevExpress) l << PacoteDevExpress;
     return l;
 }
 
-TnAbridorPacotes::Resultado TnAbridorPacotes::AbrirTodos(const Abrir& abrir, const Mostrar& mostrar,
-                                                         const SemDevExpress& semDevExpress) {
+TnAbridorPacotes::Resultado TnAbridorPacotes::AbrirTodos(const Abrir& abrir, const Mostrar& mostrar, const SemDevExpress& semDevExpress) {
     Resultado r;
     if (emAndamento_) {
         r.ignorado = true;
@@ -153,8 +152,10 @@ bool ValidarUltSelecao(const TnSelecaoViva* selecao) {
     auto* lista = dynamic_cast<TnDMClientDataSet*>(Nutilform::CriarDMSilencioso(QStringLiteral("TnDuzDCEmpresa")));
     if (!lista) return recusar();
     // An open list may hold rows read before the company was removed: read it again.
-    if (lista->nClientDataSet.Active()) lista->Refresh();
-    else lista->Abrir();
+    if (lista->nClientDataSet.Active())
+        lista->Refresh();
+    else
+        lista->Abrir();
     if (!lista->nClientDataSet.Locate(QStringLiteral("CodigoEscrit"), {QVariant(codigo)})) return recusar();
     return true;
 }

@@ -52,9 +52,9 @@ public:
     using SemDevExpress = std::function<bool()>;
 
     struct Resultado {
-        QStringList abertos;   // files opened without error in this activation
-        QString falhou;        // the file that failed (empty: none)
-        bool ignorado = false; // true when this activation came while the list was running
+        QStringList abertos;    // files opened without error in this activation
+        QString falhou;         // the file that failed (empty: none)
+        bool ignorado = false;  // true when this activation came while the list was running
     };
 
     Resultado AbrirTodos(const Abrir& abrir, const Mostrar& mostrar, const SemDevExpress& semDevExpress);

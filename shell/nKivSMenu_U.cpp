@@ -31,8 +31,8 @@ TnKivSMenu::TnKivSMenu(QWidget* parent) : TnFrmMenuCorvane(parent) {
     };
     OnSelecionar = [this] {
         if (TnDMSelecao* sel = TnDMSelecao::Atual())
-            sel->ShowSelecionar({QStringLiteral("CodigoEscrit"), QStringLiteral("DTREFERENCIA_MAIORIGUAL"),
-                                 QStringLiteral("DTREFERENCIA_MENORIGUAL")});
+            sel->ShowSelecionar(
+                {QStringLiteral("CodigoEscrit"), QStringLiteral("DTREFERENCIA_MAIORIGUAL"), QStringLiteral("DTREFERENCIA_MENORIGUAL")});
         else
             Dialogos().Mensagem(QStringLiteral("Nenhum módulo de seleção foi carregado."), TnTipoDialogo::Aviso);
     };

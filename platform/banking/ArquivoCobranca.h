@@ -9,9 +9,9 @@ class TArquivoCobranca {
 public:
     enum { dirRemessa = 0, dirRetorno = 1 };
 
-    TBoletoList *Boletos = nullptr;   // slips to write / list the return fills (not owned)
+    TBoletoList* Boletos = nullptr;  // slips to write / list the return fills (not owned)
     QString NomeArquivo;
-    QString CodigoBanco;              // "001", "1", "341 - Itaú"...
+    QString CodigoBanco;  // "001", "1", "341 - Itaú"...
     int Direcao = dirRemessa;
     // Remittance: 0 = CNAB 240, 1 and 2 = CNAB 400; a bank that publishes
     // one layout only writes that one. Return: the layout comes from the
@@ -19,8 +19,8 @@ public:
     int Leiaute = 0;
     QString VariacaoCarteira;
     int Carteira = 0;
-    int SequencialArquivo = 0;        // 0: taken from the first slip
-    QDateTime DataGeracao;            // empty: now
+    int SequencialArquivo = 0;  // 0: taken from the first slip
+    QDateTime DataGeracao;      // empty: now
     // A return larger than this is refused before it is read.
     qint64 TamanhoMaximo = TamanhoMaximoArquivo;
 
@@ -32,13 +32,13 @@ public:
     // reason) and the list is left untouched.
     void LerRetorno();
 
-    int LeiauteLido() const { return m_leiauteLido; }   // 240 or 400 after LerRetorno
+    int LeiauteLido() const { return m_leiauteLido; }  // 240 or 400 after LerRetorno
     QString BancoLido() const { return m_bancoLido; }
 
     // Reads a return from memory or from a device, line by line: the first
     // line (layout, bank) is checked before the rest is read.
-    void LerRetornoDe(const QByteArray &conteudo);
-    void LerRetornoDe(QIODevice &dispositivo);
+    void LerRetornoDe(const QByteArray& conteudo);
+    void LerRetornoDe(QIODevice& dispositivo);
     // Lines of the remittance without writing them.
     QStringList LinhasRemessa() const;
 
@@ -49,7 +49,7 @@ private:
 
 // Result of checking a remittance against its layout.
 struct TVerificacao {
-    QString leiaute;           // name of the layout recognised ("" when none)
+    QString leiaute;  // name of the layout recognised ("" when none)
     QList<TProblema> problemas;
     int linhas = 0;
 };
@@ -58,10 +58,10 @@ struct TVerificacao {
 // from its header; each line is checked for width, known record kind,
 // digits in numeric fields and constants, and the file for its header and
 // trailers.
-TVerificacao VerificarArquivo(const QByteArray &conteudo);
+TVerificacao VerificarArquivo(const QByteArray& conteudo);
 
 // The slips of a collection remittance (our-number, document, due date,
 // value, control field), read back by the layout's record tables.
-void LerRemessaCobranca(const QByteArray &conteudo, const QString &banco, TBoletoList &saida);
+void LerRemessaCobranca(const QByteArray& conteudo, const QString& banco, TBoletoList& saida);
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

@@ -61,7 +61,7 @@ struct TEndereco {
 };
 
 struct TContaBancaria {
-    QString Banco;          // three digits, "001"
+    QString Banco;  // three digits, "001"
     QString Agencia;
     QString DigitoAgencia;
     QString Conta;
@@ -84,14 +84,14 @@ struct TPessoa {
 
 // What Gerar completes.
 struct TDadosGerados {
-    QString AgenciaCodigoCedente;   // as printed in the "Agência/Código do Beneficiário" box
-    QString CodigoBancoComDigito;   // "001-9"
-    QString CodigoDeBarras;         // 44 digits
-    QString LinhaDigitavel;         // 47 digits with dots and blanks, as printed
+    QString AgenciaCodigoCedente;  // as printed in the "Agência/Código do Beneficiário" box
+    QString CodigoBancoComDigito;  // "001-9"
+    QString CodigoDeBarras;        // 44 digits
+    QString LinhaDigitavel;        // 47 digits with dots and blanks, as printed
     QString NomeDoBanco;
-    QString NumeroBancario;         // the our-number as printed (with wallet and check digit)
+    QString NumeroBancario;  // the our-number as printed (with wallet and check digit)
     QString DigitoNossoNumero;
-    QString CampoLivre;             // positions 20-44 of the bar code
+    QString CampoLivre;  // positions 20-44 of the bar code
 };
 
 class TBoleto {
@@ -105,10 +105,10 @@ public:
     TPessoa Cedente;
     TPessoa Sacado;
 
-    int Carteira = 0;              // the wallet number as the bank publishes it (109, 17, 101...)
-    QString VariacaoCarteira;      // bank 001
-    QString Convenio;              // agreement with the bank
-    QString Posto;                 // bank 748: the cooperative's unit (2 digits)
+    int Carteira = 0;                       // the wallet number as the bank publishes it (109, 17, 101...)
+    QString VariacaoCarteira;               // bank 001
+    QString Convenio;                       // agreement with the bank
+    QString Posto;                          // bank 748: the cooperative's unit (2 digits)
     QString ByteIdt = QStringLiteral("2");  // bank 748: 2-9 when the beneficiary numbers the slip
     QStringList Instrucoes;
     QStringList LinhasInstrucao;
@@ -125,7 +125,7 @@ public:
     bool BaixaDevolucao = false;
     int DiasBaixaDevolucao = 0;
 
-    QString NossoNumero;           // the sequence the configuration gave (no check digit)
+    QString NossoNumero;  // the sequence the configuration gave (no check digit)
     QString NumeroDocumento;
     QString SeuNumero;
     QString Referencia;
@@ -133,16 +133,16 @@ public:
     kiv::Money ValorDocumento;
     kiv::Money ValorAbatimento;
     kiv::Money ValorDesconto;
-    kiv::Money ValorDespesaCobranca;   // on a return: the bank's fee
+    kiv::Money ValorDespesaCobranca;  // on a return: the bank's fee
     kiv::Money ValorIOF;
-    kiv::Money ValorMoraJuros;         // interest: per day on a remittance, charged on a return
-    kiv::Money ValorMulta;             // fine
+    kiv::Money ValorMoraJuros;  // interest: per day on a remittance, charged on a return
+    kiv::Money ValorMulta;      // fine
     kiv::Money ValorOutrasDespesas;
     kiv::Money ValorOutrosCreditos;
-    kiv::Money ValorRecebido;          // on a return: the amount field as the bank reports it
-    kiv::Money ValorPago;              // on a return: what the payer paid, by the bank's rule (zero
-                                       // when the occurrence settles nothing); see docs/banking.md
-    kiv::Money ValorBonificacao;       // discount granted up to DataDesconto
+    kiv::Money ValorRecebido;     // on a return: the amount field as the bank reports it
+    kiv::Money ValorPago;         // on a return: what the payer paid, by the bank's rule (zero
+                                  // when the occurrence settles nothing); see docs/banking.md
+    kiv::Money ValorBonificacao;  // discount granted up to DataDesconto
 
     QDate DataVencimento;
     QDate DataMoraJuros;
@@ -160,8 +160,8 @@ public:
     QString DescricaoOcorrenciaOriginal;
     QString MotivoRejeicaoComando;
     QString DescricaoMotivoRejeicaoComando;
-    bool Liquidacao = false;           // the occurrence settles the title
-    QString BancoRecebedor;            // the bank where the payer paid
+    bool Liquidacao = false;  // the occurrence settles the title
+    QString BancoRecebedor;   // the bank where the payer paid
 
     // Remittance context handed by the callers.
     QString Modulo;
@@ -179,37 +179,37 @@ public:
 
 // The texts "C<contract>P<yymm>" that banks 341, 237 and 748 carry in the
 // company's control field; empty when contract or competence is missing.
-QString ControleContratoCompetencia(int contrato, const QDate &competencia);
+QString ControleContratoCompetencia(int contrato, const QDate& competencia);
 
 // A list of slips; an owning list deletes its slips.
 class TBoletoList {
 public:
     explicit TBoletoList(bool dono = true) : m_dono(dono) {}
     ~TBoletoList() { Clear(); }
-    TBoletoList(const TBoletoList &) = delete;
-    TBoletoList &operator=(const TBoletoList &) = delete;
+    TBoletoList(const TBoletoList&) = delete;
+    TBoletoList& operator=(const TBoletoList&) = delete;
 
-    TBoleto *FactoryBoleto();      // appends and returns a new slip
-    void Add(TBoleto *boleto);
+    TBoleto* FactoryBoleto();  // appends and returns a new slip
+    void Add(TBoleto* boleto);
     void Clear();
     int GetCountItems() const { return static_cast<int>(m_itens.size()); }
-    TBoleto *GetItem(int indice) const;
+    TBoleto* GetItem(int indice) const;
     bool Dono() const { return m_dono; }
 
     // Walking: rewind puts the cursor before the first slip; next moves on
     // and answers whether a slip is there; current is that slip.
     void rewind() { m_cursor = -1; }
     bool next() { return ++m_cursor < m_itens.size(); }
-    TBoleto *current() const;
+    TBoleto* current() const;
 
     // Takes over the slips of another owning list (used to publish a fully
     // read return at once).
-    void Assumir(TBoletoList &outra);
+    void Assumir(TBoletoList& outra);
 
 private:
     bool m_dono;
-    QList<TBoleto *> m_itens;
+    QList<TBoleto*> m_itens;
     qsizetype m_cursor = -1;
 };
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

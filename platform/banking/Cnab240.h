@@ -6,18 +6,18 @@
 namespace kiv::banco {
 
 struct TBlocos240 {
-    QList<TCampo> contaHeaderArquivo;   // positions 33-72
-    QList<TCampo> contaHeaderLote;      // positions 34-73
-    QList<TCampo> contaP;               // positions 18-57 (account and our-number)
-    QList<TCampo> contaT;               // positions 18-57
+    QList<TCampo> contaHeaderArquivo;  // positions 33-72
+    QList<TCampo> contaHeaderLote;     // positions 34-73
+    QList<TCampo> contaP;              // positions 18-57 (account and our-number)
+    QList<TCampo> contaT;              // positions 18-57
     QString versaoArquivo;
     QString versaoLote;
 };
 
 // The FEBRABAN blocks (agreement 20, agency 5 + digit, account 12 + digit,
 // our-number 20).
-TBlocos240 BlocosFebraban(const char *versaoArquivo, const char *versaoLote);
+TBlocos240 BlocosFebraban(const char* versaoArquivo, const char* versaoLote);
 
-TLeiaute Leiaute240(const QString &nome, const TBlocos240 &blocos);
+TLeiaute Leiaute240(const QString& nome, const TBlocos240& blocos);
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

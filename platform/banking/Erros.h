@@ -12,7 +12,7 @@ class EBancario : public kiv::Erro {
 public:
     // Control characters in the text (quoted from a file or an argument) are
     // written as "<XX>".
-    explicit EBancario(const QString &mensagem) : kiv::Erro(Visivel(mensagem)) {}
+    explicit EBancario(const QString& mensagem) : kiv::Erro(Visivel(mensagem)) {}
 };
 
 // A slip that cannot be completed (missing or unsuitable data).
@@ -26,18 +26,16 @@ public:
 // quoted from the file are written as "<XX>".
 class EArquivoBancario : public EBancario {
 public:
-    EArquivoBancario(int linha, int posicao, const QString &motivo)
+    EArquivoBancario(int linha, int posicao, const QString& motivo)
         : EBancario(montar(linha, posicao, Visivel(motivo))), m_linha(linha), m_posicao(posicao), m_motivo(Visivel(motivo)) {}
     int linha() const { return m_linha; }
     int posicao() const { return m_posicao; }
-    const QString &motivo() const { return m_motivo; }
+    const QString& motivo() const { return m_motivo; }
+
 private:
-    static QString montar(int linha, int posicao, const QString &motivo)
-    {
-        if (linha <= 0)
-            return motivo;
-        if (posicao <= 0)
-            return QStringLiteral("Linha %1: %2").arg(linha).arg(motivo);
+    static QString montar(int linha, int posicao, const QString& motivo) {
+        if (linha <= 0) return motivo;
+        if (posicao <= 0) return QStringLiteral("Linha %1: %2").arg(linha).arg(motivo);
         return QStringLiteral("Linha %1, posição %2: %3").arg(linha).arg(posicao).arg(motivo);
     }
     int m_linha;
@@ -45,4 +43,4 @@ private:
     QString m_motivo;
 };
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

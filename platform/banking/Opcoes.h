@@ -10,10 +10,10 @@
 namespace kiv::banco {
 
 struct TOpcao {
-    QString Nome;                         // label shown
-    int Valor = 0;                        // value stored
-    std::optional<int> TipoCobranca;      // wallets: the collection type they imply
-    QString Sigla;                        // document kinds: the label printed on the slip
+    QString Nome;                     // label shown
+    int Valor = 0;                    // value stored
+    std::optional<int> TipoCobranca;  // wallets: the collection type they imply
+    QString Sigla;                    // document kinds: the label printed on the slip
 };
 
 class TOpcoes {
@@ -26,8 +26,9 @@ public:
     // bank offers no such option.
     void Setar(int valor);
     bool Setado() const { return m_atual >= 0; }
-    const TOpcao *Atual() const { return m_atual >= 0 ? &m_itens[m_atual] : nullptr; }
-    const QList<TOpcao> &Itens() const { return m_itens; }
+    const TOpcao* Atual() const { return m_atual >= 0 ? &m_itens[m_atual] : nullptr; }
+    const QList<TOpcao>& Itens() const { return m_itens; }
+
 protected:
     QString m_titulo;
     QList<TOpcao> m_itens;
@@ -41,7 +42,8 @@ public:
     // selected or the wallet implies none).
     std::optional<int> TipoCobranca() const;
     // Raises EBoleto when the beneficiary code does not suit the wallet.
-    void ValidarCodigoCedente(const QString &codigoCedente, int carteira) const;
+    void ValidarCodigoCedente(const QString& codigoCedente, int carteira) const;
+
 private:
     QString m_banco;
 };
@@ -62,14 +64,14 @@ class TFactoryBoleto {
 public:
     // Each takes the first three characters of the bank code ("001", "341"...)
     // and raises EBoleto for a bank the slip services do not support.
-    static std::unique_ptr<TCarteira> Carteira(const QString &banco);
-    static std::unique_ptr<TEspecie> Especie(const QString &banco);
-    static std::unique_ptr<TEmissaoBoleto> EmissaoBoleto(const QString &banco);
-    static std::unique_ptr<TCobranca> Cobranca(const QString &banco);
-    static std::unique_ptr<TProtesto> Protesto(const QString &banco);
+    static std::unique_ptr<TCarteira> Carteira(const QString& banco);
+    static std::unique_ptr<TEspecie> Especie(const QString& banco);
+    static std::unique_ptr<TEmissaoBoleto> EmissaoBoleto(const QString& banco);
+    static std::unique_ptr<TCobranca> Cobranca(const QString& banco);
+    static std::unique_ptr<TProtesto> Protesto(const QString& banco);
     static std::unique_ptr<TPostagemTitulo> PostagemTitulo();
     // The banks with slip rules, three digits each.
     static QStringList Bancos();
 };
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

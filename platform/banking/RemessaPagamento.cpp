@@ -10,19 +10,17 @@ namespace {
 
 const int W = 240;
 
-int codigoBanco(const QString &banco)
-{
+int codigoBanco(const QString& banco) {
     const QString c = NormalizarCodigoBanco(banco);
-    static const QStringList aceitos = {QStringLiteral("001"), QStringLiteral("033"), QStringLiteral("104"),
-                                        QStringLiteral("237"), QStringLiteral("341")};
+    static const QStringList aceitos = {QStringLiteral("001"), QStringLiteral("033"), QStringLiteral("104"), QStringLiteral("237"),
+                                        QStringLiteral("341")};
     if (!aceitos.contains(c))
         throw EBancario(QStringLiteral("Banco \"%1\" não tem leiaute de remessa de pagamento (bancos atendidos: 001, 033, 104, 237, 341).")
                             .arg(banco.trimmed()));
     return c.toInt();
 }
 
-TLeiaute montar(int banco)
-{
+TLeiaute montar(int banco) {
     TLeiaute l;
     l.largura = W;
     const bool itau = banco == 341;
@@ -30,17 +28,17 @@ TLeiaute montar(int banco)
     l.nome = QStringLiteral("CNAB 240 pagamentos banco %1").arg(banco, 3, 10, QLatin1Char('0'));
     QList<TCampo> ha = {N("banco", 1, 3), N("lote", 4, 7, "0000"), A("#tipo", 8, 8, "0")};
     if (itau)
-        ha += {N("versao", 15, 17, "081"), N("tipo_inscricao", 18, 18), N("inscricao", 19, 32), N("agencia", 54, 57),
-               N("conta", 59, 70), A("dv_conta", 72, 72)};
+        ha += {N("versao", 15, 17, "081"), N("tipo_inscricao", 18, 18), N("inscricao", 19, 32),
+               N("agencia", 54, 57),       N("conta", 59, 70),          A("dv_conta", 72, 72)};
     else if (caixa)
-        ha += {N("tipo_inscricao", 18, 18), N("inscricao", 19, 32), N("convenio", 33, 38), N("parametro", 39, 40),
-               A("ambiente", 41, 41), A("ambiente_banco", 42, 42), A("origem", 43, 45), N("versao_aplicativo", 46, 49),
-               N("agencia", 53, 57), A("dv_agencia", 58, 58), N("conta", 59, 70), A("dv_conta", 71, 71),
+        ha += {N("tipo_inscricao", 18, 18),  N("inscricao", 19, 32),      N("convenio", 33, 38), N("parametro", 39, 40),
+               A("ambiente", 41, 41),        A("ambiente_banco", 42, 42), A("origem", 43, 45),   N("versao_aplicativo", 46, 49),
+               N("agencia", 53, 57),         A("dv_agencia", 58, 58),     N("conta", 59, 70),    A("dv_conta", 71, 71),
                A("dv_agencia_conta", 72, 72)};
     else
         ha += {N("tipo_inscricao", 18, 18), N("inscricao", 19, 32), A("convenio", 33, 52), N("agencia", 53, 57),
-               A("dv_agencia", 58, 58), N("conta", 59, 70), A("dv_conta", 71, 71), A("dv_agencia_conta", 72, 72)};
-    ha += {A("nome_empresa", 73, 102), A("nome_banco", 103, 132), N("codigo_remessa", 143, 143, "1"),
+               A("dv_agencia", 58, 58),     N("conta", 59, 70),     A("dv_conta", 71, 71), A("dv_agencia_conta", 72, 72)};
+    ha += {A("nome_empresa", 73, 102),  A("nome_banco", 103, 132),   N("codigo_remessa", 143, 143, "1"),
            N("data_geracao", 144, 151), N("hora_geracao", 152, 157), N("nsa", 158, 163)};
     if (!itau)
         ha += {N("versao", 164, 166, caixa ? "080" : "089"), N("densidade", 167, 171)};
@@ -49,63 +47,102 @@ TLeiaute montar(int banco)
     // Itaú has no sequence at 158-163: its table keeps "nsa" there as zeros
     l.registros << Registro("Header de arquivo", W, ha);
 
-    QList<TCampo> hl = {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "1"), A("operacao", 9, 9, "C"),
-                        N("servico", 10, 11), N("forma_lancamento", 12, 13),
-                        N("versao_lote", 14, 16, itau ? "040" : caixa ? "041" : "045"), N("tipo_inscricao", 18, 18),
+    QList<TCampo> hl = {N("banco", 1, 3),
+                        N("lote", 4, 7),
+                        A("#tipo", 8, 8, "1"),
+                        A("operacao", 9, 9, "C"),
+                        N("servico", 10, 11),
+                        N("forma_lancamento", 12, 13),
+                        N("versao_lote", 14, 16,
+                          itau    ? "040"
+                          : caixa ? "041"
+                                  : "045"),
+                        N("tipo_inscricao", 18, 18),
                         N("inscricao", 19, 32)};
     if (itau)
         hl += {N("agencia", 54, 57), N("conta", 59, 70), A("dv_conta", 72, 72)};
     else if (caixa)
-        hl += {N("convenio", 33, 38), N("tipo_compromisso", 39, 40), N("codigo_compromisso", 41, 44),
-               N("parametro", 45, 46), N("agencia", 53, 57), A("dv_agencia", 58, 58), N("conta", 59, 70),
-               A("dv_conta", 71, 71), A("dv_agencia_conta", 72, 72)};
+        hl += {N("convenio", 33, 38),  N("tipo_compromisso", 39, 40), N("codigo_compromisso", 41, 44),
+               N("parametro", 45, 46), N("agencia", 53, 57),          A("dv_agencia", 58, 58),
+               N("conta", 59, 70),     A("dv_conta", 71, 71),         A("dv_agencia_conta", 72, 72)};
     else
-        hl += {A("convenio", 33, 52), N("agencia", 53, 57), A("dv_agencia", 58, 58), N("conta", 59, 70),
-               A("dv_conta", 71, 71), A("dv_agencia_conta", 72, 72)};
-    hl += {A("nome_empresa", 73, 102), A("mensagem", 103, 142), A("logradouro", 143, 172), N("numero", 173, 177),
-           A("complemento", 178, 192), A("cidade", 193, 212), N("cep", 213, 217), A("sufixo_cep", 218, 220),
-           A("uf", 221, 222), N("forma_pagamento", 223, 224), A("ocorrencias", 231, 240)};
+        hl += {A("convenio", 33, 52), N("agencia", 53, 57),  A("dv_agencia", 58, 58),
+               N("conta", 59, 70),    A("dv_conta", 71, 71), A("dv_agencia_conta", 72, 72)};
+    hl += {A("nome_empresa", 73, 102), A("mensagem", 103, 142),        A("logradouro", 143, 172), N("numero", 173, 177),
+           A("complemento", 178, 192), A("cidade", 193, 212),          N("cep", 213, 217),        A("sufixo_cep", 218, 220),
+           A("uf", 221, 222),          N("forma_pagamento", 223, 224), A("ocorrencias", 231, 240)};
     l.registros << Registro("Header de lote", W, hl);
 
-    QList<TCampo> a = {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "3"), N("sequencial", 9, 13),
-                       A("#segmento", 14, 14, "A"), N("movimento", 15, 15), N("instrucao", 16, 17), N("camara", 18, 20),
-                       N("banco_favorecido", 21, 23), N("agencia_favorecido", 24, 28)};
+    QList<TCampo> a = {N("banco", 1, 3),
+                       N("lote", 4, 7),
+                       A("#tipo", 8, 8, "3"),
+                       N("sequencial", 9, 13),
+                       A("#segmento", 14, 14, "A"),
+                       N("movimento", 15, 15),
+                       N("instrucao", 16, 17),
+                       N("camara", 18, 20),
+                       N("banco_favorecido", 21, 23),
+                       N("agencia_favorecido", 24, 28)};
     if (itau)
         a += {N("conta_favorecido", 30, 41), A("dv_conta_favorecido", 43, 43)};
     else
         a += {A("dv_agencia_favorecido", 29, 29), N("conta_favorecido", 30, 41), A("dv_conta_favorecido", 42, 42),
               A("dv_agencia_conta_favorecido", 43, 43)};
-    a += {A("nome_favorecido", 44, 73), A("seu_numero", 74, 93), N("data_pagamento", 94, 101),
-          A("moeda", 102, 104), N("quantidade_moeda", 105, 119), N("valor", 120, 134)};
+    a += {A("nome_favorecido", 44, 73), A("seu_numero", 74, 93),         N("data_pagamento", 94, 101),
+          A("moeda", 102, 104),         N("quantidade_moeda", 105, 119), N("valor", 120, 134)};
     if (itau)
-        a += {A("nosso_numero", 135, 149), N("data_real", 155, 162), N("valor_real", 163, 177),
-              A("finalidade_detalhe", 178, 195), N("inscricao_favorecido", 204, 217), A("finalidade_doc", 218, 219),
-              A("finalidade_ted", 220, 224), N("aviso", 230, 230), A("ocorrencias", 231, 240)};
+        a += {A("nosso_numero", 135, 149),         N("data_real", 155, 162),
+              N("valor_real", 163, 177),           A("finalidade_detalhe", 178, 195),
+              N("inscricao_favorecido", 204, 217), A("finalidade_doc", 218, 219),
+              A("finalidade_ted", 220, 224),       N("aviso", 230, 230),
+              A("ocorrencias", 231, 240)};
     else
-        a += {A("nosso_numero", 135, 154), N("data_real", 155, 162), N("valor_real", 163, 177),
-              A("informacao", 178, 217), A("finalidade_doc", 218, 219), A("finalidade_ted", 220, 224),
-              A("finalidade_complementar", 225, 226), N("aviso", 230, 230), A("ocorrencias", 231, 240)};
+        a += {A("nosso_numero", 135, 154),
+              N("data_real", 155, 162),
+              N("valor_real", 163, 177),
+              A("informacao", 178, 217),
+              A("finalidade_doc", 218, 219),
+              A("finalidade_ted", 220, 224),
+              A("finalidade_complementar", 225, 226),
+              N("aviso", 230, 230),
+              A("ocorrencias", 231, 240)};
     l.registros << Registro("Segmento A", W, a);
 
-    l.registros << Registro("Segmento B", W, {
-        N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "3"), N("sequencial", 9, 13), A("#segmento", 14, 14, "B"),
-        N("tipo_inscricao", 18, 18), N("inscricao", 19, 32), A("logradouro", 33, 62), N("numero", 63, 67),
-        A("complemento", 68, 82), A("bairro", 83, 97), A("cidade", 98, 117), N("cep", 118, 122),
-        A("sufixo_cep", 123, 125), A("uf", 126, 127), N("vencimento", 128, 135), N("valor_documento", 136, 150),
-        N("abatimento", 151, 165), N("desconto", 166, 180), N("mora", 181, 195), N("multa", 196, 210),
-        A("codigo_favorecido", 211, 225), N("aviso", 226, 226)});
+    l.registros << Registro("Segmento B", W,
+                            {N("banco", 1, 3),
+                             N("lote", 4, 7),
+                             A("#tipo", 8, 8, "3"),
+                             N("sequencial", 9, 13),
+                             A("#segmento", 14, 14, "B"),
+                             N("tipo_inscricao", 18, 18),
+                             N("inscricao", 19, 32),
+                             A("logradouro", 33, 62),
+                             N("numero", 63, 67),
+                             A("complemento", 68, 82),
+                             A("bairro", 83, 97),
+                             A("cidade", 98, 117),
+                             N("cep", 118, 122),
+                             A("sufixo_cep", 123, 125),
+                             A("uf", 126, 127),
+                             N("vencimento", 128, 135),
+                             N("valor_documento", 136, 150),
+                             N("abatimento", 151, 165),
+                             N("desconto", 166, 180),
+                             N("mora", 181, 195),
+                             N("multa", 196, 210),
+                             A("codigo_favorecido", 211, 225),
+                             N("aviso", 226, 226)});
 
-    l.registros << Registro("Trailer de lote", W, {
-        N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "5"), N("qtd_registros", 18, 23), N("valor_total", 24, 41),
-        N("quantidade_moedas", 42, 59), N("aviso_debito", 60, 65), A("ocorrencias", 231, 240)});
-    l.registros << Registro("Trailer de arquivo", W, {
-        N("banco", 1, 3), N("lote", 4, 7, "9999"), A("#tipo", 8, 8, "9"), N("qtd_lotes", 18, 23),
-        N("qtd_registros", 24, 29), N("qtd_contas", 30, 35)});
+    l.registros << Registro("Trailer de lote", W,
+                            {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "5"), N("qtd_registros", 18, 23), N("valor_total", 24, 41),
+                             N("quantidade_moedas", 42, 59), N("aviso_debito", 60, 65), A("ocorrencias", 231, 240)});
+    l.registros << Registro("Trailer de arquivo", W,
+                            {N("banco", 1, 3), N("lote", 4, 7, "9999"), A("#tipo", 8, 8, "9"), N("qtd_lotes", 18, 23),
+                             N("qtd_registros", 24, 29), N("qtd_contas", 30, 35)});
     return l;
 }
 
-QString nomeBanco(int banco)
-{
+QString nomeBanco(int banco) {
     switch (banco) {
     case 1: return QStringLiteral("BANCO DO BRASIL S.A.");
     case 33: return QStringLiteral("BANCO SANTANDER");
@@ -118,21 +155,18 @@ QString nomeBanco(int banco)
 
 int tipoInsc(int t) { return t == 1 ? 1 : 2; }
 
-} // namespace
+}  // namespace
 
-const TLeiaute *LeiautePagamento(const QString &banco)
-{
+const TLeiaute* LeiautePagamento(const QString& banco) {
     static const std::map<int, TLeiaute> tabelas = [] {
         std::map<int, TLeiaute> m;
-        for (int b : {1, 33, 104, 237, 341})
-            m.emplace(b, montar(b));
+        for (int b : {1, 33, 104, 237, 341}) m.emplace(b, montar(b));
         return m;
     }();
     return &tabelas.at(codigoBanco(banco));
 }
 
-QString DescricaoOcorrenciaPagamento(const QString &codigo)
-{
+QString DescricaoOcorrenciaPagamento(const QString& codigo) {
     static const QHash<QString, QString> t = {
         {QStringLiteral("00"), QStringLiteral("Crédito ou Débito Efetivado")},
         {QStringLiteral("01"), QStringLiteral("Insuficiência de Fundos - Débito Não Efetuado")},
@@ -166,23 +200,17 @@ QString DescricaoOcorrenciaPagamento(const QString &codigo)
 
 // ---------------------------------------------------------------- payment
 
-void TRemessaPagamento::Gerar()
-{
+void TRemessaPagamento::Gerar() {
     const QString quem = Favorecido.Nome.trimmed().isEmpty() ? QStringLiteral("(sem nome)") : Favorecido.Nome.trimmed();
-    if (IdPagamento <= 0)
-        throw EBancario(QStringLiteral("Pagamento sem identificação. Favorecido: %1").arg(quem));
-    if (Valor <= kiv::Money())
-        throw EBancario(QStringLiteral("Valor do pagamento deve ser maior que zero. Favorecido: %1").arg(quem));
-    if (!DataPagamento.isValid())
-        throw EBancario(QStringLiteral("Data de pagamento não informada. Favorecido: %1").arg(quem));
+    if (IdPagamento <= 0) throw EBancario(QStringLiteral("Pagamento sem identificação. Favorecido: %1").arg(quem));
+    if (Valor <= kiv::Money()) throw EBancario(QStringLiteral("Valor do pagamento deve ser maior que zero. Favorecido: %1").arg(quem));
+    if (!DataPagamento.isValid()) throw EBancario(QStringLiteral("Data de pagamento não informada. Favorecido: %1").arg(quem));
     if (Favorecido.Nome.trimmed().isEmpty())
         throw EBancario(QStringLiteral("Nome do favorecido não informado (pagamento %1).").arg(IdPagamento));
     if (Favorecido.Conta.Banco <= 0 || Favorecido.Conta.Agencia <= 0 || SomenteDigitos(Favorecido.Conta.NumeroConta).isEmpty())
         throw EBancario(QStringLiteral("Conta bancária do favorecido incompleta (banco, agência e conta). Favorecido: %1").arg(quem));
-    if (Favorecido.Inscricao <= 0)
-        throw EBancario(QStringLiteral("CPF/CNPJ do favorecido não informado. Favorecido: %1").arg(quem));
-    if (Pagador.Conta.Banco <= 0)
-        throw EBancario(QStringLiteral("Banco da conta pagadora não informado."));
+    if (Favorecido.Inscricao <= 0) throw EBancario(QStringLiteral("CPF/CNPJ do favorecido não informado. Favorecido: %1").arg(quem));
+    if (Pagador.Conta.Banco <= 0) throw EBancario(QStringLiteral("Banco da conta pagadora não informado."));
     const bool mesmoBanco = Favorecido.Conta.Banco == Pagador.Conta.Banco;
     switch (TipoTransferencia) {
     case ttDOC:
@@ -195,8 +223,8 @@ void TRemessaPagamento::Gerar()
         break;
     case ttCreditoConta:
         if (!mesmoBanco)
-            throw EBancario(QStringLiteral("Crédito em conta só para conta do mesmo banco (%1). Favorecido: %2")
-                                .arg(Pagador.Conta.Banco).arg(quem));
+            throw EBancario(
+                QStringLiteral("Crédito em conta só para conta do mesmo banco (%1). Favorecido: %2").arg(Pagador.Conta.Banco).arg(quem));
         FormaLancamento = QStringLiteral("01");
         Camara = QStringLiteral("000");
         break;
@@ -210,33 +238,31 @@ void TRemessaPagamento::Gerar()
         }
         break;
     default:
-        throw EBancario(QStringLiteral("Tipo de transferência %1 desconhecido (1 DOC, 2 TED, 3 crédito em conta, 4 conforme a conta). Favorecido: %2")
-                            .arg(TipoTransferencia).arg(quem));
+        throw EBancario(
+            QStringLiteral("Tipo de transferência %1 desconhecido (1 DOC, 2 TED, 3 crédito em conta, 4 conforme a conta). Favorecido: %2")
+                .arg(TipoTransferencia)
+                .arg(quem));
     }
 }
 
-TRemessaPagamento *TRemessaPagamentoList::FactoryRemessaPagamento()
-{
-    auto *p = new TRemessaPagamento;
+TRemessaPagamento* TRemessaPagamentoList::FactoryRemessaPagamento() {
+    auto* p = new TRemessaPagamento;
     m_itens.append(p);
     return p;
 }
 
-TRemessaPagamento *TRemessaPagamentoList::GetItem(int i) const
-{
+TRemessaPagamento* TRemessaPagamentoList::GetItem(int i) const {
     if (i < 0 || i >= m_itens.size())
         throw EBancario(QStringLiteral("Pagamento %1 fora da lista (a lista tem %2).").arg(i).arg(m_itens.size()));
     return m_itens[i];
 }
 
-void TRemessaPagamentoList::Clear()
-{
+void TRemessaPagamentoList::Clear() {
     qDeleteAll(m_itens);
     m_itens.clear();
 }
 
-void TRemessaPagamentoList::Assumir(TRemessaPagamentoList &outra)
-{
+void TRemessaPagamentoList::Assumir(TRemessaPagamentoList& outra) {
     Clear();
     m_itens = outra.m_itens;
     outra.m_itens.clear();
@@ -249,75 +275,96 @@ namespace {
 // The records of a payment remittance, one step each.
 struct TEscritaPagamento {
     int banco;
-    const TLeiaute &lt;
-    const TCabecalhoPagamento &cab;
-    const TPessoaPagamento &pag;
+    const TLeiaute& lt;
+    const TCabecalhoPagamento& cab;
+    const TPessoaPagamento& pag;
     QDateTime agora;
 
-    QString convenio() const
-    {
+    QString convenio() const {
         const QString conv = QString::number(cab.Convenio);
-        if (banco == 1) // agreement (9), product 0126, 5 blanks, "TS" in test files
-            return conv.rightJustified(9, QLatin1Char('0')) + QStringLiteral("0126") + QStringLiteral("     ")
-                 + (cab.Ambiente.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("TS") : QStringLiteral("  "));
+        if (banco == 1)  // agreement (9), product 0126, 5 blanks, "TS" in test files
+            return conv.rightJustified(9, QLatin1Char('0')) + QStringLiteral("0126") + QStringLiteral("     ") +
+                   (cab.Ambiente.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("TS") : QStringLiteral("  "));
         return conv;
     }
 
-    void contaEmpresa(TLinha &l) const
-    {
-        const TContaPagamento &cc = pag.Conta;
+    void contaEmpresa(TLinha& l) const {
+        const TContaPagamento& cc = pag.Conta;
         l.numero(u"agencia", cc.Agencia);
         if (l.tem(u"dv_agencia")) l.texto(u"dv_agencia", cc.DigitoAgencia);
         l.digitos(u"conta", cc.NumeroConta);
         l.texto(u"dv_conta", cc.DigitoConta);
     }
 
-    QString headerArquivo() const
-    {
+    QString headerArquivo() const {
         TLinha ha(*lt.registro(u"Header de arquivo"), W);
         ha.numero(u"banco", banco).numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao)).numero(u"inscricao", pag.Inscricao);
         if (banco == 104) {
-            ha.numero(u"convenio", cab.Convenio).digitos(u"parametro", cab.ParametroTransmissao)
-                .texto(u"ambiente", cab.Ambiente.left(1)).texto(u"ambiente_banco", cab.Ambiente.left(1)).texto(u"origem", u"   ");
+            ha.numero(u"convenio", cab.Convenio)
+                .digitos(u"parametro", cab.ParametroTransmissao)
+                .texto(u"ambiente", cab.Ambiente.left(1))
+                .texto(u"ambiente_banco", cab.Ambiente.left(1))
+                .texto(u"origem", u"   ");
         } else if (banco != 341) {
             ha.texto(u"convenio", convenio());
         }
         contaEmpresa(ha);
-        ha.texto(u"nome_empresa", pag.Nome).texto(u"nome_banco", nomeBanco(banco)).data(u"data_geracao", agora.date())
+        ha.texto(u"nome_empresa", pag.Nome)
+            .texto(u"nome_banco", nomeBanco(banco))
+            .data(u"data_geracao", agora.date())
             .digitos(u"hora_geracao", agora.time().toString(QStringLiteral("HHmmss")));
         if (banco != 341) ha.numero(u"nsa", cab.NumeroRemessa);
         return ha.str();
     }
 
-    QString headerLote(const QString &forma, int lote) const
-    {
+    QString headerLote(const QString& forma, int lote) const {
         TLinha hl(*lt.registro(u"Header de lote"), W);
-        hl.numero(u"banco", banco).numero(u"lote", lote).numero(u"servico", cab.TipoServico).digitos(u"forma_lancamento", forma)
-            .numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao)).numero(u"inscricao", pag.Inscricao);
+        hl.numero(u"banco", banco)
+            .numero(u"lote", lote)
+            .numero(u"servico", cab.TipoServico)
+            .digitos(u"forma_lancamento", forma)
+            .numero(u"tipo_inscricao", tipoInsc(pag.TipoInscricao))
+            .numero(u"inscricao", pag.Inscricao);
         if (banco == 104)
-            hl.numero(u"convenio", cab.Convenio).numero(u"tipo_compromisso", 1).digitos(u"codigo_compromisso", cab.CodigoCompromisso)
+            hl.numero(u"convenio", cab.Convenio)
+                .numero(u"tipo_compromisso", 1)
+                .digitos(u"codigo_compromisso", cab.CodigoCompromisso)
                 .digitos(u"parametro", cab.ParametroTransmissao);
         else if (banco != 341)
             hl.texto(u"convenio", convenio());
         contaEmpresa(hl);
-        hl.texto(u"nome_empresa", pag.Nome).texto(u"mensagem", cab.MensagemPadrao).texto(u"logradouro", pag.Logradouro)
-            .numero(u"numero", pag.Numero).texto(u"complemento", pag.Complemento).texto(u"cidade", pag.Cidade)
-            .numero(u"cep", pag.CEP).texto(u"sufixo_cep", QString::number(pag.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
-            .texto(u"uf", pag.Estado).numero(u"forma_pagamento", cab.FormaPagamento);
+        hl.texto(u"nome_empresa", pag.Nome)
+            .texto(u"mensagem", cab.MensagemPadrao)
+            .texto(u"logradouro", pag.Logradouro)
+            .numero(u"numero", pag.Numero)
+            .texto(u"complemento", pag.Complemento)
+            .texto(u"cidade", pag.Cidade)
+            .numero(u"cep", pag.CEP)
+            .texto(u"sufixo_cep", QString::number(pag.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
+            .texto(u"uf", pag.Estado)
+            .numero(u"forma_pagamento", cab.FormaPagamento);
         return hl.str();
     }
 
     // Segment A: the payee's account, the date and the amount.
-    QString segmentoA(const TRemessaPagamento &p, const QString &forma, int lote, int seq) const
-    {
-        const TContaPagamento &fc = p.Favorecido.Conta;
+    QString segmentoA(const TRemessaPagamento& p, const QString& forma, int lote, int seq) const {
+        const TContaPagamento& fc = p.Favorecido.Conta;
         TLinha a(*lt.registro(u"Segmento A"), W);
-        a.numero(u"banco", banco).numero(u"lote", lote).numero(u"sequencial", seq).numero(u"movimento", 0)
-            .numero(u"instrucao", 0).digitos(u"camara", p.Camara).numero(u"banco_favorecido", fc.Banco)
-            .numero(u"agencia_favorecido", fc.Agencia).digitos(u"conta_favorecido", fc.NumeroConta)
-            .texto(u"dv_conta_favorecido", fc.DigitoConta).texto(u"nome_favorecido", p.Favorecido.Nome)
-            .texto(u"seu_numero", QString::number(p.IdPagamento)).data(u"data_pagamento", p.DataPagamento)
-            .texto(u"moeda", banco == 341 ? u"REA" : QStringView(p.Moeda)).valor(u"valor", p.Valor);
+        a.numero(u"banco", banco)
+            .numero(u"lote", lote)
+            .numero(u"sequencial", seq)
+            .numero(u"movimento", 0)
+            .numero(u"instrucao", 0)
+            .digitos(u"camara", p.Camara)
+            .numero(u"banco_favorecido", fc.Banco)
+            .numero(u"agencia_favorecido", fc.Agencia)
+            .digitos(u"conta_favorecido", fc.NumeroConta)
+            .texto(u"dv_conta_favorecido", fc.DigitoConta)
+            .texto(u"nome_favorecido", p.Favorecido.Nome)
+            .texto(u"seu_numero", QString::number(p.IdPagamento))
+            .data(u"data_pagamento", p.DataPagamento)
+            .texto(u"moeda", banco == 341 ? u"REA" : QStringView(p.Moeda))
+            .valor(u"valor", p.Valor);
         if (a.tem(u"dv_agencia_favorecido")) a.texto(u"dv_agencia_favorecido", fc.DigitoAgencia);
         if (a.tem(u"inscricao_favorecido")) a.numero(u"inscricao_favorecido", p.Favorecido.Inscricao);
         if (a.tem(u"informacao")) a.texto(u"informacao", p.Informacao);
@@ -329,72 +376,74 @@ struct TEscritaPagamento {
     }
 
     // Segment B: the payee's registration and address, the document's amounts.
-    QString segmentoB(const TRemessaPagamento &p, int lote, int seq) const
-    {
-        const TPessoaPagamento &f = p.Favorecido;
+    QString segmentoB(const TRemessaPagamento& p, int lote, int seq) const {
+        const TPessoaPagamento& f = p.Favorecido;
         TLinha b(*lt.registro(u"Segmento B"), W);
-        b.numero(u"banco", banco).numero(u"lote", lote).numero(u"sequencial", seq)
-            .numero(u"tipo_inscricao", tipoInsc(f.TipoInscricao)).numero(u"inscricao", f.Inscricao)
-            .texto(u"logradouro", f.Logradouro).numero(u"numero", f.Numero).texto(u"complemento", f.Complemento)
-            .texto(u"bairro", f.Bairro).texto(u"cidade", f.Cidade).numero(u"cep", f.CEP)
+        b.numero(u"banco", banco)
+            .numero(u"lote", lote)
+            .numero(u"sequencial", seq)
+            .numero(u"tipo_inscricao", tipoInsc(f.TipoInscricao))
+            .numero(u"inscricao", f.Inscricao)
+            .texto(u"logradouro", f.Logradouro)
+            .numero(u"numero", f.Numero)
+            .texto(u"complemento", f.Complemento)
+            .texto(u"bairro", f.Bairro)
+            .texto(u"cidade", f.Cidade)
+            .numero(u"cep", f.CEP)
             .texto(u"sufixo_cep", QString::number(f.ComplementoCEP).rightJustified(3, QLatin1Char('0')))
-            .texto(u"uf", f.Estado).data(u"vencimento", p.DataVencimento.isValid() ? p.DataVencimento : p.DataPagamento)
-            .valor(u"valor_documento", p.Valor).valor(u"abatimento", p.Abatimento).valor(u"desconto", p.Desconto)
-            .valor(u"mora", p.Mora).valor(u"multa", p.Multa);
+            .texto(u"uf", f.Estado)
+            .data(u"vencimento", p.DataVencimento.isValid() ? p.DataVencimento : p.DataPagamento)
+            .valor(u"valor_documento", p.Valor)
+            .valor(u"abatimento", p.Abatimento)
+            .valor(u"desconto", p.Desconto)
+            .valor(u"mora", p.Mora)
+            .valor(u"multa", p.Multa);
         return b.str();
     }
 
-    QString trailerLote(int lote, int registros, const kiv::Money &total) const
-    {
+    QString trailerLote(int lote, int registros, const kiv::Money& total) const {
         TLinha tl(*lt.registro(u"Trailer de lote"), W);
         tl.numero(u"banco", banco).numero(u"lote", lote).numero(u"qtd_registros", registros).valor(u"valor_total", total);
         return tl.str();
     }
 
-    QString trailerArquivo(int lotes, int registros) const
-    {
+    QString trailerArquivo(int lotes, int registros) const {
         TLinha ta(*lt.registro(u"Trailer de arquivo"), W);
         ta.numero(u"banco", banco).numero(u"qtd_lotes", lotes).numero(u"qtd_registros", registros);
         return ta.str();
     }
 };
 
-} // namespace
+}  // namespace
 
-QStringList TArquivoPagamento::LinhasRemessa() const
-{
-    if (Direcao != 0)
-        throw EBancario(QStringLiteral("Arquivo configurado como retorno: não gera remessa."));
-    if (!Itens || Itens->GetCountItems() == 0)
-        throw EBancario(QStringLiteral("Nenhum pagamento para gerar a remessa."));
-    const TRemessaPagamento &p0 = *Itens->GetItem(0);
+QStringList TArquivoPagamento::LinhasRemessa() const {
+    if (Direcao != 0) throw EBancario(QStringLiteral("Arquivo configurado como retorno: não gera remessa."));
+    if (!Itens || Itens->GetCountItems() == 0) throw EBancario(QStringLiteral("Nenhum pagamento para gerar a remessa."));
+    const TRemessaPagamento& p0 = *Itens->GetItem(0);
     const TEscritaPagamento e{codigoBanco(CodigoBanco), *LeiautePagamento(CodigoBanco), p0.Cabecalho, p0.Pagador,
                               p0.Cabecalho.DataGeracao.isValid() ? p0.Cabecalho.DataGeracao : QDateTime::currentDateTime()};
 
     // one batch per entry form, in the order they first appear
     QList<QString> formas;
-    std::map<QString, QList<TRemessaPagamento *>> porForma;
+    std::map<QString, QList<TRemessaPagamento*>> porForma;
     for (int i = 0; i < Itens->GetCountItems(); ++i) {
-        TRemessaPagamento *p = Itens->GetItem(i);
-        if (p->FormaLancamento.isEmpty())
-            p->Gerar();
-        if (!porForma.count(p->FormaLancamento))
-            formas << p->FormaLancamento;
+        TRemessaPagamento* p = Itens->GetItem(i);
+        if (p->FormaLancamento.isEmpty()) p->Gerar();
+        if (!porForma.count(p->FormaLancamento)) formas << p->FormaLancamento;
         porForma[p->FormaLancamento] << p;
     }
 
     QStringList out{e.headerArquivo()};
     int lote = 0;
-    for (const QString &forma : formas) {
+    for (const QString& forma : formas) {
         ++lote;
         const int inicio = static_cast<int>(out.size());
         out << e.headerLote(forma, lote);
         int seq = 0;
         kiv::Money total;
-        for (const TRemessaPagamento *p : porForma[forma]) {
+        for (const TRemessaPagamento* p : porForma[forma]) {
             out << e.segmentoA(*p, forma, lote, ++seq);
-            if (p->Segmentos.contains(QLatin1Char('B')))
-                out << e.segmentoB(*p, lote, ++seq);
+            if (p->Segmentos.contains(QLatin1Char('B'))) out << e.segmentoB(*p, lote, ++seq);
             total += p->Valor;
         }
         out << e.trailerLote(lote, static_cast<int>(out.size()) - inicio + 1, total);
@@ -403,32 +452,27 @@ QStringList TArquivoPagamento::LinhasRemessa() const
     return out;
 }
 
-void TArquivoPagamento::GerarRemessa()
-{
-    if (NomeArquivo.trimmed().isEmpty())
-        throw EBancario(QStringLiteral("Nome do arquivo de remessa de pagamento não informado."));
+void TArquivoPagamento::GerarRemessa() {
+    if (NomeArquivo.trimmed().isEmpty()) throw EBancario(QStringLiteral("Nome do arquivo de remessa de pagamento não informado."));
     GravarArquivo(NomeArquivo, LinhasRemessa());
 }
 
-void TArquivoPagamento::LerRetorno()
-{
-    if (Direcao != 1)
-        throw EBancario(QStringLiteral("Arquivo configurado como remessa: não lê retorno."));
+void TArquivoPagamento::LerRetorno() {
+    if (Direcao != 1) throw EBancario(QStringLiteral("Arquivo configurado como remessa: não lê retorno."));
     LerRetornoDe(LerArquivo(NomeArquivo));
 }
 
-void TArquivoPagamento::LerRetornoDe(const QByteArray &conteudo)
-{
-    if (!Itens)
-        throw EBancario(QStringLiteral("Lista de pagamentos não informada para o retorno."));
+void TArquivoPagamento::LerRetornoDe(const QByteArray& conteudo) {
+    if (!Itens) throw EBancario(QStringLiteral("Lista de pagamentos não informada para o retorno."));
     QStringList linhas = DividirLinhas(conteudo);
-    if (linhas.isEmpty())
-        throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
-    const TLeiaute &lt = *LeiautePagamento(CodigoBanco.isEmpty() ? linhas.first().left(3) : CodigoBanco);
-    const QString banco = QString::number(codigoBanco(CodigoBanco.isEmpty() ? linhas.first().left(3) : CodigoBanco)).rightJustified(3, QLatin1Char('0'));
+    if (linhas.isEmpty()) throw EArquivoBancario(1, 0, QStringLiteral("arquivo vazio."));
+    const TLeiaute& lt = *LeiautePagamento(CodigoBanco.isEmpty() ? linhas.first().left(3) : CodigoBanco);
+    const QString banco =
+        QString::number(codigoBanco(CodigoBanco.isEmpty() ? linhas.first().left(3) : CodigoBanco)).rightJustified(3, QLatin1Char('0'));
     for (int i = 0; i < linhas.size(); ++i) {
         if (linhas[i].size() > W)
-            throw EArquivoBancario(i + 1, W + 1, QStringLiteral("linha com %1 posições; o leiaute CNAB 240 tem 240.").arg(linhas[i].size()));
+            throw EArquivoBancario(i + 1, W + 1,
+                                   QStringLiteral("linha com %1 posições; o leiaute CNAB 240 tem 240.").arg(linhas[i].size()));
         linhas[i] = linhas[i].leftJustified(W, QLatin1Char(' '));
     }
     if (linhas.first().mid(7, 1) != QLatin1String("0"))
@@ -439,14 +483,16 @@ void TArquivoPagamento::LerRetornoDe(const QByteArray &conteudo)
         throw EArquivoBancario(1, 143, QStringLiteral("o header não é de arquivo de retorno (esperado \"2\" na posição 143)."));
     TRemessaPagamentoList lidos;
     bool fim = false;
-    const TRegistro &ra = *lt.registro(u"Segmento A");
+    const TRegistro& ra = *lt.registro(u"Segmento A");
     for (int i = 1; i < linhas.size(); ++i) {
         const int n = i + 1;
-        const QString &l = linhas[i];
-        if (fim)
-            throw EArquivoBancario(n, 0, QStringLiteral("conteúdo após o trailer de arquivo."));
+        const QString& l = linhas[i];
+        if (fim) throw EArquivoBancario(n, 0, QStringLiteral("conteúdo após o trailer de arquivo."));
         const QChar tipo = l[7];
-        if (tipo == QLatin1Char('9')) { fim = true; continue; }
+        if (tipo == QLatin1Char('9')) {
+            fim = true;
+            continue;
+        }
         if (tipo == QLatin1Char('1') || tipo == QLatin1Char('5')) continue;
         if (tipo != QLatin1Char('3'))
             throw EArquivoBancario(n, 8, QStringLiteral("tipo de registro \"%1\" desconhecido (esperado 1, 3, 5 ou 9).").arg(tipo));
@@ -455,7 +501,7 @@ void TArquivoPagamento::LerRetornoDe(const QByteArray &conteudo)
         if (seg != QLatin1Char('A'))
             throw EArquivoBancario(n, 14, QStringLiteral("segmento \"%1\" desconhecido no retorno de pagamento.").arg(seg));
         TLeitorLinha a(ra, l, n);
-        TRemessaPagamento *p = lidos.FactoryRemessaPagamento();
+        TRemessaPagamento* p = lidos.FactoryRemessaPagamento();
         const QString id = a.texto(u"seu_numero");
         bool ok = false;
         p->IdPagamento = id.toInt(&ok);
@@ -479,8 +525,8 @@ void TArquivoPagamento::LerRetornoDe(const QByteArray &conteudo)
                 if (!c.isEmpty()) textos << DescricaoOcorrenciaPagamento(c);
             }
             p->DescricaoRetorno = textos.join(QStringLiteral("; "));
-            p->Sucesso = p->CodigoRetorno == QLatin1String("00") || p->CodigoRetorno == QLatin1String("BD")
-                      || p->CodigoRetorno == QLatin1String("BE") || p->CodigoRetorno == QLatin1String("03");
+            p->Sucesso = p->CodigoRetorno == QLatin1String("00") || p->CodigoRetorno == QLatin1String("BD") ||
+                         p->CodigoRetorno == QLatin1String("BE") || p->CodigoRetorno == QLatin1String("03");
         }
     }
     if (!fim)
@@ -488,8 +534,7 @@ void TArquivoPagamento::LerRetornoDe(const QByteArray &conteudo)
     Itens->Assumir(lidos);
 }
 
-std::unique_ptr<TOpcoes> TFactoryRemessaPagamento::Leiaute(const QString &banco)
-{
+std::unique_ptr<TOpcoes> TFactoryRemessaPagamento::Leiaute(const QString& banco) {
     const int b = codigoBanco(banco);
     QList<TOpcao> l;
     switch (b) {
@@ -505,4 +550,4 @@ std::unique_ptr<TOpcoes> TFactoryRemessaPagamento::Leiaute(const QString &banco)
     return std::make_unique<TOpcoes>(QStringLiteral("Leiaute de pagamento"), l);
 }
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

@@ -2,8 +2,7 @@
 
 namespace kiv::banco {
 
-QString RemoverAcentos(QStringView texto)
-{
+QString RemoverAcentos(QStringView texto) {
     // Decompose (NFD) and drop the combining marks; the few letters that do
     // not decompose are mapped by hand.
     const QString decomposto = texto.toString().normalized(QString::NormalizationForm_D);
@@ -11,11 +10,10 @@ QString RemoverAcentos(QStringView texto)
     saida.reserve(decomposto.size());
     for (QChar c : decomposto) {
         const auto cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
-            continue;
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing) continue;
         switch (c.unicode()) {
-        case 0x00BA: saida += QLatin1Char('o'); break; // º
-        case 0x00AA: saida += QLatin1Char('a'); break; // ª
+        case 0x00BA: saida += QLatin1Char('o'); break;  // º
+        case 0x00AA: saida += QLatin1Char('a'); break;  // ª
         case 0x00DF: saida += QLatin1String("ss"); break;
         case 0x00C6: saida += QLatin1String("AE"); break;
         case 0x00E6: saida += QLatin1String("ae"); break;
@@ -27,57 +25,44 @@ QString RemoverAcentos(QStringView texto)
     return saida;
 }
 
-QString SomenteDigitos(QStringView texto)
-{
+QString SomenteDigitos(QStringView texto) {
     QString saida;
     for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            saida += c;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) saida += c;
     return saida;
 }
 
-QString LimparTextoArquivo(QStringView texto)
-{
+QString LimparTextoArquivo(QStringView texto) {
     QString s = RemoverAcentos(texto).toUpper();
-    for (QChar &c : s) {
-        if (c == QLatin1Char('\'') || c.unicode() < 0x20 || c.unicode() > 0x7E)
-            c = QLatin1Char(' ');
+    for (QChar& c : s) {
+        if (c == QLatin1Char('\'') || c.unicode() < 0x20 || c.unicode() > 0x7E) c = QLatin1Char(' ');
     }
     return s;
 }
 
-QString AlinharDireita(QStringView texto, int largura, QChar preenchimento)
-{
-    if (texto.size() >= largura)
-        return texto.right(largura).toString();
+QString AlinharDireita(QStringView texto, int largura, QChar preenchimento) {
+    if (texto.size() >= largura) return texto.right(largura).toString();
     return QString(largura - texto.size(), preenchimento) + texto.toString();
 }
 
-QString AlinharEsquerda(QStringView texto, int largura, QChar preenchimento)
-{
-    if (texto.size() >= largura)
-        return texto.left(largura).toString();
+QString AlinharEsquerda(QStringView texto, int largura, QChar preenchimento) {
+    if (texto.size() >= largura) return texto.left(largura).toString();
     return texto.toString() + QString(largura - texto.size(), preenchimento);
 }
 
-bool SoDigitos(QStringView texto)
-{
-    if (texto.isEmpty())
-        return false;
+bool SoDigitos(QStringView texto) {
+    if (texto.isEmpty()) return false;
     for (QChar c : texto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
 }
 
-bool Controle(QChar c)
-{
+bool Controle(QChar c) {
     const char16_t u = c.unicode();
     return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
-QString Visivel(QStringView texto)
-{
+QString Visivel(QStringView texto) {
     QString saida;
     saida.reserve(texto.size());
     for (QChar c : texto) {
@@ -89,4 +74,4 @@ QString Visivel(QStringView texto)
     return saida;
 }
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

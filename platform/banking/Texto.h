@@ -34,4 +34,4 @@ bool Controle(QChar c);
 // terminal or a log as they are.
 QString Visivel(QStringView texto);
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

@@ -6,13 +6,10 @@
 
 namespace kiv::banco {
 
-QString TColuna::Render(const QString &registro, int indice) const
-{
+QString TColuna::Render(const QString& registro, int indice) const {
     const QString rotulo = m_nome.isEmpty() ? QStringLiteral("coluna %1").arg(indice + 1) : m_nome;
-    if (m_largura <= 0)
-        throw EBancario(QStringLiteral("Registro %1, %2: largura não definida.").arg(registro, rotulo));
-    if (!m_definido)
-        return QString(m_largura, m_preenchimento);
+    if (m_largura <= 0) throw EBancario(QStringLiteral("Registro %1, %2: largura não definida.").arg(registro, rotulo));
+    if (!m_definido) return QString(m_largura, m_preenchimento);
     QString v = m_valor;
     if (Numeric()) {
         v = v.trimmed();
@@ -20,7 +17,8 @@ QString TColuna::Render(const QString &registro, int indice) const
             if (!c.isDigit())
                 throw EBancario(QStringLiteral("Registro %1, %2: valor \"%3\" não é numérico.").arg(registro, rotulo, m_valor));
         if (v.size() > m_largura)
-            throw EBancario(QStringLiteral("Registro %1, %2: valor \"%3\" não cabe em %4 posições.").arg(registro, rotulo, v).arg(m_largura));
+            throw EBancario(
+                QStringLiteral("Registro %1, %2: valor \"%3\" não cabe em %4 posições.").arg(registro, rotulo, v).arg(m_largura));
     } else if (v.size() > m_largura) {
         return v.left(m_largura);
     }
@@ -32,14 +30,12 @@ QString TColuna::Render(const QString &registro, int indice) const
     }
 }
 
-TColuna *TColunas::Add()
-{
+TColuna* TColunas::Add() {
     m_itens.push_back(std::make_unique<TColuna>());
     return m_itens.back().get();
 }
 
-TRecord *TRecords::CreateRecord()
-{
+TRecord* TRecords::CreateRecord() {
     m_itens.push_back(std::make_unique<TRecord>());
     return m_itens.back().get();
 }
@@ -47,59 +43,46 @@ TRecord *TRecords::CreateRecord()
 TRecord::TRecord() : m_filhos(std::make_unique<TRecords>()) {}
 TRecord::~TRecord() = default;
 
-TColuna *TRecord::CreateField() { return m_colunas.Add(); }
+TColuna* TRecord::CreateField() { return m_colunas.Add(); }
 
-int TRecord::Width() const
-{
+int TRecord::Width() const {
     int w = 0;
-    for (int i = 0; i < m_colunas.Count(); ++i)
-        w += m_colunas.GetItem(i)->Width();
+    for (int i = 0; i < m_colunas.Count(); ++i) w += m_colunas.GetItem(i)->Width();
     return w;
 }
 
-void TFilerFile::escrever(TRecord &r, QStringList &saida)
-{
+void TFilerFile::escrever(TRecord& r, QStringList& saida) {
     for (;;) {
-        TColunas *cols = r.GetFields();
-        for (int i = 0; i < cols->Count(); ++i)
-            cols->GetItem(i)->Clear();
-        if (r.OnValue)
-            r.OnValue(r);
+        TColunas* cols = r.GetFields();
+        for (int i = 0; i < cols->Count(); ++i) cols->GetItem(i)->Clear();
+        if (r.OnValue) r.OnValue(r);
         QString linha;
-        for (int i = 0; i < cols->Count(); ++i)
-            linha += cols->GetItem(i)->Render(r.Name(), i);
+        for (int i = 0; i < cols->Count(); ++i) linha += cols->GetItem(i)->Render(r.Name(), i);
         saida << linha;
-        TRecords *filhos = r.GetRecords();
-        for (int i = 0; i < filhos->Count(); ++i)
-            escrever(*filhos->GetItem(i), saida);
-        if (!r.OnHasMore || !r.OnHasMore(r))
-            break;
+        TRecords* filhos = r.GetRecords();
+        for (int i = 0; i < filhos->Count(); ++i) escrever(*filhos->GetItem(i), saida);
+        if (!r.OnHasMore || !r.OnHasMore(r)) break;
     }
 }
 
-QStringList TFilerFile::Lines()
-{
+QStringList TFilerFile::Lines() {
     QStringList saida;
-    for (int i = 0; i < m_registros.Count(); ++i)
-        escrever(*m_registros.GetItem(i), saida);
+    for (int i = 0; i < m_registros.Count(); ++i) escrever(*m_registros.GetItem(i), saida);
     return saida;
 }
 
-void TFilerFile::Execute()
-{
-    if (FileName.trimmed().isEmpty())
-        throw EBancario(QStringLiteral("Nome do arquivo não informado."));
-    const QStringList linhas = Lines();   // a value that does not fit stops here, before any file exists
+void TFilerFile::Execute() {
+    if (FileName.trimmed().isEmpty()) throw EBancario(QStringLiteral("Nome do arquivo não informado."));
+    const QStringList linhas = Lines();  // a value that does not fit stops here, before any file exists
     const QString caminho = Path.isEmpty() ? FileName : QDir(Path).filePath(FileName);
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly))
         throw EBancario(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, f.errorString()));
-    for (const QString &l : linhas) {
+    for (const QString& l : linhas) {
         f.write(l.toLatin1());
         f.write("\r\n");
     }
-    if (!f.commit())
-        throw EBancario(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, f.errorString()));
+    if (!f.commit()) throw EBancario(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, f.errorString()));
 }
 
-} // namespace kiv::banco
+}  // namespace kiv::banco

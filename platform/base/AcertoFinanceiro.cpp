@@ -10,7 +10,6 @@ using kiv::db::TnDMConexao;
 
 namespace {
 
-
 bool Existe(TnDMConexao& con, int e, int a) {
     auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) FROM YSTACERTO WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a"),
                                   {{"e", e}, {"a", a}});
@@ -20,8 +19,8 @@ bool Existe(TnDMConexao& con, int e, int a) {
 void ApagarTudo(TnDMConexao& con, int e, int a) {
     const Parametros p{{"e", e}, {"a", a}};
     for (const char* t : {"YSTACERTOCXTT", "YSTACERTOCH", "YSTACERTOREMESSA", "YSTACERTOLANC", "YSTACERTO"})
-        Nutildb::ExecuteCommand(con, QStringLiteral("DELETE FROM %1 WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a").arg(QString::fromLatin1(t)),
-                                p);
+        Nutildb::ExecuteCommand(
+            con, QStringLiteral("DELETE FROM %1 WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a").arg(QString::fromLatin1(t)), p);
 }
 
 }  // namespace
@@ -58,7 +57,8 @@ bool ExcluirLancamentosAcerto(int codigoEscrit, int codigoAcerto, const std::vec
             if (i.cheque > 0) {
                 const Parametros p{{"e", e}, {"a", a}, {"c", i.cheque}};
                 Nutildb::ExecuteCommand(
-                    con, QStringLiteral("DELETE FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOCHEQUE = :c"), p);
+                    con, QStringLiteral("DELETE FROM YSTACERTOLANC WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOCHEQUE = :c"),
+                    p);
                 Nutildb::ExecuteCommand(
                     con, QStringLiteral("DELETE FROM YSTACERTOCH WHERE CODIGOESCRIT = :e AND CODIGOACERTO = :a AND CODIGOCHEQUE = :c"), p);
             }

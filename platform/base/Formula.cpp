@@ -43,7 +43,8 @@ public:
         auto n = comparacao();
         espacos();
         if (p_ < t_.size())
-            throw ErroFormula(QStringLiteral("Texto inesperado \"%1\" na posição %2 da fórmula.").arg(t_.mid(p_, 10)).arg(p_ + 1), int(p_) + 1);
+            throw ErroFormula(QStringLiteral("Texto inesperado \"%1\" na posição %2 da fórmula.").arg(t_.mid(p_, 10)).arg(p_ + 1),
+                              int(p_) + 1);
         return n;
     }
 
@@ -72,13 +73,20 @@ private:
         espacos();
         const int pos = int(p_) + 1;
         TipoNo tipo;
-        if (aceitar(u"<>")) tipo = TipoNo::Diferente;
-        else if (aceitar(u"<=")) tipo = TipoNo::MenorIgual;
-        else if (aceitar(u">=")) tipo = TipoNo::MaiorIgual;
-        else if (aceitar(u"<")) tipo = TipoNo::Menor;
-        else if (aceitar(u">")) tipo = TipoNo::Maior;
-        else if (aceitar(u"=")) tipo = TipoNo::Igual;
-        else return a;
+        if (aceitar(u"<>"))
+            tipo = TipoNo::Diferente;
+        else if (aceitar(u"<="))
+            tipo = TipoNo::MenorIgual;
+        else if (aceitar(u">="))
+            tipo = TipoNo::MaiorIgual;
+        else if (aceitar(u"<"))
+            tipo = TipoNo::Menor;
+        else if (aceitar(u">"))
+            tipo = TipoNo::Maior;
+        else if (aceitar(u"="))
+            tipo = TipoNo::Igual;
+        else
+            return a;
         return novo(tipo, pos, std::move(a), soma());
     }
     std::unique_ptr<No> soma() {
@@ -86,9 +94,12 @@ private:
         for (;;) {
             espacos();
             const int pos = int(p_) + 1;
-            if (aceitar(u"+")) a = novo(TipoNo::Soma, pos, std::move(a), produto());
-            else if (aceitar(u"-")) a = novo(TipoNo::Sub, pos, std::move(a), produto());
-            else return a;
+            if (aceitar(u"+"))
+                a = novo(TipoNo::Soma, pos, std::move(a), produto());
+            else if (aceitar(u"-"))
+                a = novo(TipoNo::Sub, pos, std::move(a), produto());
+            else
+                return a;
         }
     }
     std::unique_ptr<No> produto() {
@@ -96,9 +107,12 @@ private:
         for (;;) {
             espacos();
             const int pos = int(p_) + 1;
-            if (aceitar(u"*")) a = novo(TipoNo::Mul, pos, std::move(a), unario());
-            else if (aceitar(u"/")) a = novo(TipoNo::Div, pos, std::move(a), unario());
-            else return a;
+            if (aceitar(u"*"))
+                a = novo(TipoNo::Mul, pos, std::move(a), unario());
+            else if (aceitar(u"/"))
+                a = novo(TipoNo::Div, pos, std::move(a), unario());
+            else
+                return a;
         }
     }
     std::unique_ptr<No> unario() {
@@ -111,7 +125,9 @@ private:
     std::unique_ptr<No> primario() {
         espacos();
         const int pos = int(p_) + 1;
-        if (p_ >= t_.size()) throw ErroFormula(QStringLiteral("A fórmula termina antes do fim: falta um número, um nome ou \"(\" na posição %1.").arg(pos), pos);
+        if (p_ >= t_.size())
+            throw ErroFormula(QStringLiteral("A fórmula termina antes do fim: falta um número, um nome ou \"(\" na posição %1.").arg(pos),
+                              pos);
         const QChar c = t_[p_];
         if (c.isDigit()) return numero();
         if (c.isLetter() || c == u'_') {
@@ -131,19 +147,25 @@ private:
                     do n->filhos.push_back(comparacao());
                     while (aceitar(u";"));
                     if (!aceitar(u")"))
-                        throw ErroFormula(QStringLiteral("Falta \")\" na posição %1 da fórmula para fechar a função %2.").arg(p_ + 1).arg(nome), int(p_) + 1);
+                        throw ErroFormula(
+                            QStringLiteral("Falta \")\" na posição %1 da fórmula para fechar a função %2.").arg(p_ + 1).arg(nome),
+                            int(p_) + 1);
                 }
                 const int qtd = int(n->filhos.size());
                 if (qtd < f->minimo || (f->maximo >= 0 && qtd > f->maximo)) {
                     const QString esperado = f->maximo < 0 ? QStringLiteral("ao menos %1").arg(f->minimo) : QString::number(f->minimo);
                     throw ErroFormula(QStringLiteral("A função %1 na posição %2 espera %3 argumento(s) separados por \";\" e recebeu %4.")
-                                          .arg(nome).arg(pos).arg(esperado).arg(qtd),
+                                          .arg(nome)
+                                          .arg(pos)
+                                          .arg(esperado)
+                                          .arg(qtd),
                                       pos);
                 }
                 return n;
             }
             if (procurarFuncao(nome))
-                throw ErroFormula(QStringLiteral("A função %1 na posição %2 precisa de argumentos entre parênteses.").arg(nome).arg(pos), pos);
+                throw ErroFormula(QStringLiteral("A função %1 na posição %2 precisa de argumentos entre parênteses.").arg(nome).arg(pos),
+                                  pos);
             if (!permitidos_.empty() && !permitidos_.count(nome))
                 throw ErroFormula(QStringLiteral("Nome desconhecido \"%1\" na posição %2 da fórmula.").arg(nome).arg(pos), pos);
             usados_.insert(nome);
@@ -157,7 +179,9 @@ private:
             ++p_;
             auto n = comparacao();
             if (!aceitar(u")"))
-                throw ErroFormula(QStringLiteral("Falta \")\" na posição %1 da fórmula para fechar o parêntese aberto na posição %2.").arg(p_ + 1).arg(pos),
+                throw ErroFormula(QStringLiteral("Falta \")\" na posição %1 da fórmula para fechar o parêntese aberto na posição %2.")
+                                      .arg(p_ + 1)
+                                      .arg(pos),
                                   int(p_) + 1);
             return n;
         }
@@ -177,7 +201,8 @@ private:
         txt.replace(u',', u'.');
         const qsizetype ponto = txt.indexOf(u'.');
         if (ponto >= 0 && txt.size() - ponto - 1 > Valor::escala)
-            throw ErroFormula(QStringLiteral("O número na posição %1 da fórmula tem mais de %2 casas decimais.").arg(pos).arg(Valor::escala), pos);
+            throw ErroFormula(
+                QStringLiteral("O número na posição %1 da fórmula tem mais de %2 casas decimais.").arg(pos).arg(Valor::escala), pos);
         auto v = Valor::parse(txt);
         if (!v) throw ErroFormula(QStringLiteral("Número grande demais na posição %1 da fórmula.").arg(pos), pos);
         auto n = std::make_unique<No>();
@@ -197,7 +222,8 @@ Valor um() { return Valor::fromInt(1); }
 
 int casas(const Valor& v, int pos) {
     if (v.raw() % Valor::fator() != 0 || v.isNegative() || v > Valor::fromInt(Valor::escala))
-        throw ErroFormula(QStringLiteral("O número de casas na posição %1 da fórmula deve ser um inteiro de 0 a %2.").arg(pos).arg(Valor::escala), pos);
+        throw ErroFormula(
+            QStringLiteral("O número de casas na posição %1 da fórmula deve ser um inteiro de 0 a %2.").arg(pos).arg(Valor::escala), pos);
     return int(v.raw() / Valor::fator());
 }
 
@@ -209,7 +235,8 @@ Valor avaliar(const No& n, const std::map<QString, Valor>& valores) {
         case TipoNo::Nome: {
             auto it = valores.find(n.nome);
             if (it == valores.end())
-                throw ErroFormula(QStringLiteral("O valor de \"%1\" (posição %2 da fórmula) não foi informado.").arg(n.nome).arg(n.posicao), n.posicao);
+                throw ErroFormula(QStringLiteral("O valor de \"%1\" (posição %2 da fórmula) não foi informado.").arg(n.nome).arg(n.posicao),
+                                  n.posicao);
             return it->second;
         }
         case TipoNo::Neg: return -f(0);

@@ -33,6 +33,7 @@ class ErroFormula : public kiv::Erro {
 public:
     ErroFormula(const QString& texto, int posicao) : kiv::Erro(texto), posicao_(posicao) {}
     int posicao() const { return posicao_; }
+
 private:
     int posicao_;
 };

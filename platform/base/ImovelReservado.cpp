@@ -8,7 +8,8 @@ bool EHImovelReservado(int codigoEscrit, int codigoImovel, const QDate& inicio, 
     QString sql = QStringLiteral(
         "SELECT COUNT(*) FROM IMOVELRESERVA R WHERE R.CODIGOESCRIT = :pCodigoEscrit AND R.CODIGOIMOVEL = :pCodigoImovel "
         "AND COALESCE(R.CANCELADA, '0') = '0' AND (R.DTFIM IS NULL OR R.DTFIM >= :pInicio)");
-    kiv::db::Parametros p{{QStringLiteral("pCodigoEscrit"), codigoEscrit}, {QStringLiteral("pCodigoImovel"), codigoImovel},
+    kiv::db::Parametros p{{QStringLiteral("pCodigoEscrit"), codigoEscrit},
+                          {QStringLiteral("pCodigoImovel"), codigoImovel},
                           {QStringLiteral("pInicio"), inicio}};
     if (fim.isValid()) {
         sql += QStringLiteral(" AND R.DTINICIO <= :pFim");

@@ -7,9 +7,9 @@
 
 // Collection type of a contract (CONTRATOCONFIGURACAO.TIPOCOBRANCA): stored 1 and 2.
 enum class TTipoCobranca : int { Carteira = 0, BoletoBancario = 1 };
-int ArmazenadoTipoCobranca(TTipoCobranca t);          // 1, 2
+int ArmazenadoTipoCobranca(TTipoCobranca t);  // 1, 2
 TTipoCobranca TipoCobrancaDeArmazenado(int armazenado);
-QString TextoTipoCobranca(TTipoCobranca t);           // "Carteira", "Boleto Bancário"
+QString TextoTipoCobranca(TTipoCobranca t);  // "Carteira", "Boleto Bancário"
 
 // Negotiation of a property (IMOVEL.NEGOCIACAO): 0 not for rent; 1 and 2 admit rental.
 enum class TTipoNegociacao : int { NaoLocacao = 0, Locacao = 1, LocacaoVenda = 2 };

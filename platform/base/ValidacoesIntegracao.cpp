@@ -10,18 +10,15 @@ using kiv::db::TnDMConexao;
 
 namespace {
 
-
 // The ledger accounts of the rental configuration, with the role each plays.
 const std::vector<std::pair<const char*, const char*>>& ContasConfiguracao() {
     static const std::vector<std::pair<const char*, const char*>> c = {
-        {"CONTAMULTADEB", "multa recebida"},       {"CONTAJUROSDEB", "juros recebidos"},
-        {"CONTADESCONTODEB", "desconto concedido"}, {"CONTATARIFADEB", "tarifa do recebimento"},
-        {"CONTAMULTACRED", "multa paga"},          {"CONTAJUROSCRED", "juros pagos"},
-        {"CONTADESCONTOCRED", "desconto obtido"},   {"CONTATARIFACRED", "tarifa do pagamento"},
+        {"CONTAMULTADEB", "multa recebida"},         {"CONTAJUROSDEB", "juros recebidos"},       {"CONTADESCONTODEB", "desconto concedido"},
+        {"CONTATARIFADEB", "tarifa do recebimento"}, {"CONTAMULTACRED", "multa paga"},           {"CONTAJUROSCRED", "juros pagos"},
+        {"CONTADESCONTOCRED", "desconto obtido"},    {"CONTATARIFACRED", "tarifa do pagamento"},
     };
     return c;
 }
-
 
 // The configuration of one company that integrates (start date set).
 void ConferirEmpresa(TnDMConexao& con, int empresa, const QDate& inicio) {
@@ -36,8 +33,8 @@ void ConferirEmpresa(TnDMConexao& con, int empresa, const QDate& inicio) {
         try {
             ValidarContaPlanoEspec(empresa, conta, con);
         } catch (const kiv::Erro& e) {
-            throw kiv::Erro(QStringLiteral("Configuração da integração da locação, conta de %1: %2")
-                                .arg(QString::fromUtf8(papel), e.mensagem()));
+            throw kiv::Erro(
+                QStringLiteral("Configuração da integração da locação, conta de %1: %2").arg(QString::fromUtf8(papel), e.mensagem()));
         }
     }
 }
@@ -74,8 +71,7 @@ void ValidarIntegracaoExecutar(int codigoEscrit, int codigoContaBanc, TnDMConexa
     if (codigoEscrit < 0) throw kiv::Erro(QStringLiteral("Empresa inválida: %1.").arg(codigoEscrit));
     if (codigoContaBanc < 0) throw kiv::Erro(QStringLiteral("Conta bancária inválida: %1.").arg(codigoContaBanc));
     if (codigoEscrit == 0) {
-        if (codigoContaBanc > 0)
-            throw kiv::Erro(QStringLiteral("Informe a empresa da conta bancária %1.").arg(codigoContaBanc));
+        if (codigoContaBanc > 0) throw kiv::Erro(QStringLiteral("Informe a empresa da conta bancária %1.").arg(codigoContaBanc));
         ValidarIntegracaoDepoisConfigurar(0, con);
         return;
     }
@@ -116,8 +112,8 @@ void ValidarContaAnalitica(int codigoConta, TnDMConexao& c) {
     auto q = Conta(con, codigoConta);
     if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("A conta %1 não está cadastrada no plano de contas.").arg(codigoConta));
     if (q->Fields(1).IsNull() || q->Fields(1).AsInteger() != 2)
-        throw kiv::Erro(QStringLiteral("A conta %1 é sintética e não aceita lançamentos. Informe uma conta analítica.")
-                            .arg(Nome(codigoConta, *q)));
+        throw kiv::Erro(
+            QStringLiteral("A conta %1 é sintética e não aceita lançamentos. Informe uma conta analítica.").arg(Nome(codigoConta, *q)));
 }
 
 void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, TnDMConexao& c) {
@@ -129,7 +125,6 @@ void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, TnDMConexao& c) {
     const bool deOutraEmpresa = !q->Fields(2).IsNull() && q->Fields(2).AsInteger() != codigoEscrit;
     const bool bancoDeOutraEmpresa = !q->Fields(3).IsNull() && q->Fields(3).AsInteger() != codigoEscrit;
     if (deOutraEmpresa || bancoDeOutraEmpresa)
-        throw kiv::Erro(QStringLiteral("A conta %1 não pertence ao plano de contas da empresa %2.")
-                            .arg(Nome(codigoConta, *q))
-                            .arg(codigoEscrit));
+        throw kiv::Erro(
+            QStringLiteral("A conta %1 não pertence ao plano de contas da empresa %2.").arg(Nome(codigoConta, *q)).arg(codigoEscrit));
 }

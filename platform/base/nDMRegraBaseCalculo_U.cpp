@@ -14,7 +14,7 @@ const QStringList& TnDMRegraBaseCalculo::NomesKIV() {
         QStringLiteral("PERTAXADMIN"),     // administration fee percentage
         QStringLiteral("PERCMULTA"),       // late-payment fine percentage
         QStringLiteral("VLRMULTACONTRATUAL"),
-        QStringLiteral("VLRCAUCAO"),       // deposit
+        QStringLiteral("VLRCAUCAO"),  // deposit
     };
     return n;
 }

@@ -16,6 +16,7 @@ public:
     // Names compared without regard to case.
     const TnEntradaDicionario* Entrada(const QString& nome) const override;
     const std::vector<TnEntradaDicionario>& Entradas() const { return entradas_; }
+
 private:
     std::vector<TnEntradaDicionario> entradas_;
 };

@@ -11,8 +11,8 @@
 
 // The named values a formula can use on one receipt (see docs/receipts.md, "Calculated events").
 struct TValoresFormula {
-    std::map<QString, kiv::Money> valores;    // amounts: VLRALUGUEL, VLRBONIFICACAO, VLRLIQUIDO, ...
-    std::map<QString, kiv::Decimal6> taxas;   // percentages: PERTAXADMIN, PERCMULTA
+    std::map<QString, kiv::Money> valores;   // amounts: VLRALUGUEL, VLRBONIFICACAO, VLRLIQUIDO, ...
+    std::map<QString, kiv::Decimal6> taxas;  // percentages: PERTAXADMIN, PERCMULTA
 };
 
 // What an evaluation gives: the amount, or the reason (in Portuguese) it was refused.

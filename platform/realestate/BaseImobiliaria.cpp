@@ -19,8 +19,7 @@ void SetGrupoPessoa(int codigoPessoa, TTipoGrupoPessoa grupo, kiv::db::TnDMConex
              {{"p", codigoPessoa}, {"g", int(grupo)}});
 }
 
-void GravarLog(const QString& tabela, QVariantMap& registro, const QStringList& camposChave, bool inclusao,
-               kiv::db::TnDMConexao& conexao) {
+void GravarLog(const QString& tabela, QVariantMap& registro, const QStringList& camposChave, bool inclusao, kiv::db::TnDMConexao& conexao) {
     auto& con = conexao;
     if (tabela.trimmed().isEmpty()) throw kiv::Erro(QStringLiteral("Tabela do registro de alterações não informada."));
     const QDateTime agora = con.DataHoraAtual();

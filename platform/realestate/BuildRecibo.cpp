@@ -29,8 +29,7 @@ int sinalInquilino(const TDadosRecibo& d, int evento) {
 
 }  // namespace
 
-TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& t, Money aluguel, Money bonificacao, Money taxaAdmin,
-                                     kiv::Decimal6 percMulta) {
+TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& t, Money aluguel, Money bonificacao, Money taxaAdmin, kiv::Decimal6 percMulta) {
     TValoresFormula v;
     v.valores[QStringLiteral("VLRALUGUEL")] = aluguel;
     v.valores[QStringLiteral("VLRBONIFICACAO")] = bonificacao;
@@ -45,9 +44,7 @@ TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& t, Money aluguel, Mon
 
 TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados) const { return montar(dados, nullptr); }
 
-TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados, const TParamentroRecisao& recisao) const {
-    return montar(dados, &recisao);
-}
+TRecibo TBuildRecibo::Gerar(const TDadosRecibo& dados, const TParamentroRecisao& recisao) const { return montar(dados, &recisao); }
 
 namespace {
 
@@ -71,8 +68,7 @@ private:
 };
 
 // Calculated events of the contract, on the amounts of this receipt.
-void LancarCalculados(const TDadosRecibo& d, const TValoresFormula& valores, const IAvaliadorFormulaEvento* avaliador,
-                      TLancador& lancar) {
+void LancarCalculados(const TDadosRecibo& d, const TValoresFormula& valores, const IAvaliadorFormulaEvento* avaliador, TLancador& lancar) {
     const TTermosLocacao& t = *d.termos;
     if (!d.eventosCalculados.empty() && !avaliador)
         throw kiv::Erro(QStringLiteral("O contrato %1 possui eventos calculados, mas não há avaliador de fórmulas; "
@@ -91,10 +87,10 @@ void LancarCalculados(const TDadosRecibo& d, const TValoresFormula& valores, con
             res = TResultadoFormula::Recusa(e.mensagem());
         }
         if (!res.Ok())
-            throw kiv::Erro(QStringLiteral("%1: %2").arg(onde, res.Motivo().isEmpty() ? QStringLiteral("fórmula recusada.") : res.Motivo()));
+            throw kiv::Erro(
+                QStringLiteral("%1: %2").arg(onde, res.Motivo().isEmpty() ? QStringLiteral("fórmula recusada.") : res.Motivo()));
         const Money valor = Locacao::Centavos(res.ValorCalculado());
-        if (valor.isNegative())
-            throw kiv::Erro(QStringLiteral("%1: o valor calculado (R$ %2) é negativo.").arg(onde, valor.toStringBR()));
+        if (valor.isNegative()) throw kiv::Erro(QStringLiteral("%1: o valor calculado (R$ %2) é negativo.").arg(onde, valor.toStringBR()));
         const TIncidenciaEvento& inc = incidencia(d, ec.codigoEvento);
         if (inc.inquilino == 0 && inc.proprietario == 0)
             throw kiv::Erro(QStringLiteral("%1: o evento não tem incidência p/ Inquilino nem p/ Proprietário.").arg(onde));
@@ -156,7 +152,8 @@ void LancarVariaveis(const TDadosRecibo& d, TRecibo& r, TLancador& lancar) {
         if (v.inquilino) {
             if (vago)
                 throw kiv::Erro(
-                    QStringLiteral("O lançamento variável %1 é do inquilino, mas o imóvel não tem contrato vigente na competência.").arg(v.seq));
+                    QStringLiteral("O lançamento variável %1 é do inquilino, mas o imóvel não tem contrato vigente na competência.")
+                        .arg(v.seq));
             lancar.Inquilino(v.codigoEvento, sinalInquilino(d, v.codigoEvento), v.valor, v.observacao);
             if (incidencia(d, v.codigoEvento).proprietario != 0)
                 lancar.Proprietarios(v.codigoEvento, sinalProprietario(d, v.codigoEvento), v.valor, v.observacao);

@@ -21,8 +21,8 @@ struct TTermosLocacao {
     kiv::Money vlrTaxaAdmin;         // VLRTAXADMIN (the fee agreed for a whole month)
     TIncidenciaTaxaAdmin incidTaxaAdmin = TIncidenciaTaxaAdmin::AluguelMenosBonificacao;
     std::optional<kiv::Decimal6> percMulta;  // PERCMULTA; empty -> the company's TAXAMULTAPADRAO
-    kiv::Money multaContratual;      // VLRMULTACONTRATUAL
-    kiv::Money caucao;               // VLRCAUCAO
+    kiv::Money multaContratual;              // VLRMULTACONTRATUAL
+    kiv::Money caucao;                       // VLRCAUCAO
 };
 
 // Incidence of an event (EVENTO.INQUILINO / PROPRIETARIO): 0 none, above 0 adds, below 0 deducts.
@@ -36,7 +36,7 @@ struct TLancamentoVariavel {
     int seq = 0;
     bool inquilino = false;  // LCTOINQUI = "1"
     int codigoEvento = 0;
-    kiv::Money valor;        // VLREVENTO (> 0)
+    kiv::Money valor;  // VLREVENTO (> 0)
     QString observacao;
 };
 
@@ -48,10 +48,10 @@ struct TLancamentoProgramado {
     bool calcProporcional = false;  // CALCPORP
     bool lctoProprietario = false;  // LCTOPROP
     int evProprietario = 0;
-    bool lctoVago = false;          // LCTOVAGO
-    QDate inicio, fim;              // DTINICIO, DTFIM
-    int periodicidade = 0;          // 0..5
-    kiv::Money valor;               // VLREVENTO
+    bool lctoVago = false;  // LCTOVAGO
+    QDate inicio, fim;      // DTINICIO, DTFIM
+    int periodicidade = 0;  // 0..5
+    kiv::Money valor;       // VLREVENTO
     QString observacao;
 };
 
@@ -68,7 +68,7 @@ struct TDadosRecibo {
     TConfiguracaoDatas datas;
     std::vector<TLancamentoVariavel> variaveis;
     std::vector<TLancamentoProgramado> programados;
-    std::map<int, TIncidenciaEvento> incidencias;  // of every event the entries name
+    std::map<int, TIncidenciaEvento> incidencias;     // of every event the entries name
     std::vector<TEventoCalculado> eventosCalculados;  // of the contract in force (CONTRATOEVENTOCALC)
 };
 
@@ -94,5 +94,5 @@ private:
 
 // The named values of a receipt's formulas: the amounts charged on that receipt (rent and bonus
 // proportional in a partial month, the fee charged) and the amendment's stored fine, deposit and rates.
-TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& termos, kiv::Money aluguel, kiv::Money bonificacao,
-                                     kiv::Money taxaAdmin, kiv::Decimal6 percMulta);
+TValoresFormula ValoresFormulaRecibo(const TTermosLocacao& termos, kiv::Money aluguel, kiv::Money bonificacao, kiv::Money taxaAdmin,
+                                     kiv::Decimal6 percMulta);

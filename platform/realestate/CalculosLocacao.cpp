@@ -15,9 +15,7 @@ QDate primeiroDia(QDate d) { return QDate(d.year(), d.month(), 1); }
 
 }  // namespace
 
-Money Percentual(Money base, Decimal6 percentual) {
-    return base.percentual(percentual);
-}
+Money Percentual(Money base, Decimal6 percentual) { return base.percentual(percentual); }
 
 Money Centavos(Money valor) { return Nutil::RoundValor(valor, 2); }
 
@@ -30,8 +28,7 @@ TProporcao ProporcaoNoMes(QDate competencia, QDate inicio, QDate fim) {
     if (de > ate)
         throw kiv::Erro(QStringLiteral("O período de %1 a %2 não cobre a competência %3.")
                             .arg(inicio.isValid() ? kiv::FormatarData(inicio) : QStringLiteral("(aberto)"),
-                                 fim.isValid() ? kiv::FormatarData(fim) : QStringLiteral("(aberto)"),
-                                 kiv::FormatarCompetencia(ini)));
+                                 fim.isValid() ? kiv::FormatarData(fim) : QStringLiteral("(aberto)"), kiv::FormatarCompetencia(ini)));
     return {static_cast<int>(de.daysTo(ate)) + 1, ini.daysInMonth()};
 }
 
@@ -47,7 +44,8 @@ Money BaseTaxaAdmin(Money aluguel, Money bonificacao, TIncidenciaTaxaAdmin incid
     if (bonificacao.isNegative()) throw kiv::Erro(QStringLiteral("O valor da bonificação não pode ser negativo."));
     if (incidencia == TIncidenciaTaxaAdmin::Aluguel) return aluguel;
     if (bonificacao > aluguel)
-        throw kiv::Erro(QStringLiteral("A bonificação (%1) não pode ser maior que o aluguel (%2).").arg(reais(bonificacao), reais(aluguel)));
+        throw kiv::Erro(
+            QStringLiteral("A bonificação (%1) não pode ser maior que o aluguel (%2).").arg(reais(bonificacao), reais(aluguel)));
     return aluguel - bonificacao;
 }
 
@@ -60,10 +58,12 @@ Money TaxaAdminDoPercentual(Money base, Decimal6 percentual) {
 
 Decimal6 PercentualDaTaxaAdmin(Money taxa, Money base) {
     if (base.isZero() || base.isNegative())
-        throw kiv::Erro(QStringLiteral("Não é possível calcular o percentual da taxa de administração: a base de cálculo (aluguel) é zero."));
+        throw kiv::Erro(
+            QStringLiteral("Não é possível calcular o percentual da taxa de administração: a base de cálculo (aluguel) é zero."));
     if (taxa.isNegative()) throw kiv::Erro(QStringLiteral("O valor da taxa de administração não pode ser negativo."));
     if (taxa > base)
-        throw kiv::Erro(QStringLiteral("A taxa de administração (%1) não pode ser maior que a base de cálculo (%2).").arg(reais(taxa), reais(base)));
+        throw kiv::Erro(
+            QStringLiteral("A taxa de administração (%1) não pode ser maior que a base de cálculo (%2).").arg(reais(taxa), reais(base)));
     // taxa × 100 / base at scale 6, then rounded to four places.
     return Nutil::RoundValor(taxa.comoPercentualDe<Decimal6::escala>(base), 4);
 }
@@ -139,8 +139,7 @@ Money MultaRescisao(Money multaContratual, QDate contratoIni, QDate contratoFim,
 
 int MesesDaPeriodicidade(int codigo) {
     static const int meses[] = {1, 2, 3, 4, 6, 12};
-    if (codigo < 0 || codigo > 5)
-        throw kiv::Erro(QStringLiteral("Periodicidade inválida: %1 (use 0 a 5).").arg(codigo));
+    if (codigo < 0 || codigo > 5) throw kiv::Erro(QStringLiteral("Periodicidade inválida: %1 (use 0 a 5).").arg(codigo));
     return meses[codigo];
 }
 

@@ -46,7 +46,7 @@ Decimal6 PercentualDaTaxaAdmin(Money taxa, Money base);
 // ---- owner shares --------------------------------------------------------------
 struct TParticipacao {
     int codigoPessoa = 0;
-    Decimal6 percentual;     // PORCENTAGEM of IMOVELPESSOA
+    Decimal6 percentual;       // PORCENTAGEM of IMOVELPESSOA
     bool responsavel = false;  // RESPONSAVEL = "1"
     TTipoInscricao inscricao = TTipoInscricao::Fisica;
 };

@@ -23,8 +23,8 @@ QDate TCalendario::Pascoa(int ano) {
 
 QList<QDate> TCalendario::FeriadosNacionais(int ano) {
     const QDate p = Pascoa(ano);
-    QList<QDate> r{QDate(ano, 1, 1), p.addDays(-48), p.addDays(-47), p.addDays(-2), QDate(ano, 4, 21), QDate(ano, 5, 1),
-                   p.addDays(60), QDate(ano, 9, 7), QDate(ano, 10, 12), QDate(ano, 11, 2), QDate(ano, 11, 15), QDate(ano, 12, 25)};
+    QList<QDate> r{QDate(ano, 1, 1), p.addDays(-48),   p.addDays(-47),     p.addDays(-2),     QDate(ano, 4, 21),  QDate(ano, 5, 1),
+                   p.addDays(60),    QDate(ano, 9, 7), QDate(ano, 10, 12), QDate(ano, 11, 2), QDate(ano, 11, 15), QDate(ano, 12, 25)};
     if (ano >= 2024) r.append(QDate(ano, 11, 20));
     std::sort(r.begin(), r.end());
     return r;
@@ -43,9 +43,7 @@ bool TCalendario::EhFeriado(QDate d) const {
     return cache.contains(d);
 }
 
-bool TCalendario::EhDiaUtil(QDate d) const {
-    return d.isValid() && d.dayOfWeek() <= 5 && !EhFeriado(d);
-}
+bool TCalendario::EhDiaUtil(QDate d) const { return d.isValid() && d.dayOfWeek() <= 5 && !EhFeriado(d); }
 
 QDate TCalendario::ProximoDiaUtil(QDate d) const {
     if (!d.isValid()) return d;
@@ -63,8 +61,7 @@ QDate TCalendario::EnesimoDiaUtil(QDate mes, int n) const {
         ultimoUtil = d;
         if (++contados == n) return d;
     }
-    if (!ultimoUtil.isValid())
-        throw kiv::Erro(QStringLiteral("O mês %1 não tem dia útil.").arg(kiv::FormatarCompetencia(inicio)));
+    if (!ultimoUtil.isValid()) throw kiv::Erro(QStringLiteral("O mês %1 não tem dia útil.").arg(kiv::FormatarCompetencia(inicio)));
     return ultimoUtil;
 }
 

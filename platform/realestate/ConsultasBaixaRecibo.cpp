@@ -27,10 +27,11 @@ QString DescricaoImovel() {
 
 // The property joins of the lists, on the property of the receipt alias `re`.
 QString JuncoesImovel(const QString& re) {
-    return QStringLiteral(" JOIN IMOVEL IMO ON IMO.CODIGOIMOVEL = %1.CODIGOIMOVEL AND IMO.CODIGOESCRIT = %1.CODIGOESCRIT"
-                          " LEFT JOIN EMPREENDIMENTO EPR ON EPR.CODIGOESCRIT = IMO.CODIGOESCRIT AND EPR.CODIGOEMPREEND = IMO.CODIGOEMPREEND"
-                          " LEFT JOIN VENDERECO VED ON VED.CODIGOENDERECO = IMO.CODIGOENDERECO"
-                          " LEFT JOIN TPIMOVEL TPI ON TPI.CODIGOTPIMOVEL = IMO.CODIGOTPIMOVEL")
+    return QStringLiteral(
+               " JOIN IMOVEL IMO ON IMO.CODIGOIMOVEL = %1.CODIGOIMOVEL AND IMO.CODIGOESCRIT = %1.CODIGOESCRIT"
+               " LEFT JOIN EMPREENDIMENTO EPR ON EPR.CODIGOESCRIT = IMO.CODIGOESCRIT AND EPR.CODIGOEMPREEND = IMO.CODIGOEMPREEND"
+               " LEFT JOIN VENDERECO VED ON VED.CODIGOENDERECO = IMO.CODIGOENDERECO"
+               " LEFT JOIN TPIMOVEL TPI ON TPI.CODIGOTPIMOVEL = IMO.CODIGOTPIMOVEL")
         .arg(re);
 }
 
@@ -77,26 +78,27 @@ std::vector<LinhaBaixa> ListarBaixas(TnDMConexao& con, const FiltroBaixas& f) {
             p.emplace_back("nn", f.nossoNumero.trimmed());
         }
     } else {
-        sql = QStringLiteral(
-                  "SELECT RE.CODIGORECIBO, RE.CODIGOESCRIT, REV.CODIGOPESSOAFIN, PES.NOME, RE.CODIGOIMOVEL, %1 DSIMOVEL, "
-                  "TI.CODIGOTITULO, TI.SITUACAO, RE.DTREFERENCIA, RE.DTREPASSE DTVENCIMENTO, RE.DTVENCMULT, RE.DTVENCBONIF, "
-                  "SUM(REV.VLRLANC * REV.OPERACAO) VLRNOMINAL, RE.VLRBONIFICADO, RE.VLRMULTA, "
-                  "(SELECT COALESCE(SUM(TB.%2), 0) FROM TITULOSBAIXA TB WHERE TB.CODIGOESCRIT = TI.CODIGOESCRIT "
-                  "AND TB.CODIGOTITULO = TI.CODIGOTITULO) VLRBAIXADO, "
-                  "(SELECT COUNT(*) FROM TITULOSBAIXA TB JOIN RECIBOTITULOS RT1 ON RT1.CODIGOESCRIT = TB.CODIGOESCRIT "
-                  "AND RT1.CODIGOTITULO = TB.CODIGOTITULO WHERE RT1.CODIGOESCRIT = RE.CODIGOESCRIT AND RT1.CODIGORECIBO = RE.CODIGORECIBO "
-                  "AND RT1.TIPOPESSOA = 2) RECEBIDO, "
-                  "(SELECT MAX(CL.ALUGARANTIDO) FROM CONTRATOLOCACAO CL JOIN CONTRATO CO ON CO.CODIGOESCRIT = CL.CODIGOESCRIT "
-                  "AND CO.CODIGOCONTRATO = CL.CODIGOCONTRATO WHERE CO.CODIGOESCRIT = RE.CODIGOESCRIT AND CO.CODIGOIMOVEL = RE.CODIGOIMOVEL) "
-                  "ALUGARANTIDO "
-                  "FROM RECIBO RE JOIN RECIBOEVENTO REV ON REV.CODIGOESCRIT = RE.CODIGOESCRIT AND REV.CODIGORECIBO = RE.CODIGORECIBO "
-                  "JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = RE.CODIGOESCRIT AND RT.CODIGORECIBO = RE.CODIGORECIBO "
-                  "AND RT.CODIGOIMOVEL = RE.CODIGOIMOVEL AND RT.CODIGOPESSOAFIN = REV.CODIGOPESSOAFIN AND RT.TIPOPESSOA = REV.TIPOPESSOA "
-                  "JOIN TITULOS TI ON TI.CODIGOESCRIT = RE.CODIGOESCRIT AND TI.CODIGOTITULO = RT.CODIGOTITULO "
-                  "AND TI.CODIGOPESSOAFIN = RT.CODIGOPESSOAFIN "
-                  "LEFT JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = REV.CODIGOPESSOAFIN")
-                  .arg(DescricaoImovel(), somaBaixada) +
-              JuncoesImovel(QStringLiteral("RE")) + QStringLiteral(" WHERE RE.CODIGOESCRIT = :e AND REV.TIPOPESSOA = 1");
+        sql =
+            QStringLiteral(
+                "SELECT RE.CODIGORECIBO, RE.CODIGOESCRIT, REV.CODIGOPESSOAFIN, PES.NOME, RE.CODIGOIMOVEL, %1 DSIMOVEL, "
+                "TI.CODIGOTITULO, TI.SITUACAO, RE.DTREFERENCIA, RE.DTREPASSE DTVENCIMENTO, RE.DTVENCMULT, RE.DTVENCBONIF, "
+                "SUM(REV.VLRLANC * REV.OPERACAO) VLRNOMINAL, RE.VLRBONIFICADO, RE.VLRMULTA, "
+                "(SELECT COALESCE(SUM(TB.%2), 0) FROM TITULOSBAIXA TB WHERE TB.CODIGOESCRIT = TI.CODIGOESCRIT "
+                "AND TB.CODIGOTITULO = TI.CODIGOTITULO) VLRBAIXADO, "
+                "(SELECT COUNT(*) FROM TITULOSBAIXA TB JOIN RECIBOTITULOS RT1 ON RT1.CODIGOESCRIT = TB.CODIGOESCRIT "
+                "AND RT1.CODIGOTITULO = TB.CODIGOTITULO WHERE RT1.CODIGOESCRIT = RE.CODIGOESCRIT AND RT1.CODIGORECIBO = RE.CODIGORECIBO "
+                "AND RT1.TIPOPESSOA = 2) RECEBIDO, "
+                "(SELECT MAX(CL.ALUGARANTIDO) FROM CONTRATOLOCACAO CL JOIN CONTRATO CO ON CO.CODIGOESCRIT = CL.CODIGOESCRIT "
+                "AND CO.CODIGOCONTRATO = CL.CODIGOCONTRATO WHERE CO.CODIGOESCRIT = RE.CODIGOESCRIT AND CO.CODIGOIMOVEL = RE.CODIGOIMOVEL) "
+                "ALUGARANTIDO "
+                "FROM RECIBO RE JOIN RECIBOEVENTO REV ON REV.CODIGOESCRIT = RE.CODIGOESCRIT AND REV.CODIGORECIBO = RE.CODIGORECIBO "
+                "JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = RE.CODIGOESCRIT AND RT.CODIGORECIBO = RE.CODIGORECIBO "
+                "AND RT.CODIGOIMOVEL = RE.CODIGOIMOVEL AND RT.CODIGOPESSOAFIN = REV.CODIGOPESSOAFIN AND RT.TIPOPESSOA = REV.TIPOPESSOA "
+                "JOIN TITULOS TI ON TI.CODIGOESCRIT = RE.CODIGOESCRIT AND TI.CODIGOTITULO = RT.CODIGOTITULO "
+                "AND TI.CODIGOPESSOAFIN = RT.CODIGOPESSOAFIN "
+                "LEFT JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = REV.CODIGOPESSOAFIN")
+                .arg(DescricaoImovel(), somaBaixada) +
+            JuncoesImovel(QStringLiteral("RE")) + QStringLiteral(" WHERE RE.CODIGOESCRIT = :e AND REV.TIPOPESSOA = 1");
     }
     sql += Nutilinclusao::FilterInterval(f.pessoas, QStringLiteral("REV.CODIGOPESSOAFIN"));
     sql += Nutilinclusao::FilterInterval(f.imoveis, QStringLiteral("RE.CODIGOIMOVEL"));
@@ -106,14 +108,16 @@ std::vector<LinhaBaixa> ListarBaixas(TnDMConexao& con, const FiltroBaixas& f) {
         p.emplace_back("c", QDate(f.competencia.year(), f.competencia.month(), 1));
     }
     if (f.dataIni.isValid() && f.dataFim.isValid()) {
-        sql += inquilino ? QStringLiteral(" AND RE.DTVENCIMENTO BETWEEN :di AND :df") : QStringLiteral(" AND RE.DTREPASSE BETWEEN :di AND :df");
+        sql += inquilino ? QStringLiteral(" AND RE.DTVENCIMENTO BETWEEN :di AND :df")
+                         : QStringLiteral(" AND RE.DTREPASSE BETWEEN :di AND :df");
         p.emplace_back("di", f.dataIni);
         p.emplace_back("df", f.dataFim);
     }
     if (!inquilino)
-        sql += QStringLiteral(" GROUP BY RE.CODIGORECIBO, RE.CODIGOESCRIT, REV.CODIGOPESSOAFIN, PES.NOME, RE.CODIGOIMOVEL, 6, "
-                              "TI.CODIGOESCRIT, TI.CODIGOTITULO, TI.SITUACAO, RE.DTREFERENCIA, RE.DTREPASSE, RE.DTVENCMULT, RE.DTVENCBONIF, "
-                              "RE.VLRBONIFICADO, RE.VLRMULTA");
+        sql += QStringLiteral(
+            " GROUP BY RE.CODIGORECIBO, RE.CODIGOESCRIT, REV.CODIGOPESSOAFIN, PES.NOME, RE.CODIGOIMOVEL, 6, "
+            "TI.CODIGOESCRIT, TI.CODIGOTITULO, TI.SITUACAO, RE.DTREFERENCIA, RE.DTREPASSE, RE.DTVENCMULT, RE.DTVENCBONIF, "
+            "RE.VLRBONIFICADO, RE.VLRMULTA");
     sql += QStringLiteral(" ORDER BY 9, 5, 3, 7");
     auto q = Consultar(con, sql, p);
     std::vector<LinhaBaixa> r;
@@ -158,11 +162,12 @@ std::optional<BaixaInquilino> UltimaBaixaInquilino(TnDMConexao& con, int e, int 
 }
 
 ParteProprietario ParteDoProprietario(TnDMConexao& con, int e, int recibo, int pessoa) {
-    auto q = Consultar(con,
-                       QStringLiteral("SELECT COALESCE(SUM(CASE WHEN RE.CODIGOPESSOAFIN = :p THEN RE.VLRLANC * RE.OPERACAO ELSE 0 END), 0) PARTE, "
-                                      "COALESCE(SUM(RE.VLRLANC * RE.OPERACAO), 0) TODOS FROM RECIBOEVENTO RE "
-                                      "WHERE RE.CODIGOESCRIT = :e AND RE.CODIGORECIBO = :r AND RE.TIPOPESSOA = 1"),
-                       {{"p", pessoa}, {"e", e}, {"r", recibo}});
+    auto q = Consultar(
+        con,
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN RE.CODIGOPESSOAFIN = :p THEN RE.VLRLANC * RE.OPERACAO ELSE 0 END), 0) PARTE, "
+                       "COALESCE(SUM(RE.VLRLANC * RE.OPERACAO), 0) TODOS FROM RECIBOEVENTO RE "
+                       "WHERE RE.CODIGOESCRIT = :e AND RE.CODIGORECIBO = :r AND RE.TIPOPESSOA = 1"),
+        {{"p", pessoa}, {"e", e}, {"r", recibo}});
     return {q->FieldByName("PARTE").AsMoney(), q->FieldByName("TODOS").AsMoney()};
 }
 
@@ -183,20 +188,20 @@ kiv::Decimal6 PercentualTaxaAdmin(TnDMConexao& con, int e, int recibo) {
 }
 
 std::vector<LinhaEstorno> ListarEstornos(TnDMConexao& con, const FiltroEstorno& f) {
-    QString sql =
-        QStringLiteral("SELECT T1.CODIGOESCRIT, T1.CODIGOTITULO, T3.CODIGOIMOVEL, %1 DSIMOVEL, T1.CODIGOPESSOAFIN, PES.NOME, T1.DTVENCTO, "
-                       "T1.VLR, TC.CODIGOCHEQUE, T4.CODIGOTITULOBAIXA, T4.VLRPAGO, T4.VLRDESCONTO, T4.VLRMULTA, T4.VLRJUROS, "
-                       "T4.VLRTARIFAS, T4.DTPAGAMENTO, T4.DTLANCAMENTO, T2.CODIGORECIBO, COALESCE(T4.PAGADORTITULO, 0) PAGADORTITULO, "
-                       "(SELECT COUNT(*) FROM TITULOSBAIXAREPASSE TR WHERE TR.CODIGOESCRIT = T4.CODIGOESCRIT AND TR.CODIGOTITULO = "
-                       "T4.CODIGOTITULO AND TR.CODIGOTITULOBAIXA = T4.CODIGOTITULOBAIXA) REPASSES "
-                       "FROM TITULOS T1 JOIN RECIBOTITULOS T2 ON T2.CODIGOESCRIT = T1.CODIGOESCRIT AND T2.CODIGOTITULO = T1.CODIGOTITULO "
-                       "JOIN RECIBO T3 ON T3.CODIGOESCRIT = T2.CODIGOESCRIT AND T3.CODIGORECIBO = T2.CODIGORECIBO "
-                       "LEFT JOIN TITULOSBAIXA T4 ON T4.CODIGOESCRIT = T1.CODIGOESCRIT AND T4.CODIGOTITULO = T1.CODIGOTITULO "
-                       "LEFT JOIN TITULOSCHEQUE TC ON TC.CODIGOESCRIT = T1.CODIGOESCRIT AND TC.CODIGOTITULO = T1.CODIGOTITULO "
-                       "LEFT JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = T1.CODIGOPESSOAFIN")
-            .arg(DescricaoImovel()) +
-        JuncoesImovel(QStringLiteral("T3")) +
-        QStringLiteral(" WHERE T1.CODIGOESCRIT = :e AND (T1.SITUACAO = 1 OR T1.SITUACAO = 2) AND T2.TIPOPESSOA = :tp");
+    QString sql = QStringLiteral(
+                      "SELECT T1.CODIGOESCRIT, T1.CODIGOTITULO, T3.CODIGOIMOVEL, %1 DSIMOVEL, T1.CODIGOPESSOAFIN, PES.NOME, T1.DTVENCTO, "
+                      "T1.VLR, TC.CODIGOCHEQUE, T4.CODIGOTITULOBAIXA, T4.VLRPAGO, T4.VLRDESCONTO, T4.VLRMULTA, T4.VLRJUROS, "
+                      "T4.VLRTARIFAS, T4.DTPAGAMENTO, T4.DTLANCAMENTO, T2.CODIGORECIBO, COALESCE(T4.PAGADORTITULO, 0) PAGADORTITULO, "
+                      "(SELECT COUNT(*) FROM TITULOSBAIXAREPASSE TR WHERE TR.CODIGOESCRIT = T4.CODIGOESCRIT AND TR.CODIGOTITULO = "
+                      "T4.CODIGOTITULO AND TR.CODIGOTITULOBAIXA = T4.CODIGOTITULOBAIXA) REPASSES "
+                      "FROM TITULOS T1 JOIN RECIBOTITULOS T2 ON T2.CODIGOESCRIT = T1.CODIGOESCRIT AND T2.CODIGOTITULO = T1.CODIGOTITULO "
+                      "JOIN RECIBO T3 ON T3.CODIGOESCRIT = T2.CODIGOESCRIT AND T3.CODIGORECIBO = T2.CODIGORECIBO "
+                      "LEFT JOIN TITULOSBAIXA T4 ON T4.CODIGOESCRIT = T1.CODIGOESCRIT AND T4.CODIGOTITULO = T1.CODIGOTITULO "
+                      "LEFT JOIN TITULOSCHEQUE TC ON TC.CODIGOESCRIT = T1.CODIGOESCRIT AND TC.CODIGOTITULO = T1.CODIGOTITULO "
+                      "LEFT JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = T1.CODIGOPESSOAFIN")
+                      .arg(DescricaoImovel()) +
+                  JuncoesImovel(QStringLiteral("T3")) +
+                  QStringLiteral(" WHERE T1.CODIGOESCRIT = :e AND (T1.SITUACAO = 1 OR T1.SITUACAO = 2) AND T2.TIPOPESSOA = :tp");
     Parametros p{{"e", f.codigoEscrit}, {"tp", int(f.lado)}};
     if (f.vencIni.isValid() && f.vencFim.isValid()) {
         sql += QStringLiteral(" AND T1.DTVENCTO BETWEEN :vi AND :vf");
@@ -214,7 +219,8 @@ std::vector<LinhaEstorno> ListarEstornos(TnDMConexao& con, const FiltroEstorno& 
     }
     sql += Nutilinclusao::FilterInterval(f.pessoas, QStringLiteral("T1.CODIGOPESSOAFIN"));
     sql += Nutilinclusao::FilterInterval(f.imoveis, QStringLiteral("T3.CODIGOIMOVEL"));
-    sql += QStringLiteral(" ORDER BY T1.CODIGOESCRIT, T3.CODIGOIMOVEL, T1.CODIGOPESSOAFIN, T1.DTVENCTO, T1.CODIGOTITULO, T4.CODIGOTITULOBAIXA");
+    sql += QStringLiteral(
+        " ORDER BY T1.CODIGOESCRIT, T3.CODIGOIMOVEL, T1.CODIGOPESSOAFIN, T1.DTVENCTO, T1.CODIGOTITULO, T4.CODIGOTITULOBAIXA");
     auto q = Consultar(con, sql, p);
     std::vector<LinhaEstorno> r;
     for (; !q->Eof(); q->Next()) {
@@ -245,19 +251,21 @@ std::vector<LinhaEstorno> ListarEstornos(TnDMConexao& con, const FiltroEstorno& 
 }
 
 std::optional<TituloBaixado> LerTituloBaixado(TnDMConexao& con, int e, int titulo) {
-    auto t = Consultar(con, QStringLiteral("SELECT CODIGOTITULOORIGEM, SITUACAO FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
-                       {{"e", e}, {"t", titulo}});
+    auto t =
+        Consultar(con, QStringLiteral("SELECT CODIGOTITULOORIGEM, SITUACAO FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
+                  {{"e", e}, {"t", titulo}});
     if (t->IsEmpty()) return std::nullopt;
     TituloBaixado r;
     r.codigoTitulo = titulo;
     r.origem = t->FieldByName("CODIGOTITULOORIGEM").AsInteger();
     r.situacao = t->FieldByName("SITUACAO").AsInteger();
-    auto b = Consultar(con,
-                       QStringLiteral("SELECT B.CODIGOTITULOBAIXA, B.DTPAGAMENTO, COALESCE(B.PAGADORTITULO, 0) PAGADORTITULO, B.VLRPAGO, "
-                                      "(SELECT COUNT(*) FROM TITULOSBAIXAREPASSE TR WHERE TR.CODIGOESCRIT = B.CODIGOESCRIT AND "
-                                      "TR.CODIGOTITULO = B.CODIGOTITULO AND TR.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA) REPASSES "
-                                      "FROM TITULOSBAIXA B WHERE B.CODIGOESCRIT = :e AND B.CODIGOTITULO = :t ORDER BY B.CODIGOTITULOBAIXA DESC"),
-                       {{"e", e}, {"t", titulo}});
+    auto b =
+        Consultar(con,
+                  QStringLiteral("SELECT B.CODIGOTITULOBAIXA, B.DTPAGAMENTO, COALESCE(B.PAGADORTITULO, 0) PAGADORTITULO, B.VLRPAGO, "
+                                 "(SELECT COUNT(*) FROM TITULOSBAIXAREPASSE TR WHERE TR.CODIGOESCRIT = B.CODIGOESCRIT AND "
+                                 "TR.CODIGOTITULO = B.CODIGOTITULO AND TR.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA) REPASSES "
+                                 "FROM TITULOSBAIXA B WHERE B.CODIGOESCRIT = :e AND B.CODIGOTITULO = :t ORDER BY B.CODIGOTITULOBAIXA DESC"),
+                  {{"e", e}, {"t", titulo}});
     for (; !b->Eof(); b->Next())
         r.baixas.push_back({b->FieldByName("CODIGOTITULOBAIXA").AsInteger(), b->FieldByName("DTPAGAMENTO").AsDate(),
                             b->FieldByName("PAGADORTITULO").AsInteger(), b->FieldByName("REPASSES").AsInteger() > 0,
@@ -280,52 +288,57 @@ std::vector<EventoPessoa> EventosDaPessoa(TnDMConexao& con, int e, int recibo, i
                        {{"e", e}, {"r", recibo}, {"p", pessoa}});
     std::vector<EventoPessoa> r;
     for (; !q->Eof(); q->Next())
-        r.push_back({q->FieldByName("CODIGOEVENTO").AsInteger(), q->FieldByName("OPERACAO").AsInteger(), q->FieldByName("VLRLANC").AsMoney()});
+        r.push_back(
+            {q->FieldByName("CODIGOEVENTO").AsInteger(), q->FieldByName("OPERACAO").AsInteger(), q->FieldByName("VLRLANC").AsMoney()});
     return r;
 }
 
 std::vector<LinhaCurvaAbc> ConsultarCurvaAbc(TnDMConexao& con, int e, TipoCurvaAbc tipo, QDate inicio, QDate fim) {
     QString grupo, descricao, juncoes, condicao;
     switch (tipo) {
-        case TipoCurvaAbc::Proprietario:
-        case TipoCurvaAbc::Inquilino:
-            grupo = QStringLiteral("T.CODIGOPESSOAFIN");
-            descricao = QStringLiteral("P.NOME");
-            juncoes = QStringLiteral(" LEFT JOIN PESSOA P ON P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN");
-            condicao = QStringLiteral(" AND RT.TIPOPESSOA = :tp");
-            break;
-        case TipoCurvaAbc::Imovel:
-            grupo = QStringLiteral("R.CODIGOIMOVEL");
-            descricao = QStringLiteral("(TL.DSTIPOLOGRADORO || '  ' || L.NOMELOGRADORO || ' - ' || B.NOMEBAIRRO || ' - ' || "
-                                       "COALESCE(I.NRENDERECO, '') || ', ' || M.NOMEMUNICIPIO || '-' || M.SIGLAESTADO)");
-            juncoes = QStringLiteral(
-                " JOIN IMOVEL I ON I.CODIGOESCRIT = R.CODIGOESCRIT AND I.CODIGOIMOVEL = R.CODIGOIMOVEL"
-                " JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO"
-                " JOIN TIPOLOGRADORO TL ON TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO"
-                " JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO"
-                " JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO"
-                " JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO");
-            break;
-        case TipoCurvaAbc::TipoImovel:
-            grupo = QStringLiteral("I.CODIGOTPIMOVEL");
-            descricao = QStringLiteral("TP.DSTPIMOVEL");
-            juncoes = QStringLiteral(" JOIN IMOVEL I ON I.CODIGOESCRIT = R.CODIGOESCRIT AND I.CODIGOIMOVEL = R.CODIGOIMOVEL"
-                                     " JOIN TPIMOVEL TP ON TP.CODIGOTPIMOVEL = I.CODIGOTPIMOVEL");
-            break;
-        case TipoCurvaAbc::Angariador:
-            grupo = QStringLiteral("T.CODIGOPESSOAFIN");
-            descricao = QStringLiteral("P.NOME");
-            juncoes = QStringLiteral(" LEFT JOIN PESSOA P ON P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN");
-            condicao = QStringLiteral(" AND EXISTS (SELECT 1 FROM PESSOAGRUPO PG WHERE PG.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN "
-                                      "AND PG.TIPOGRUPOPESSOA = 0)");
-            break;
+    case TipoCurvaAbc::Proprietario:
+    case TipoCurvaAbc::Inquilino:
+        grupo = QStringLiteral("T.CODIGOPESSOAFIN");
+        descricao = QStringLiteral("P.NOME");
+        juncoes = QStringLiteral(" LEFT JOIN PESSOA P ON P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN");
+        condicao = QStringLiteral(" AND RT.TIPOPESSOA = :tp");
+        break;
+    case TipoCurvaAbc::Imovel:
+        grupo = QStringLiteral("R.CODIGOIMOVEL");
+        descricao = QStringLiteral(
+            "(TL.DSTIPOLOGRADORO || '  ' || L.NOMELOGRADORO || ' - ' || B.NOMEBAIRRO || ' - ' || "
+            "COALESCE(I.NRENDERECO, '') || ', ' || M.NOMEMUNICIPIO || '-' || M.SIGLAESTADO)");
+        juncoes = QStringLiteral(
+            " JOIN IMOVEL I ON I.CODIGOESCRIT = R.CODIGOESCRIT AND I.CODIGOIMOVEL = R.CODIGOIMOVEL"
+            " JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO"
+            " JOIN TIPOLOGRADORO TL ON TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO"
+            " JOIN LOGRADORO L ON L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO"
+            " JOIN BAIRRO B ON B.CODIGOBAIRRO = EN.CODIGOBAIRRO"
+            " JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO");
+        break;
+    case TipoCurvaAbc::TipoImovel:
+        grupo = QStringLiteral("I.CODIGOTPIMOVEL");
+        descricao = QStringLiteral("TP.DSTPIMOVEL");
+        juncoes = QStringLiteral(
+            " JOIN IMOVEL I ON I.CODIGOESCRIT = R.CODIGOESCRIT AND I.CODIGOIMOVEL = R.CODIGOIMOVEL"
+            " JOIN TPIMOVEL TP ON TP.CODIGOTPIMOVEL = I.CODIGOTPIMOVEL");
+        break;
+    case TipoCurvaAbc::Angariador:
+        grupo = QStringLiteral("T.CODIGOPESSOAFIN");
+        descricao = QStringLiteral("P.NOME");
+        juncoes = QStringLiteral(" LEFT JOIN PESSOA P ON P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN");
+        condicao = QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM PESSOAGRUPO PG WHERE PG.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN "
+            "AND PG.TIPOGRUPOPESSOA = 0)");
+        break;
     }
     const QString sql =
-        QStringLiteral("SELECT %1 GRUPO, MAX(%2) DESCRICAO, EXTRACT(YEAR FROM TB.DTPAGAMENTO) ANO, EXTRACT(MONTH FROM TB.DTPAGAMENTO) MES, "
-                       "SUM(COALESCE(TB.VLRPAGO, 0)) VALOR FROM TITULOSBAIXA TB "
-                       "JOIN TITULOS T ON T.CODIGOESCRIT = TB.CODIGOESCRIT AND T.CODIGOTITULO = TB.CODIGOTITULO "
-                       "JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = T.CODIGOTITULO "
-                       "JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO")
+        QStringLiteral(
+            "SELECT %1 GRUPO, MAX(%2) DESCRICAO, EXTRACT(YEAR FROM TB.DTPAGAMENTO) ANO, EXTRACT(MONTH FROM TB.DTPAGAMENTO) MES, "
+            "SUM(COALESCE(TB.VLRPAGO, 0)) VALOR FROM TITULOSBAIXA TB "
+            "JOIN TITULOS T ON T.CODIGOESCRIT = TB.CODIGOESCRIT AND T.CODIGOTITULO = TB.CODIGOTITULO "
+            "JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = T.CODIGOTITULO "
+            "JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO")
             .arg(grupo, descricao) +
         juncoes + QStringLiteral(" WHERE TB.CODIGOESCRIT = :e AND TB.DTPAGAMENTO BETWEEN :di AND :df") + condicao +
         QStringLiteral(" GROUP BY 1, 3, 4 ORDER BY 3, 4, 1");

@@ -22,12 +22,12 @@ using kiv::db::TnDMConexao;
 struct FiltroBaixas {
     int codigoEscrit = 0;
     TTipoPessoa lado = TTipoPessoa::Inquilino;
-    QDate dataIni, dataFim;      // due date (tenant) or payout date (owner); each end only when both are given
-    QDate competencia;           // invalid: any
-    QString pessoas;             // interval-filter text of persons
-    QString imoveis;             // interval-filter text of properties
-    QStringList situacoes;       // ticked situations ("0" open, "1" settled); empty: open only
-    QString nossoNumero;         // tenant side: the bank slip's NUMEROBANCARIO
+    QDate dataIni, dataFim;  // due date (tenant) or payout date (owner); each end only when both are given
+    QDate competencia;       // invalid: any
+    QString pessoas;         // interval-filter text of persons
+    QString imoveis;         // interval-filter text of properties
+    QStringList situacoes;   // ticked situations ("0" open, "1" settled); empty: open only
+    QString nossoNumero;     // tenant side: the bank slip's NUMEROBANCARIO
 };
 
 // One row of the settlement screen: a receipt, a person of the side and that person's title.
@@ -38,10 +38,10 @@ struct LinhaBaixa {
     QString nome;
     int codigoImovel = 0;
     QString descricaoImovel;
-    int codigoTitulo = 0;        // 0: the receipt has no title of the person yet
-    int situacao = 0;            // 0 open, 1 settled
+    int codigoTitulo = 0;  // 0: the receipt has no title of the person yet
+    int situacao = 0;      // 0 open, 1 settled
     QDate competencia;
-    QDate vencimento;            // tenant: due date; owner: payout date
+    QDate vencimento;  // tenant: due date; owner: payout date
     QDate vencBonif, vencMulta;
     kiv::Money valorNominal;     // tenant: the title's value (the receipt's VLRALUGUEL without one); owner: the net payout
     kiv::Money valorBonificado;  // the receipt's VLRBONIFICADO
@@ -72,7 +72,7 @@ kiv::Decimal6 PercentualTaxaAdmin(TnDMConexao& con, int codigoEscrit, int codigo
 struct FiltroEstorno {
     int codigoEscrit = 0;
     TTipoPessoa lado = TTipoPessoa::Inquilino;
-    QDate vencIni, vencFim;      // each range only when both ends are given
+    QDate vencIni, vencFim;  // each range only when both ends are given
     QDate pagtoIni, pagtoFim;
     QDate competencia;
     QString pessoas, imoveis;
@@ -93,8 +93,8 @@ struct LinhaEstorno {
     kiv::Money desconto, multa, juros, tarifas, pago;
     QDate pagamento, lancamento;
     int codigoCheque = 0;
-    int pagador = 0;             // the payout marker (0 none, 2 cheque, other: remittance or cash)
-    bool repassada = false;      // a payout recorded the settlement (TITULOSBAIXAREPASSE)
+    int pagador = 0;         // the payout marker (0 none, 2 cheque, other: remittance or cash)
+    bool repassada = false;  // a payout recorded the settlement (TITULOSBAIXAREPASSE)
 };
 std::vector<LinhaEstorno> ListarEstornos(TnDMConexao& con, const FiltroEstorno& f);
 // The settlements of a title, with the payout state and whether the title was split off
@@ -108,7 +108,7 @@ struct BaixaDoTitulo {
 };
 struct TituloBaixado {
     int codigoTitulo = 0;
-    int origem = 0;              // 0: not split off another title
+    int origem = 0;  // 0: not split off another title
     int situacao = 0;
     std::vector<BaixaDoTitulo> baixas;
 };
@@ -121,14 +121,14 @@ int ReabrirTitulo(TnDMConexao& con, int codigoEscrit, int codigoTitulo);
 struct EventoPessoa {
     int codigoEvento = 0;
     int operacao = 1;
-    kiv::Money valor;            // unsigned, as stored
+    kiv::Money valor;  // unsigned, as stored
 };
 std::vector<EventoPessoa> EventosDaPessoa(TnDMConexao& con, int codigoEscrit, int codigoRecibo, int codigoPessoa);
 
 // The ABC curve: amounts paid per group, year and month of payment.
 enum class TipoCurvaAbc { Proprietario = 0, Imovel = 1, TipoImovel = 2, Angariador = 3, Inquilino = 4 };
 struct LinhaCurvaAbc {
-    qlonglong grupo = 0;         // the group's code (person, property, property type)
+    qlonglong grupo = 0;  // the group's code (person, property, property type)
     QString descricao;
     int ano = 0, mes = 0;
     kiv::Money valor;

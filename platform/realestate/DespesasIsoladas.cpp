@@ -9,12 +9,13 @@ using namespace LocacaoSql;
 
 TDespesasIsoladas TDespesasIsoladasRep::Pendentes(const TReferencia& ref) {
     const QDate ini = ref.Competencia();
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT L.SEQ, L.LCTOINQUI, L.CODIGOEVENTO, L.VLREVENTO, L.OBS, E.INQUILINO, E.PROPRIETARIO FROM LCTOFIXO L "
-                                      "LEFT JOIN EVENTO E ON E.CODIGOEVENTO = L.CODIGOEVENTO WHERE L.CODIGOESCRIT = :e AND L.CODIGOIMOVEL = :i "
-                                      "AND L.CODIGORECIBO IS NULL AND L.DTREFERENCIA BETWEEN :ini AND :fim AND L.GERARRECIBOISOLADO = '1' "
-                                      "ORDER BY L.SEQ"),
-                       {{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"ini", ini}, {"fim", ref.UltimoDia()}});
+    auto q = Consultar(
+        con_,
+        QStringLiteral("SELECT L.SEQ, L.LCTOINQUI, L.CODIGOEVENTO, L.VLREVENTO, L.OBS, E.INQUILINO, E.PROPRIETARIO FROM LCTOFIXO L "
+                       "LEFT JOIN EVENTO E ON E.CODIGOEVENTO = L.CODIGOEVENTO WHERE L.CODIGOESCRIT = :e AND L.CODIGOIMOVEL = :i "
+                       "AND L.CODIGORECIBO IS NULL AND L.DTREFERENCIA BETWEEN :ini AND :fim AND L.GERARRECIBOISOLADO = '1' "
+                       "ORDER BY L.SEQ"),
+        {{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"ini", ini}, {"fim", ref.UltimoDia()}});
     TDespesasIsoladas d;
     for (; !q->Eof(); q->Next()) {
         TLancamentoVariavel v;
@@ -55,7 +56,8 @@ TRecibo MontarReciboIsolado(const TDadosRecibo& d, const TRecibo& principal, con
     auto proprietarios = [&](int evento, int op, Money valor, const QString& obs) {
         const auto partes = Locacao::Ratear(valor, d.proprietarios);
         for (size_t i = 0; i < partes.size(); ++i)
-            if (!partes[i].isZero()) r.Eventos().emplace_back(d.proprietarios[i].codigoPessoa, evento, TTipoPessoa::Proprietario, op, partes[i], obs);
+            if (!partes[i].isZero())
+                r.Eventos().emplace_back(d.proprietarios[i].codigoPessoa, evento, TTipoPessoa::Proprietario, op, partes[i], obs);
     };
     for (const TLancamentoVariavel& v : despesas.lancamentos) {
         if (v.valor.isNegative() || v.valor.isZero())
@@ -65,9 +67,12 @@ TRecibo MontarReciboIsolado(const TDadosRecibo& d, const TRecibo& principal, con
         r.seqVariaveis.push_back(v.seq);
         if (v.inquilino) {
             if (!d.termos || d.codigoInquilino <= 0)
-                throw kiv::Erro(QStringLiteral("O lançamento variável %1 é do inquilino, mas o imóvel não tem contrato vigente na competência.").arg(v.seq));
+                throw kiv::Erro(
+                    QStringLiteral("O lançamento variável %1 é do inquilino, mas o imóvel não tem contrato vigente na competência.")
+                        .arg(v.seq));
             if (inc.inquilino == 0) throw kiv::Erro(QStringLiteral("Evento %1 sem incidência p/ Inquilino").arg(v.codigoEvento));
-            r.Eventos().emplace_back(d.codigoInquilino, v.codigoEvento, TTipoPessoa::Inquilino, sinal(inc.inquilino), v.valor, v.observacao);
+            r.Eventos().emplace_back(d.codigoInquilino, v.codigoEvento, TTipoPessoa::Inquilino, sinal(inc.inquilino), v.valor,
+                                     v.observacao);
             if (inc.proprietario != 0) proprietarios(v.codigoEvento, sinal(inc.proprietario), v.valor, v.observacao);
         } else {
             if (inc.proprietario == 0) throw kiv::Erro(QStringLiteral("Evento %1 sem incidência p/ Proprietário").arg(v.codigoEvento));

@@ -37,16 +37,17 @@ bool TnDimob::Executar() {
 }
 
 void TnDimob::lerDeclarante() {
-    auto q = Nutildb::ExecutarSQL(con_,
-                                  QStringLiteral("SELECT P.NOME, P.INSCFEDERAL, EC.CPFRESPONSAVELDIMOB, V.ENDERECO1, PE.NRENDERECO, "
-                                                 "PE.COMPLEMENTO, M.SIGLAESTADO, M.CODIGOSIAFI FROM PESSOAFINANCEIRO P "
-                                                 "LEFT JOIN EMPRESACONFIGURACAO EC ON EC.CODIGOESCRIT = P.CODIGOPESSOAFIN "
-                                                 "LEFT JOIN PESSOAENDERECO PE ON PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN AND PE.PADRAO = '1' "
-                                                 "LEFT JOIN VENDERECO V ON V.CODIGOENDERECO = PE.CODIGOENDERECO "
-                                                 "LEFT JOIN ENDERECO E ON E.CODIGOENDERECO = PE.CODIGOENDERECO "
-                                                 "LEFT JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = E.CODIGOMUNICIPIO "
-                                                 "WHERE P.CODIGOPESSOAFIN = :empresa"),
-                                  {{QStringLiteral("empresa"), CodigoEscrit}});
+    auto q =
+        Nutildb::ExecutarSQL(con_,
+                             QStringLiteral("SELECT P.NOME, P.INSCFEDERAL, EC.CPFRESPONSAVELDIMOB, V.ENDERECO1, PE.NRENDERECO, "
+                                            "PE.COMPLEMENTO, M.SIGLAESTADO, M.CODIGOSIAFI FROM PESSOAFINANCEIRO P "
+                                            "LEFT JOIN EMPRESACONFIGURACAO EC ON EC.CODIGOESCRIT = P.CODIGOPESSOAFIN "
+                                            "LEFT JOIN PESSOAENDERECO PE ON PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN AND PE.PADRAO = '1' "
+                                            "LEFT JOIN VENDERECO V ON V.CODIGOENDERECO = PE.CODIGOENDERECO "
+                                            "LEFT JOIN ENDERECO E ON E.CODIGOENDERECO = PE.CODIGOENDERECO "
+                                            "LEFT JOIN MUNICIPIO M ON M.CODIGOMUNICIPIO = E.CODIGOMUNICIPIO "
+                                            "WHERE P.CODIGOPESSOAFIN = :empresa"),
+                             {{QStringLiteral("empresa"), CodigoEscrit}});
     const QString empresa = empresaTexto(CodigoEscrit);
     if (q->IsEmpty()) throw EValidacaoDadosDimob(QStringLiteral("A empresa %1 não tem cadastro de pessoa.").arg(empresa));
     TDeclarante d;
@@ -122,9 +123,9 @@ void TnDimob::lerRendimentos() {
             f.NomeLocatario = q->FieldByName(QStringLiteral("NOMELOCATARIO")).AsString().trimmed();
             f.CpfCnpjLocatario = digitos(q->FieldByName(QStringLiteral("DOCLOCATARIO")).AsString());
             f.DataContrato = q->FieldByName(QStringLiteral("DATACONTRATO")).AsDate();
-            f.EnderecoImovel = juntar({q->FieldByName(QStringLiteral("ENDERECO1")).AsString(),
-                                       q->FieldByName(QStringLiteral("NRENDERECO")).AsString(),
-                                       q->FieldByName(QStringLiteral("COMPLEMENTO")).AsString()});
+            f.EnderecoImovel =
+                juntar({q->FieldByName(QStringLiteral("ENDERECO1")).AsString(), q->FieldByName(QStringLiteral("NRENDERECO")).AsString(),
+                        q->FieldByName(QStringLiteral("COMPLEMENTO")).AsString()});
             f.Cep = digitos(q->FieldByName(QStringLiteral("CEP")).AsString());
             f.Uf = q->FieldByName(QStringLiteral("SIGLAESTADO")).AsString().trimmed();
             f.Municipio = q->FieldByName(QStringLiteral("CODIGOSIAFI")).AsInteger();
@@ -136,9 +137,12 @@ void TnDimob::lerRendimentos() {
             const auto& c = q->FieldByName(QLatin1String(coluna));
             return !c.IsNull() && c.AsInteger() == evento;
         };
-        if (eh("CODIGOEVENTOPROP")) m.Aluguel += valor;
-        else if (eh("CODIGOEVENTOADMIN")) m.Comissao += valor;
-        else if (eh("CODIGOEVENTOIRRF")) m.Imposto += valor;
+        if (eh("CODIGOEVENTOPROP"))
+            m.Aluguel += valor;
+        else if (eh("CODIGOEVENTOADMIN"))
+            m.Comissao += valor;
+        else if (eh("CODIGOEVENTOIRRF"))
+            m.Imposto += valor;
     }
     int sequencia = 0;
     for (const auto& chave : ordem) {

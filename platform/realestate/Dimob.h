@@ -88,7 +88,11 @@ public:
     const T& Current() const { return itens_.at(pos_); }
     bool Fim() const { return pos_ >= itens_.size(); }
     const std::vector<T>& Itens() const { return itens_; }
-    void Clear() { itens_.clear(); pos_ = 0; }
+    void Clear() {
+        itens_.clear();
+        pos_ = 0;
+    }
+
 private:
     std::vector<T> itens_;
     size_t pos_ = 0;

@@ -9,8 +9,7 @@ std::vector<TEventoBaixa> EventosDaBaixa(const TRecibo& r, int pessoa, TTipoPess
     const Money total = r.TotalTitulo(pessoa, lado);
     const Money nominal = b.valorNominal;
     if (nominal.isNegative()) throw kiv::Erro(QStringLiteral("O valor nominal não pode ser negativo."));
-    if (!nominal.isZero() && total.isZero())
-        throw kiv::Erro(QStringLiteral("O título da pessoa %1 não tem valor a baixar.").arg(pessoa));
+    if (!nominal.isZero() && total.isZero()) throw kiv::Erro(QStringLiteral("O título da pessoa %1 não tem valor a baixar.").arg(pessoa));
     if (nominal > total.abs())
         throw kiv::Erro(QStringLiteral("O valor nominal (%1) não pode ser maior que o valor do título (%2).")
                             .arg(nominal.toStringBR(2), total.abs().toStringBR(2)));
@@ -20,8 +19,8 @@ std::vector<TEventoBaixa> EventosDaBaixa(const TRecibo& r, int pessoa, TTipoPess
     for (const auto& e : r.Eventos()) {
         if (e.CodigoPessoa() != pessoa || e.Lado() != lado) continue;
         if (lado == TTipoPessoa::Inquilino && r.eventoBonificacao > 0 && e.CodigoEvento() == r.eventoBonificacao) continue;
-        const Money parte = nominal == total.abs() ? e.ValorComSinal()
-                                                   : Locacao::Centavos(e.ValorComSinal().proporcional(nominal, total.abs()));
+        const Money parte =
+            nominal == total.abs() ? e.ValorComSinal() : Locacao::Centavos(e.ValorComSinal().proporcional(nominal, total.abs()));
         partes.emplace_back(e.CodigoEvento(), parte);
     }
     if (!partes.empty()) {

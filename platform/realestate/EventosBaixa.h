@@ -18,5 +18,4 @@ struct TEventoBaixa {
 // add up to the nominal exactly. Then one row each for bonus (bonus event, -1), fine and
 // interest (late-fee event, +1) when not zero. Refused when the title total is zero and a
 // nominal is paid, or when the nominal exceeds the title total.
-std::vector<TEventoBaixa> EventosDaBaixa(const TRecibo& recibo, int codigoPessoa, TTipoPessoa lado,
-                                         const TEventosEmpresa& eventos);
+std::vector<TEventoBaixa> EventosDaBaixa(const TRecibo& recibo, int codigoPessoa, TTipoPessoa lado, const TEventosEmpresa& eventos);

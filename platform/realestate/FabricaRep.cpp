@@ -10,7 +10,6 @@ namespace {
 
 bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin1String("1"); }
 
-
 }  // namespace
 
 TContrato TContratoRepBanco::Carregar(int e, int codigo) {
@@ -41,8 +40,7 @@ TContrato TContratoRepBanco::Carregar(int e, int codigo) {
 
     c.eventosCalculados = EventosCalculadosDoContrato(con, e, codigo);
 
-    auto cfg = Consultar(con, QStringLiteral("SELECT CODIGOEVENTORESCCONT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
-                         {{"e", e}});
+    auto cfg = Consultar(con, QStringLiteral("SELECT CODIGOEVENTORESCCONT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"), {{"e", e}});
     if (!cfg->IsEmpty()) c.eventoMultaRescisao = cfg->FieldByName("CODIGOEVENTORESCCONT").AsInteger();
     return c;
 }
@@ -57,8 +55,8 @@ void TContratoRepBanco::Salvar(TContrato& c) {
     kiv::db::NaTransacao(con, [&] {
         int codigo = c.codigoContrato;
         if (codigo <= 0)
-            codigo = ProximoCodigo(con, QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"),
-                                   QStringLiteral("CODIGOESCRIT = :e"), {{"e", c.codigoEscrit}});
+            codigo = ProximoCodigo(con, QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = :e"),
+                                   {{"e", c.codigoEscrit}});
         const kiv::db::Parametros p{{"e", c.codigoEscrit},
                                     {"c", codigo},
                                     {"i", c.codigoImovel},

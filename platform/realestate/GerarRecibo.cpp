@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <utility>
 
-
 namespace {
 
 // "1;3;10-12" -> does `codigo` belong to it (empty: everything).
@@ -41,8 +40,7 @@ bool NaLista(const QString& lista, int codigo, bool vazioInclui) {
 
 TnKivDPGerarRecibo::TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao& con, TCalendario calendario,
                                        const IAvaliadorFormulaEvento* avaliador)
-    : previa_(previa), con_(con), cal_(std::move(calendario)),
-      avaliador_(avaliador ? avaliador : &TAvaliadorFormulaKIV::Padrao()) {}
+    : previa_(previa), con_(con), cal_(std::move(calendario)), avaliador_(avaliador ? avaliador : &TAvaliadorFormulaKIV::Padrao()) {}
 
 void TnKivDPGerarRecibo::LimparRecibos() {
     recibos_.clear();

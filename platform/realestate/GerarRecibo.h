@@ -13,16 +13,16 @@ class TnKivDPGerarRecibo {
 public:
     // With `previa` the generator only builds: GravarRecibo refuses to write.
     TnKivDPGerarRecibo(bool previa, kiv::db::TnDMConexao& con, TCalendario calendario = TCalendario::Nacional(),
-                                const IAvaliadorFormulaEvento* avaliador = nullptr);
+                       const IAvaliadorFormulaEvento* avaliador = nullptr);
     // The evaluator of the contracts' calculated events; without one (null) the family's formula
     // engine (TAvaliadorFormulaKIV::Padrao()). A property whose formula is refused is left out
     // with its message in Mensagens().
     void setAvaliadorFormula(const IAvaliadorFormulaEvento* a) { avaliador_ = a ? a : &TAvaliadorFormulaKIV::Padrao(); }
 
     int CodigoEscrit = 0;
-    QString CodigoImovel;        // property filter: "" all, or a ";"/","-list of codes and ranges "a-b"
-    QString ImoveisExcluidos;    // ";"-list of properties left out
-    QDate Competencia;           // any day of the month
+    QString CodigoImovel;      // property filter: "" all, or a ";"/","-list of codes and ranges "a-b"
+    QString ImoveisExcluidos;  // ";"-list of properties left out
+    QDate Competencia;         // any day of the month
 
     bool Previa() const { return previa_; }
 

@@ -37,11 +37,12 @@ void GerarMes(TnDMConexao& con, QDate competencia) {
     g.GravarRecibo(lista);
     TServicoBaixaRecibo s(con);
     for (TRecibo* r : lista) {
-        auto q = Consultar(con,
-                           QStringLiteral("SELECT RT.CODIGOPESSOAFIN, RT.TIPOPESSOA, R.DTVENCIMENTO FROM RECIBOTITULOS RT JOIN RECIBO R ON "
-                                          "R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO WHERE RT.CODIGOESCRIT = :e "
-                                          "AND RT.CODIGORECIBO = :r ORDER BY RT.TIPOPESSOA DESC, RT.CODIGOPESSOAFIN"),
-                           {{"e", kEmpresa}, {"r", r->codigoRecibo}});
+        auto q =
+            Consultar(con,
+                      QStringLiteral("SELECT RT.CODIGOPESSOAFIN, RT.TIPOPESSOA, R.DTVENCIMENTO FROM RECIBOTITULOS RT JOIN RECIBO R ON "
+                                     "R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO WHERE RT.CODIGOESCRIT = :e "
+                                     "AND RT.CODIGORECIBO = :r ORDER BY RT.TIPOPESSOA DESC, RT.CODIGOPESSOAFIN"),
+                      {{"e", kEmpresa}, {"r", r->codigoRecibo}});
         for (; !q->Eof(); q->Next()) {
             const int pessoa = q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger();
             if (q->FieldByName(QStringLiteral("TIPOPESSOA")).AsInteger() == 2)
@@ -60,15 +61,16 @@ struct TituloLivre {
 // The settled owner titles of a competence not paid out yet, per owner.
 std::map<int, std::vector<TituloLivre>> TitulosLivres(TnDMConexao& con, QDate competencia) {
     std::map<int, std::vector<TituloLivre>> r;
-    auto q = Consultar(con,
-                       QStringLiteral("SELECT RT.CODIGOPESSOAFIN, T.CODIGOTITULO, RT.CODIGOIMOVEL, RT.CODIGORECIBO, SUM(B.VLRPAGO) AS VALOR "
-                                      "FROM RECIBO R JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = R.CODIGOESCRIT AND RT.CODIGORECIBO = "
-                                      "R.CODIGORECIBO AND RT.TIPOPESSOA = 1 JOIN TITULOS T ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND "
-                                      "T.CODIGOTITULO = RT.CODIGOTITULO JOIN TITULOSBAIXA B ON B.CODIGOESCRIT = T.CODIGOESCRIT AND "
-                                      "B.CODIGOTITULO = T.CODIGOTITULO AND B.PAGADORTITULO IS NULL WHERE R.CODIGOESCRIT = :e AND "
-                                      "R.DTREFERENCIA = :d GROUP BY RT.CODIGOPESSOAFIN, T.CODIGOTITULO, RT.CODIGOIMOVEL, RT.CODIGORECIBO "
-                                      "ORDER BY RT.CODIGOPESSOAFIN, T.CODIGOTITULO"),
-                       {{"e", kEmpresa}, {"d", competencia}});
+    auto q =
+        Consultar(con,
+                  QStringLiteral("SELECT RT.CODIGOPESSOAFIN, T.CODIGOTITULO, RT.CODIGOIMOVEL, RT.CODIGORECIBO, SUM(B.VLRPAGO) AS VALOR "
+                                 "FROM RECIBO R JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = R.CODIGOESCRIT AND RT.CODIGORECIBO = "
+                                 "R.CODIGORECIBO AND RT.TIPOPESSOA = 1 JOIN TITULOS T ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND "
+                                 "T.CODIGOTITULO = RT.CODIGOTITULO JOIN TITULOSBAIXA B ON B.CODIGOESCRIT = T.CODIGOESCRIT AND "
+                                 "B.CODIGOTITULO = T.CODIGOTITULO AND B.PAGADORTITULO IS NULL WHERE R.CODIGOESCRIT = :e AND "
+                                 "R.DTREFERENCIA = :d GROUP BY RT.CODIGOPESSOAFIN, T.CODIGOTITULO, RT.CODIGOIMOVEL, RT.CODIGORECIBO "
+                                 "ORDER BY RT.CODIGOPESSOAFIN, T.CODIGOTITULO"),
+                  {{"e", kEmpresa}, {"d", competencia}});
     for (; !q->Eof(); q->Next()) {
         const Money v = q->FieldByName(QStringLiteral("VALOR")).AsMoney();
         if (!(v > Money())) continue;
@@ -121,12 +123,13 @@ int GerarHistoricoRepasses(TnDMConexao& con) {
     TChequeRepBanco cheques(con);
 
     // November by cheque from account 1.
-    auto conta = Consultar(con,
-                           QStringLiteral("SELECT P.CODIGOAGENCIABANC, A.CODIGOBANCO, (SELECT FIRST 1 C.CODIGOCONTA FROM YSTCONTA C WHERE "
-                                          "C.CODIGOCONTABANC = P.CODIGOCONTABANC AND C.CODIGOPESSOACONTA = P.CODIGOPESSOAFIN) AS CONTA FROM "
-                                          "PESSOACONTABANC P JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = P.CODIGOAGENCIABANC WHERE "
-                                          "P.CODIGOPESSOAFIN = :e AND P.CODIGOCONTABANC = :cb"),
-                           {{"e", kEmpresa}, {"cb", kConta}});
+    auto conta =
+        Consultar(con,
+                  QStringLiteral("SELECT P.CODIGOAGENCIABANC, A.CODIGOBANCO, (SELECT FIRST 1 C.CODIGOCONTA FROM YSTCONTA C WHERE "
+                                 "C.CODIGOCONTABANC = P.CODIGOCONTABANC AND C.CODIGOPESSOACONTA = P.CODIGOPESSOAFIN) AS CONTA FROM "
+                                 "PESSOACONTABANC P JOIN AGENCIABANC A ON A.CODIGOAGENCIABANC = P.CODIGOAGENCIABANC WHERE "
+                                 "P.CODIGOPESSOAFIN = :e AND P.CODIGOCONTABANC = :cb"),
+                  {{"e", kEmpresa}, {"cb", kConta}});
     if (!conta->IsEmpty()) {
         const QDate emissao(2025, 12, 20);
         TnIntegracaoKivYst posta(con);

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // Latest start first, then the highest code.
 bool Antes(const TTermosLocacao& a, const TTermosLocacao& b) {
     if (a.vigIni != b.vigIni) return a.vigIni > b.vigIni;

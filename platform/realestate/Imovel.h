@@ -22,16 +22,16 @@ struct TProprietarioImovel {
 class TContrato {
 public:
     int codigoEscrit = 0;
-    int codigoContrato = 0;   // 0: the property has no current contract
+    int codigoContrato = 0;  // 0: the property has no current contract
     int codigoImovel = 0;
     int codigoInquilino = 0;  // CODIGOPESSOAFIN, the responsible tenant
     QString nomeInquilino;
     TTipoInscricao inscricaoInquilino = TTipoInscricao::Nenhuma;
-    bool baixado = false;     // BAIXADO "1": terminated
-    QDate dtBaixa;            // DTBAIXA: the termination date
-    int eventoMultaRescisao = 0;  // the company's termination-fine event (CODIGOEVENTORESCCONT)
-    std::vector<TTermosLocacao> aditivos;            // in amendment-code order
-    std::vector<TEventoCalculado> eventosCalculados; // CONTRATOEVENTOCALC, in code order
+    bool baixado = false;                             // BAIXADO "1": terminated
+    QDate dtBaixa;                                    // DTBAIXA: the termination date
+    int eventoMultaRescisao = 0;                      // the company's termination-fine event (CODIGOEVENTORESCCONT)
+    std::vector<TTermosLocacao> aditivos;             // in amendment-code order
+    std::vector<TEventoCalculado> eventosCalculados;  // CONTRATOEVENTOCALC, in code order
 
     int getCodigo() const { return codigoContrato; }
     bool Rescindido() const { return baixado; }
@@ -55,8 +55,8 @@ class TImovel {
 public:
     int codigoEscrit = 0;
     int codigoImovel = 0;
-    int negociacao = 0;  // NEGOCIACAO: 1 and 2 admit rental
-    QString referencia;  // REF
+    int negociacao = 0;                              // NEGOCIACAO: 1 and 2 admit rental
+    QString referencia;                              // REF
     std::vector<TProprietarioImovel> proprietarios;  // open owner links, in person order
 
     // The current contract: of the property's contracts not terminated, the highest code; an

@@ -31,16 +31,16 @@ public:
     explicit TnIntegracaoKivYst(kiv::db::TnDMConexao& con) : con_(con) {}
 
     int CodigoEscrit = 0;
-    int CodigoEscritorio = 0;      // kept for the callers; not used
-    int CodigoContaBanc = 0;       // the company's bank account (cheques, remittances)
-    int CodigoContaContraP = 0;    // the cash or bank ledger account money goes in or out of
+    int CodigoEscritorio = 0;    // kept for the callers; not used
+    int CodigoContaBanc = 0;     // the company's bank account (cheques, remittances)
+    int CodigoContaContraP = 0;  // the cash or bank ledger account money goes in or out of
     int CodigoRemessa = 0;
     QDate DataOperacao;
-    std::vector<int> Titulos;      // title codes (a code may repeat)
-    std::vector<int> TitulosBaixa; // title codes of a cancelled cash payout
+    std::vector<int> Titulos;       // title codes (a code may repeat)
+    std::vector<int> TitulosBaixa;  // title codes of a cancelled cash payout
     std::vector<TCheque> ListaCheque;
     std::vector<TPagamento> ListaPagamento;
-    int ModuloIntegracao = 0;      // 52 rental (the default), 51 receivables of the financial module
+    int ModuloIntegracao = 0;  // 52 rental (the default), 51 receivables of the financial module
     TFinalidade Finalidade = fnRecebimento;
     std::vector<TMensagem> ListaMensagens;
 

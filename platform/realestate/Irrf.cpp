@@ -11,12 +11,15 @@ void TIrrf::Validar() const {
     for (size_t i = 0; i < faixas.size(); ++i) {
         const auto& f = faixas[i];
         if (f.valorFinal < f.valorInicial)
-            throw kiv::Erro(QStringLiteral("Limite Inferior não pode ser maior que Limite Superior! (ocorre quando o limite inicial maior que o final)"));
+            throw kiv::Erro(QStringLiteral(
+                "Limite Inferior não pode ser maior que Limite Superior! (ocorre quando o limite inicial maior que o final)"));
         if (f.aliquota.isNegative() || f.desconto.isNegative())
             throw kiv::Erro(QStringLiteral("Alíquota e valor a deduzir da faixa de IRRF não podem ser negativos."));
         for (size_t j = 0; j < i; ++j)
             if (faixas[j].valorInicial <= f.valorFinal && faixas[j].valorFinal >= f.valorInicial)
-                throw kiv::Erro(QStringLiteral("Limites Informados Conflitam com Limites já Existentes! (ocorre quando informam-se faixas conflitantes, ex: 1ª de 0 a 1000, 2ª de 500 a 1500)"));
+                throw kiv::Erro(
+                    QStringLiteral("Limites Informados Conflitam com Limites já Existentes! (ocorre quando informam-se faixas "
+                                   "conflitantes, ex: 1ª de 0 a 1000, 2ª de 500 a 1500)"));
     }
 }
 
@@ -51,8 +54,7 @@ Money TServicoCalcularIrrfRecibo::BaseProprietario(const TRecibo& recibo, int co
 }
 
 Money TServicoCalcularIrrfRecibo::Calcular(TRecibo& recibo, const TCondicaoIrrf& condicao,
-                                           const std::vector<Locacao::TParticipacao>& proprietarios,
-                                           const TEventosEmpresa& ev) const {
+                                           const std::vector<Locacao::TParticipacao>& proprietarios, const TEventosEmpresa& ev) const {
     auto& eventos = recibo.Eventos();
     if (tabela_.codigoEvento > 0)
         eventos.erase(std::remove_if(eventos.begin(), eventos.end(),
@@ -66,8 +68,7 @@ Money TServicoCalcularIrrfRecibo::Calcular(TRecibo& recibo, const TCondicaoIrrf&
             if (p.inscricao != TTipoInscricao::Fisica) continue;
             const Money imposto = CalcularImposto(BaseProprietario(recibo, p.codigoPessoa, ev));
             if (imposto.isZero()) continue;
-            if (tabela_.codigoEvento <= 0)
-                throw kiv::Erro(QStringLiteral("Evento de configuração de IRRF não configurado."));
+            if (tabela_.codigoEvento <= 0) throw kiv::Erro(QStringLiteral("Evento de configuração de IRRF não configurado."));
             const QString obs = QStringLiteral("IRRF retido do proprietário %1").arg(p.codigoPessoa);
             eventos.emplace_back(p.codigoPessoa, tabela_.codigoEvento, TTipoPessoa::Proprietario, -1, imposto, obs);
             eventos.emplace_back(inquilino, tabela_.codigoEvento, TTipoPessoa::Inquilino, -1, imposto, obs);

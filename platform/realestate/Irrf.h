@@ -6,10 +6,10 @@
 #include <vector>
 
 struct TFaixaIrrf {
-    kiv::Money valorInicial;   // VALORINICIAL
-    kiv::Money valorFinal;     // VALORFINAL
-    kiv::Decimal6 aliquota;    // ALIQUOTA, percent
-    kiv::Money desconto;       // DESCONTO, amount to deduct
+    kiv::Money valorInicial;  // VALORINICIAL
+    kiv::Money valorFinal;    // VALORFINAL
+    kiv::Decimal6 aliquota;   // ALIQUOTA, percent
+    kiv::Money desconto;      // DESCONTO, amount to deduct
 };
 
 // One IRRF table (IRRF with its IRRFFAIXA rows).
@@ -17,7 +17,7 @@ class TIrrf {
 public:
     kiv::Money valorIgnorado;  // VALORIGNORADO: a tax below it is not withheld
     std::vector<TFaixaIrrf> faixas;
-    int codigoEvento = 0;      // event that carries the withholding on both sides
+    int codigoEvento = 0;  // event that carries the withholding on both sides
 
     // Brackets with lower limit above the upper, negative rates or overlapping brackets are refused.
     void Validar() const;

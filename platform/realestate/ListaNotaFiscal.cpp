@@ -31,12 +31,15 @@ void TnKivListaNotaFiscal::GerarDadosNotaFiscal() {
     std::vector<NotaFiscal> notas;
     kiv::db::NaTransacao(con_, [&] {
         const QString clientes = TipoNotaEmitir == miDetalharCli ? CodigoCliente.trimmed() : QString();
-        const auto recibos = rep.RecibosParaNota(CodigoEscrit, DataInicial, DataFinal, cfg.eventoTaxa, CodigoServicoNota.trimmed(), clientes);
+        const auto recibos =
+            rep.RecibosParaNota(CodigoEscrit, DataInicial, DataFinal, cfg.eventoTaxa, CodigoServicoNota.trimmed(), clientes);
         for (const auto& r : recibos) {
             if (r.taxa.isZero() || r.taxa.isNegative())
                 Avisos << QStringLiteral("Recibo %1: sem taxa de administração, não entra em nota fiscal.").arg(r.recibo);
             else if (TipoNotaEmitir == miDetalharCli && r.cliente <= 0)
-                Avisos << QStringLiteral("Recibo %1: o imóvel %2 não tem proprietário, o recibo não entra em nota fiscal.").arg(r.recibo).arg(r.imovel);
+                Avisos << QStringLiteral("Recibo %1: o imóvel %2 não tem proprietário, o recibo não entra em nota fiscal.")
+                              .arg(r.recibo)
+                              .arg(r.imovel);
         }
         notas = MontarNotas(recibos, TipoNotaEmitir, CodigoEscrit, cfg.eventoTaxa, NumeroInicialNotaServ, cfg.aliquotaIss);
         if (notas.empty()) return;

@@ -2,9 +2,7 @@
 
 #include <map>
 
-QString NomesValoresTipoImposto() {
-    return QStringLiteral("0=IRRF;1=PIS;2=COFINS;3=CSLL;4=ISS;5=INSS;6=ISS Retido");
-}
+QString NomesValoresTipoImposto() { return QStringLiteral("0=IRRF;1=PIS;2=COFINS;3=CSLL;4=ISS;5=INSS;6=ISS Retido"); }
 
 namespace kiv::notas {
 
@@ -19,8 +17,10 @@ std::vector<NotaFiscal> MontarNotas(const std::vector<ReciboParaNota>& recibos, 
     std::map<int, std::vector<const ReciboParaNota*>> porCliente;
     for (const auto& r : recibos) {
         if (r.taxa.isZero() || r.taxa.isNegative()) continue;
-        if (modo == miNotaUnica) porCliente[pessoaEmpresa].push_back(&r);
-        else if (r.cliente > 0) porCliente[r.cliente].push_back(&r);
+        if (modo == miNotaUnica)
+            porCliente[pessoaEmpresa].push_back(&r);
+        else if (r.cliente > 0)
+            porCliente[r.cliente].push_back(&r);
     }
     std::vector<NotaFiscal> notas;
     int numero = primeiro;

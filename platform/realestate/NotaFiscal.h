@@ -34,8 +34,8 @@ struct ReciboParaNota {
     int recibo = 0;
     int imovel = 0;
     QDate competencia;
-    kiv::Money taxa;   // the administration fee invoiced
-    int cliente = 0;   // the property's responsible owner (0: none)
+    kiv::Money taxa;  // the administration fee invoiced
+    int cliente = 0;  // the property's responsible owner (0: none)
 };
 
 struct ItemNota {
@@ -62,7 +62,7 @@ struct NotaFiscal {
 // Groups the receipts into invoices numbered from `primeiro` (receipts without fee or without
 // client are left out; the caller warns about them). `pessoaEmpresa`: the client of "Nota
 // Única". `aliquotaIss`: empty for no ISS.
-std::vector<NotaFiscal> MontarNotas(const std::vector<ReciboParaNota>& recibos, TnTipoEmissaNota modo, int pessoaEmpresa,
-                                    int servico, int primeiro, std::optional<kiv::Money> aliquotaIss);
+std::vector<NotaFiscal> MontarNotas(const std::vector<ReciboParaNota>& recibos, TnTipoEmissaNota modo, int pessoaEmpresa, int servico,
+                                    int primeiro, std::optional<kiv::Money> aliquotaIss);
 
 }  // namespace kiv::notas

@@ -17,9 +17,7 @@ int ProximoReajust(int periodo) {
     return periodo >= 0 && periodo <= 5 ? meses[periodo] : 0;
 }
 
-Money Proposta(Money aluguel, Decimal6 taxa) {
-    return Nutil::TruncateValor(aluguel + Locacao::Percentual(aluguel, taxa), 2);
-}
+Money Proposta(Money aluguel, Decimal6 taxa) { return Nutil::TruncateValor(aluguel + Locacao::Percentual(aluguel, taxa), 2); }
 
 Decimal6 PercentualEntre(Money atual, Money novo) {
     if (atual.isZero() || atual.isNegative()) throw kiv::Erro(QStringLiteral("O valor atual do aluguel deve ser maior que zero."));
@@ -30,8 +28,7 @@ Decimal6 PercentualEntre(Money atual, Money novo) {
 
 TNovoAditivo CalcularNovoAditivo(const TAditivoAtual& a, Money novo, Decimal6 indice) {
     const QString contrato = QString::number(a.codigoContrato);
-    if (!a.proxReajust.isValid())
-        throw kiv::Erro(QStringLiteral("O contrato %1 não possui data do próximo reajuste.").arg(contrato));
+    if (!a.proxReajust.isValid()) throw kiv::Erro(QStringLiteral("O contrato %1 não possui data do próximo reajuste.").arg(contrato));
     const int meses = ProximoReajust(a.periodo);
     if (meses == 0) throw kiv::Erro(QStringLiteral("O contrato %1 não possui período de reajuste.").arg(contrato));
     if (a.aluguel.isZero() || a.aluguel.isNegative())

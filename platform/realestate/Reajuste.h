@@ -39,11 +39,11 @@ Money Proposta(Money aluguel, Decimal6 taxa);
 // What the new amendment is computed from: the current amendment's columns and the carrier.
 struct TAditivoAtual {
     int codigoContrato = 0;
-    QDate proxReajust;   // DTPROXREAJUST
-    int periodo = -1;    // PERIODOREAJUST
-    QDate contratoFim;   // DTCONTRATOFIM
-    Money aluguel;       // VLRALUGUEL
-    Money bonificacao;   // VLRBONIFICACAO
+    QDate proxReajust;      // DTPROXREAJUST
+    int periodo = -1;       // PERIODOREAJUST
+    QDate contratoFim;      // DTCONTRATOFIM
+    Money aluguel;          // VLRALUGUEL
+    Money bonificacao;      // VLRBONIFICACAO
     Money multaContratual;  // VLRMULTACONTRATUAL
     Decimal6 perTaxaAdmin;  // PERTAXADMIN
     TIncidenciaTaxaAdmin incidTaxaAdmin = TIncidenciaTaxaAdmin::Aluguel;
@@ -52,10 +52,10 @@ struct TAditivoAtual {
 // The columns the new amendment changes.
 struct TNovoAditivo {
     QDate vigIni, vigFim, proxReajust, contratoFim, dtReajust;
-    Money aluguel;       // VLRALUGUEL
-    Decimal6 reajust;    // REAJUST: RoundValor(rate, 2)
-    Money valorReajust;  // VALORREAJUST: new rent - current rent
-    Money taxaAdmin;     // VLRTAXADMIN: RoundValor(base × PERTAXADMIN / 100, 2)
+    Money aluguel;          // VLRALUGUEL
+    Decimal6 reajust;       // REAJUST: RoundValor(rate, 2)
+    Money valorReajust;     // VALORREAJUST: new rent - current rent
+    Money taxaAdmin;        // VLRTAXADMIN: RoundValor(base × PERTAXADMIN / 100, 2)
     Money multaContratual;  // VLRMULTACONTRATUAL: RoundValor(fine × new / current, 2)
 };
 

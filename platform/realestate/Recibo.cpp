@@ -11,19 +11,16 @@
 
 using kiv::Money;
 
-namespace {
-}
+namespace {}
 
-TReferencia::TReferencia(int codigoEscrit, int codigoImovel, QDate d)
-    : codigoEscrit_(codigoEscrit), codigoImovel_(codigoImovel) {
+TReferencia::TReferencia(int codigoEscrit, int codigoImovel, QDate d) : codigoEscrit_(codigoEscrit), codigoImovel_(codigoImovel) {
     if (codigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Empresa não informada."));
     if (codigoImovel <= 0) throw kiv::Erro(QStringLiteral("Imóvel não informado."));
     if (!d.isValid()) throw kiv::Erro(QStringLiteral("Competência não informada."));
     competencia_ = QDate(d.year(), d.month(), 1);
 }
 
-TReferencia::TReferencia(int codigoEscrit, const TImovel& imovel, QDate d)
-    : TReferencia(codigoEscrit, imovel.codigoImovel, d) {
+TReferencia::TReferencia(int codigoEscrit, const TImovel& imovel, QDate d) : TReferencia(codigoEscrit, imovel.codigoImovel, d) {
     if (imovel.codigoEscrit > 0 && imovel.codigoEscrit != codigoEscrit)
         throw kiv::Erro(QStringLiteral("O imóvel %1 é da empresa %2, não da empresa %3.")
                             .arg(imovel.codigoImovel)
@@ -40,8 +37,7 @@ TParamentroRecisao::TParamentroRecisao(const TReferencia& referencia, QDate data
 }
 
 TReciboEvento::TReciboEvento(int codigoPessoa, int codigoEvento, TTipoPessoa lado, int operacao, Money valor, QString observacao)
-    : codigoPessoa_(codigoPessoa), codigoEvento_(codigoEvento), lado_(lado), operacao_(operacao),
-      observacao_(std::move(observacao)) {
+    : codigoPessoa_(codigoPessoa), codigoEvento_(codigoEvento), lado_(lado), operacao_(operacao), observacao_(std::move(observacao)) {
     if (codigoPessoa <= 0) throw kiv::Erro(QStringLiteral("Evento do recibo sem pessoa."));
     if (codigoEvento <= 0) throw kiv::Erro(QStringLiteral("Evento do recibo sem código de evento."));
     if (operacao != 1 && operacao != -1) throw kiv::Erro(QStringLiteral("A operação do evento deve ser +1 ou -1."));

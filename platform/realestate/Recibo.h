@@ -53,8 +53,7 @@ private:
 // One event line of a receipt (RECIBOEVENTO): the amount is kept without sign, its direction in the operation.
 class TReciboEvento {
 public:
-    TReciboEvento(int codigoPessoa, int codigoEvento, TTipoPessoa lado, int operacao, kiv::Money valor,
-                  QString observacao = {});
+    TReciboEvento(int codigoPessoa, int codigoEvento, TTipoPessoa lado, int operacao, kiv::Money valor, QString observacao = {});
     int CodigoPessoa() const { return codigoPessoa_; }
     int CodigoEvento() const { return codigoEvento_; }
     TTipoPessoa Lado() const { return lado_; }
@@ -89,12 +88,12 @@ struct TTitulo {
     int codigoEscrit = 0;
     int codigoImovel = 0;
     int codigoRecibo = 0;
-    QDate dtEmissao;            // the payout's issue or payment date
-    kiv::Decimal6 percentual;   // owner's share of a remittance link (two places stored)
-    kiv::Money valorJuros;      // interest share of a remittance link
-    kiv::Money valorMulta;      // fine share of a remittance link
-    kiv::Money valorTarifa;     // fee share of a remittance link
-    QString observacao;         // the payout's note (cash payouts: TITULOSCARTEIRA.OBSERVACAO)
+    QDate dtEmissao;           // the payout's issue or payment date
+    kiv::Decimal6 percentual;  // owner's share of a remittance link (two places stored)
+    kiv::Money valorJuros;     // interest share of a remittance link
+    kiv::Money valorMulta;     // fine share of a remittance link
+    kiv::Money valorTarifa;    // fee share of a remittance link
+    QString observacao;        // the payout's note (cash payouts: TITULOSCARTEIRA.OBSERVACAO)
 
     // The title of a person and side from the receipt's events (see TRecibo::TotalTitulo).
     static TTitulo GerarTitulo(const class TRecibo& recibo, int codigoPessoa, TTipoPessoa lado);
@@ -139,8 +138,8 @@ public:
     const std::optional<TReferencia>& Referencia() const { return referencia_; }
     void DefinirReferencia(const TReferencia& r) { referencia_ = r; }
     int codigoRecibo = 0;
-    int codigoTitulo = 0;    // the title of this carrier's person and side
-    int codigoPessoa = 0;    // the person of this carrier (settlement rows)
+    int codigoTitulo = 0;  // the title of this carrier's person and side
+    int codigoPessoa = 0;  // the person of this carrier (settlement rows)
     int codigoContrato = 0;
     int codigoContratoLocacao = 0;
     bool rescisao = false;
@@ -154,11 +153,11 @@ public:
     const TImovel* getImovel() const { return imovel.get(); }
 
     // what the settlement lists show of the carrier
-    QString descricaoImovel;  // property description
-    QString nomePessoa;       // name of the carrier's person
+    QString descricaoImovel;                             // property description
+    QString nomePessoa;                                  // name of the carrier's person
     TSituacaoTitulo situacao = TSituacaoTitulo::Aberta;  // of the carrier's title
-    bool recebido = false;    // owner side: the tenant has already paid
-    bool garantido = false;   // the lease guarantees the rent (ALUGARANTIDO)
+    bool recebido = false;                               // owner side: the tenant has already paid
+    bool garantido = false;                              // the lease guarantees the rent (ALUGARANTIDO)
 
     // dates
     QDate dtVencimento, dtVencBonif, dtVencMulta, dtRepasse;
@@ -168,15 +167,15 @@ public:
     QDate getDataRepasse() const { return dtRepasse; }
 
     // pricing inputs
-    kiv::Decimal6 percMulta;   // PERCMULTA of the amendment (company default when empty)
-    kiv::Decimal6 taxaJuros;   // TAXAJUROPADRAO of the company, % per month
-    int eventoBonificacao = 0; // the company's bonus event: excluded from the tenant title
+    kiv::Decimal6 percMulta;    // PERCMULTA of the amendment (company default when empty)
+    kiv::Decimal6 taxaJuros;    // TAXAJUROPADRAO of the company, % per month
+    int eventoBonificacao = 0;  // the company's bonus event: excluded from the tenant title
     int eventoMultaRescisao = 0;
 
     // the settlement carrier of one person and side
-    kiv::Money valorNominal;     // the nominal of the side: VLRALUGUEL (tenant) or the owner's title VLR
-    kiv::Money valorJaBaixado;   // nominal already settled on earlier settlements
-    kiv::Money valorBonificacao; // bonus amount on offer: VLRALUGUEL - VLRBONIFICADO
+    kiv::Money valorNominal;      // the nominal of the side: VLRALUGUEL (tenant) or the owner's title VLR
+    kiv::Money valorJaBaixado;    // nominal already settled on earlier settlements
+    kiv::Money valorBonificacao;  // bonus amount on offer: VLRALUGUEL - VLRBONIFICADO
 
     std::vector<TReciboEvento>& Eventos() { return eventos_; }
     const std::vector<TReciboEvento>& Eventos() const { return eventos_; }
@@ -196,8 +195,7 @@ public:
     // VLRALUGUEL = net + bonus; VLRBONIFICADO = net; VLRMULTA = RoundValor(VLRALUGUEL × (1 + p/100), 2);
     // VLREPASSE = Σ signed owner events. Also sets the tenant carrier (nominal, bonus on offer).
     void AtualizarValores();
-    static TTotaisRecibo CalcularTotais(const std::vector<TReciboEvento>& eventos, int eventoBonificacao,
-                                        kiv::Decimal6 percMulta);
+    static TTotaisRecibo CalcularTotais(const std::vector<TReciboEvento>& eventos, int eventoBonificacao, kiv::Decimal6 percMulta);
 
     // Σ signed events of a person and side; for the tenant without the bonus events, which are
     // granted only at settlement, so the tenant title holds the nominal (VLRALUGUEL).

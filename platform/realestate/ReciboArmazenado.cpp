@@ -12,8 +12,8 @@ using namespace LocacaoSql;
 
 const QString TServicoReciboGravado::kExclusaoComBaixa =
     QStringLiteral("O recibo não pode ser excluído pois já houve movimentação financeira.");
-const QString TServicoReciboGravado::kExclusaoComBoleto = QStringLiteral(
-    "O recibo possui boleto e não pode ser excluído. É necessário excluir o boleto antes de excluir o recibo!");
+const QString TServicoReciboGravado::kExclusaoComBoleto =
+    QStringLiteral("O recibo possui boleto e não pode ser excluído. É necessário excluir o boleto antes de excluir o recibo!");
 const QString TServicoReciboGravado::kSaldoAbaixoDoBaixado =
     QStringLiteral("O valor do título %1 ficaria abaixo do que já foi baixado dele (%2). Estorne a baixa antes de alterar os lançamentos.");
 
@@ -52,9 +52,9 @@ std::vector<TReciboEvento> TReciboGravadoRep::Eventos(int e, int r) {
         // signed value of the line is what was stored.
         Money v = q->FieldByName(QStringLiteral("VLRLANC")).AsMoney();
         const int sinal = v.isNegative() ? -op : op;
-        r2.emplace_back(q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), q->FieldByName(QStringLiteral("CODIGOEVENTO")).AsInteger(),
-                        tipo == int(TTipoPessoa::Proprietario) ? TTipoPessoa::Proprietario : TTipoPessoa::Inquilino,
-                        sinal < 0 ? -1 : 1, v.abs());
+        r2.emplace_back(
+            q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger(), q->FieldByName(QStringLiteral("CODIGOEVENTO")).AsInteger(),
+            tipo == int(TTipoPessoa::Proprietario) ? TTipoPessoa::Proprietario : TTipoPessoa::Inquilino, sinal < 0 ? -1 : 1, v.abs());
     }
     return r2;
 }
@@ -95,9 +95,9 @@ std::vector<TTituloLigadoAoRecibo> TReciboGravadoRep::Titulos(int e, int r) {
         t.codigoTitulo = q->FieldByName(QStringLiteral("CODIGOTITULO")).AsInteger();
         t.codigoPessoa = q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger();
         t.lado = q->FieldByName(QStringLiteral("TIPOPESSOA")).AsInteger() == int(TTipoPessoa::Proprietario) ? TTipoPessoa::Proprietario
-                                                                                                         : TTipoPessoa::Inquilino;
+                                                                                                            : TTipoPessoa::Inquilino;
         t.situacao = q->FieldByName(QStringLiteral("SITUACAO")).AsInteger() == int(TSituacaoTitulo::Aberta) ? TSituacaoTitulo::Aberta
-                                                                                                         : TSituacaoTitulo::Quitada;
+                                                                                                            : TSituacaoTitulo::Quitada;
         t.codigoTituloOrigem = q->FieldByName(QStringLiteral("CODIGOTITULOORIGEM")).AsInteger();
         t.valor = q->FieldByName(QStringLiteral("VLR")).AsMoney();
         t.operacao = q->FieldByName(QStringLiteral("OPERACAO")).AsInteger();
@@ -107,9 +107,9 @@ std::vector<TTituloLigadoAoRecibo> TReciboGravadoRep::Titulos(int e, int r) {
 }
 
 Money TReciboGravadoRep::ValorSeparado(int e, int t) {
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT COALESCE(SUM(VLR), 0) AS SEPARADO FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULOORIGEM = :t"),
-                       {{"e", e}, {"t", t}});
+    auto q = Consultar(
+        con_, QStringLiteral("SELECT COALESCE(SUM(VLR), 0) AS SEPARADO FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULOORIGEM = :t"),
+        {{"e", e}, {"t", t}});
     return q->FieldByName(QStringLiteral("SEPARADO")).AsMoney();
 }
 
@@ -120,8 +120,8 @@ void TReciboGravadoRep::AtualizarTitulo(int e, int t, Money valor, int operacao)
 
 int TReciboGravadoRep::InserirTitulo(const TReciboGravado& r, int pessoa, TTipoPessoa lado, QDate vencimento, QDate referencia,
                                      int operacao) {
-    const int codigo =
-        ProximoCodigo(con_, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOESCRIT = :e"), {{"e", r.codigoEscrit}});
+    const int codigo = ProximoCodigo(con_, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOESCRIT = :e"),
+                                     {{"e", r.codigoEscrit}});
     Executar(con_,
              QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO, "
                             "DATAREFERENCIA) VALUES (:e, :t, :p, :d, 0, :o, :s, :ref)"),
@@ -132,10 +132,11 @@ int TReciboGravadoRep::InserirTitulo(const TReciboGravado& r, int pessoa, TTipoP
               {"o", operacao},
               {"s", int(TSituacaoTitulo::Aberta)},
               {"ref", NuloSeInvalida(referencia)}});
-    Executar(con_,
-             QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, TIPOPESSOA, CODIGOPESSOAFIN) "
-                            "VALUES (:e, :r, :t, :i, :l, :p)"),
-             {{"e", r.codigoEscrit}, {"r", r.codigoRecibo}, {"t", codigo}, {"i", r.codigoImovel}, {"l", int(lado)}, {"p", pessoa}});
+    Executar(
+        con_,
+        QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, TIPOPESSOA, CODIGOPESSOAFIN) "
+                       "VALUES (:e, :r, :t, :i, :l, :p)"),
+        {{"e", r.codigoEscrit}, {"r", r.codigoRecibo}, {"t", codigo}, {"i", r.codigoImovel}, {"l", int(lado)}, {"p", pessoa}});
     return codigo;
 }
 
@@ -168,15 +169,17 @@ long long TReciboGravadoRep::ExcluirLinha(int e, int r) {
 }
 
 int TReciboGravadoRep::ContratoAtivo(int e, int imovel) {
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT MIN(CODIGOCONTRATO) AS CONTRATO FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND "
-                                      "BAIXADO = '0'"),
-                       {{"e", e}, {"i", imovel}});
+    auto q =
+        Consultar(con_,
+                  QStringLiteral("SELECT MIN(CODIGOCONTRATO) AS CONTRATO FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND "
+                                 "BAIXADO = '0'"),
+                  {{"e", e}, {"i", imovel}});
     return q->FieldByName(QStringLiteral("CONTRATO")).AsInteger();
 }
 
 long long TReciboGravadoRep::ReativarContrato(int e, int contrato) {
-    return Executar(con_, QStringLiteral("UPDATE CONTRATO SET BAIXADO = '0', DTBAIXA = NULL WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
+    return Executar(con_,
+                    QStringLiteral("UPDATE CONTRATO SET BAIXADO = '0', DTBAIXA = NULL WHERE CODIGOESCRIT = :e AND CODIGOCONTRATO = :c"),
                     {{"e", e}, {"c", contrato}});
 }
 
@@ -195,8 +198,7 @@ TTotaisRecibo TServicoReciboGravado::RecalcularRecibo(int e, int r) {
         const Locacao::TValorOperacao vo = Locacao::TituloDoTotal(t.lado, recibo.TotalTitulo(t.codigoPessoa, t.lado));
         const Money separado = rep_.ValorSeparado(e, t.codigoTitulo);
         const Money saldo = vo.valor - separado;
-        if (saldo.isNegative())
-            throw kiv::Erro(kSaldoAbaixoDoBaixado.arg(t.codigoTitulo).arg(separado.toStringBR()));
+        if (saldo.isNegative()) throw kiv::Erro(kSaldoAbaixoDoBaixado.arg(t.codigoTitulo).arg(separado.toStringBR()));
         if (saldo != t.valor || vo.operacao != t.operacao) rep_.AtualizarTitulo(e, t.codigoTitulo, saldo, vo.operacao);
     }
     tr.Confirmar();
@@ -208,9 +210,8 @@ int TServicoReciboGravado::GarantirTitulo(int e, int r, int pessoa, TTipoPessoa 
     EscopoTransacao tr(con_);
     const TReciboGravado g = rep_.Ler(e, r);
     const auto titulos = rep_.Titulos(e, r);
-    const bool tem = std::any_of(titulos.begin(), titulos.end(), [&](const TTituloLigadoAoRecibo& t) {
-        return t.codigoPessoa == pessoa && t.lado == lado;
-    });
+    const bool tem = std::any_of(titulos.begin(), titulos.end(),
+                                 [&](const TTituloLigadoAoRecibo& t) { return t.codigoPessoa == pessoa && t.lado == lado; });
     int codigo = 0;
     if (!tem) {
         if (lado == TTipoPessoa::Proprietario)

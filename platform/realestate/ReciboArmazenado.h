@@ -66,8 +66,7 @@ public:
     kiv::Money ValorSeparado(int codigoEscrit, int codigoTitulo);
     void AtualizarTitulo(int codigoEscrit, int codigoTitulo, kiv::Money valor, int operacao);
     // A new open title and its link to the receipt; the code is taken inside the caller's work.
-    int InserirTitulo(const TReciboGravado& r, int codigoPessoa, TTipoPessoa lado, QDate vencimento, QDate referencia,
-                      int operacao);
+    int InserirTitulo(const TReciboGravado& r, int codigoPessoa, TTipoPessoa lado, QDate vencimento, QDate referencia, int operacao);
     // Settlements (TITULOSBAIXA) of the receipt's titles of one side; both sides with `lado` empty.
     int Baixas(int codigoEscrit, int codigoRecibo, std::optional<TTipoPessoa> lado = std::nullopt);
     // The variable entries the receipt consumed become free again.

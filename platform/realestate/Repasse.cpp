@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-std::vector<TVinculoRepasse> MarcarRepasse(std::vector<TBaixaTitulo>& baixas, const std::vector<int>& titulos,
-                                           TMarcadorRepasse tipo, int codigoRepasse) {
+std::vector<TVinculoRepasse> MarcarRepasse(std::vector<TBaixaTitulo>& baixas, const std::vector<int>& titulos, TMarcadorRepasse tipo,
+                                           int codigoRepasse) {
     if (tipo == TMarcadorRepasse::Nenhum) throw kiv::Erro(QStringLiteral("Tipo de repasse não informado."));
     if (codigoRepasse <= 0) throw kiv::Erro(QStringLiteral("Código do repasse não informado."));
     // Check every title first, so that a refusal marks nothing.
@@ -25,8 +25,7 @@ std::vector<TVinculoRepasse> MarcarRepasse(std::vector<TBaixaTitulo>& baixas, co
     return vinculos;
 }
 
-int DesfazerRepasse(std::vector<TBaixaTitulo>& baixas, std::vector<TVinculoRepasse>& vinculos, TMarcadorRepasse tipo,
-                    int codigoRepasse) {
+int DesfazerRepasse(std::vector<TBaixaTitulo>& baixas, std::vector<TVinculoRepasse>& vinculos, TMarcadorRepasse tipo, int codigoRepasse) {
     int desfeitos = 0;
     for (const auto& v : vinculos) {
         if (v.tipo != tipo || v.codigoRepasse != codigoRepasse) continue;

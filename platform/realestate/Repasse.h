@@ -29,8 +29,7 @@ struct TVinculoRepasse {
 
 // Marks every unmarked settlement of the given titles with the payout and returns the links
 // to record. A title none of whose settlements is left unmarked is refused (it was paid out already).
-std::vector<TVinculoRepasse> MarcarRepasse(std::vector<TBaixaTitulo>& baixas, const std::vector<int>& titulos,
-                                           TMarcadorRepasse tipo, int codigoRepasse);
+std::vector<TVinculoRepasse> MarcarRepasse(std::vector<TBaixaTitulo>& baixas, const std::vector<int>& titulos, TMarcadorRepasse tipo,
+                                           int codigoRepasse);
 // Takes the payout's marker off the settlements it recorded and drops its links; returns how many.
-int DesfazerRepasse(std::vector<TBaixaTitulo>& baixas, std::vector<TVinculoRepasse>& vinculos, TMarcadorRepasse tipo,
-                    int codigoRepasse);
+int DesfazerRepasse(std::vector<TBaixaTitulo>& baixas, std::vector<TVinculoRepasse>& vinculos, TMarcadorRepasse tipo, int codigoRepasse);

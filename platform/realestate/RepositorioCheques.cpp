@@ -82,8 +82,9 @@ void TChequeRepBanco::Excluir(int e, int cheque) {
 int TChequeRepBanco::ProximoLote() { return int(ProximoGerador(con_, QStringLiteral("G_LOTECHEQUE"))); }
 
 void TChequeRepBanco::InserirLote(int e, int lote, int cheque) {
-    Executar(con_, QStringLiteral("INSERT INTO LOTECHEQUE (CodigoEscrit, CODIGOLOTE, CODIGOCHEQUE ) VALUES (:CodigoEscrit, :CODIGOLOTE, "
-                                  ":CODIGOCHEQUE) "),
+    Executar(con_,
+             QStringLiteral("INSERT INTO LOTECHEQUE (CodigoEscrit, CODIGOLOTE, CODIGOCHEQUE ) VALUES (:CodigoEscrit, :CODIGOLOTE, "
+                            ":CODIGOCHEQUE) "),
              {{"CodigoEscrit", e}, {"CODIGOLOTE", lote}, {"CODIGOCHEQUE", cheque}});
 }
 

@@ -10,7 +10,6 @@ using namespace LocacaoSql;
 
 namespace {
 
-
 std::vector<int> Inteiros(kiv::db::TnSQLQuery& q, const char* coluna) {
     std::vector<int> r;
     for (; !q.Eof(); q.Next()) r.push_back(q.FieldByName(QLatin1String(coluna)).AsInteger());
@@ -71,8 +70,8 @@ QStringList TIntegracaoRepBanco::NomesProprietarios(int e, int imovel) {
 }
 
 QString TIntegracaoRepBanco::ReferenciaImovel(int e, int imovel) {
-    auto q = Consultar(con_, QStringLiteral("SELECT REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
-                       {{"e", e}, {"i", imovel}});
+    auto q =
+        Consultar(con_, QStringLiteral("SELECT REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"), {{"e", e}, {"i", imovel}});
     return q->IsEmpty() ? QString() : q->FieldByName("REF").AsString();
 }
 
@@ -121,8 +120,9 @@ std::optional<int> TIntegracaoRepBanco::PessoaDoCheque(int e, int cheque) {
 }
 
 std::vector<TBaixaRef> TIntegracaoRepBanco::BaixasDoRepasse(int e, int tipo, int codigo, std::optional<int> conta) {
-    QString sql = QStringLiteral("SELECT CODIGOTITULO, CODIGOTITULOBAIXA FROM TITULOSBAIXAREPASSE WHERE CODIGOESCRIT = :e "
-                                 "AND TIPOREPASSE = :tp AND CODIGOREPASSE = :c");
+    QString sql = QStringLiteral(
+        "SELECT CODIGOTITULO, CODIGOTITULOBAIXA FROM TITULOSBAIXAREPASSE WHERE CODIGOESCRIT = :e "
+        "AND TIPOREPASSE = :tp AND CODIGOREPASSE = :c");
     Parametros p{{"e", e}, {"tp", tipo}, {"c", codigo}};
     if (conta) {
         sql += QStringLiteral(" AND CODIGOCONTABANC = :cb");
@@ -130,7 +130,8 @@ std::vector<TBaixaRef> TIntegracaoRepBanco::BaixasDoRepasse(int e, int tipo, int
     }
     auto q = Consultar(con_, sql, p);
     std::vector<TBaixaRef> r;
-    for (; !q->Eof(); q->Next()) r.emplace_back(q->FieldByName("CODIGOTITULO").AsInteger(), q->FieldByName("CODIGOTITULOBAIXA").AsInteger());
+    for (; !q->Eof(); q->Next())
+        r.emplace_back(q->FieldByName("CODIGOTITULO").AsInteger(), q->FieldByName("CODIGOTITULOBAIXA").AsInteger());
     return r;
 }
 
@@ -177,9 +178,17 @@ void TIntegracaoRepBanco::InserirLinha(int e, int acerto, int seq, const TLinhaA
              QStringLiteral("INSERT INTO YSTACERTOLANC (CODIGOESCRIT, CODIGOACERTO, SEQ, CODIGOCONTA, NATUREZA, VALOR, CODIGOHIST, "
                             "COMPLEMENTO, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOCHEQUE) VALUES (:e, :a, :s, :c, :n, :v, :h, :cp, "
                             ":t, :b, :ch)"),
-             {{"e", e}, {"a", acerto}, {"s", seq}, {"c", l.conta}, {"n", QString(QLatin1Char(l.natureza))}, {"v", l.valor},
-              {"h", NuloSeZero(l.historico)}, {"cp", l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento)},
-              {"t", NuloSeZero(l.titulo)}, {"b", NuloSeZero(l.baixa)}, {"ch", NuloSeZero(l.cheque)}});
+             {{"e", e},
+              {"a", acerto},
+              {"s", seq},
+              {"c", l.conta},
+              {"n", QString(QLatin1Char(l.natureza))},
+              {"v", l.valor},
+              {"h", NuloSeZero(l.historico)},
+              {"cp", l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento)},
+              {"t", NuloSeZero(l.titulo)},
+              {"b", NuloSeZero(l.baixa)},
+              {"ch", NuloSeZero(l.cheque)}});
 }
 
 void TIntegracaoRepBanco::VincularBaixa(int e, int acerto, TBaixaRef b) {
@@ -227,7 +236,7 @@ std::vector<int> TIntegracaoRepBanco::ChequesCancelados(int e) {
 }
 
 std::map<int, std::set<TBaixaRef>> TIntegracaoRepBanco::BaixasIntegradas(int e, const std::vector<int>& titulos, int finalidade,
-                                                                           bool soSemRepasse) {
+                                                                         bool soSemRepasse) {
     std::map<int, std::set<TBaixaRef>> r;
     if (titulos.empty()) return r;
     QString sql = QStringLiteral(
@@ -236,8 +245,9 @@ std::map<int, std::set<TBaixaRef>> TIntegracaoRepBanco::BaixasIntegradas(int e, 
                       "X.CODIGOTITULO IN (%1) AND (A.FINALIDADE = :f OR A.FINALIDADE IS NULL)")
                       .arg(ListaInteiros(titulos));
     if (soSemRepasse)
-        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = X.CODIGOESCRIT AND "
-                              "R.CODIGOTITULO = X.CODIGOTITULO AND R.CODIGOTITULOBAIXA = X.CODIGOTITULOBAIXA)");
+        sql += QStringLiteral(
+            " AND NOT EXISTS (SELECT 1 FROM TITULOSBAIXAREPASSE R WHERE R.CODIGOESCRIT = X.CODIGOESCRIT AND "
+            "R.CODIGOTITULO = X.CODIGOTITULO AND R.CODIGOTITULOBAIXA = X.CODIGOTITULOBAIXA)");
     auto q = Consultar(con_, sql, {{"e", e}, {"f", finalidade}});
     for (; !q->Eof(); q->Next())
         r[q->FieldByName("CODIGOACERTO").AsInteger()].insert(

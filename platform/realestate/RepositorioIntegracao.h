@@ -43,7 +43,7 @@ struct TBaixaDeCarteira {
     int codigoTitulo = 0, codigoTituloBaixa = 0;
     kiv::Money valor;  // the batch's amount for the title
     int codigoPessoa = 0;
-    int seq = 0;       // the batch
+    int seq = 0;  // the batch
 };
 
 // One payment of a remittance (REMESSADET).
@@ -71,7 +71,7 @@ public:
     // ---- configuration and ledger ----
     QDate DataInicio(int codigoEscrit);  // DATAINICIOUTILYST; invalid when there is none
     std::optional<TCfgLocacao> ConfiguracaoLocacao(int codigoEscrit);
-    std::optional<int> TipoConta(int codigoConta);  // TIPOCONTA of the ledger account (2 analytic)
+    std::optional<int> TipoConta(int codigoConta);   // TIPOCONTA of the ledger account (2 analytic)
     int ContaDaPessoa(int codigoPessoa, int grupo);  // CODIGOCONTA of the person's group (0: none)
     QString NomePessoa(int codigoPessoa);
     QStringList NomesProprietarios(int codigoEscrit, int codigoImovel);  // the owners in force, person order
@@ -105,7 +105,7 @@ public:
     // The posted settlements of the titles by transaction, of the side (or without one); on the
     // payout side only those whose payout marker is gone.
     std::map<int, std::set<TBaixaRef>> BaixasIntegradas(int codigoEscrit, const std::vector<int>& titulos, int finalidade,
-                                                          bool soSemRepasse);
+                                                        bool soSemRepasse);
     bool AcertoDeRemessa(int codigoEscrit, int codigoAcerto);
     std::optional<kiv::Money> ValorPagoDaBaixa(int codigoEscrit, TBaixaRef baixa);
     // The debit lines of the transaction for the settlement, or for the cheque.

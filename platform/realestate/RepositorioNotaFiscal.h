@@ -12,7 +12,7 @@ namespace kiv::notas {
 struct ConfiguracaoNotaEmpresa {
     bool emite = false;
     std::optional<kiv::Money> aliquotaIss;  // empty: no ISS
-    int eventoTaxa = 0;                      // CODIGOEVENTOADMIN: the fee event and service code
+    int eventoTaxa = 0;                     // CODIGOEVENTOADMIN: the fee event and service code
 };
 
 class RepositorioNotaFiscal {

@@ -43,8 +43,7 @@ std::optional<TTituloGravado> TTituloRepBanco::CarregarTitulo(int e, int t) {
 }
 
 int TTituloRepBanco::ProximoTitulo(int e) {
-    return ProximoCodigo(con_, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOESCRIT = :e"),
-                         {{"e", e}});
+    return ProximoCodigo(con_, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOESCRIT = :e"), {{"e", e}});
 }
 
 void TTituloRepBanco::InserirTitulo(int e, const TTitulo& t) {
@@ -173,8 +172,8 @@ std::optional<TCabecalhoRecibo> TTituloRepBanco::CabecalhoRecibo(int e, int reci
     c.dtVencBonif = q->FieldByName("DTVENCBONIF").AsDate();
     c.dtRepasse = q->FieldByName("DTREPASSE").AsDate();
     c.rescisao = q->FieldByName("RESCISAO").AsString() == QLatin1String("1");
-    c.percMulta = q->FieldByName("PERCMULTA").IsNull() ? q->FieldByName("TAXAMULTAPADRAO").AsDecimal6()
-                                                        : q->FieldByName("PERCMULTA").AsDecimal6();
+    c.percMulta =
+        q->FieldByName("PERCMULTA").IsNull() ? q->FieldByName("TAXAMULTAPADRAO").AsDecimal6() : q->FieldByName("PERCMULTA").AsDecimal6();
     c.taxaJuros = q->FieldByName("TAXAJUROPADRAO").AsDecimal6();
     return c;
 }
@@ -282,7 +281,8 @@ void TTituloRepBanco::ExcluirBaixa(int e, int t, int b) {
 
 std::optional<TChequeDoTitulo> TTituloRepBanco::ChequeDoTitulo(int e, int t, int outro) {
     auto q = Consultar(con_,
-                       QStringLiteral("SELECT FIRST 1 COALESCE(Y.CODIGOCHEQUEREPASSE, T.CODIGOCHEQUE) AS CODIGOCHEQUE, Y.DATAEMISSAO, Y.CODIGOCONTABANC FROM TITULOSCHEQUE T "
+                       QStringLiteral("SELECT FIRST 1 COALESCE(Y.CODIGOCHEQUEREPASSE, T.CODIGOCHEQUE) AS CODIGOCHEQUE, Y.DATAEMISSAO, "
+                                      "Y.CODIGOCONTABANC FROM TITULOSCHEQUE T "
                                       "JOIN YSTCHEQUE Y ON Y.CODIGOESCRIT = T.CODIGOESCRIT AND Y.CODIGOCHEQUE = T.CODIGOCHEQUE "
                                       "WHERE T.CODIGOESCRIT = :e AND T.CODIGOTITULO IN (:t, :o) ORDER BY T.CODIGOCHEQUE DESC"),
                        {{"e", e}, {"t", t}, {"o", outro > 0 ? outro : t}});

@@ -19,7 +19,6 @@ Parametros ParametrosDoMes(const TReferencia& ref) {
     return {{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"ini", ref.Competencia()}, {"fim", ref.UltimoDia()}};
 }
 
-
 bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin1String("1"); }
 
 }  // namespace
@@ -113,9 +112,9 @@ int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
         contratoCfg = t.codigoContrato;
         d.termos = t;
     } else {
-        auto ult = Consultar(con,
-                             QStringLiteral("SELECT MAX(CODIGOCONTRATO) AS ULTIMO FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
-                             {{"e", e}, {"i", im}});
+        auto ult = Consultar(
+            con, QStringLiteral("SELECT MAX(CODIGOCONTRATO) AS ULTIMO FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
+            {{"e", e}, {"i", im}});
         contratoCfg = ult->FieldByName("ULTIMO").AsInteger();
     }
     return contratoCfg;
@@ -235,15 +234,15 @@ void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
                                             "WHERE TIPOCLASSIFICACAO IS NULL OR TIPOCLASSIFICACAO <> 1"));
     for (; !ev->Eof(); ev->Next())
         d.incidencias[ev->FieldByName("CODIGOEVENTO").AsInteger()] = {ev->FieldByName("INQUILINO").AsInteger(),
-                                                                       ev->FieldByName("PROPRIETARIO").AsInteger()};
+                                                                      ev->FieldByName("PROPRIETARIO").AsInteger()};
 }
 
 // ---------------------------------------------------------------------------------------------
 
 bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int locacao) {
     auto& con = con_;
-    const QString cond = contrato > 0 ? QStringLiteral("CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :l")
-                                      : QStringLiteral("CODIGOCONTRATO IS NULL");
+    const QString cond =
+        contrato > 0 ? QStringLiteral("CODIGOCONTRATO = :c AND CODIGOCONTRATOLOCACAO = :l") : QStringLiteral("CODIGOCONTRATO IS NULL");
     Parametros p{{"e", ref.CodigoEscrit()}, {"i", ref.CodigoImovel()}, {"d", ref.Competencia()}};
     if (contrato > 0) {
         p.emplace_back("c", contrato);
@@ -252,7 +251,8 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
     auto q = Consultar(con,
                        QStringLiteral("SELECT COUNT(*) AS N FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
                                       "AND DTREFERENCIA = :d AND (RESCISAO IS NULL OR RESCISAO <> '1') "
-                                      "AND COALESCE(RECIBOISOLADO, '0') = '0' AND ") + cond,
+                                      "AND COALESCE(RECIBOISOLADO, '0') = '0' AND ") +
+                           cond,
                        p);
     return q->FieldByName("N").AsInteger() > 0;
 }
@@ -265,28 +265,29 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
     r.AtualizarValores();
     kiv::db::EscopoTransacao tr(con);
     const int codigo = int(ProximoGerador(con, QStringLiteral("G_RECIBO")));
-    Executar(con,
-             QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
-                            "DTREFERENCIA, DTLANCAMENTO, DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, DTREPASSE, VLRALUGUEL, "
-                            "VLRBONIFICADO, VLRMULTA, VLREPASSE, RESCISAO, LCTSYS, RECIBOISOLADO) VALUES (:e, :r, :i, :c, :l, :d, CURRENT_DATE, "
-                            ":venc, :mult, :bonif, :rep, :alug, :bonificado, :multa, :repasse, :resc, :sys, :iso)"),
-             {{"e", e},
-              {"r", codigo},
-              {"i", ref.CodigoImovel()},
-              {"c", NuloSeZero(r.codigoContrato)},
-              {"l", NuloSeZero(r.codigoContratoLocacao)},
-              {"d", ref.Competencia()},
-              {"venc", NuloSeInvalida(r.dtVencimento)},
-              {"mult", NuloSeInvalida(r.dtVencMulta)},
-              {"bonif", NuloSeInvalida(r.dtVencBonif)},
-              {"rep", NuloSeInvalida(r.dtRepasse)},
-              {"alug", r.getValorAluguel()},
-              {"bonificado", r.getValorBonificado()},
-              {"multa", r.getValorMulta()},
-              {"repasse", r.getValorRepasse()},
-              {"resc", r.rescisao ? QStringLiteral("1") : QStringLiteral("0")},
-              {"sys", lancamentoSistema ? QStringLiteral("1") : QStringLiteral("0")},
-              {"iso", r.despesasIsoladas ? QStringLiteral("1") : QStringLiteral("0")}});
+    Executar(
+        con,
+        QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
+                       "DTREFERENCIA, DTLANCAMENTO, DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, DTREPASSE, VLRALUGUEL, "
+                       "VLRBONIFICADO, VLRMULTA, VLREPASSE, RESCISAO, LCTSYS, RECIBOISOLADO) VALUES (:e, :r, :i, :c, :l, :d, CURRENT_DATE, "
+                       ":venc, :mult, :bonif, :rep, :alug, :bonificado, :multa, :repasse, :resc, :sys, :iso)"),
+        {{"e", e},
+         {"r", codigo},
+         {"i", ref.CodigoImovel()},
+         {"c", NuloSeZero(r.codigoContrato)},
+         {"l", NuloSeZero(r.codigoContratoLocacao)},
+         {"d", ref.Competencia()},
+         {"venc", NuloSeInvalida(r.dtVencimento)},
+         {"mult", NuloSeInvalida(r.dtVencMulta)},
+         {"bonif", NuloSeInvalida(r.dtVencBonif)},
+         {"rep", NuloSeInvalida(r.dtRepasse)},
+         {"alug", r.getValorAluguel()},
+         {"bonificado", r.getValorBonificado()},
+         {"multa", r.getValorMulta()},
+         {"repasse", r.getValorRepasse()},
+         {"resc", r.rescisao ? QStringLiteral("1") : QStringLiteral("0")},
+         {"sys", lancamentoSistema ? QStringLiteral("1") : QStringLiteral("0")},
+         {"iso", r.despesasIsoladas ? QStringLiteral("1") : QStringLiteral("0")}});
     std::map<int, int> seqPessoa;
     for (const auto& ev : r.Eventos()) {
         const int seq = ++seqPessoa[ev.CodigoPessoa()];
@@ -311,9 +312,8 @@ void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {
                                                "CODIGOIMOVEL = :i AND SEQ = :s AND CODIGORECIBO IS NULL"),
                                 {{"r", codigo}, {"e", e}, {"i", ref.CodigoImovel()}, {"s", s}});
         if (n != 1)
-            throw kiv::Erro(QStringLiteral("O lançamento variável %1 do imóvel %2 já foi incluído em outro recibo.")
-                                .arg(s)
-                                .arg(ref.CodigoImovel()));
+            throw kiv::Erro(
+                QStringLiteral("O lançamento variável %1 do imóvel %2 já foi incluído em outro recibo.").arg(s).arg(ref.CodigoImovel()));
     }
     tr.Confirmar();
     r.codigoRecibo = codigo;
@@ -326,8 +326,7 @@ TIrrf TIrrfRepBanco::carregar(const QString& condicao, const Parametros& p) {
     auto& con = con_;
     TIrrf t;
     auto cab = Consultar(con, QStringLiteral("SELECT FIRST 1 CODIGOIRRF, VALORIGNORADO FROM IRRF ") + condicao, p);
-    auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTOIRRF FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"),
-                        {{"e", escrit_}});
+    auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTOIRRF FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"), {{"e", escrit_}});
     if (!ev->IsEmpty()) t.codigoEvento = ev->FieldByName("CODIGOEVENTOIRRF").AsInteger();
     if (cab->IsEmpty()) return t;
     t.valorIgnorado = cab->FieldByName("VALORIGNORADO").AsMoney();
@@ -364,9 +363,7 @@ std::vector<TBaixaTitulo> TRepasseRepBanco::BaixasDosTitulos(int e, const std::v
     return r;
 }
 
-void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>& vinculos) {
-    GravarVinculos(e, vinculos, 0, 0, QDate());
-}
+void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>& vinculos) { GravarVinculos(e, vinculos, 0, 0, QDate()); }
 
 void TRepasseRepBanco::GravarVinculos(int e, const std::vector<TVinculoRepasse>& vinculos, int conta, int seq, QDate data) {
     auto& con = con_;

@@ -76,8 +76,8 @@ public:
     std::vector<TBaixaTitulo> BaixasDosTitulos(int codigoEscrit, const std::vector<int>& titulos) override;
     void GravarVinculos(int codigoEscrit, const std::vector<TVinculoRepasse>& vinculos) override;
     // With the remittance's account and item, and the payout date.
-    void GravarVinculos(int codigoEscrit, const std::vector<TVinculoRepasse>& vinculos, int codigoContaBanc,
-                        int seqRemessaDetalhe, QDate data);
+    void GravarVinculos(int codigoEscrit, const std::vector<TVinculoRepasse>& vinculos, int codigoContaBanc, int seqRemessaDetalhe,
+                        QDate data);
     int DesfazerRepasse(int codigoEscrit, TMarcadorRepasse tipo, int codigoRepasse) override;
     // A remittance's links: of one item (seq > 0) or all items, of one title (titulo > 0) or all.
     int DesfazerRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa, int seqRemessaDetalhe, int titulo);

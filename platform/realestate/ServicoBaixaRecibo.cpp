@@ -102,7 +102,8 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
             throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
         for (int t : ch.Titulos)
             if (std::find(codigos.begin(), codigos.end(), t) == codigos.end())
-                throw kiv::Erro(QStringLiteral("O título %1 do cheque número %2 não está entre os títulos do repasse.").arg(t).arg(ch.NumeroCheque));
+                throw kiv::Erro(
+                    QStringLiteral("O título %1 do cheque número %2 não está entre os títulos do repasse.").arg(t).arg(ch.NumeroCheque));
     }
 
     TRepasseRepBanco repasses(con_);
@@ -242,14 +243,12 @@ TServicoBaixaRecibo::TBaixaPreparada TServicoBaixaRecibo::prepararBaixa(TRecibo&
     p.titulo = tituloABaixar(r, p.pessoa, lado);
     const auto gravado = rep.CarregarTitulo(e, p.titulo);
     if (!gravado) throw kiv::Erro(QStringLiteral("O título %1 não está cadastrado.").arg(p.titulo));
-    if (gravado->situacao == int(TSituacaoTitulo::Quitada))
-        throw kiv::Erro(QStringLiteral("O título %1 já está quitado.").arg(p.titulo));
+    if (gravado->situacao == int(TSituacaoTitulo::Quitada)) throw kiv::Erro(QStringLiteral("O título %1 já está quitado.").arg(p.titulo));
     p.gravado = *gravado;
     if (p.pessoa <= 0) p.pessoa = gravado->codigoPessoa;
     const Money aberto = gravado->valor;
     if (b.valorNominal.isNegative()) throw kiv::Erro(QStringLiteral("O valor nominal da baixa não pode ser negativo."));
-    if (b.valorNominal.isZero() && !aberto.isZero())
-        throw kiv::Erro(QStringLiteral("O valor nominal da baixa deve ser maior que zero."));
+    if (b.valorNominal.isZero() && !aberto.isZero()) throw kiv::Erro(QStringLiteral("O valor nominal da baixa deve ser maior que zero."));
     if (b.valorNominal > aberto)
         throw kiv::Erro(QStringLiteral("O valor nominal (%1) não pode ser maior que o saldo devedor (%2).")
                             .arg(b.valorNominal.toStringBR(2), aberto.toStringBR(2)));
@@ -311,9 +310,8 @@ void TServicoBaixaRecibo::ExtornarBaixa(int e, int titulo, int baixa) {
                             .arg(baixa)
                             .arg(titulo));
     if (rep.BaixaIntegrada(e, titulo, baixa))
-        throw kiv::Erro(QStringLiteral("A baixa %1 do título %2 está integrada ao financeiro; estorne a integração antes.")
-                            .arg(baixa)
-                            .arg(titulo));
+        throw kiv::Erro(
+            QStringLiteral("A baixa %1 do título %2 está integrada ao financeiro; estorne a integração antes.").arg(baixa).arg(titulo));
     const auto gravado = rep.CarregarTitulo(e, titulo);
     const int origem = gravado ? gravado->codigoTituloOrigem : 0;
     // A split title whose last settlement goes returns its amount to the title it came from,
@@ -383,8 +381,8 @@ int TTiulosBaixa::ExtornarSituacaoTitulosBaixa(int operacao, int e, int titulo) 
     if (itens.empty()) return 0;
     const bool algumLivre = std::any_of(itens.begin(), itens.end(), [](const TRemessaDoTitulo& i) { return i.livre; });
     if (!algumLivre && itens.size() > 1)
-        throw kiv::Erro(QStringLiteral("O título %1 foi repassado por mais de um pagamento de remessa; informe a remessa a estornar.")
-                            .arg(titulo));
+        throw kiv::Erro(
+            QStringLiteral("O título %1 foi repassado por mais de um pagamento de remessa; informe a remessa a estornar.").arg(titulo));
     TRepasseRepBanco rep(con_);
     EscopoTransacao tr(con_);
     int n = 0;

@@ -28,8 +28,8 @@ public:
     int CodigoBanco;
     int CodigoAgenciaBancaria;
     int CodigoCheque = 0;
-    int CodigoContaBanc = 0;   // the company's account the cheque is drawn on
-    int CodigoPessoaFin = 0;   // holder of the account (the company)
+    int CodigoContaBanc = 0;  // the company's account the cheque is drawn on
+    int CodigoPessoaFin = 0;  // holder of the account (the company)
     QDate DataEmissao;
     QString Nominal;
     int NumeroCheque = 0;
@@ -45,8 +45,8 @@ struct TPagamento {
     int CodigoRemessa = 0;
     int SeqRemessaDetalhe = 0;  // 0: the next of the remittance
     QString CodigoRetorno;
-    int CodigoPessoaFin = 0;    // the owner paid
-    int IdPagamento = 0;        // 0: the next over the whole table
+    int CodigoPessoaFin = 0;  // the owner paid
+    int IdPagamento = 0;      // 0: the next over the whole table
     kiv::Money ValorPagamento;
     kiv::Money ValorJuro, ValorMulta, ValorTarifa;
     QDate DataPagamento;
@@ -61,7 +61,7 @@ struct TPagamento {
 struct TRemessa {
     int CodigoEscrit = 0;
     int CodigoContaBanc = 0;
-    int CodigoRemessa = 0;      // 0: the next of the company and account
+    int CodigoRemessa = 0;  // 0: the next of the company and account
     int CodigoCfgEmpresaRem = 0;
     QString Descricao;
     QDate DataRemessa;

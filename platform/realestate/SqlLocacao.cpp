@@ -22,24 +22,21 @@ std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int
 
 TTipoInscricao InscricaoArmazenada(int armazenado) {
     switch (armazenado) {
-        case 1: return TTipoInscricao::Fisica;
-        case 2: return TTipoInscricao::Juridica;
-        case 9: return TTipoInscricao::Outra;
-        default: return TTipoInscricao::Nenhuma;
+    case 1: return TTipoInscricao::Fisica;
+    case 2: return TTipoInscricao::Juridica;
+    case 9: return TTipoInscricao::Outra;
+    default: return TTipoInscricao::Nenhuma;
     }
 }
 
-long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p) {
-    return Nutildb::ExecuteCommand(con, sql, p);
-}
+long long Executar(TnDMConexao& con, const QString& sql, const Parametros& p) { return Nutildb::ExecuteCommand(con, sql, p); }
 
 qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador) {
     auto q = Consultar(con, QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(gerador));
     return q->Fields(0).AsLargeInt();
 }
 
-int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao,
-                  const Parametros& p) {
+int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao, const Parametros& p) {
     if (const auto gerado = kiv::db::ProximoCodigoGerado(con, tabela, campo)) {
         if (*gerado > std::numeric_limits<int>::max())
             throw kiv::Erro(QStringLiteral("A numeração de %1 (%2) chegou ao limite.").arg(campo, tabela));

@@ -24,8 +24,7 @@ qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador);
 // The next code of `campo` in `tabela`: the next value of its generator when GERADORCODIGO
 // lists one (unique over the whole table, so workstations saving at once never share it);
 // otherwise the highest `campo` plus one among the rows that meet `condicao` (named parameters).
-int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao,
-                  const Parametros& p);
+int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao, const Parametros& p);
 // "1,2,3": codes the code itself holds, for an IN list.
 QString ListaInteiros(const std::vector<int>& codigos);
 // A NULL for 0 (optional foreign keys written as 0 by the carriers).

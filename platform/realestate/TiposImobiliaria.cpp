@@ -15,9 +15,7 @@ QString TextoMesCompetencia(TMesCompetencia m) {
     return {};
 }
 
-QString TextoTipoDia(TTipoDia t) {
-    return t == TTipoDia::Util ? QStringLiteral("Dias Úteis") : QStringLiteral("Dias Corridos");
-}
+QString TextoTipoDia(TTipoDia t) { return t == TTipoDia::Util ? QStringLiteral("Dias Úteis") : QStringLiteral("Dias Corridos"); }
 
 TMesCompetencia MesCompetenciaDeInt(int v) {
     if (v < 0 || v > 2)
@@ -26,8 +24,7 @@ TMesCompetencia MesCompetenciaDeInt(int v) {
 }
 
 TTipoDia TipoDiaDeInt(int v) {
-    if (v != 0 && v != 1)
-        throw kiv::Erro(QStringLiteral("Tipo de dia inválido: %1 (use 0 dias úteis, 1 dias corridos).").arg(v));
+    if (v != 0 && v != 1) throw kiv::Erro(QStringLiteral("Tipo de dia inválido: %1 (use 0 dias úteis, 1 dias corridos).").arg(v));
     return static_cast<TTipoDia>(v);
 }
 
@@ -47,7 +44,6 @@ void TEventosEmpresa::Validar() const {
     if (aluguel <= 0) throw kiv::Erro(QStringLiteral("Evento de configuração de aluguel não configurado."));
     if (bonificacao <= 0) throw kiv::Erro(QStringLiteral("Evento de configuração de bonificação não configurado."));
     if (taxaAdmin <= 0) throw kiv::Erro(QStringLiteral("Evento de configuração de taxa adm. não configurado."));
-    if (multaRescisao <= 0)
-        throw kiv::Erro(QStringLiteral("Evento de configuração de multa de rescisão de contrato não configurado."));
+    if (multaRescisao <= 0) throw kiv::Erro(QStringLiteral("Evento de configuração de multa de rescisão de contrato não configurado."));
     if (multaAtraso <= 0) throw kiv::Erro(QStringLiteral("Evento de configuração de multa por atraso não configurado."));
 }

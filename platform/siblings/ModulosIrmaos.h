@@ -8,13 +8,13 @@
 namespace kiv::irmaos {
 
 struct TnTabelaDecl {
-    QString select;        // "SELECT t_t.* FROM IMOVEL t_t"
-    QString ordem;         // key order
+    QString select;  // "SELECT t_t.* FROM IMOVEL t_t"
+    QString ordem;   // key order
     QString caption;
     TnTipoForm tipoForm = ntfCadastro;
-    QString cadCons;       // the paired module
+    QString cadCons;  // the paired module
     QString verificaSelecao;
-    QString menu;          // menu caption (empty: no menu item)
+    QString menu;  // menu caption (empty: no menu item)
     QString categoria;
     int index = 0;
     QString modulos = QStringLiteral("nDuz");
@@ -28,8 +28,7 @@ inline void Declarar(TnDeclaracaoTabela& d, const TnTabelaDecl& t) {
     d.TipoForm = t.tipoForm;
     d.CadCons = t.cadCons;
     d.PodeAlterarChave = false;
-    if (!t.menu.isEmpty())
-        d.DefAdic.Menus = {{.Caption = t.menu, .Category = t.categoria, .Index = t.index, .Modulo = t.modulos}};
+    if (!t.menu.isEmpty()) d.DefAdic.Menus = {{.Caption = t.menu, .Category = t.categoria, .Index = t.index, .Modulo = t.modulos}};
 }
 
 }  // namespace kiv::irmaos
@@ -38,14 +37,14 @@ inline void Declarar(TnDeclaracaoTabela& d, const TnTabelaDecl& t) {
 // expression `decl` (a kiv::irmaos::TnTabelaDecl), with optional field settings. Its key
 // (the key order) and its kind (2 for a list, 1 otherwise) are the framework's answers
 // from the declaration.
-#define KIV_MODULO_IRMAO(T, decl, ...)                                  \
-    class T : public TnDMClientDataSet {                                \
-        KIV_CLASSE(T)                                                   \
-    public:                                                             \
-        static kiv::irmaos::TnTabelaDecl Tabela() { return decl; }      \
-        static void Declarar(TnDeclaracaoTabela& d) {                   \
-            kiv::irmaos::Declarar(d, Tabela());                         \
-            __VA_ARGS__;                                                \
-        }                                                               \
-    };                                                                  \
+#define KIV_MODULO_IRMAO(T, decl, ...)                             \
+    class T : public TnDMClientDataSet {                           \
+        KIV_CLASSE(T)                                              \
+    public:                                                        \
+        static kiv::irmaos::TnTabelaDecl Tabela() { return decl; } \
+        static void Declarar(TnDeclaracaoTabela& d) {              \
+            kiv::irmaos::Declarar(d, Tabela());                    \
+            __VA_ARGS__;                                           \
+        }                                                          \
+    };                                                             \
     KIV_REGISTRAR_MODULO(T)

@@ -9,20 +9,30 @@ using kiv::irmaos::TnTabelaDecl;
 KIV_MODULO_IRMAO(TnDuzDCEmpresa,
                  (TnTabelaDecl{.select = "SELECT t_t.CODIGOESCRIT, p.NOME FROM ESCRITORIO t_t "
                                          "LEFT JOIN PESSOAFINANCEIRO p ON p.CODIGOPESSOAFIN = t_t.CODIGOESCRIT",
-                               .ordem = "CODIGOESCRIT", .caption = "Empresas", .tipoForm = ntfConGrid,
+                               .ordem = "CODIGOESCRIT",
+                               .caption = "Empresas",
+                               .tipoForm = ntfConGrid,
                                .cadCons = "TnDuzDMEmpresa"}),
                  d.Campo("CODIGOESCRIT").Rotulo("Empresa"), d.Campo("NOME").Rotulo("Nome"))
 KIV_MODULO_IRMAO(TnDuzDMEmpresa,
-                 (TnTabelaDecl{.select = "SELECT t_t.CODIGOESCRIT FROM ESCRITORIO t_t", .ordem = "CODIGOESCRIT",
-                               .caption = "Empresa", .cadCons = "TnDuzDCEmpresa", .menu = "Empresas",
-                               .categoria = "01 Cadastros\\10 Empresas", .index = 1}),
+                 (TnTabelaDecl{.select = "SELECT t_t.CODIGOESCRIT FROM ESCRITORIO t_t",
+                               .ordem = "CODIGOESCRIT",
+                               .caption = "Empresa",
+                               .cadCons = "TnDuzDCEmpresa",
+                               .menu = "Empresas",
+                               .categoria = "01 Cadastros\\10 Empresas",
+                               .index = 1}),
                  d.Campo("CODIGOESCRIT").Obrigatorio().Rotulo("Empresa (código da pessoa)"))
 
 // Company configuration: standard rates and the standard events of the receipts.
 KIV_MODULO_IRMAO(TnDuzDMEMPRESACONFIGURACAO,
-                 (TnTabelaDecl{.select = "SELECT t_t.* FROM EMPRESACONFIGURACAO t_t", .ordem = "CODIGOESCRIT",
-                               .caption = "Configuração da Empresa", .verificaSelecao = "CODIGOESCRIT",
-                               .menu = "Configuração da Empresa", .categoria = "01 Cadastros\\10 Empresas", .index = 2}),
+                 (TnTabelaDecl{.select = "SELECT t_t.* FROM EMPRESACONFIGURACAO t_t",
+                               .ordem = "CODIGOESCRIT",
+                               .caption = "Configuração da Empresa",
+                               .verificaSelecao = "CODIGOESCRIT",
+                               .menu = "Configuração da Empresa",
+                               .categoria = "01 Cadastros\\10 Empresas",
+                               .index = 2}),
                  d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").Obrigatorio(),
                  d.Campo("PORCPADRTXADMIN").Dicionario("DICPERCENTUAL").Rotulo("Taxa de Administração Padrão %"),
                  d.Campo("PORCMINTXADMIN").Dicionario("DICPERCENTUAL").Rotulo("Taxa de Administração Mínima %"),
@@ -40,9 +50,14 @@ class TnDuzDMIMOVEL : public TnDMClientDataSet {
     KIV_CLASSE(TnDuzDMIMOVEL)
 public:
     static void Declarar(TnDeclaracaoTabela& d) {
-        kiv::irmaos::Declarar(d, {.select = "SELECT t_t.* FROM IMOVEL t_t", .ordem = "CODIGOESCRIT;CODIGOIMOVEL",
-                                  .caption = "Imóvel", .cadCons = "TnDuzDCIMOVEL", .verificaSelecao = "CODIGOESCRIT",
-                                  .menu = "Imóveis", .categoria = "01 Cadastros\\30 Imóveis", .index = 1});
+        kiv::irmaos::Declarar(d, {.select = "SELECT t_t.* FROM IMOVEL t_t",
+                                  .ordem = "CODIGOESCRIT;CODIGOIMOVEL",
+                                  .caption = "Imóvel",
+                                  .cadCons = "TnDuzDCIMOVEL",
+                                  .verificaSelecao = "CODIGOESCRIT",
+                                  .menu = "Imóveis",
+                                  .categoria = "01 Cadastros\\30 Imóveis",
+                                  .index = 1});
         d.Campo("CODIGOESCRIT").Dicionario("CODIGOESCRIT").Obrigatorio().Visivel(false);
         d.Campo("CODIGOIMOVEL").AutoIncrementar().Rotulo("Imóvel");
         d.Campo("NEGOCIACAO").Rotulo("Negociação").NomesValores("0=Não Locável;1=Locação;2=Locação e Venda");
@@ -53,6 +68,7 @@ public:
         d.Campo("COMPLEMENTO").Rotulo("Complemento");
         d.Campo("REF").Rotulo("Referência");
     }
+
 protected:
     void DepoisConfigurar(TnFormulario& form) override {
         TnDMClientDataSet::DepoisConfigurar(form);
@@ -64,26 +80,37 @@ KIV_REGISTRAR_MODULO(TnDuzDMIMOVEL)
 KIV_MODULO_IRMAO(TnDuzDCIMOVEL,
                  (TnTabelaDecl{.select = "SELECT t_t.CODIGOESCRIT, t_t.CODIGOIMOVEL, t_t.REF, t_t.NRENDERECO, t_t.COMPLEMENTO "
                                          "FROM IMOVEL t_t",
-                               .ordem = "CODIGOESCRIT;CODIGOIMOVEL", .caption = "Imóveis", .tipoForm = ntfConGrid,
-                               .cadCons = "TnDuzDMIMOVEL", .verificaSelecao = "CODIGOESCRIT"}),
+                               .ordem = "CODIGOESCRIT;CODIGOIMOVEL",
+                               .caption = "Imóveis",
+                               .tipoForm = ntfConGrid,
+                               .cadCons = "TnDuzDMIMOVEL",
+                               .verificaSelecao = "CODIGOESCRIT"}),
                  d.Campo("CODIGOESCRIT").Visivel(false), d.Campo("CODIGOIMOVEL").Rotulo("Imóvel"))
 
 // Owners of a property and their shares.
 KIV_MODULO_IRMAO(TnDuzDMIMOVELPESSOA,
                  (TnTabelaDecl{.select = "SELECT t_t.* FROM IMOVELPESSOA t_t",
-                               .ordem = "CODIGOESCRIT;CODIGOIMOVEL;CODIGOPESSOAFIN", .caption = "Proprietários",
-                               .tipoForm = ntfCadGrid, .verificaSelecao = "CODIGOESCRIT"}),
+                               .ordem = "CODIGOESCRIT;CODIGOIMOVEL;CODIGOPESSOAFIN",
+                               .caption = "Proprietários",
+                               .tipoForm = ntfCadGrid,
+                               .verificaSelecao = "CODIGOESCRIT"}),
                  d.Campo("CODIGOESCRIT").Visivel(false), d.Campo("CODIGOIMOVEL").Dicionario("CODIGOIMOVEL"),
                  d.Campo("CODIGOPESSOAFIN").Dicionario("CODIGOPROPRIETARIO").Obrigatorio(),
-                 d.Campo("TIPOVINCULO").Padrao("1").Rotulo("Vínculo"), d.Campo("RESPONSAVEL").Dicionario("DICSIMNAO").Padrao("'0'").Rotulo("Responsável"),
+                 d.Campo("TIPOVINCULO").Padrao("1").Rotulo("Vínculo"),
+                 d.Campo("RESPONSAVEL").Dicionario("DICSIMNAO").Padrao("'0'").Rotulo("Responsável"),
                  d.Campo("BAIXA").Dicionario("DICSIMNAO").Padrao("'0'").Rotulo("Baixado"),
                  d.Campo("PORCENTAGEM").Dicionario("DICPERCENTUAL").Rotulo("Participação %"),
                  d.Campo("TIPOREPASSE").Dicionario("TIPOREPASSE").Rotulo("Tipo de Repasse"))
 
 // The shared event register.
 KIV_MODULO_IRMAO(TnDuzDMEvento,
-                 (TnTabelaDecl{.select = "SELECT t_t.* FROM EVENTO t_t", .ordem = "CODIGOEVENTO", .caption = "Evento",
-                               .cadCons = "TnDuzDCEvento", .menu = "Eventos", .categoria = "01 Cadastros\\40 Eventos", .index = 1}),
+                 (TnTabelaDecl{.select = "SELECT t_t.* FROM EVENTO t_t",
+                               .ordem = "CODIGOEVENTO",
+                               .caption = "Evento",
+                               .cadCons = "TnDuzDCEvento",
+                               .menu = "Eventos",
+                               .categoria = "01 Cadastros\\40 Eventos",
+                               .index = 1}),
                  d.Campo("CODIGOEVENTO").AutoIncrementar().Rotulo("Evento"), d.Campo("CLASSIFICACAO").Rotulo("Classificação"),
                  d.Campo("DSEVENTO").Obrigatorio().Rotulo("Descrição"),
                  d.Campo("TIPOCLASSIFICACAO").Rotulo("Tipo").NomesValores("0=Analítico;1=Sintético"),
@@ -91,23 +118,36 @@ KIV_MODULO_IRMAO(TnDuzDMEvento,
                  d.Campo("PROPRIETARIO").Dicionario("DICACUMULADOR").Rotulo("Incidência Proprietário"))
 KIV_MODULO_IRMAO(TnDuzDCEvento,
                  (TnTabelaDecl{.select = "SELECT t_t.CODIGOEVENTO, t_t.CLASSIFICACAO, t_t.DSEVENTO FROM EVENTO t_t",
-                               .ordem = "CODIGOEVENTO", .caption = "Eventos", .tipoForm = ntfConGrid, .cadCons = "TnDuzDMEvento"}),
+                               .ordem = "CODIGOEVENTO",
+                               .caption = "Eventos",
+                               .tipoForm = ntfConGrid,
+                               .cadCons = "TnDuzDMEvento"}),
                  d.Campo("CODIGOEVENTO").Rotulo("Evento"), d.Campo("DSEVENTO").Rotulo("Descrição"))
 
 // Readjustment indexes and their monthly values.
 KIV_MODULO_IRMAO(TnDuzDMINDICEREAJUST,
-                 (TnTabelaDecl{.select = "SELECT t_t.* FROM INDICEREAJUST t_t", .ordem = "CODIGOINDICEREAJUST",
-                               .caption = "Índice de Reajuste", .cadCons = "TnDuzDCINDICEREAJUST", .menu = "Índices de Reajuste",
-                               .categoria = "01 Cadastros\\50 Índices", .index = 1}),
+                 (TnTabelaDecl{.select = "SELECT t_t.* FROM INDICEREAJUST t_t",
+                               .ordem = "CODIGOINDICEREAJUST",
+                               .caption = "Índice de Reajuste",
+                               .cadCons = "TnDuzDCINDICEREAJUST",
+                               .menu = "Índices de Reajuste",
+                               .categoria = "01 Cadastros\\50 Índices",
+                               .index = 1}),
                  d.Campo("CODIGOINDICEREAJUST").AutoIncrementar().Rotulo("Índice"),
                  d.Campo("DSINDICEREAJUST").Obrigatorio().Rotulo("Descrição"))
-KIV_MODULO_IRMAO(TnDuzDCINDICEREAJUST,
-                 (TnTabelaDecl{.select = "SELECT t_t.* FROM INDICEREAJUST t_t", .ordem = "CODIGOINDICEREAJUST",
-                               .caption = "Índices de Reajuste", .tipoForm = ntfConGrid, .cadCons = "TnDuzDMINDICEREAJUST"}))
+KIV_MODULO_IRMAO(TnDuzDCINDICEREAJUST, (TnTabelaDecl{.select = "SELECT t_t.* FROM INDICEREAJUST t_t",
+                                                     .ordem = "CODIGOINDICEREAJUST",
+                                                     .caption = "Índices de Reajuste",
+                                                     .tipoForm = ntfConGrid,
+                                                     .cadCons = "TnDuzDMINDICEREAJUST"}))
 KIV_MODULO_IRMAO(TnDuzDMINDICEVALOR,
-                 (TnTabelaDecl{.select = "SELECT t_t.* FROM INDICEVALOR t_t", .ordem = "CODIGOINDICEREAJUST;MES",
-                               .caption = "Valores do Índice", .tipoForm = ntfCadGrid, .menu = "Valores dos Índices",
-                               .categoria = "01 Cadastros\\50 Índices", .index = 2}),
+                 (TnTabelaDecl{.select = "SELECT t_t.* FROM INDICEVALOR t_t",
+                               .ordem = "CODIGOINDICEREAJUST;MES",
+                               .caption = "Valores do Índice",
+                               .tipoForm = ntfCadGrid,
+                               .menu = "Valores dos Índices",
+                               .categoria = "01 Cadastros\\50 Índices",
+                               .index = 2}),
                  d.Campo("CODIGOINDICEREAJUST").Dicionario("CODIGOINDICEREAJUST").Obrigatorio(),
                  d.Campo("MES").Dicionario("DICDATAMESANO").Obrigatorio().Rotulo("Mês"),
                  d.Campo("MENSAL").Dicionario("DICPERCENTUAL").Rotulo("Mensal %"),

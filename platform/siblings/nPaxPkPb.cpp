@@ -27,8 +27,9 @@ class TnPaxDMAgendaUsuario : public TnDMClientDataSet {
 public:
     static QString ChavePrimaria() { return QStringLiteral("CODIGOCOMPROMISSO"); }
     static void GerarPrincAction(TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
-        CriarAcao<TnPaxDMAgendaUsuario>(l, e, h, {.categoria = "02 Movimentos\\50 Agenda", .caption = "Agenda de Compromissos",
-                                                   .index = 1, .modulos = {50, 51, 52, 53}});
+        CriarAcao<TnPaxDMAgendaUsuario>(
+            l, e, h,
+            {.categoria = "02 Movimentos\\50 Agenda", .caption = "Agenda de Compromissos", .index = 1, .modulos = {50, 51, 52, 53}});
     }
     static void Declarar(TnDeclaracaoTabela& d) {
         d.CommandText = QStringLiteral("SELECT t_t.* FROM AGENDACOMPROMISSO t_t ORDER BY t_t.DATAHORA, t_t.CODIGOCOMPROMISSO");
@@ -125,8 +126,8 @@ std::vector<nPaxSFuncoesAgenda_U::TnAviso> avisosDevidos(const QDateTime& agora)
                            "ORDER BY DATAHORA, CODIGOCOMPROMISSO"),
             {{"u", usuario}, {"agora", agora}});
         for (q->First(); !q->Eof(); q->Next())
-            avisos.push_back({QString::number(q->Fields(0).AsInteger()),
-                              q->Fields(1).AsDateTime().toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") + q->Fields(2).AsString()});
+            avisos.push_back({QString::number(q->Fields(0).AsInteger()), q->Fields(1).AsDateTime().toString(QStringLiteral("HH:mm")) +
+                                                                             QStringLiteral(" - ") + q->Fields(2).AsString()});
     } catch (const kiv::Erro&) {
         avisos.clear();
     }

@@ -75,8 +75,7 @@ TEST_P(AvisoDevidoTest, DueOnlyFromTheLeadTimeAndOnlyWhenOpenAndNotReminded) {
     if (c.devido) {
         EXPECT_EQ(exibidos, 1);
         ASSERT_EQ(dialogos->Registros().size(), 1u);
-        EXPECT_EQ(dialogos->Registros()[0].texto,
-                  "Compromissos da agenda:\n" + c.hora.toString("HH:mm") + " - Vistoria do imóvel 12");
+        EXPECT_EQ(dialogos->Registros()[0].texto, "Compromissos da agenda:\n" + c.hora.toString("HH:mm") + " - Vistoria do imóvel 12");
         EXPECT_EQ(dialogos->Registros()[0].tipo, TnTipoDialogo::Informacao);
         EXPECT_EQ(valor("SELECT AVISADO FROM AGENDACOMPROMISSO WHERE CODIGOCOMPROMISSO = 12").toString(), "1");
     } else {
@@ -86,20 +85,19 @@ TEST_P(AvisoDevidoTest, DueOnlyFromTheLeadTimeAndOnlyWhenOpenAndNotReminded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, AvisoDevidoTest,
-    ::testing::Values(CasoAviso{"ExatamenteNoAviso", ANA, QTime(14, 15), 15, "'0'", "'0'", true},
-                      CasoAviso{"UmMinutoAntesDoAviso", ANA, QTime(14, 16), 15, "'0'", "'0'", false},
-                      CasoAviso{"JaPassou", ANA, QTime(13, 0), 15, "'0'", "'0'", true},
-                      CasoAviso{"SemAntecedenciaNaHora", ANA, QTime(14, 0), 0, "'0'", "'0'", true},
-                      CasoAviso{"SemAntecedenciaDepois", ANA, QTime(14, 1), 0, "'0'", "'0'", false},
-                      CasoAviso{"AntecedenciaLonga", ANA, QTime(16, 0), 120, "'0'", "'0'", true},
-                      CasoAviso{"AntecedenciaLongaAindaNao", ANA, QTime(16, 1), 120, "'0'", "'0'", false},
-                      CasoAviso{"MarcasVazias", ANA, QTime(14, 10), 15, "NULL", "NULL", true},
-                      CasoAviso{"Concluido", ANA, QTime(14, 10), 15, "'1'", "'0'", false},
-                      CasoAviso{"DeOutroUsuario", BRUNO, QTime(14, 10), 15, "'0'", "'0'", false},
-                      CasoAviso{"JaAvisado", ANA, QTime(14, 10), 15, "'0'", "'1'", false}),
-    [](const ::testing::TestParamInfo<CasoAviso>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, AvisoDevidoTest,
+                         ::testing::Values(CasoAviso{"ExatamenteNoAviso", ANA, QTime(14, 15), 15, "'0'", "'0'", true},
+                                           CasoAviso{"UmMinutoAntesDoAviso", ANA, QTime(14, 16), 15, "'0'", "'0'", false},
+                                           CasoAviso{"JaPassou", ANA, QTime(13, 0), 15, "'0'", "'0'", true},
+                                           CasoAviso{"SemAntecedenciaNaHora", ANA, QTime(14, 0), 0, "'0'", "'0'", true},
+                                           CasoAviso{"SemAntecedenciaDepois", ANA, QTime(14, 1), 0, "'0'", "'0'", false},
+                                           CasoAviso{"AntecedenciaLonga", ANA, QTime(16, 0), 120, "'0'", "'0'", true},
+                                           CasoAviso{"AntecedenciaLongaAindaNao", ANA, QTime(16, 1), 120, "'0'", "'0'", false},
+                                           CasoAviso{"MarcasVazias", ANA, QTime(14, 10), 15, "NULL", "NULL", true},
+                                           CasoAviso{"Concluido", ANA, QTime(14, 10), 15, "'1'", "'0'", false},
+                                           CasoAviso{"DeOutroUsuario", BRUNO, QTime(14, 10), 15, "'0'", "'0'", false},
+                                           CasoAviso{"JaAvisado", ANA, QTime(14, 10), 15, "'0'", "'1'", false}),
+                         [](const ::testing::TestParamInfo<CasoAviso>& i) { return std::string(i.param.nome); });
 
 class AvisosAgendaTest : public AgendaBase {};
 
@@ -117,8 +115,7 @@ TEST_F(AvisosAgendaTest, DueRemindersAreShownOnceInTimeOrderAndStayShown) {
     EXPECT_EQ(ag::ExibirAvisosAgenda(agora.addSecs(45 * 60)), 1);
 
     ASSERT_EQ(dialogos->Registros().size(), 2u);
-    EXPECT_EQ(dialogos->Registros()[0].texto,
-              "Compromissos da agenda:\n14:10 - Vistoria do imóvel 12\n14:30 - Assinatura do contrato 5");
+    EXPECT_EQ(dialogos->Registros()[0].texto, "Compromissos da agenda:\n14:10 - Vistoria do imóvel 12\n14:30 - Assinatura do contrato 5");
     EXPECT_EQ(dialogos->Registros()[1].texto, "Compromissos da agenda:\n15:00 - Visita ao imóvel 7");
     EXPECT_EQ(valor("SELECT AVISADO FROM AGENDACOMPROMISSO WHERE CODIGOCOMPROMISSO = 3").toString(), "0");
 }
@@ -241,7 +238,8 @@ TEST_P(AgendaDireitoTest, BookingForAnotherUserTakesTheRight) {
     if (c.gravado) {
         dm.nClientDataSet.Post();
         EXPECT_EQ(valor(QString("SELECT CODIGOUSUARIO FROM AGENDACOMPROMISSO WHERE CODIGOCOMPROMISSO = %1").arg(codigo)).toInt(), c.dono);
-        EXPECT_EQ(valor(QString("SELECT CODIGOUSUARIOAGENDOU FROM AGENDACOMPROMISSO WHERE CODIGOCOMPROMISSO = %1").arg(codigo)).toInt(), ANA);
+        EXPECT_EQ(valor(QString("SELECT CODIGOUSUARIOAGENDOU FROM AGENDACOMPROMISSO WHERE CODIGOCOMPROMISSO = %1").arg(codigo)).toInt(),
+                  ANA);
     } else {
         try {
             dm.nClientDataSet.Post();

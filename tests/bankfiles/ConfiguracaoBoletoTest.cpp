@@ -27,10 +27,12 @@ protected:
     void SetUp() override {
         // an account of company 1 at Sicredi (748) and one at a bank without slip rules (260)
         executar("INSERT INTO AGENCIABANC (CODIGOAGENCIABANC, CODIGOBANCO, NRAGENCIA, NOMEAGENCIA) VALUES (90, 748, '0710', 'Sicredi')");
-        executar("INSERT INTO PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, CODIGOAGENCIABANC, NRCONTABANC, "
-                 "DGCONTABANC, PADRAO, TIPOCONTA) VALUES (1, 9, 1, 90, '12345', '6', '0', 1)");
-        executar("INSERT INTO PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, CODIGOAGENCIABANC, NRCONTABANC, "
-                 "DGCONTABANC, PADRAO, TIPOCONTA) VALUES (1, 8, 1, 7, '777', '1', '0', 1)");
+        executar(
+            "INSERT INTO PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, CODIGOAGENCIABANC, NRCONTABANC, "
+            "DGCONTABANC, PADRAO, TIPOCONTA) VALUES (1, 9, 1, 90, '12345', '6', '0', 1)");
+        executar(
+            "INSERT INTO PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, CODIGOAGENCIABANC, NRCONTABANC, "
+            "DGCONTABANC, PADRAO, TIPOCONTA) VALUES (1, 8, 1, 7, '777', '1', '0', 1)");
         dm = abrir<TnKivDMEMPRESACFGBOLETO>("TnKivDMEMPRESACFGBOLETO", "t_t.CODIGOESCRIT = 1");
         ASSERT_TRUE(ds().Locate("CODIGOESCRIT;CODIGOEMPRESACFGBOLETO", {1, 1}));  // Banco do Brasil, wallet 17
         dm->ConfigurarCampo(nullptr);
@@ -155,7 +157,8 @@ TEST_F(ConfiguracaoBoletoTest, WriteOffDaysAreFiveToOneHundredTwenty) {
 TEST_F(ConfiguracaoBoletoTest, APlaceholderAppendsExactlyItsTag) {
     const QStringList macros = TnKivDMEMPRESACFGBOLETO::MacrosInstrucoes();
     ASSERT_EQ(macros.size(), 7);
-    EXPECT_TRUE(std::is_sorted(macros.begin(), macros.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; }));
+    EXPECT_TRUE(std::is_sorted(macros.begin(), macros.end(),
+                               [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; }));
     const QString antes = f("INSTRUCOES").AsString();
     // the user presses the field's button and picks "Tipo Juro [TipoJuro]"
     const int indice = int(macros.indexOf(QStringLiteral("Tipo Juro [TipoJuro]")));

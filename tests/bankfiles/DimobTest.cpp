@@ -22,18 +22,41 @@ protected:
     void baixaProprietario(int escrit, int codigo, int imovel, int contrato, int pessoa, const char* pago,
                            std::initializer_list<std::pair<int, const char*>> eventos) {
         executar(QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, DTREFERENCIA) "
-                                "VALUES (%1, %2, %3, %4, '%5')").arg(escrit).arg(codigo).arg(imovel).arg(contrato).arg(QLatin1String(pago)));
+                                "VALUES (%1, %2, %3, %4, '%5')")
+                     .arg(escrit)
+                     .arg(codigo)
+                     .arg(imovel)
+                     .arg(contrato)
+                     .arg(QLatin1String(pago)));
         executar(QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
-                                "VALUES (%1, %2, %3, '%4', 1, -1, 1)").arg(escrit).arg(codigo).arg(pessoa).arg(QLatin1String(pago)));
-        executar(QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) "
-                                "VALUES (%1, %2, %2, %3, %4, 1)").arg(escrit).arg(codigo).arg(imovel).arg(pessoa));
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
-                                "DTLANCAMENTO, CODIGOUSUARIO) VALUES (%1, %2, 1, 1, 1, '%3', '%3', 1)").arg(escrit).arg(codigo).arg(QLatin1String(pago)));
+                                "VALUES (%1, %2, %3, '%4', 1, -1, 1)")
+                     .arg(escrit)
+                     .arg(codigo)
+                     .arg(pessoa)
+                     .arg(QLatin1String(pago)));
+        executar(QStringLiteral(
+                     "INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) "
+                     "VALUES (%1, %2, %2, %3, %4, 1)")
+                     .arg(escrit)
+                     .arg(codigo)
+                     .arg(imovel)
+                     .arg(pessoa));
+        executar(
+            QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                           "DTLANCAMENTO, CODIGOUSUARIO) VALUES (%1, %2, 1, 1, 1, '%3', '%3', 1)")
+                .arg(escrit)
+                .arg(codigo)
+                .arg(QLatin1String(pago)));
         int n = 0;
         for (const auto& [evento, valor] : eventos)
-            executar(QStringLiteral("INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
-                                    "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (%1, %2, 1, %3, %4, %5, 1)")
-                         .arg(escrit).arg(codigo).arg(++n).arg(evento).arg(QLatin1String(valor)));
+            executar(
+                QStringLiteral("INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
+                               "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (%1, %2, 1, %3, %4, %5, 1)")
+                    .arg(escrit)
+                    .arg(codigo)
+                    .arg(++n)
+                    .arg(evento)
+                    .arg(QLatin1String(valor)));
     }
     Ndimob::TnDimob dimob(int escrit, int ano) {
         Ndimob::TnDimob d(banco.con());
@@ -75,7 +98,7 @@ TEST_F(DimobTest, ARentInMarchFillsItsColumnsAndEveryRecordHasItsWidth) {
     const QString r01 = l[1], r02 = l[2];
     EXPECT_EQ(r01.mid(3, 14), "40875602000107");
     EXPECT_EQ(r01.mid(17, 4), "2025");
-    EXPECT_EQ(r01.mid(21, 22), QString(22, u'0'));  // rectifying, receipt, special situation: not set
+    EXPECT_EQ(r01.mid(21, 22), QString(22, u'0'));                      // rectifying, receipt, special situation: not set
     EXPECT_TRUE(r01.mid(43, 60).startsWith("Vestar Imoveis Ltda   "));  // left-aligned, accents removed
     EXPECT_EQ(r01.mid(103, 11), "52998224725");
     EXPECT_EQ(r01.mid(236, 4), "6291");
@@ -102,7 +125,8 @@ TEST_F(DimobTest, MissingDeclarantDataOrANegativeAmountRefusesTheCompany) {
         const char* trecho;
     };
     const Caso casos[] = {
-        {"sem CPF do responsavel", "UPDATE EMPRESACONFIGURACAO SET CPFRESPONSAVELDIMOB = NULL WHERE CODIGOESCRIT = 1", "CPF do responsável"},
+        {"sem CPF do responsavel", "UPDATE EMPRESACONFIGURACAO SET CPFRESPONSAVELDIMOB = NULL WHERE CODIGOESCRIT = 1",
+         "CPF do responsável"},
         {"sem CNPJ", "UPDATE PESSOAFINANCEIRO SET INSCFEDERAL = NULL WHERE CODIGOPESSOAFIN = 1", "CNPJ"},
         {"sem codigo do municipio", "UPDATE MUNICIPIO SET CODIGOSIAFI = NULL", "município"},
         {"valor negativo", "UPDATE TITULOSBAIXAEVENTOS SET VLRLANC = -100 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = 9001", "negativo"},
@@ -127,7 +151,8 @@ TEST_F(DimobTest, OneFilePerCompanyAndTheInvalidOneNamedInTheTree) {
     baixaProprietario(1, 9001, 1, 1, 102, "2025-03-15", {{102, "1234.50"}});
     const int imovel2 = inteiro("SELECT FIRST 1 CODIGOIMOVEL FROM CONTRATO WHERE CODIGOESCRIT = 2 ORDER BY CODIGOCONTRATO");
     const int contrato2 = inteiro("SELECT FIRST 1 CODIGOCONTRATO FROM CONTRATO WHERE CODIGOESCRIT = 2 ORDER BY CODIGOCONTRATO");
-    const int dono2 = inteiro(QStringLiteral("SELECT FIRST 1 CODIGOPESSOAFIN FROM IMOVELPESSOA WHERE CODIGOESCRIT = 2 AND CODIGOIMOVEL = %1").arg(imovel2));
+    const int dono2 = inteiro(
+        QStringLiteral("SELECT FIRST 1 CODIGOPESSOAFIN FROM IMOVELPESSOA WHERE CODIGOESCRIT = 2 AND CODIGOIMOVEL = %1").arg(imovel2));
     ASSERT_GT(contrato2, 0);
     baixaProprietario(2, 9101, imovel2, contrato2, dono2, "2025-07-10", {{102, "800.00"}});
     executar("UPDATE EMPRESACONFIGURACAO SET CPFRESPONSAVELDIMOB = NULL WHERE CODIGOESCRIT = 1");

@@ -42,15 +42,17 @@ struct CasoMulta {
     const char* face;
     const char* esperado;
 };
-void PrintTo(const CasoMulta& c, std::ostream* os) { *os << c.nome << ": " << c.modulo << " tipo " << c.tipo << " face " << c.face << " -> " << c.esperado; }
+void PrintTo(const CasoMulta& c, std::ostream* os) {
+    *os << c.nome << ": " << c.modulo << " tipo " << c.tipo << " face " << c.face << " -> " << c.esperado;
+}
 
 class MultaTest : public ::testing::TestWithParam<CasoMulta> {};
 
 // The receipt's fine total 1100.00 and rent total 1000.00 decide a rent slip's fine.
 TEST_P(MultaTest, TheFineIsMoneyFromTheKindOrTheReceipt) {
     const auto& c = GetParam();
-    EXPECT_EQ(TnKivDPGerarRemessa::ValorMulta(QString::fromUtf8(c.modulo), c.tipo, m(c.taxaMulta), d6(c.taxaPadrao), m(c.face), m("1100.00"),
-                                             m("1000.00")),
+    EXPECT_EQ(TnKivDPGerarRemessa::ValorMulta(QString::fromUtf8(c.modulo), c.tipo, m(c.taxaMulta), d6(c.taxaPadrao), m(c.face),
+                                              m("1100.00"), m("1000.00")),
               m(c.esperado));
 }
 
@@ -71,7 +73,8 @@ TEST(NomeRemessaTest, EachBankNamesItsFileInTheTypedFolderAnd237TakesTheDaysNext
     EXPECT_EQ(TnKivDPGerarRemessa::NomeArquivo("237", "", "", "/tmp/rem", agora, [&](const QString& c) { return existentes.contains(c); }),
               "/tmp/rem/CB051003.REM");
     EXPECT_EQ(TnKivDPGerarRemessa::NomeArquivo("748", "", "00123", "/tmp/rem", agora, nada), "/tmp/rem/00123O05.CRM");
-    EXPECT_EQ(TnKivDPGerarRemessa::NomeArquivo("341", "28411-7 Ag.: 0379", "", "/tmp/rem", agora, nada), "/tmp/rem/28411-7_051026143000.txt");
+    EXPECT_EQ(TnKivDPGerarRemessa::NomeArquivo("341", "28411-7 Ag.: 0379", "", "/tmp/rem", agora, nada),
+              "/tmp/rem/28411-7_051026143000.txt");
     // a label never reaches another folder
     EXPECT_EQ(TnKivDPGerarRemessa::NomeArquivo("001", "../45/872\\3", "", "/tmp/rem", agora, nada), "/tmp/rem/..458723_051026143000.txt");
     // a folder typed with or without its final separator is that folder, never its parent
@@ -106,15 +109,22 @@ protected:
     }
     // A slip of configuration 3 (bank 237) charging a financial receivable of the payer.
     void boleto(int codigo, int pagador, const char* face) {
-        executar(QStringLiteral("INSERT INTO YSTCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOEMPRESACFGBOLETO, HISTORICOCAIXACAB) "
-                                "VALUES (1, %1, 3, 'Mensalidade')").arg(codigo));
+        executar(
+            QStringLiteral("INSERT INTO YSTCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOEMPRESACFGBOLETO, HISTORICOCAIXACAB) "
+                           "VALUES (1, %1, 3, 'Mensalidade')")
+                .arg(codigo));
         executar(QStringLiteral("INSERT INTO YSTCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOPESSOAFIN, SITUACAOREC, "
                                 "VALORREC, SALDOREC, CODIGOBOLETO) VALUES (1, %1, 1, %2, 0, %3, %3, %1)")
-                     .arg(codigo).arg(pagador).arg(QLatin1String(face)));
-        executar(QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, "
-                                "DATADOCUMENTO, DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
-                                "(1, %1, 3, %2, %3, '2026-03-01', '2026-03-10', 'D%1', 'S%1', '%1', 'L', 'C')")
-                     .arg(codigo).arg(pagador).arg(QLatin1String(face)));
+                     .arg(codigo)
+                     .arg(pagador)
+                     .arg(QLatin1String(face)));
+        executar(
+            QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, "
+                           "DATADOCUMENTO, DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+                           "(1, %1, 3, %2, %3, '2026-03-01', '2026-03-10', 'D%1', 'S%1', '%1', 'L', 'C')")
+                .arg(codigo)
+                .arg(pagador)
+                .arg(QLatin1String(face)));
     }
     void rodar() {
         dp->Item("pCodigoEscrit").SetAsString("1");
@@ -130,8 +140,12 @@ protected:
         return t;
     }
     QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden); }
-    int sequencia() { return inteiro("SELECT COALESCE(SEQULTARQREM, 0) FROM EMPRESACFGBOLETO WHERE CODIGOESCRIT = 1 AND CODIGOEMPRESACFGBOLETO = 3"); }
-    QVariant dataRemessa(int codigo) { return valor(QStringLiteral("SELECT DATAREMESSA FROM BOLETO WHERE CODIGOESCRIT = 1 AND CODIGOBOLETO = %1").arg(codigo)); }
+    int sequencia() {
+        return inteiro("SELECT COALESCE(SEQULTARQREM, 0) FROM EMPRESACFGBOLETO WHERE CODIGOESCRIT = 1 AND CODIGOEMPRESACFGBOLETO = 3");
+    }
+    QVariant dataRemessa(int codigo) {
+        return valor(QStringLiteral("SELECT DATAREMESSA FROM BOLETO WHERE CODIGOESCRIT = 1 AND CODIGOBOLETO = %1").arg(codigo));
+    }
     bool marcado(int codigo) {
         EXPECT_TRUE(ds().Locate("IXREG", {codigo})) << codigo;
         return ds().FieldByName("GERAR").AsString() == u"1";
@@ -201,21 +215,27 @@ TEST_F(GerarRemessaTest, Bank237WritesItsFileDatesTheSlipsAndASecondFileOfTheDay
 TEST_F(GerarRemessaTest, TheSelectionFollowsTheOriginsThePayerAndTheIssueDates) {
     boleto(9011, 120, "300.00");  // financial receivable
     // A rent receipt of contract 3 (configuration 3, payer address from the property).
-    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
-             "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
-             "(1, 9010, 3, 122, 1000.00, '2026-03-02', '2026-03-10', 'D9010', 'S9010', '9010', 'L', 'C')");
-    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, CODIGOBOLETO, DTREFERENCIA, "
-             "VLRALUGUEL, VLRBONIFICADO, VLRMULTA) VALUES (1, 9010, 3, 3, 1, 9010, '2026-03-01', 1000.00, 900.00, 1100.00)");
+    executar(
+        "INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
+        "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+        "(1, 9010, 3, 122, 1000.00, '2026-03-02', '2026-03-10', 'D9010', 'S9010', '9010', 'L', 'C')");
+    executar(
+        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, CODIGOBOLETO, DTREFERENCIA, "
+        "VLRALUGUEL, VLRBONIFICADO, VLRMULTA) VALUES (1, 9010, 3, 3, 1, 9010, '2026-03-01', 1000.00, 900.00, 1100.00)");
     // A sales instalment already negotiated, and a slip that charges nothing.
     executar("INSERT INTO VENDA (CODIGOESCRIT, CODIGOVENDA) VALUES (1, 9012)");
     executar("INSERT INTO VENDAPARCELARECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN) VALUES (1, 9012, 121)");
-    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
-             "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
-             "(1, 9012, 3, 121, 50.00, '2026-03-02', '2026-03-10', 'D9012', 'S9012', '9012', 'L', 'C')");
-    executar("INSERT INTO VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, SITUACAO, VALOR, CODIGOBOLETO) VALUES (1, 9012, 1, 4, 50.00, 9012)");
-    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
-             "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
-             "(1, 9013, 3, 121, 50.00, '2026-03-02', '2026-03-10', 'D9013', 'S9013', '9013', 'L', 'C')");
+    executar(
+        "INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
+        "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+        "(1, 9012, 3, 121, 50.00, '2026-03-02', '2026-03-10', 'D9012', 'S9012', '9012', 'L', 'C')");
+    executar(
+        "INSERT INTO VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, SITUACAO, VALOR, CODIGOBOLETO) VALUES (1, 9012, 1, 4, "
+        "50.00, 9012)");
+    executar(
+        "INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, "
+        "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES "
+        "(1, 9013, 3, 121, 50.00, '2026-03-02', '2026-03-10', 'D9013', 'S9013', '9013', 'L', 'C')");
     const auto listados = [&] {
         QList<int> c;
         for (int i = 0; i < ds().RecordCount(); ++i) c << ds().ValorEm(i, "IXREG").toInt();
@@ -238,8 +258,10 @@ TEST_F(GerarRemessaTest, TheSelectionFollowsTheOriginsThePayerAndTheIssueDates) 
     EXPECT_EQ(b->CodigoContrato, 3);
     EXPECT_EQ(b->Competencia, QDate(2026, 3, 1));
     EXPECT_EQ(b->Cedente.ContaBancaria.Banco, "237");
-    const QString cepImovel = valor("SELECT V.CEP FROM IMOVEL I JOIN VENDERECO V ON V.CODIGOENDERECO = I.CODIGOENDERECO "
-                                    "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = 3").toString();
+    const QString cepImovel = valor(
+                                  "SELECT V.CEP FROM IMOVEL I JOIN VENDERECO V ON V.CODIGOENDERECO = I.CODIGOENDERECO "
+                                  "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = 3")
+                                  .toString();
     EXPECT_EQ(b->Sacado.Endereco.CEP, Nutil::LimparStrToInteger(cepImovel));
     EXPECT_EQ(b->Sacado.Nome, valor("SELECT NOME FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = 122").toString());
 
@@ -262,8 +284,9 @@ TEST_F(GerarRemessaTest, IncompleteCompanyDataListsTheSlipsButNoneCanBeMarked) {
     rodar();
     ASSERT_EQ(ds().RecordCount(), 1);
     EXPECT_TRUE(dp->ExistemErrosDadosEmpresa());
-    EXPECT_EQ(mensagens(), QStringList{"Conta bancária padrão da conf. do boleto nº 3 não possui Agência Bancária. Por favor, informe uma agência "
-                                       "bancária no cadastro desta conta bancária"});
+    EXPECT_EQ(mensagens(),
+              QStringList{"Conta bancária padrão da conf. do boleto nº 3 não possui Agência Bancária. Por favor, informe uma agência "
+                          "bancária no cadastro desta conta bancária"});
     dp->Tecla(VK_RETURN);
     dp->Clicar("Selecionar todos.");
     EXPECT_FALSE(marcado(9001));
@@ -273,24 +296,32 @@ TEST_F(GerarRemessaTest, IncompleteCompanyDataListsTheSlipsButNoneCanBeMarked) {
     executar("UPDATE PESSOAENDERECO SET PADRAO = '0' WHERE CODIGOPESSOAFIN = 1");
     rodar();
     EXPECT_TRUE(dp->ExistemErrosDadosEmpresa());
-    EXPECT_EQ(mensagens(), QStringList{"Pessoa da Empresa (Código 1) não possui Endereço Padrão Cadastrado. Por favor, defina um endereço padrão "
-                                       "para esta pessoa em seu cadastro."});
+    EXPECT_EQ(mensagens(),
+              QStringList{"Pessoa da Empresa (Código 1) não possui Endereço Padrão Cadastrado. Por favor, defina um endereço padrão "
+                          "para esta pessoa em seu cadastro."});
 }
 
 TEST_F(GerarRemessaTest, APayerWithoutAddressOrPostalCodeIsListedButRefusedWhenMarked) {
-    executar("INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) VALUES (990, 'Sem Endereço', 1, '11122233396')");
-    executar("INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) VALUES (991, 'Sem CEP', 1, '22233344405')");
-    executar("INSERT INTO ENDERECO (CODIGOENDERECO, CODIGOTIPOLOGRADORO, CODIGOLOGRADORO, CODIGOBAIRRO, CODIGOMUNICIPIO, CEP) VALUES (990, 1, 1, 1, 1, NULL)");
+    executar(
+        "INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) VALUES (990, 'Sem Endereço', 1, "
+        "'11122233396')");
+    executar(
+        "INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) VALUES (991, 'Sem CEP', 1, '22233344405')");
+    executar(
+        "INSERT INTO ENDERECO (CODIGOENDERECO, CODIGOTIPOLOGRADORO, CODIGOLOGRADORO, CODIGOBAIRRO, CODIGOMUNICIPIO, CEP) VALUES (990, 1, "
+        "1, 1, 1, NULL)");
     executar("INSERT INTO PESSOAENDERECO (CODIGOPESSOAFIN, CODIGOENDERECO, PADRAO, NRENDERECO) VALUES (991, 990, '1', '10')");
     boleto(9001, 120, "100.00");
     boleto(9002, 990, "100.00");
     boleto(9003, 991, "100.00");
     rodar();
     ASSERT_EQ(ds().RecordCount(), 3);
-    const QString semEndereco = "Erro ao selecionar Boleto nº 9002: Sacado (Pessoa 990 - Sem Endereço) não possui endereço padrão cadastrado. "
-                                "Cadastre um endereço padrão para o sacado antes de prosseguir.";
-    const QString semCep = "Erro ao selecionar Boleto nº 9003: Sacado (Pessoa 991 - Sem CEP) não possui CEP informado no seu endereço padrão. "
-                           "Corrija a informação antes de prosseguir.";
+    const QString semEndereco =
+        "Erro ao selecionar Boleto nº 9002: Sacado (Pessoa 990 - Sem Endereço) não possui endereço padrão cadastrado. "
+        "Cadastre um endereço padrão para o sacado antes de prosseguir.";
+    const QString semCep =
+        "Erro ao selecionar Boleto nº 9003: Sacado (Pessoa 991 - Sem CEP) não possui CEP informado no seu endereço padrão. "
+        "Corrija a informação antes de prosseguir.";
     EXPECT_EQ(mensagens(), (QStringList{semEndereco, semCep}));
 
     irPara(9002);
@@ -321,7 +352,8 @@ TEST_F(GerarRemessaTest, AFailureMidSaveLeavesNoFileNoDateAndNoSequence) {
         const char* gatilho;
     };
     const Falha falhas[] = {
-        {"segundo_boleto", "CREATE TRIGGER T_FALHA_TESTE FOR BOLETO BEFORE UPDATE AS BEGIN IF (NEW.CODIGOBOLETO = 9002) THEN EXCEPTION E_FALHA_TESTE; END"},
+        {"segundo_boleto",
+         "CREATE TRIGGER T_FALHA_TESTE FOR BOLETO BEFORE UPDATE AS BEGIN IF (NEW.CODIGOBOLETO = 9002) THEN EXCEPTION E_FALHA_TESTE; END"},
         {"depois_do_arquivo", "CREATE TRIGGER T_FALHA_TESTE FOR EMPRESACFGBOLETO BEFORE UPDATE AS BEGIN EXCEPTION E_FALHA_TESTE; END"},
     };
     for (const Falha& f : falhas) {

@@ -23,7 +23,8 @@ TEST_F(RegistroBoletoTest, ASlipIsListedOnceWithItsReceiptsCompetenceOrNone) {
     boleto(901, "901");
     boleto(902, "902");
     const int recibo = inteiro("SELECT FIRST 1 CODIGORECIBO FROM RECIBO WHERE CODIGOESCRIT = 1 ORDER BY CODIGORECIBO");
-    if (recibo > 0) executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 901 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo));
+    if (recibo > 0)
+        executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 901 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo));
     auto* lista = abrir<TnKivDCBOLETO>("TnKivDCBOLETO", "BOL.CODIGOESCRIT = 1 AND BOL.CODIGOBOLETO IN (901, 902)");
     ASSERT_EQ(lista->nClientDataSet.RecordCount(), 2);
     ASSERT_TRUE(lista->nClientDataSet.Locate("CODIGOESCRIT;CODIGOBOLETO", {1, 902}));

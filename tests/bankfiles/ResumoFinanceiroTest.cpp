@@ -29,21 +29,38 @@ protected:
     };
     // A receipt of the property with one title of the person, settled once.
     void baixa(const Titulo& t) {
-        executar(QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, "
-                                "DTVENCIMENTO, VLRALUGUEL) VALUES (%1, %2, %3, %4, 1, '%5', '%5', %6)")
-                     .arg(t.escrit).arg(t.codigo).arg(t.imovel).arg(t.contrato).arg(QLatin1String(t.vencto), QLatin1String(t.nominal)));
+        executar(QStringLiteral(
+                     "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, "
+                     "DTVENCIMENTO, VLRALUGUEL) VALUES (%1, %2, %3, %4, 1, '%5', '%5', %6)")
+                     .arg(t.escrit)
+                     .arg(t.codigo)
+                     .arg(t.imovel)
+                     .arg(t.contrato)
+                     .arg(QLatin1String(t.vencto), QLatin1String(t.nominal)));
         executar(QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
                                 "VALUES (%1, %2, %3, '%4', %5, %6, 1)")
-                     .arg(t.escrit).arg(t.codigo).arg(t.pessoa).arg(QLatin1String(t.vencto), QLatin1String(t.nominal))
+                     .arg(t.escrit)
+                     .arg(t.codigo)
+                     .arg(t.pessoa)
+                     .arg(QLatin1String(t.vencto), QLatin1String(t.nominal))
                      .arg(t.tipoPessoa == 1 ? -1 : 1));
-        executar(QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) "
-                                "VALUES (%1, %2, %2, %3, %4, %5)").arg(t.escrit).arg(t.codigo).arg(t.imovel).arg(t.pessoa).arg(t.tipoPessoa));
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRJUROS, VLRMULTA, VLRDESCONTO, "
-                                "VLRTARIFAS, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (%1, %2, 1, %3, %4, %5, %6, %7, "
-                                "%3 + %4 + %5 - %6, '%8', '%8', 1)")
-                     .arg(t.escrit).arg(t.codigo)
-                     .arg(QLatin1String(t.nominal), QLatin1String(t.juros), QLatin1String(t.multa), QLatin1String(t.desconto), QLatin1String(t.tarifas),
-                          QLatin1String(t.pago)));
+        executar(QStringLiteral(
+                     "INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) "
+                     "VALUES (%1, %2, %2, %3, %4, %5)")
+                     .arg(t.escrit)
+                     .arg(t.codigo)
+                     .arg(t.imovel)
+                     .arg(t.pessoa)
+                     .arg(t.tipoPessoa));
+        executar(
+            QStringLiteral(
+                "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRJUROS, VLRMULTA, VLRDESCONTO, "
+                "VLRTARIFAS, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (%1, %2, 1, %3, %4, %5, %6, %7, "
+                "%3 + %4 + %5 - %6, '%8', '%8', 1)")
+                .arg(t.escrit)
+                .arg(t.codigo)
+                .arg(QLatin1String(t.nominal), QLatin1String(t.juros), QLatin1String(t.multa), QLatin1String(t.desconto),
+                     QLatin1String(t.tarifas), QLatin1String(t.pago)));
     }
     template <class T>
     T* modulo(const char* classe) {
@@ -112,8 +129,8 @@ TEST_F(ResumoFinanceiroTest, EachPersonOfAPropertyHasItsOwnViewOfThatPropertyOnl
     baixa({1, 9001, 1, 1, 102, 1, "2025-03-10", "2025-03-12", "1980.00", "0", "0", "0", "2.10"});
     baixa({1, 9002, 1, 1, 103, 1, "2025-03-10", "2025-03-12", "1320.00"});  // tariffs null
     baixa({1, 9003, 1, 1, 120, 2, "2025-03-05", "2025-03-08", "3300.00", "12.50", "66.00"});
-    baixa({1, 9004, 2, 2, 102, 1, "2025-03-10", "2025-03-12", "500.00"});   // 102 on another property
-    baixa({2, 9005, 1, 1, 102, 1, "2025-03-10", "2025-03-12", "700.00"});   // another company
+    baixa({1, 9004, 2, 2, 102, 1, "2025-03-10", "2025-03-12", "500.00"});  // 102 on another property
+    baixa({2, 9005, 1, 1, 102, 1, "2025-03-10", "2025-03-12", "700.00"});  // another company
     auto* dp = modulo<TnKivDPResumoFinanceiroImovel>("TnKivDPResumoFinanceiroImovel");
     ASSERT_TRUE(rodar(*dp, {{"pCodigoImovel", "1"}})) << dialogos->Textos().join(" | ").toStdString();
     EXPECT_EQ(dp->nCDSResumo.RecordCount(), 1);  // the first row's (102) detail only
@@ -123,12 +140,14 @@ TEST_F(ResumoFinanceiroTest, EachPersonOfAPropertyHasItsOwnViewOfThatPropertyOnl
         const char *nominal, *tarifas, *juros, *multa, *pago;
     };
     // the last master row is a tenant: the owners still get the owner view
-    for (const Caso& c : {Caso{120, false, "3.300,00", "", "12,50", "66,00", "3.378,50"}, Caso{102, true, "1.980,00", "2,10", "0,00", "", "1.980,00"},
-                          Caso{103, true, "1.320,00", "", "0,00", "", "1.320,00"}}) {
+    for (const Caso& c :
+         {Caso{120, false, "3.300,00", "", "12,50", "66,00", "3.378,50"}, Caso{102, true, "1.980,00", "2,10", "0,00", "", "1.980,00"},
+          Caso{103, true, "1.320,00", "", "0,00", "", "1.320,00"}}) {
         SCOPED_TRACE(c.pessoa);
         irPara(*dp, "CodigoPessoaFIN", c.pessoa);
         EXPECT_EQ(dp->nCDSResumo.RecordCount(), 1);
-        EXPECT_EQ(dp->VisaoAtual(), c.proprietario ? TnKivDPResumoFinanceiro::vsBaixadoProprietario : TnKivDPResumoFinanceiro::vsBaixadoInquilino);
+        EXPECT_EQ(dp->VisaoAtual(),
+                  c.proprietario ? TnKivDPResumoFinanceiro::vsBaixadoProprietario : TnKivDPResumoFinanceiro::vsBaixadoInquilino);
         EXPECT_EQ(colunaVisivel(*dp, "DTVENCTO"), c.proprietario);
         EXPECT_EQ(colunaVisivel(*dp, "DTVENCIMENTO"), !c.proprietario);
         EXPECT_EQ(colunaVisivel(*dp, "VLRMULTA"), !c.proprietario);
@@ -210,13 +229,18 @@ TEST_F(ResumoFinanceiroTest, APersonSeesOwnerAndTenantViewsAndTheDatesAreBound) 
 }
 
 TEST_F(ResumoFinanceiroTest, ReceiptsSumThePersonsEventsOnItsSide) {
-    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, DTREFERENCIA, DTVENCIMENTO, VLRALUGUEL, VLRBONIFICADO, "
-             "VLRMULTA) VALUES (1, 9201, 8, 8, '2025-03-01', '2025-03-07', 2200.00, 2090.00, 2420.00)");
+    executar(
+        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, DTREFERENCIA, DTVENCIMENTO, VLRALUGUEL, "
+        "VLRBONIFICADO, "
+        "VLRMULTA) VALUES (1, 9201, 8, 8, '2025-03-01', '2025-03-07', 2200.00, 2090.00, 2420.00)");
     for (const char* ev : {"(1, 9201, 1, 1, 113, 1, 1, 2200.00, '2025-03-01', 1, '2025-03-01 10:00:00')",
                            "(1, 9201, 2, 2, 113, 1, -1, 220.00, '2025-03-01', 1, '2025-03-01 10:00:00')",
                            "(1, 9201, 3, 1, 127, 2, 1, 2200.00, '2025-03-01', 1, '2025-03-01 10:00:00')"})
-        executar(QStringLiteral("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, SEQ, CODIGOEVENTO, CODIGOPESSOAFIN, TIPOPESSOA, OPERACAO, VLRLANC, "
-                                "DTLANCAMENTO, CODIGOUSUARIO, DATAHORAALTER) VALUES %1").arg(QLatin1String(ev)));
+        executar(
+            QStringLiteral(
+                "INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, SEQ, CODIGOEVENTO, CODIGOPESSOAFIN, TIPOPESSOA, OPERACAO, VLRLANC, "
+                "DTLANCAMENTO, CODIGOUSUARIO, DATAHORAALTER) VALUES %1")
+                .arg(QLatin1String(ev)));
     auto* dp = modulo<TnKivDPResumoFinanceiroPessoa>("TnKivDPResumoFinanceiroPessoa");
     ASSERT_TRUE(rodar(*dp, {{"pCodigoPessoaFIN", "113"}, {"pBaixados", "0"}})) << dialogos->Textos().join(" | ").toStdString();
     irPara(*dp, "CodigoImovel", 8);

@@ -58,15 +58,28 @@ TEST_F(TelaResumoFinanceiroTest, BothSummariesOpenAndThePersonsSummaryIsPictured
         const int c = 9300 + m;
         const QString venc = QStringLiteral("2025-%1-07").arg(m, 2, 10, QChar(u'0'));
         const QString pago = QStringLiteral("2025-%1-10").arg(m, 2, 10, QChar(u'0'));
-        executar(QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, "
-                                "DTVENCIMENTO, VLRALUGUEL) VALUES (1, %1, 8, 8, 1, '%2', '%2', 2200.00)").arg(c).arg(venc));
+        executar(QStringLiteral(
+                     "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, "
+                     "DTVENCIMENTO, VLRALUGUEL) VALUES (1, %1, 8, 8, 1, '%2', '%2', 2200.00)")
+                     .arg(c)
+                     .arg(venc));
         executar(QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
-                                "VALUES (1, %1, 113, '%2', 2200.00, -1, 1)").arg(c).arg(venc));
-        executar(QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) "
-                                "VALUES (1, %1, %1, 8, 113, 1)").arg(c));
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRJUROS, VLRMULTA, VLRDESCONTO, "
-                                "VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, 1, 2200.00, %2, %3, %4, 2200.00, '%5', '%5', 1)")
-                     .arg(c).arg(m == 2 ? "5.00" : "0").arg(m == 2 ? "44.00" : "0").arg(m == 3 ? "20.00" : "0").arg(pago));
+                                "VALUES (1, %1, 113, '%2', 2200.00, -1, 1)")
+                     .arg(c)
+                     .arg(venc));
+        executar(QStringLiteral(
+                     "INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOPESSOA) "
+                     "VALUES (1, %1, %1, 8, 113, 1)")
+                     .arg(c));
+        executar(
+            QStringLiteral(
+                "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRJUROS, VLRMULTA, VLRDESCONTO, "
+                "VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, 1, 2200.00, %2, %3, %4, 2200.00, '%5', '%5', 1)")
+                .arg(c)
+                .arg(m == 2 ? "5.00" : "0")
+                .arg(m == 2 ? "44.00" : "0")
+                .arg(m == 3 ? "20.00" : "0")
+                .arg(pago));
     }
     auto* f = qobject_cast<TnFrmPowerParam*>(abrir("actTnKivDPResumoFinanceiroPessoa"));
     ASSERT_NE(f, nullptr);

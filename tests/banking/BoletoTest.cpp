@@ -9,29 +9,66 @@ using namespace kiv::banco;
 namespace {
 
 struct CasoBoleto {
-    const char *nome;
-    const char *banco;
+    const char* nome;
+    const char* banco;
     int carteira;
-    const char *nossoNumero;
-    void (*ajustar)(TBoleto &);
+    const char* nossoNumero;
+    void (*ajustar)(TBoleto&);
     QDate vencimento;
-    const char *numeroBancario;
-    const char *codigoBarras;
-    const char *linha;
+    const char* numeroBancario;
+    const char* codigoBarras;
+    const char* linha;
 };
 
-void bb7(TBoleto &b) { b.Convenio = "1622420"; b.Cedente.ContaBancaria.Agencia = "3325"; b.Cedente.ContaBancaria.Conta = "28935"; }
-void bb6(TBoleto &b) { b.Convenio = "123456"; b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; }
-void santander(TBoleto &b) { b.Cedente.CodigoCedente = "0740194"; b.Cedente.ContaBancaria.Agencia = "3163"; }
-void caixa(TBoleto &b) { b.Cedente.CodigoCedente = "123456"; b.Cedente.ContaBancaria.Agencia = "1234"; }
-void bradesco(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; }
-void itau(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "0730"; b.Cedente.ContaBancaria.Conta = "03511"; }
-void sicredi(TBoleto &b) { b.Cedente.CodigoCedente = "12345"; b.Cedente.ContaBancaria.Agencia = "0165"; b.Posto = "02"; b.ByteIdt = "2"; }
-void itau196(TBoleto &b) { itau(b); b.SeuNumero = "1234567"; b.Cedente.CodigoCedente = "12345"; }
-void sicoob05(TBoleto &b);
-void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.VariacaoCarteira = "01"; }
+void bb7(TBoleto& b) {
+    b.Convenio = "1622420";
+    b.Cedente.ContaBancaria.Agencia = "3325";
+    b.Cedente.ContaBancaria.Conta = "28935";
+}
+void bb6(TBoleto& b) {
+    b.Convenio = "123456";
+    b.Cedente.ContaBancaria.Agencia = "1234";
+    b.Cedente.ContaBancaria.Conta = "12345";
+}
+void santander(TBoleto& b) {
+    b.Cedente.CodigoCedente = "0740194";
+    b.Cedente.ContaBancaria.Agencia = "3163";
+}
+void caixa(TBoleto& b) {
+    b.Cedente.CodigoCedente = "123456";
+    b.Cedente.ContaBancaria.Agencia = "1234";
+}
+void bradesco(TBoleto& b) {
+    b.Cedente.ContaBancaria.Agencia = "1234";
+    b.Cedente.ContaBancaria.Conta = "12345";
+}
+void itau(TBoleto& b) {
+    b.Cedente.ContaBancaria.Agencia = "0730";
+    b.Cedente.ContaBancaria.Conta = "03511";
+}
+void sicredi(TBoleto& b) {
+    b.Cedente.CodigoCedente = "12345";
+    b.Cedente.ContaBancaria.Agencia = "0165";
+    b.Posto = "02";
+    b.ByteIdt = "2";
+}
+void itau196(TBoleto& b) {
+    itau(b);
+    b.SeuNumero = "1234567";
+    b.Cedente.CodigoCedente = "12345";
+}
+void sicoob05(TBoleto& b);
+void sicoob(TBoleto& b) {
+    b.Cedente.CodigoCedente = "001234";
+    b.Cedente.DigitoCodigoCedente = "5";
+    b.Cedente.ContaBancaria.Agencia = "4327";
+    b.VariacaoCarteira = "01";
+}
 
-void sicoob05(TBoleto &b) { sicoob(b); b.VariacaoCarteira = "05"; }
+void sicoob05(TBoleto& b) {
+    sicoob(b);
+    b.VariacaoCarteira = "05";
+}
 
 // Value 123.45 on both sides of the factor restart (9999 on 21/02/2025,
 // 1000 on 22/02/2025). Check digits worked by hand:
@@ -45,22 +82,22 @@ void sicoob05(TBoleto &b) { sicoob(b); b.VariacaoCarteira = "05"; }
 //   67 % 11 = 1 -> "P".
 // - 341 DAC of 0730 03511 109 00000011 is 4, as the bank printed it in CNAB400ITAU.RET.
 const CasoBoleto casos[] = {
-    {"BB001_Convenio7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003",
-     "00193999900000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 3 99990000012345"},
-    {"BB001_Convenio6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4",
-     "00191999900000123451234560004212340001234518", "00191.23454 60004.212340 00012.345187 1 99990000012345"},
-    {"Santander033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6",
-     "03395999900000123459074019400000000014060101", "03399.07404 19400.000006 00140.601014 5 99990000012345"},
-    {"Caixa104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1",
-     "10492999900000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 2 99990000012345"},
-    {"Bradesco237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P",
-     "23798999900000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 8 99990000012345"},
-    {"Itau341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4",
-     "34198999900000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 8 99990000012345"},
-    {"Sicredi748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0",
-     "74891999900000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 1 99990000012345"},
-    {"Sicoob756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9",
-     "75697999900000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 7 99990000012345"},
+    {"BB001_Convenio7", "001", 18, "3", bb7, QDate(2025, 2, 21), "16224200000000003", "00193999900000123450000001622420000000000318",
+     "00190.00009 01622.420006 00000.003186 3 99990000012345"},
+    {"BB001_Convenio6", "001", 18, "42", bb6, QDate(2025, 2, 21), "12345600042-4", "00191999900000123451234560004212340001234518",
+     "00191.23454 60004.212340 00012.345187 1 99990000012345"},
+    {"Santander033", "033", 101, "140", santander, QDate(2025, 2, 21), "000000000140-6", "03395999900000123459074019400000000014060101",
+     "03399.07404 19400.000006 00140.601014 5 99990000012345"},
+    {"Caixa104", "104", 1, "42", caixa, QDate(2025, 2, 21), "14000000000000042-1", "10492999900000123451234560000100040000000420",
+     "10491.23456 60000.100044 00000.004200 2 99990000012345"},
+    {"Bradesco237", "237", 9, "2", bradesco, QDate(2025, 2, 21), "09/00000000002-P", "23798999900000123451234090000000000200123450",
+     "23791.23405 90000.000001 02001.234505 8 99990000012345"},
+    {"Itau341", "341", 109, "11", itau, QDate(2025, 2, 21), "109/00000011-4", "34198999900000123451090000001140730035110000",
+     "34191.09008 00001.140730 00351.100003 8 99990000012345"},
+    {"Sicredi748", "748", 1, "1", sicredi, QDate(2025, 2, 21), "25/200001-0", "74891999900000123451125200001001650212345107",
+     "74891.12529 00001.001650 02123.451078 1 99990000012345"},
+    {"Sicoob756", "756", 1, "21", sicoob, QDate(2025, 2, 21), "0000021-9", "75697999900000123451432701001234500000219001",
+     "75691.43279 01001.234507 00002.190015 7 99990000012345"},
     // Wallets and modalities without a published example at hand: the values
     // below were computed outside this code (an independent script) from the
     // documented rules, not taken from a printed slip.
@@ -72,13 +109,13 @@ const CasoBoleto casos[] = {
     // - Itaú wallet 196 (special wallets 106, 107, 122, 142, 143, 195, 196,
     //   198; Itaú "Boleto – especificações técnicas"): wallet, our-number, seu
     //   número 1234567, client code 12345, module 10 of those 23 digits, "0".
-    {"Itau341_Carteira196", "341", 196, "11", itau196, QDate(2025, 2, 21), "196/00000011-1",
-     "34198999900000123451960000001112345671234570", "34191.96005 00001.112341 56712.345703 8 99990000012345"},
+    {"Itau341_Carteira196", "341", 196, "11", itau196, QDate(2025, 2, 21), "196/00000011-1", "34198999900000123451960000001112345671234570",
+     "34191.96005 00001.112341 56712.345703 8 99990000012345"},
     // - Sicoob modality 05 (Sicoob "Especificação do boleto", free field:
     //   wallet, cooperative, modality, client, our-number with digit, "001"):
     //   only the modality differs from the case Sicoob756 (modality 01).
-    {"Sicoob756_Modalidade05", "756", 1, "21", sicoob05, QDate(2025, 2, 21), "0000021-9",
-     "75692999900000123451432705001234500000219001", "75691.43279 05001.234508 00002.190015 2 99990000012345"},
+    {"Sicoob756_Modalidade05", "756", 1, "21", sicoob05, QDate(2025, 2, 21), "0000021-9", "75692999900000123451432705001234500000219001",
+     "75691.43279 05001.234508 00002.190015 2 99990000012345"},
     {"BB001_Convenio7_AposReinicio", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
      "00199100000000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 9 10000000012345"},
     {"BB001_Convenio6_AposReinicio", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
@@ -89,27 +126,25 @@ const CasoBoleto casos[] = {
      "10498100000000123451234560000100040000000420", "10491.23456 60000.100044 00000.004200 8 10000000012345"},
     {"Bradesco237_AposReinicio", "237", 9, "2", bradesco, QDate(2025, 2, 22), "09/00000000002-P",
      "23793100000000123451234090000000000200123450", "23791.23405 90000.000001 02001.234505 3 10000000012345"},
-    {"Itau341_AposReinicio", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4",
-     "34193100000000123451090000001140730035110000", "34191.09008 00001.140730 00351.100003 3 10000000012345"},
-    {"Sicredi748_AposReinicio", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0",
-     "74897100000000123451125200001001650212345107", "74891.12529 00001.001650 02123.451078 7 10000000012345"},
-    {"Sicoob756_AposReinicio", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9",
-     "75692100000000123451432701001234500000219001", "75691.43279 01001.234507 00002.190015 2 10000000012345"},
+    {"Itau341_AposReinicio", "341", 109, "11", itau, QDate(2025, 2, 22), "109/00000011-4", "34193100000000123451090000001140730035110000",
+     "34191.09008 00001.140730 00351.100003 3 10000000012345"},
+    {"Sicredi748_AposReinicio", "748", 1, "1", sicredi, QDate(2025, 2, 22), "25/200001-0", "74897100000000123451125200001001650212345107",
+     "74891.12529 00001.001650 02123.451078 7 10000000012345"},
+    {"Sicoob756_AposReinicio", "756", 1, "21", sicoob, QDate(2025, 2, 22), "0000021-9", "75692100000000123451432701001234500000219001",
+     "75691.43279 01001.234507 00002.190015 2 10000000012345"},
 };
 
-void PrintTo(const CasoBoleto &c, std::ostream *os)
-{
+void PrintTo(const CasoBoleto& c, std::ostream* os) {
     *os << c.nome << " (banco " << c.banco << ", carteira " << c.carteira << ", nosso número " << c.nossoNumero << ", vencimento "
         << c.vencimento.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ")";
 }
 
 class BoletoPorBanco : public ::testing::TestWithParam<CasoBoleto> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(BoletoPorBanco, NossoNumeroCodigoBarrasELinha)
-{
-    const CasoBoleto &c = GetParam();
+TEST_P(BoletoPorBanco, NossoNumeroCodigoBarrasELinha) {
+    const CasoBoleto& c = GetParam();
     TBoleto b;
     PreencherBasico(b, c.banco, c.carteira, c.nossoNumero, c.vencimento);
     c.ajustar(b);
@@ -124,8 +159,7 @@ TEST_P(BoletoPorBanco, NossoNumeroCodigoBarrasELinha)
 
 INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
-TEST(Boleto, DigitoBradescoDoManual)
-{
+TEST(Boleto, DigitoBradescoDoManual) {
     // Bradesco's own example: wallet 19, our-number 00000000002 -> digit 8
     // (base 7 weights from the right: 2*2 + 9*7 + 1*2 = 69, 69 % 11 = 3, 11 - 3 = 8)
     TBoleto b;
@@ -136,8 +170,7 @@ TEST(Boleto, DigitoBradescoDoManual)
     EXPECT_EQ(b.DadosGerados.NumeroBancario, QStringLiteral("19/00000000002-8"));
 }
 
-TEST(Boleto, BancoAntigoDoSantander)
-{
+TEST(Boleto, BancoAntigoDoSantander) {
     // 353 is Santander's former code: the slip goes out under 033
     TBoleto b;
     PreencherBasico(b, "353", 101, "140");
@@ -147,8 +180,7 @@ TEST(Boleto, BancoAntigoDoSantander)
     EXPECT_EQ(b.DadosGerados.CodigoBancoComDigito, QStringLiteral("033-7"));
 }
 
-TEST(Boleto, ValorLimiteDeDezDigitos)
-{
+TEST(Boleto, ValorLimiteDeDezDigitos) {
     TBoleto b;
     PreencherBasico(b, "341", 109, "11");
     itau(b);
@@ -159,50 +191,180 @@ TEST(Boleto, ValorLimiteDeDezDigitos)
     EXPECT_THROW(b.Gerar(), EBoleto);
 }
 
-TEST(Boleto, GerarRecusaComMotivo)
-{
-    struct Caso { const char *nome; void (*preparar)(TBoleto &); const char *trecho; };
-    const Caso casos[] = {
-        {"valor com mais de dez dígitos", [](TBoleto &b) { PreencherBasico(b, "341", 109, "11"); itau(b); b.ValorDocumento = M("123456789.00"); }, "dez dígitos"},
-        {"valor negativo", [](TBoleto &b) { PreencherBasico(b, "341", 109, "11"); itau(b); b.ValorDocumento = M("-1.00"); }, "negativo"},
-        {"sem convênio no BB", [](TBoleto &b) { PreencherBasico(b, "001", 18, "3"); bb7(b); b.Convenio.clear(); }, "Convênio não informado"},
-        {"convênio de 5 dígitos", [](TBoleto &b) { PreencherBasico(b, "001", 18, "3"); bb7(b); b.Convenio = "12345"; }, "4, 6, 7 ou 8"},
-        {"sem carteira", [](TBoleto &b) { PreencherBasico(b, "341", 0, "11"); itau(b); }, "Carteira não informada"},
-        {"carteira que o banco não oferece", [](TBoleto &b) { PreencherBasico(b, "341", 100, "11"); itau(b); }, "Carteira 100"},
-        {"código do beneficiário longo demais para o Santander", [](TBoleto &b) { PreencherBasico(b, "033", 101, "1"); santander(b); b.Cedente.CodigoCedente = "12345678"; }, "7 dígitos"},
-        {"beneficiário da Caixa com letras", [](TBoleto &b) { PreencherBasico(b, "104", 1, "1"); caixa(b); b.Cedente.CodigoCedente = "12A456"; }, "SIGCB"},
-        {"sem beneficiário no Sicredi", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.Cedente.CodigoCedente.clear(); }, "Sicredi"},
-        {"nosso número maior que o campo", [](TBoleto &b) { PreencherBasico(b, "341", 109, "123456789"); itau(b); }, "excede 8"},
-        {"nosso número com letras", [](TBoleto &b) { PreencherBasico(b, "237", 9, "12a"); bradesco(b); }, "somente dígitos"},
-        {"sem vencimento", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1"); bradesco(b); b.DataVencimento = QDate(); }, "vencimento"},
-        {"vencimento 9000 dias após a emissão", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(2100, 1, 1)); bradesco(b); }, "fora do ciclo"},
-        {"vencimento antes de 2000", [](TBoleto &b) { PreencherBasico(b, "237", 9, "1", QDate(1999, 12, 31)); bradesco(b); }, "03/07/2000"},
-        {"carteira 196 do Itaú sem seu número", [](TBoleto &b) { PreencherBasico(b, "341", 196, "11"); itau196(b); b.SeuNumero.clear(); }, "Seu número (carteira 196"},
-        {"carteira 196 do Itaú sem código do cliente", [](TBoleto &b) { PreencherBasico(b, "341", 196, "11"); itau196(b); b.Cedente.CodigoCedente.clear(); }, "Código do cliente (carteira 196"},
-        {"Sicoob sem modalidade", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.VariacaoCarteira.clear(); }, "Modalidade de cobrança do Sicoob não informada"},
-        {"Sicoob com modalidade de três dígitos", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.VariacaoCarteira = "105"; }, "Modalidade de cobrança do Sicoob inválida"},
-        {"Sicoob com cliente 1.5", [](TBoleto &b) { PreencherBasico(b, "756", 1, "21"); sicoob(b); b.Cedente.CodigoCedente = "1.5"; b.Cedente.DigitoCodigoCedente.clear(); }, "somente dígitos"},
-        {"Sicredi sem posto", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.Posto.clear(); b.Cedente.ContaBancaria.DigitoAgencia.clear(); }, "Posto não informado"},
-        {"byte do Sicredi 1", [](TBoleto &b) { PreencherBasico(b, "748", 1, "1"); sicredi(b); b.ByteIdt = "1"; }, "Byte"},
-        {"banco desconhecido", [](TBoleto &b) { PreencherBasico(b, "999", 1, "1"); }, "999"},
-        {"banco vazio", [](TBoleto &b) { PreencherBasico(b, "", 1, "1"); }, "Banco não informado"},
-        {"agência ausente", [](TBoleto &b) { PreencherBasico(b, "341", 109, "11"); itau(b); b.Cedente.ContaBancaria.Agencia.clear(); }, "Agência"},
+TEST(Boleto, GerarRecusaComMotivo) {
+    struct Caso {
+        const char* nome;
+        void (*preparar)(TBoleto&);
+        const char* trecho;
     };
-    for (const Caso &c : casos) {
+    const Caso casos[] = {
+        {"valor com mais de dez dígitos",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 109, "11");
+             itau(b);
+             b.ValorDocumento = M("123456789.00");
+         },
+         "dez dígitos"},
+        {"valor negativo",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 109, "11");
+             itau(b);
+             b.ValorDocumento = M("-1.00");
+         },
+         "negativo"},
+        {"sem convênio no BB",
+         [](TBoleto& b) {
+             PreencherBasico(b, "001", 18, "3");
+             bb7(b);
+             b.Convenio.clear();
+         },
+         "Convênio não informado"},
+        {"convênio de 5 dígitos",
+         [](TBoleto& b) {
+             PreencherBasico(b, "001", 18, "3");
+             bb7(b);
+             b.Convenio = "12345";
+         },
+         "4, 6, 7 ou 8"},
+        {"sem carteira",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 0, "11");
+             itau(b);
+         },
+         "Carteira não informada"},
+        {"carteira que o banco não oferece",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 100, "11");
+             itau(b);
+         },
+         "Carteira 100"},
+        {"código do beneficiário longo demais para o Santander",
+         [](TBoleto& b) {
+             PreencherBasico(b, "033", 101, "1");
+             santander(b);
+             b.Cedente.CodigoCedente = "12345678";
+         },
+         "7 dígitos"},
+        {"beneficiário da Caixa com letras",
+         [](TBoleto& b) {
+             PreencherBasico(b, "104", 1, "1");
+             caixa(b);
+             b.Cedente.CodigoCedente = "12A456";
+         },
+         "SIGCB"},
+        {"sem beneficiário no Sicredi",
+         [](TBoleto& b) {
+             PreencherBasico(b, "748", 1, "1");
+             sicredi(b);
+             b.Cedente.CodigoCedente.clear();
+         },
+         "Sicredi"},
+        {"nosso número maior que o campo",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 109, "123456789");
+             itau(b);
+         },
+         "excede 8"},
+        {"nosso número com letras",
+         [](TBoleto& b) {
+             PreencherBasico(b, "237", 9, "12a");
+             bradesco(b);
+         },
+         "somente dígitos"},
+        {"sem vencimento",
+         [](TBoleto& b) {
+             PreencherBasico(b, "237", 9, "1");
+             bradesco(b);
+             b.DataVencimento = QDate();
+         },
+         "vencimento"},
+        {"vencimento 9000 dias após a emissão",
+         [](TBoleto& b) {
+             PreencherBasico(b, "237", 9, "1", QDate(2100, 1, 1));
+             bradesco(b);
+         },
+         "fora do ciclo"},
+        {"vencimento antes de 2000",
+         [](TBoleto& b) {
+             PreencherBasico(b, "237", 9, "1", QDate(1999, 12, 31));
+             bradesco(b);
+         },
+         "03/07/2000"},
+        {"carteira 196 do Itaú sem seu número",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 196, "11");
+             itau196(b);
+             b.SeuNumero.clear();
+         },
+         "Seu número (carteira 196"},
+        {"carteira 196 do Itaú sem código do cliente",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 196, "11");
+             itau196(b);
+             b.Cedente.CodigoCedente.clear();
+         },
+         "Código do cliente (carteira 196"},
+        {"Sicoob sem modalidade",
+         [](TBoleto& b) {
+             PreencherBasico(b, "756", 1, "21");
+             sicoob(b);
+             b.VariacaoCarteira.clear();
+         },
+         "Modalidade de cobrança do Sicoob não informada"},
+        {"Sicoob com modalidade de três dígitos",
+         [](TBoleto& b) {
+             PreencherBasico(b, "756", 1, "21");
+             sicoob(b);
+             b.VariacaoCarteira = "105";
+         },
+         "Modalidade de cobrança do Sicoob inválida"},
+        {"Sicoob com cliente 1.5",
+         [](TBoleto& b) {
+             PreencherBasico(b, "756", 1, "21");
+             sicoob(b);
+             b.Cedente.CodigoCedente = "1.5";
+             b.Cedente.DigitoCodigoCedente.clear();
+         },
+         "somente dígitos"},
+        {"Sicredi sem posto",
+         [](TBoleto& b) {
+             PreencherBasico(b, "748", 1, "1");
+             sicredi(b);
+             b.Posto.clear();
+             b.Cedente.ContaBancaria.DigitoAgencia.clear();
+         },
+         "Posto não informado"},
+        {"byte do Sicredi 1",
+         [](TBoleto& b) {
+             PreencherBasico(b, "748", 1, "1");
+             sicredi(b);
+             b.ByteIdt = "1";
+         },
+         "Byte"},
+        {"banco desconhecido", [](TBoleto& b) { PreencherBasico(b, "999", 1, "1"); }, "999"},
+        {"banco vazio", [](TBoleto& b) { PreencherBasico(b, "", 1, "1"); }, "Banco não informado"},
+        {"agência ausente",
+         [](TBoleto& b) {
+             PreencherBasico(b, "341", 109, "11");
+             itau(b);
+             b.Cedente.ContaBancaria.Agencia.clear();
+         },
+         "Agência"},
+    };
+    for (const Caso& c : casos) {
         TBoleto b;
         c.preparar(b);
         try {
             b.Gerar();
             ADD_FAILURE() << c.nome << ": deveria recusar";
-        } catch (const EBoleto &e) {
+        } catch (const EBoleto& e) {
             EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << e.mensagem();
             EXPECT_TRUE(b.DadosGerados.CodigoDeBarras.isEmpty()) << c.nome;
         }
     }
 }
 
-TEST(Boleto, SicrediAnoDoProcessamento)
-{
+TEST(Boleto, SicrediAnoDoProcessamento) {
     TBoleto b;
     PreencherBasico(b, "748", 1, "1");
     sicredi(b);
@@ -219,54 +381,51 @@ TEST(Boleto, SicrediAnoDoProcessamento)
     EXPECT_EQ(b.DadosGerados.CampoLivre.mid(22, 1), QStringLiteral("1"));
 }
 
-TEST(Boleto, ListaDonaENaoDona)
-{
-    auto *dona = new TBoletoList(true);
-    TBoleto *a = dona->FactoryBoleto();
-    TBoleto *b = dona->FactoryBoleto();
+TEST(Boleto, ListaDonaENaoDona) {
+    auto* dona = new TBoletoList(true);
+    TBoleto* a = dona->FactoryBoleto();
+    TBoleto* b = dona->FactoryBoleto();
     a->CodigoBoleto = 1;
     b->CodigoBoleto = 2;
     {
         TBoletoList vista(false);
         vista.Add(b);
         EXPECT_EQ(vista.GetCountItems(), 1);
-    }   // the view does not delete b
+    }  // the view does not delete b
     EXPECT_EQ(dona->GetItem(1)->CodigoBoleto, 2);
     dona->rewind();
     QList<int> codigos;
-    while (dona->next())
-        codigos << dona->current()->CodigoBoleto;
+    while (dona->next()) codigos << dona->current()->CodigoBoleto;
     EXPECT_EQ(codigos, (QList<int>{1, 2}));
     EXPECT_EQ(dona->current(), nullptr);
     EXPECT_THROW(dona->GetItem(2), EBoleto);
     delete dona;
 }
 
-TEST(Boleto, ControleContratoCompetencia)
-{
+TEST(Boleto, ControleContratoCompetencia) {
     EXPECT_EQ(ControleContratoCompetencia(12, QDate(2026, 1, 1)), QStringLiteral("C12P2601"));
     EXPECT_EQ(ControleContratoCompetencia(0, QDate(2026, 1, 1)), QString());
     EXPECT_EQ(ControleContratoCompetencia(12, QDate()), QString());
 }
 
-TEST(Boleto, CadaCarteiraDaListaDeOpcoesGeraBoleto)
-{
+TEST(Boleto, CadaCarteiraDaListaDeOpcoesGeraBoleto) {
     // the option list the slip configuration offers and the slip rules are
     // in step: every wallet offered makes a slip, each with its own free field
-    struct { const char *banco; void (*ajustar)(TBoleto &); } bancos[] = {
-        {"001", bb7}, {"033", santander}, {"104", caixa}, {"237", bradesco},
-        {"341", itau196}, {"748", sicredi}, {"756", sicoob}};
-    for (const auto &c : bancos) {
+    struct {
+        const char* banco;
+        void (*ajustar)(TBoleto&);
+    } bancos[] = {{"001", bb7}, {"033", santander}, {"104", caixa}, {"237", bradesco}, {"341", itau196}, {"748", sicredi}, {"756", sicoob}};
+    for (const auto& c : bancos) {
         const auto lista = TFactoryBoleto::Carteira(QString::fromLatin1(c.banco));
         QSet<QString> livres;
-        for (const TOpcao &o : lista->Itens()) {
+        for (const TOpcao& o : lista->Itens()) {
             TBoleto b;
             PreencherBasico(b, c.banco, o.Valor, "42");
             c.ajustar(b);
             b.SeuNumero = QStringLiteral("1234567");
             try {
                 b.Gerar();
-            } catch (const EBoleto &e) {
+            } catch (const EBoleto& e) {
                 ADD_FAILURE() << c.banco << " carteira " << o.Valor << ": " << e.mensagem();
                 continue;
             }

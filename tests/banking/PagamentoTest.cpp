@@ -7,8 +7,7 @@ using namespace kiv::banco;
 
 namespace {
 
-void Preencher(TRemessaPagamento &p, int bancoPagador, int id, int bancoFavorecido, int tipo, const char *valor)
-{
+void Preencher(TRemessaPagamento& p, int bancoPagador, int id, int bancoFavorecido, int tipo, const char* valor) {
     p.TipoTransferencia = tipo;
     p.Cabecalho.Convenio = 123456;
     p.Cabecalho.CodigoCompromisso = "0001";
@@ -45,34 +44,30 @@ void Preencher(TRemessaPagamento &p, int bancoPagador, int id, int bancoFavoreci
 
 class PagamentoPorBanco : public ::testing::TestWithParam<int> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(PagamentoPorBanco, RemessaConferidaERetornoLido)
-{
+TEST_P(PagamentoPorBanco, RemessaConferidaERetornoLido) {
     const int banco = GetParam();
     TRemessaPagamentoList itens;
-    Preencher(*itens.FactoryRemessaPagamento(), banco, 501, banco, ttConformeConta, "1500.00");    // same bank: credit
-    Preencher(*itens.FactoryRemessaPagamento(), banco, 502, banco == 1 ? 237 : 1, ttConformeConta, "250.10");   // TED
+    Preencher(*itens.FactoryRemessaPagamento(), banco, 501, banco, ttConformeConta, "1500.00");                // same bank: credit
+    Preencher(*itens.FactoryRemessaPagamento(), banco, 502, banco == 1 ? 237 : 1, ttConformeConta, "250.10");  // TED
     Preencher(*itens.FactoryRemessaPagamento(), banco, 503, banco == 1 ? 237 : 1, ttDOC, "99.99");
-    for (int i = 0; i < itens.GetCountItems(); ++i)
-        itens.GetItem(i)->Gerar();
+    for (int i = 0; i < itens.GetCountItems(); ++i) itens.GetItem(i)->Gerar();
     TArquivoPagamento arq;
     arq.Itens = &itens;
     arq.CodigoBanco = QString::number(banco);
     const QStringList linhas = arq.LinhasRemessa();
     // file header, 3 batches (credit, TED, DOC) of header + A + B + trailer, file trailer
     ASSERT_EQ(linhas.size(), 1 + 3 * 4 + 1);
-    for (const QString &l : linhas)
-        EXPECT_EQ(l.size(), 240);
+    for (const QString& l : linhas) EXPECT_EQ(l.size(), 240);
     const QByteArray conteudo = linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
     const TVerificacao v = VerificarArquivo(conteudo);
     EXPECT_TRUE(v.leiaute.contains(QStringLiteral("pagamentos"))) << v.leiaute;
-    for (const TProblema &p : v.problemas)
-        ADD_FAILURE() << banco << " linha " << p.linha << " posição " << p.posicao << ": " << p.texto;
-    EXPECT_EQ(linhas[1].mid(11, 2), QStringLiteral("01"));   // forma de lançamento of batch 1
+    for (const TProblema& p : v.problemas) ADD_FAILURE() << banco << " linha " << p.linha << " posição " << p.posicao << ": " << p.texto;
+    EXPECT_EQ(linhas[1].mid(11, 2), QStringLiteral("01"));  // forma de lançamento of batch 1
     EXPECT_EQ(linhas[5].mid(11, 2), QStringLiteral("41"));
     EXPECT_EQ(linhas[9].mid(11, 2), QStringLiteral("03"));
-    EXPECT_EQ(linhas[2].mid(119, 15), QStringLiteral("000000000150000"));  // 1500.00 in cents
+    EXPECT_EQ(linhas[2].mid(119, 15), QStringLiteral("000000000150000"));    // 1500.00 in cents
     EXPECT_EQ(linhas[4].mid(23, 18), QStringLiteral("000000000000150000"));  // batch total
 
     // the bank's answer: the same records with return code 2 and occurrences
@@ -102,11 +97,16 @@ TEST_P(PagamentoPorBanco, RemessaConferidaERetornoLido)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, PagamentoPorBanco, ::testing::Values(1, 33, 104, 237, 341),
-                         [](const auto &info) { return "banco" + std::to_string(info.param); });
+                         [](const auto& info) { return "banco" + std::to_string(info.param); });
 
-TEST(Pagamento, FormaDeLancamentoPorTipoDeTransferencia)
-{
-    struct { int tipo; int bancoFav; int tipoConta; const char *forma; const char *camara; } casos[] = {
+TEST(Pagamento, FormaDeLancamentoPorTipoDeTransferencia) {
+    struct {
+        int tipo;
+        int bancoFav;
+        int tipoConta;
+        const char* forma;
+        const char* camara;
+    } casos[] = {
         {ttDOC, 1, 1, "03", "700"},
         {ttTED, 1, 1, "41", "018"},
         {ttCreditoConta, 104, 1, "01", "000"},
@@ -114,7 +114,7 @@ TEST(Pagamento, FormaDeLancamentoPorTipoDeTransferencia)
         {ttConformeConta, 104, 2, "05", "000"},
         {ttConformeConta, 341, 1, "41", "018"},
     };
-    for (const auto &c : casos) {
+    for (const auto& c : casos) {
         TRemessaPagamento p;
         Preencher(p, 104, 1, c.bancoFav, c.tipo, "10.00");
         p.Favorecido.Conta.TipoConta = c.tipoConta;
@@ -124,32 +124,39 @@ TEST(Pagamento, FormaDeLancamentoPorTipoDeTransferencia)
     }
 }
 
-TEST(Pagamento, GerarRecusaComMotivo)
-{
-    struct { const char *nome; void (*estragar)(TRemessaPagamento &); const char *trecho; } casos[] = {
-        {"valor zero", [](TRemessaPagamento &p) { p.Valor = kiv::Money(); }, "maior que zero"},
-        {"sem data", [](TRemessaPagamento &p) { p.DataPagamento = QDate(); }, "Data de pagamento"},
-        {"sem conta", [](TRemessaPagamento &p) { p.Favorecido.Conta.NumeroConta.clear(); }, "Conta bancária do favorecido"},
-        {"sem CPF", [](TRemessaPagamento &p) { p.Favorecido.Inscricao = 0; }, "CPF/CNPJ"},
-        {"crédito em outro banco", [](TRemessaPagamento &p) { p.TipoTransferencia = ttCreditoConta; p.Favorecido.Conta.Banco = 237; }, "mesmo banco"},
-        {"tipo desconhecido", [](TRemessaPagamento &p) { p.TipoTransferencia = 9; }, "Tipo de transferência 9"},
-        {"sem id", [](TRemessaPagamento &p) { p.IdPagamento = 0; }, "identificação"},
+TEST(Pagamento, GerarRecusaComMotivo) {
+    struct {
+        const char* nome;
+        void (*estragar)(TRemessaPagamento&);
+        const char* trecho;
+    } casos[] = {
+        {"valor zero", [](TRemessaPagamento& p) { p.Valor = kiv::Money(); }, "maior que zero"},
+        {"sem data", [](TRemessaPagamento& p) { p.DataPagamento = QDate(); }, "Data de pagamento"},
+        {"sem conta", [](TRemessaPagamento& p) { p.Favorecido.Conta.NumeroConta.clear(); }, "Conta bancária do favorecido"},
+        {"sem CPF", [](TRemessaPagamento& p) { p.Favorecido.Inscricao = 0; }, "CPF/CNPJ"},
+        {"crédito em outro banco",
+         [](TRemessaPagamento& p) {
+             p.TipoTransferencia = ttCreditoConta;
+             p.Favorecido.Conta.Banco = 237;
+         },
+         "mesmo banco"},
+        {"tipo desconhecido", [](TRemessaPagamento& p) { p.TipoTransferencia = 9; }, "Tipo de transferência 9"},
+        {"sem id", [](TRemessaPagamento& p) { p.IdPagamento = 0; }, "identificação"},
     };
-    for (const auto &c : casos) {
+    for (const auto& c : casos) {
         TRemessaPagamento p;
         Preencher(p, 104, 1, 104, ttConformeConta, "10.00");
         c.estragar(p);
         try {
             p.Gerar();
             ADD_FAILURE() << c.nome;
-        } catch (const EBancario &e) {
+        } catch (const EBancario& e) {
             EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << e.mensagem();
         }
     }
 }
 
-TEST(Pagamento, RetornoDefeituoso)
-{
+TEST(Pagamento, RetornoDefeituoso) {
     TRemessaPagamentoList itens;
     Preencher(*itens.FactoryRemessaPagamento(), 237, 9, 237, ttConformeConta, "10.00");
     TArquivoPagamento arq;
@@ -157,7 +164,7 @@ TEST(Pagamento, RetornoDefeituoso)
     arq.CodigoBanco = "237";
     QStringList l = arq.LinhasRemessa();
     l[0][142] = QLatin1Char('2');
-    auto ler = [](const QStringList &linhas) {
+    auto ler = [](const QStringList& linhas) {
         TRemessaPagamentoList lidos;
         TArquivoPagamento r;
         r.Itens = &lidos;
@@ -179,9 +186,8 @@ TEST(Pagamento, RetornoDefeituoso)
     EXPECT_THROW(ler({}), EArquivoBancario);
 }
 
-TEST(Pagamento, LeiautesPorBanco)
-{
-    for (const char *b : {"001", "033", "104", "237", "341"}) {
+TEST(Pagamento, LeiautesPorBanco) {
+    for (const char* b : {"001", "033", "104", "237", "341"}) {
         auto op = TFactoryRemessaPagamento::Leiaute(QString::fromLatin1(b));
         ASSERT_FALSE(op->NomesValores().isEmpty()) << b;
         EXPECT_TRUE(op->NomesValores().first().endsWith(QStringLiteral("=240"))) << b;

@@ -10,22 +10,56 @@ using namespace kiv::banco;
 namespace {
 
 struct CasoRemessa {
-    const char *nome;
-    const char *banco;
-    int seletor;          // remittance layout selector
+    const char* nome;
+    const char* banco;
+    int seletor;  // remittance layout selector
     int largura;
     int carteira;
-    void (*ajustar)(TBoleto &);
-    bool controleContrato;   // the control field carries "C<contract>P<yymm>"
+    void (*ajustar)(TBoleto&);
+    bool controleContrato;  // the control field carries "C<contract>P<yymm>"
 };
 
-void bb(TBoleto &b) { b.Convenio = "1622420"; b.Cedente.ContaBancaria.Agencia = "3325"; b.Cedente.ContaBancaria.DigitoAgencia = "1"; b.Cedente.ContaBancaria.Conta = "28935"; b.Cedente.ContaBancaria.DigitoConta = "3"; b.VariacaoCarteira = "019"; }
-void santander(TBoleto &b) { b.Cedente.CodigoCedente = "0740194"; b.Cedente.ContaBancaria.Agencia = "3163"; b.Cedente.ContaBancaria.DigitoAgencia = "8"; b.Cedente.ContaBancaria.Conta = "013002862"; b.Cedente.ContaBancaria.DigitoConta = "5"; }
-void caixa(TBoleto &b) { b.Cedente.CodigoCedente = "123456"; b.Cedente.ContaBancaria.Agencia = "1234"; }
-void bradesco(TBoleto &b) { b.Cedente.CodigoCedente = "4567"; b.Cedente.ContaBancaria.Agencia = "1234"; b.Cedente.ContaBancaria.Conta = "12345"; b.Cedente.ContaBancaria.DigitoConta = "6"; }
-void itau(TBoleto &b) { b.Cedente.ContaBancaria.Agencia = "0730"; b.Cedente.ContaBancaria.Conta = "03511"; }
-void sicredi(TBoleto &b) { b.Cedente.CodigoCedente = "12345"; b.Cedente.ContaBancaria.Agencia = "0165"; b.Posto = "02"; }
-void sicoob(TBoleto &b) { b.Cedente.CodigoCedente = "001234"; b.Cedente.DigitoCodigoCedente = "5"; b.Cedente.ContaBancaria.Agencia = "4327"; b.VariacaoCarteira = "01"; b.Cedente.ContaBancaria.Conta = "12345"; }
+void bb(TBoleto& b) {
+    b.Convenio = "1622420";
+    b.Cedente.ContaBancaria.Agencia = "3325";
+    b.Cedente.ContaBancaria.DigitoAgencia = "1";
+    b.Cedente.ContaBancaria.Conta = "28935";
+    b.Cedente.ContaBancaria.DigitoConta = "3";
+    b.VariacaoCarteira = "019";
+}
+void santander(TBoleto& b) {
+    b.Cedente.CodigoCedente = "0740194";
+    b.Cedente.ContaBancaria.Agencia = "3163";
+    b.Cedente.ContaBancaria.DigitoAgencia = "8";
+    b.Cedente.ContaBancaria.Conta = "013002862";
+    b.Cedente.ContaBancaria.DigitoConta = "5";
+}
+void caixa(TBoleto& b) {
+    b.Cedente.CodigoCedente = "123456";
+    b.Cedente.ContaBancaria.Agencia = "1234";
+}
+void bradesco(TBoleto& b) {
+    b.Cedente.CodigoCedente = "4567";
+    b.Cedente.ContaBancaria.Agencia = "1234";
+    b.Cedente.ContaBancaria.Conta = "12345";
+    b.Cedente.ContaBancaria.DigitoConta = "6";
+}
+void itau(TBoleto& b) {
+    b.Cedente.ContaBancaria.Agencia = "0730";
+    b.Cedente.ContaBancaria.Conta = "03511";
+}
+void sicredi(TBoleto& b) {
+    b.Cedente.CodigoCedente = "12345";
+    b.Cedente.ContaBancaria.Agencia = "0165";
+    b.Posto = "02";
+}
+void sicoob(TBoleto& b) {
+    b.Cedente.CodigoCedente = "001234";
+    b.Cedente.DigitoCodigoCedente = "5";
+    b.Cedente.ContaBancaria.Agencia = "4327";
+    b.VariacaoCarteira = "01";
+    b.Cedente.ContaBancaria.Conta = "12345";
+}
 
 // Selector values as the remittance module passes them: 0 for 104, 033,
 // 756; 1 for 353; 2 for the others.
@@ -47,23 +81,21 @@ const CasoRemessa casos[] = {
     {"341_240", "341", 0, 240, 109, itau, true},
 };
 
-void PrintTo(const CasoRemessa &c, std::ostream *os)
-{
+void PrintTo(const CasoRemessa& c, std::ostream* os) {
     *os << c.nome << " (banco " << c.banco << ", seletor " << c.seletor << ", CNAB " << c.largura << ", carteira " << c.carteira << ")";
 }
 
 class RemessaPorBanco : public ::testing::TestWithParam<CasoRemessa> {};
 
-void MontarLista(const CasoRemessa &c, TBoletoList &lista)
-{
+void MontarLista(const CasoRemessa& c, TBoletoList& lista) {
     for (int i = 0; i < 3; ++i) {
-        TBoleto *b = lista.FactoryBoleto();
+        TBoleto* b = lista.FactoryBoleto();
         PreencherBasico(*b, c.banco, c.carteira, QByteArray::number(41 + i).constData(), QDate(2025, 3, 10 + i));
         c.ajustar(*b);
         b->CodigoBoleto = 100 + i;
         b->SeuNumero = QString::number(100 + i);
         b->NumeroDocumento = QString::number(5000 + i);
-        b->ValorDocumento = M("1.50") + kiv::Money::fromCents(100 * i);   // 1.50, 2.50, 3.50
+        b->ValorDocumento = M("1.50") + kiv::Money::fromCents(100 * i);  // 1.50, 2.50, 3.50
         b->CodigoContrato = 12;
         b->Competencia = QDate(2026, 1 + i, 1);
         b->TipoMulta = tmValorFixo;
@@ -80,11 +112,10 @@ void MontarLista(const CasoRemessa &c, TBoletoList &lista)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta)
-{
-    const CasoRemessa &c = GetParam();
+TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta) {
+    const CasoRemessa& c = GetParam();
     TBoletoList lista;
     MontarLista(c, lista);
     QTemporaryDir dir;
@@ -103,26 +134,25 @@ TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta)
     const QStringList linhas = DividirLinhas(conteudo);
     ASSERT_GE(linhas.size(), 5);
     EXPECT_TRUE(conteudo.endsWith("\r\n"));
-    for (int i = 0; i < linhas.size(); ++i)
-        EXPECT_EQ(linhas[i].size(), c.largura) << "linha " << i + 1;
+    for (int i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i].size(), c.largura) << "linha " << i + 1;
 
     const TVerificacao v = VerificarArquivo(conteudo);
     EXPECT_FALSE(v.leiaute.isEmpty());
-    for (const TProblema &p : v.problemas)
-        ADD_FAILURE() << c.nome << " linha " << p.linha << " posição " << p.posicao << ": " << p.texto;
+    for (const TProblema& p : v.problemas) ADD_FAILURE() << c.nome << " linha " << p.linha << " posição " << p.posicao << ": " << p.texto;
 
     TBoletoList lidos;
     LerRemessaCobranca(conteudo, QString::fromLatin1(c.banco), lidos);
     ASSERT_EQ(lidos.GetCountItems(), 3);
     for (int i = 0; i < 3; ++i) {
-        const TBoleto &o = *lista.GetItem(i);
-        const TBoleto &r = *lidos.GetItem(i);
+        const TBoleto& o = *lista.GetItem(i);
+        const TBoleto& r = *lidos.GetItem(i);
         EXPECT_EQ(r.DataVencimento, o.DataVencimento) << c.nome << " " << i;
-        EXPECT_EQ(r.ValorDocumento, o.ValorDocumento) << c.nome << " " << i;   // whole cents: 150, 250, 350
+        EXPECT_EQ(r.ValorDocumento, o.ValorDocumento) << c.nome << " " << i;  // whole cents: 150, 250, 350
         EXPECT_TRUE(r.DadosGerados.NumeroBancario.contains(QString::number(41 + i))) << r.DadosGerados.NumeroBancario;
         const QString controle = ControleContratoCompetencia(12, o.Competencia);
         if (c.controleContrato)
-            EXPECT_TRUE(r.SeuNumero == controle || r.NumeroDocumento == controle) << c.nome << ": " << r.SeuNumero << " / " << r.NumeroDocumento;
+            EXPECT_TRUE(r.SeuNumero == controle || r.NumeroDocumento == controle)
+                << c.nome << ": " << r.SeuNumero << " / " << r.NumeroDocumento;
         else
             EXPECT_TRUE(r.NumeroDocumento == o.NumeroDocumento || r.SeuNumero == o.SeuNumero) << c.nome;
     }
@@ -131,8 +161,7 @@ TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta)
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RemessaPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
-TEST(Remessa, ValorEmCentavosNoCampo)
-{
+TEST(Remessa, ValorEmCentavosNoCampo) {
     // 1.50 goes into the Itaú detail as 13 digits of whole cents
     TBoletoList lista;
     MontarLista(casos[6], lista);
@@ -143,13 +172,12 @@ TEST(Remessa, ValorEmCentavosNoCampo)
     const QStringList l = a.LinhasRemessa();
     EXPECT_EQ(l[1].mid(126, 13), QStringLiteral("0000000000150"));
     EXPECT_EQ(l[1].mid(0, 1), QStringLiteral("1"));
-    EXPECT_EQ(l[2].mid(0, 1), QStringLiteral("2"));                     // fine record after the detail
+    EXPECT_EQ(l[2].mid(0, 1), QStringLiteral("2"));  // fine record after the detail
     EXPECT_EQ(l[2].mid(10, 13), QStringLiteral("0000000000003"));
     EXPECT_EQ(l.last().mid(394, 6), QString::number(l.size()).rightJustified(6, QLatin1Char('0')));
 }
 
-TEST(Remessa, RecusasAntesDeGravar)
-{
+TEST(Remessa, RecusasAntesDeGravar) {
     QTemporaryDir dir;
     TBoletoList vazia;
     TArquivoCobranca a;
@@ -187,15 +215,14 @@ TEST(Remessa, RecusasAntesDeGravar)
 namespace {
 
 struct CasoVerificacao {
-    const char *nome;
+    const char* nome;
     QByteArray (*estragar)(QByteArray);
     int linha;
     int posicao;
-    const char *trecho;
+    const char* trecho;
 };
 
-QByteArray RemessaItau()
-{
+QByteArray RemessaItau() {
     TBoletoList lista;
     MontarLista(casos[6], lista);
     TArquivoCobranca a;
@@ -205,43 +232,82 @@ QByteArray RemessaItau()
     return a.LinhasRemessa().join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
 }
 
-QList<QByteArray> partes(const QByteArray &s) { QList<QByteArray> l = s.split('\n'); l.removeLast(); for (auto &x : l) x.chop(1); return l; }
-QByteArray unir(const QList<QByteArray> &l) { return l.join("\r\n") + "\r\n"; }
+QList<QByteArray> partes(const QByteArray& s) {
+    QList<QByteArray> l = s.split('\n');
+    l.removeLast();
+    for (auto& x : l) x.chop(1);
+    return l;
+}
+QByteArray unir(const QList<QByteArray>& l) { return l.join("\r\n") + "\r\n"; }
 
 const CasoVerificacao verificacoes[] = {
-    {"largura errada", [](QByteArray s) { auto l = partes(s); l[1].chop(1); return unir(l); }, 2, 0, "399 posições"},
-    {"tipo desconhecido", [](QByteArray s) { auto l = partes(s); l[1][0] = '4'; return unir(l); }, 2, 1, "tipo de registro \"4\""},
-    {"letra no valor", [](QByteArray s) { auto l = partes(s); l[1][130] = 'K'; return unir(l); }, 2, 131, "valor_titulo"},
-    {"constante trocada", [](QByteArray s) { auto l = partes(s); l[1][107] = 'X'; return unir(l); }, 2, 108, "codigo_carteira"},
-    {"sequencial fora de ordem", [](QByteArray s) { auto l = partes(s); l[1].replace(394, 6, "000009"); return unir(l); }, 2, 395, "sequencial"},
-    {"truncado", [](QByteArray s) { auto l = partes(s); l.removeLast(); return unir(l); }, 7, 0, "trailer"},
+    {"largura errada",
+     [](QByteArray s) {
+         auto l = partes(s);
+         l[1].chop(1);
+         return unir(l);
+     },
+     2, 0, "399 posições"},
+    {"tipo desconhecido",
+     [](QByteArray s) {
+         auto l = partes(s);
+         l[1][0] = '4';
+         return unir(l);
+     },
+     2, 1, "tipo de registro \"4\""},
+    {"letra no valor",
+     [](QByteArray s) {
+         auto l = partes(s);
+         l[1][130] = 'K';
+         return unir(l);
+     },
+     2, 131, "valor_titulo"},
+    {"constante trocada",
+     [](QByteArray s) {
+         auto l = partes(s);
+         l[1][107] = 'X';
+         return unir(l);
+     },
+     2, 108, "codigo_carteira"},
+    {"sequencial fora de ordem",
+     [](QByteArray s) {
+         auto l = partes(s);
+         l[1].replace(394, 6, "000009");
+         return unir(l);
+     },
+     2, 395, "sequencial"},
+    {"truncado",
+     [](QByteArray s) {
+         auto l = partes(s);
+         l.removeLast();
+         return unir(l);
+     },
+     7, 0, "trailer"},
     {"vazio", [](QByteArray) { return QByteArray(); }, 1, 0, "vazio"},
 };
 
-} // namespace
+}  // namespace
 
-TEST(Verificacao, RemessaDefeituosaPorLinhaEPosicao)
-{
+TEST(Verificacao, RemessaDefeituosaPorLinhaEPosicao) {
     ASSERT_TRUE(VerificarArquivo(RemessaItau()).problemas.isEmpty());
-    for (const CasoVerificacao &c : verificacoes) {
+    for (const CasoVerificacao& c : verificacoes) {
         const TVerificacao v = VerificarArquivo(c.estragar(RemessaItau()));
         ASSERT_FALSE(v.problemas.isEmpty()) << c.nome;
         bool achou = false;
-        for (const TProblema &p : v.problemas)
+        for (const TProblema& p : v.problemas)
             achou = achou || (p.linha == c.linha && p.posicao == c.posicao && p.texto.contains(QString::fromUtf8(c.trecho)));
-        EXPECT_TRUE(achou) << c.nome << ": " << v.problemas.first().linha << "/" << v.problemas.first().posicao << " " << v.problemas.first().texto;
+        EXPECT_TRUE(achou) << c.nome << ": " << v.problemas.first().linha << "/" << v.problemas.first().posicao << " "
+                           << v.problemas.first().texto;
     }
 }
 
-TEST(Verificacao, RetornoNaoEhRemessa)
-{
+TEST(Verificacao, RetornoNaoEhRemessa) {
     const TVerificacao v = VerificarArquivo(LerFixture("CNAB400ITAU.RET"));
     ASSERT_EQ(v.problemas.size(), 1);
     EXPECT_TRUE(v.problemas.first().texto.contains(QStringLiteral("retorno")));
 }
 
-TEST(Remessa, SeletorDeLeiaute)
-{
+TEST(Remessa, SeletorDeLeiaute) {
     // 0 = CNAB 240, 2 = CNAB 400, 1 = the bank's main layout; a bank with one
     // layout writes that one. Itaú offers both now: 0 writes its CNAB 240
     // (it wrote CNAB 400 while that was its only layout); the remittance
@@ -256,8 +322,14 @@ TEST(Remessa, SeletorDeLeiaute)
     EXPECT_EQ(BancoPorCodigo(u"033").LeiauteRemessa(0), 240);
     EXPECT_EQ(BancoPorCodigo(u"033").LeiauteRemessa(2), 400);
     // what the remittance module passes keeps every bank's file as it was
-    for (const auto &[banco, seletor, leiaute] : {std::tuple{"104", 0, 240}, {"033", 0, 240}, {"756", 0, 240}, {"353", 1, 240},
-                                                  {"001", 2, 400}, {"237", 2, 400}, {"341", 2, 400}, {"748", 2, 400}})
+    for (const auto& [banco, seletor, leiaute] : {std::tuple{"104", 0, 240},
+                                                  {"033", 0, 240},
+                                                  {"756", 0, 240},
+                                                  {"353", 1, 240},
+                                                  {"001", 2, 400},
+                                                  {"237", 2, 400},
+                                                  {"341", 2, 400},
+                                                  {"748", 2, 400}})
         EXPECT_EQ(BancoPorCodigo(QString::fromLatin1(banco)).LeiauteRemessa(seletor), leiaute) << banco;
     EXPECT_EQ(BancoPorCodigo(u"104").LeiauteRemessa(0), 240);
     EXPECT_THROW(BancoPorCodigo(u"104").LeiauteRemessa(7), EBoleto);

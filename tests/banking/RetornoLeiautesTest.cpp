@@ -15,22 +15,20 @@ namespace {
 class LinhaManual {
 public:
     explicit LinhaManual(int largura) : m_linha(largura, ' ') {}
-    LinhaManual &em(int inicio, const char *valor)
-    {
+    LinhaManual& em(int inicio, const char* valor) {
         const QByteArray v(valor);
         m_linha.replace(inicio - 1, v.size(), v);
         return *this;
     }
     QByteArray str() const { return m_linha; }
+
 private:
     QByteArray m_linha;
 };
 
-QByteArray Arquivo(const QList<LinhaManual> &linhas)
-{
+QByteArray Arquivo(const QList<LinhaManual>& linhas) {
     QByteArray s;
-    for (const LinhaManual &l : linhas)
-        s += l.str() + '\n';
+    for (const LinhaManual& l : linhas) s += l.str() + '\n';
     return s;
 }
 
@@ -39,17 +37,42 @@ QByteArray Arquivo(const QList<LinhaManual> &linhas)
 // Santander, "Layout de arquivo – CNAB 400 posições – cobrança", retorno:
 // header, detail type 1 (our-number 63-70 with its digit, occurrence
 // 109-110, values at 153, 176, 254, credit date 296-301), trailer.
-QByteArray Santander400()
-{
-    auto detalhe = [](const char *nn, const char *oc, const char *valor, const char *tarifa, const char *recebido,
-                      const char *credito, const char *seq) {
-        return LinhaManual(400).em(1, "1").em(2, "02").em(4, "12345678000195").em(18, "3163").em(22, "01300286")
-            .em(30, "01300286").em(38, "C12P2601").em(63, nn).em(108, "5").em(109, oc).em(111, "040325")
-            .em(117, "5000").em(147, "100325").em(153, valor).em(166, "033").em(169, "31630").em(176, tarifa)
-            .em(254, recebido).em(296, credito).em(302, "JOAO DA SILVA").em(395, seq);
+QByteArray Santander400() {
+    auto detalhe = [](const char* nn, const char* oc, const char* valor, const char* tarifa, const char* recebido, const char* credito,
+                      const char* seq) {
+        return LinhaManual(400)
+            .em(1, "1")
+            .em(2, "02")
+            .em(4, "12345678000195")
+            .em(18, "3163")
+            .em(22, "01300286")
+            .em(30, "01300286")
+            .em(38, "C12P2601")
+            .em(63, nn)
+            .em(108, "5")
+            .em(109, oc)
+            .em(111, "040325")
+            .em(117, "5000")
+            .em(147, "100325")
+            .em(153, valor)
+            .em(166, "033")
+            .em(169, "31630")
+            .em(176, tarifa)
+            .em(254, recebido)
+            .em(296, credito)
+            .em(302, "JOAO DA SILVA")
+            .em(395, seq);
     };
-    return Arquivo({LinhaManual(400).em(1, "02RETORNO01COBRANCA").em(27, "3163").em(31, "01300286").em(39, "01300286")
-                        .em(47, "IMOBILIARIA EXEMPLO").em(77, "033").em(80, "SANTANDER").em(95, "050325").em(395, "000001"),
+    return Arquivo({LinhaManual(400)
+                        .em(1, "02RETORNO01COBRANCA")
+                        .em(27, "3163")
+                        .em(31, "01300286")
+                        .em(39, "01300286")
+                        .em(47, "IMOBILIARIA EXEMPLO")
+                        .em(77, "033")
+                        .em(80, "SANTANDER")
+                        .em(95, "050325")
+                        .em(395, "000001"),
                     detalhe("00001406", "06", "0000000015000", "0000000000250", "0000000015000", "050325", "000002"),
                     detalhe("00001414", "02", "0000000020000", "0000000000000", "0000000000000", "000000", "000003"),
                     LinhaManual(400).em(1, "9201033").em(395, "000004")});
@@ -58,18 +81,48 @@ QByteArray Santander400()
 // Sicoob, "Leiaute CNAB 400 – cobrança", retorno (the CBR643 pattern):
 // our-number with digit 63-74, modality 107-108, credit date 176-181, fee
 // 182-188, amount received 254-266.
-QByteArray Sicoob400()
-{
-    auto detalhe = [](const char *nn, const char *oc, const char *valor, const char *tarifa, const char *recebido,
-                      const char *credito, const char *seq) {
-        return LinhaManual(400).em(1, "1").em(2, "02").em(4, "12345678000195").em(18, "4327").em(22, "0")
-            .em(23, "00001234").em(31, "5").em(32, "000000").em(38, "C12P2601").em(63, nn).em(75, "01").em(107, "05")
-            .em(109, oc).em(111, "040325").em(117, "5000").em(147, "100325").em(153, valor).em(166, "756")
-            .em(169, "4327").em(173, "0").em(174, "01").em(176, credito).em(182, tarifa).em(254, recebido).em(395, seq);
+QByteArray Sicoob400() {
+    auto detalhe = [](const char* nn, const char* oc, const char* valor, const char* tarifa, const char* recebido, const char* credito,
+                      const char* seq) {
+        return LinhaManual(400)
+            .em(1, "1")
+            .em(2, "02")
+            .em(4, "12345678000195")
+            .em(18, "4327")
+            .em(22, "0")
+            .em(23, "00001234")
+            .em(31, "5")
+            .em(32, "000000")
+            .em(38, "C12P2601")
+            .em(63, nn)
+            .em(75, "01")
+            .em(107, "05")
+            .em(109, oc)
+            .em(111, "040325")
+            .em(117, "5000")
+            .em(147, "100325")
+            .em(153, valor)
+            .em(166, "756")
+            .em(169, "4327")
+            .em(173, "0")
+            .em(174, "01")
+            .em(176, credito)
+            .em(182, tarifa)
+            .em(254, recebido)
+            .em(395, seq);
     };
-    return Arquivo({LinhaManual(400).em(1, "02RETORNO01COBRANCA").em(27, "4327").em(31, "0").em(32, "00001234")
-                        .em(40, "5").em(47, "IMOBILIARIA EXEMPLO").em(77, "756").em(80, "BANCOOBCED").em(95, "050325")
-                        .em(101, "0000001").em(395, "000001"),
+    return Arquivo({LinhaManual(400)
+                        .em(1, "02RETORNO01COBRANCA")
+                        .em(27, "4327")
+                        .em(31, "0")
+                        .em(32, "00001234")
+                        .em(40, "5")
+                        .em(47, "IMOBILIARIA EXEMPLO")
+                        .em(77, "756")
+                        .em(80, "BANCOOBCED")
+                        .em(95, "050325")
+                        .em(101, "0000001")
+                        .em(395, "000001"),
                     detalhe("000000000219", "06", "0000000015000", "0000250", "0000000015000", "050325", "000002"),
                     detalhe("000000000227", "02", "0000000020000", "0000000", "0000000000000", "000000", "000003"),
                     LinhaManual(400).em(1, "9").em(395, "000004")});
@@ -80,74 +133,99 @@ QByteArray Sicoob400()
 // The FEBRABAN "Layout padrão CNAB 240" frame (file header, batch header,
 // T and U per title, batch and file trailers) with the bank's own block of
 // account and our-number at 18-57 of segment T.
-QByteArray Retorno240(const char *banco, const char *versao, const std::function<void(LinhaManual &, int titulo)> &contaT)
-{
-    auto t = [&](int titulo, const char *seq, const char *oc, const char *valor, const char *tarifa) {
+QByteArray Retorno240(const char* banco, const char* versao, const std::function<void(LinhaManual&, int titulo)>& contaT) {
+    auto t = [&](int titulo, const char* seq, const char* oc, const char* valor, const char* tarifa) {
         LinhaManual l(240);
         l.em(1, banco).em(4, "0001").em(8, "3").em(9, seq).em(14, "T").em(16, oc);
         contaT(l, titulo);
-        l.em(58, "1").em(59, "C12P2601").em(74, "10032025").em(82, valor).em(97, banco).em(100, "00165")
-            .em(106, "100").em(133, "1").em(134, "000012345678909").em(149, "JOAO DA SILVA").em(199, tarifa);
+        l.em(58, "1")
+            .em(59, "C12P2601")
+            .em(74, "10032025")
+            .em(82, valor)
+            .em(97, banco)
+            .em(100, "00165")
+            .em(106, "100")
+            .em(133, "1")
+            .em(134, "000012345678909")
+            .em(149, "JOAO DA SILVA")
+            .em(199, tarifa);
         return l;
     };
-    auto u = [&](const char *seq, const char *oc, const char *pago, const char *liquido, const char *credito) {
-        return LinhaManual(240).em(1, banco).em(4, "0001").em(8, "3").em(9, seq).em(14, "U").em(16, oc)
-            .em(18, "000000000000000").em(78, pago).em(93, liquido).em(138, "04032025").em(146, credito);
+    auto u = [&](const char* seq, const char* oc, const char* pago, const char* liquido, const char* credito) {
+        return LinhaManual(240)
+            .em(1, banco)
+            .em(4, "0001")
+            .em(8, "3")
+            .em(9, seq)
+            .em(14, "U")
+            .em(16, oc)
+            .em(18, "000000000000000")
+            .em(78, pago)
+            .em(93, liquido)
+            .em(138, "04032025")
+            .em(146, credito);
     };
-    return Arquivo({LinhaManual(240).em(1, banco).em(4, "0000").em(8, "0").em(18, "2").em(19, "12345678000195")
-                        .em(73, "IMOBILIARIA EXEMPLO").em(143, "2").em(144, "05032025").em(158, "000001").em(164, versao),
-                    LinhaManual(240).em(1, banco).em(4, "0001").em(8, "1").em(9, "T").em(10, "01").em(18, "2")
-                        .em(19, "012345678000195"),
-                    t(1, "00001", "06", "000000000015000", "000000000000250"),
-                    u("00002", "06", "000000000015000", "000000000014750", "05032025"),
-                    t(2, "00003", "02", "000000000020000", "000000000000000"),
-                    u("00004", "02", "000000000000000", "000000000000000", "00000000"),
-                    LinhaManual(240).em(1, banco).em(4, "0001").em(8, "5").em(18, "000006"),
-                    LinhaManual(240).em(1, banco).em(4, "9999").em(8, "9").em(18, "000001").em(24, "000008")});
+    return Arquivo(
+        {LinhaManual(240)
+             .em(1, banco)
+             .em(4, "0000")
+             .em(8, "0")
+             .em(18, "2")
+             .em(19, "12345678000195")
+             .em(73, "IMOBILIARIA EXEMPLO")
+             .em(143, "2")
+             .em(144, "05032025")
+             .em(158, "000001")
+             .em(164, versao),
+         LinhaManual(240).em(1, banco).em(4, "0001").em(8, "1").em(9, "T").em(10, "01").em(18, "2").em(19, "012345678000195"),
+         t(1, "00001", "06", "000000000015000", "000000000000250"), u("00002", "06", "000000000015000", "000000000014750", "05032025"),
+         t(2, "00003", "02", "000000000020000", "000000000000000"), u("00004", "02", "000000000000000", "000000000000000", "00000000"),
+         LinhaManual(240).em(1, banco).em(4, "0001").em(8, "5").em(18, "000006"),
+         LinhaManual(240).em(1, banco).em(4, "9999").em(8, "9").em(18, "000001").em(24, "000008")});
 }
 
 // Sicredi, "Manual para cedentes do Sicredi – Cobrança padrão 240 posições":
 // the cooperative's agency at 18-22, the beneficiary code at 24-35, the
 // our-number (year, byte, sequence, digit) left-aligned at 38-57.
-QByteArray Sicredi240()
-{
-    return Retorno240("748", "081", [](LinhaManual &l, int titulo) {
+QByteArray Sicredi240() {
+    return Retorno240("748", "081", [](LinhaManual& l, int titulo) {
         l.em(18, "00165").em(24, "000000012345").em(38, titulo == 1 ? "252000010" : "252000028");
     });
 }
 
 // Bradesco, "Leiaute CNAB 240 – cobrança": at 38-57 the wallet (3), zeros
 // (5), our-number (11) and its digit.
-QByteArray Bradesco240()
-{
-    return Retorno240("237", "084", [](LinhaManual &l, int titulo) {
+QByteArray Bradesco240() {
+    return Retorno240("237", "084", [](LinhaManual& l, int titulo) {
         l.em(18, "01234").em(24, "000000012345").em(36, "6").em(38, titulo == 1 ? "0090000000000000002P" : "00900000000000000038");
     });
 }
 
 // Itaú, "Cobrança – CNAB 240": agency "0" + 4 at 18-22, zeros and account
 // at 24-35, its DAC at 37, wallet 38-40, our-number 41-48, its DAC at 49.
-QByteArray Itau240()
-{
-    return Retorno240("341", "040", [](LinhaManual &l, int titulo) {
-        l.em(18, "00730").em(24, "000000003511").em(37, "0").em(38, "109").em(41, titulo == 1 ? "00000011" : "00000012")
+QByteArray Itau240() {
+    return Retorno240("341", "040", [](LinhaManual& l, int titulo) {
+        l.em(18, "00730")
+            .em(24, "000000003511")
+            .em(37, "0")
+            .em(38, "109")
+            .em(41, titulo == 1 ? "00000011" : "00000012")
             .em(49, titulo == 1 ? "4" : "2");
     });
 }
 
 struct CasoLeiaute {
-    const char *nome;
-    const char *banco;
+    const char* nome;
+    const char* banco;
     QByteArray (*arquivo)();
     int largura;
-    const char *numeroBancario;   // of the first title, as in the file
-    const char *nossoNumero;      // the slip's sequence
-    const char *digito;
-    const char *controle;         // "C<contract>P<yymm>" back in SeuNumero or NumeroDocumento
+    const char* numeroBancario;  // of the first title, as in the file
+    const char* nossoNumero;     // the slip's sequence
+    const char* digito;
+    const char* controle;  // "C<contract>P<yymm>" back in SeuNumero or NumeroDocumento
 };
 
-void PrintTo(const CasoLeiaute &c, std::ostream *os)
-{
+void PrintTo(const CasoLeiaute& c, std::ostream* os) {
     *os << c.nome << " (banco " << c.banco << ", CNAB " << c.largura << ", nosso número " << c.nossoNumero << ")";
 }
 
@@ -162,27 +240,24 @@ const CasoLeiaute casos[] = {
 class RetornoPorLeiaute : public ::testing::TestWithParam<CasoLeiaute> {};
 
 QByteArray ComCrlf(QByteArray s) { return s.replace("\n", "\r\n"); }
-QByteArray SemFimDeLinhaFinal(QByteArray s)
-{
+QByteArray SemFimDeLinhaFinal(QByteArray s) {
     s.chop(1);
     return s;
 }
-QByteArray SemBrancosFinais(const QByteArray &s)
-{
+QByteArray SemBrancosFinais(const QByteArray& s) {
     QList<QByteArray> linhas = s.split('\n');
-    for (QByteArray &l : linhas)
+    for (QByteArray& l : linhas)
         while (l.endsWith(' ')) l.chop(1);
     return linhas.join('\n');
 }
 
-} // namespace
+}  // namespace
 
-TEST_P(RetornoPorLeiaute, LidoDoArquivoFeitoPeloManual)
-{
-    const CasoLeiaute &c = GetParam();
+TEST_P(RetornoPorLeiaute, LidoDoArquivoFeitoPeloManual) {
+    const CasoLeiaute& c = GetParam();
     const QByteArray original = c.arquivo();
-    for (const QByteArray &variante : {original, ComCrlf(original), SemFimDeLinhaFinal(original), SemBrancosFinais(original),
-                                        SemFimDeLinhaFinal(ComCrlf(SemBrancosFinais(original)))}) {
+    for (const QByteArray& variante : {original, ComCrlf(original), SemFimDeLinhaFinal(original), SemBrancosFinais(original),
+                                       SemFimDeLinhaFinal(ComCrlf(SemBrancosFinais(original)))}) {
         TBoletoList l;
         TArquivoCobranca a;
         a.Boletos = &l;
@@ -191,7 +266,7 @@ TEST_P(RetornoPorLeiaute, LidoDoArquivoFeitoPeloManual)
         a.LerRetornoDe(variante);
         EXPECT_EQ(a.LeiauteLido(), c.largura);
         ASSERT_EQ(l.GetCountItems(), 2) << c.nome;
-        const TBoleto &pago = *l.GetItem(0);
+        const TBoleto& pago = *l.GetItem(0);
         EXPECT_EQ(pago.DadosGerados.NumeroBancario, QString::fromLatin1(c.numeroBancario));
         EXPECT_EQ(pago.NossoNumero, QString::fromLatin1(c.nossoNumero));
         EXPECT_EQ(pago.DadosGerados.DigitoNossoNumero, QString::fromLatin1(c.digito));
@@ -203,10 +278,10 @@ TEST_P(RetornoPorLeiaute, LidoDoArquivoFeitoPeloManual)
         EXPECT_EQ(pago.ValorDocumento, M("150.00"));
         EXPECT_EQ(pago.ValorDespesaCobranca, M("2.50"));
         EXPECT_EQ(pago.ValorRecebido, M("150.00"));
-        EXPECT_EQ(pago.ValorPago, M("150.00"));   // gross in each of these layouts
+        EXPECT_EQ(pago.ValorPago, M("150.00"));  // gross in each of these layouts
         const QString controle = QString::fromLatin1(c.controle);
         EXPECT_TRUE(pago.SeuNumero == controle || pago.NumeroDocumento == controle) << pago.SeuNumero << " / " << pago.NumeroDocumento;
-        const TBoleto &entrada = *l.GetItem(1);
+        const TBoleto& entrada = *l.GetItem(1);
         EXPECT_EQ(entrada.OcorrenciaOriginal, QStringLiteral("02"));
         EXPECT_FALSE(entrada.Liquidacao);
         EXPECT_EQ(entrada.ValorDocumento, M("200.00"));
@@ -215,13 +290,12 @@ TEST_P(RetornoPorLeiaute, LidoDoArquivoFeitoPeloManual)
     }
 }
 
-TEST_P(RetornoPorLeiaute, TituloRemovidoRecusado)
-{
+TEST_P(RetornoPorLeiaute, TituloRemovidoRecusado) {
     // the second title's lines taken out: the trailer counts (CNAB 240) or
     // the line numbers (CNAB 400) no longer match
-    const CasoLeiaute &c = GetParam();
+    const CasoLeiaute& c = GetParam();
     QList<QByteArray> linhas = c.arquivo().split('\n');
-    linhas.removeLast();   // the empty piece after the last line end
+    linhas.removeLast();  // the empty piece after the last line end
     if (c.largura == 400)
         linhas.removeAt(2);
     else
@@ -234,9 +308,10 @@ TEST_P(RetornoPorLeiaute, TituloRemovidoRecusado)
     try {
         a.LerRetornoDe(linhas.join('\n'));
         FAIL() << c.nome << ": título removido lido sem queixa";
-    } catch (const EArquivoBancario &e) {
+    } catch (const EArquivoBancario& e) {
         EXPECT_EQ(e.linha(), c.largura == 400 ? 3 : 5) << e.mensagem();
-        EXPECT_TRUE(e.mensagem().contains(c.largura == 400 ? QStringLiteral("sequencial do registro 4") : QStringLiteral("trailer de lote")))
+        EXPECT_TRUE(
+            e.mensagem().contains(c.largura == 400 ? QStringLiteral("sequencial do registro 4") : QStringLiteral("trailer de lote")))
             << e.mensagem();
     }
     EXPECT_EQ(l.GetCountItems(), 0);

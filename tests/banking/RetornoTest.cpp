@@ -11,10 +11,9 @@ using namespace kiv::banco;
 namespace {
 
 // Reads a return from memory; the list is owned by the caller.
-void Ler(const QByteArray &conteudo, const char *banco, TBoletoList &lista, TArquivoCobranca *arq = nullptr)
-{
+void Ler(const QByteArray& conteudo, const char* banco, TBoletoList& lista, TArquivoCobranca* arq = nullptr) {
     TArquivoCobranca local;
-    TArquivoCobranca &a = arq ? *arq : local;
+    TArquivoCobranca& a = arq ? *arq : local;
     a.Boletos = &lista;
     a.CodigoBanco = QString::fromLatin1(banco);
     a.Direcao = TArquivoCobranca::dirRetorno;
@@ -22,30 +21,27 @@ void Ler(const QByteArray &conteudo, const char *banco, TBoletoList &lista, TArq
 }
 
 QByteArray ComCrlf(QByteArray s) { return s.replace("\r\n", "\n").replace("\n", "\r\n"); }
-QByteArray SemBrancosFinais(const QByteArray &s)
-{
+QByteArray SemBrancosFinais(const QByteArray& s) {
     QList<QByteArray> linhas = s.split('\n');
-    for (QByteArray &l : linhas) {
+    for (QByteArray& l : linhas) {
         while (l.endsWith(' ')) l.chop(1);
     }
     return linhas.join('\n');
 }
-QByteArray SemFimDeLinhaFinal(QByteArray s)
-{
+QByteArray SemFimDeLinhaFinal(QByteArray s) {
     while (s.endsWith('\n') || s.endsWith('\r')) s.chop(1);
     return s;
 }
 
-} // namespace
+}  // namespace
 
-TEST(RetornoFixtures, Itau400PrimeiroTitulo)
-{
+TEST(RetornoFixtures, Itau400PrimeiroTitulo) {
     TBoletoList l;
     TArquivoCobranca a;
     Ler(LerFixture("CNAB400ITAU.RET"), "341", l, &a);
     EXPECT_EQ(a.LeiauteLido(), 400);
     ASSERT_EQ(l.GetCountItems(), 52);
-    const TBoleto &b = *l.GetItem(0);
+    const TBoleto& b = *l.GetItem(0);
     EXPECT_EQ(b.Cedente.ContaBancaria.Agencia, QStringLiteral("0730"));
     EXPECT_EQ(b.Cedente.ContaBancaria.Conta + b.Cedente.ContaBancaria.DigitoConta, QStringLiteral("035110"));
     EXPECT_EQ(b.DadosGerados.NumeroBancario, QStringLiteral("00000011"));
@@ -63,12 +59,11 @@ TEST(RetornoFixtures, Itau400PrimeiroTitulo)
     EXPECT_EQ(b.BancoRecebedor, QStringLiteral("104"));
 }
 
-TEST(RetornoFixtures, BancoDoBrasil400PrimeiroTitulo)
-{
+TEST(RetornoFixtures, BancoDoBrasil400PrimeiroTitulo) {
     TBoletoList l;
-    Ler(LerFixture("CBR64310.RET"), "1", l);   // the return module passes "1" for bank 001
+    Ler(LerFixture("CBR64310.RET"), "1", l);  // the return module passes "1" for bank 001
     ASSERT_EQ(l.GetCountItems(), 26);
-    const TBoleto &b = *l.GetItem(0);
+    const TBoleto& b = *l.GetItem(0);
     EXPECT_EQ(b.Convenio, QStringLiteral("1622420"));
     EXPECT_EQ(b.DadosGerados.NumeroBancario, QStringLiteral("16224200000000003"));
     EXPECT_EQ(b.NossoNumero, QStringLiteral("3"));
@@ -81,14 +76,13 @@ TEST(RetornoFixtures, BancoDoBrasil400PrimeiroTitulo)
     EXPECT_TRUE(b.Liquidacao);
 }
 
-TEST(RetornoFixtures, BancoDoBrasil240SegmentosTeU)
-{
+TEST(RetornoFixtures, BancoDoBrasil240SegmentosTeU) {
     TBoletoList l;
     TArquivoCobranca a;
     Ler(LerFixture("CNAB240.RET"), "001", l, &a);
     EXPECT_EQ(a.LeiauteLido(), 240);
     ASSERT_EQ(l.GetCountItems(), 35);
-    const TBoleto &b = *l.GetItem(0);
+    const TBoleto& b = *l.GetItem(0);
     EXPECT_EQ(b.DadosGerados.NumeroBancario, QStringLiteral("14499570000020673"));
     EXPECT_EQ(b.NossoNumero, QStringLiteral("20673"));
     EXPECT_EQ(b.OcorrenciaOriginal, QStringLiteral("17"));
@@ -105,12 +99,11 @@ TEST(RetornoFixtures, BancoDoBrasil240SegmentosTeU)
     EXPECT_EQ(l.GetItem(34)->DadosGerados.NumeroBancario, QStringLiteral("14499570007451702"));
 }
 
-TEST(RetornoFixtures, Santander240CrlfETrimado)
-{
+TEST(RetornoFixtures, Santander240CrlfETrimado) {
     TBoletoList l;
     Ler(LerFixture("CNAB240SANTANDER.RET"), "033", l);
     ASSERT_EQ(l.GetCountItems(), 2);
-    const TBoleto &b = *l.GetItem(0);
+    const TBoleto& b = *l.GetItem(0);
     EXPECT_EQ(b.DadosGerados.NumeroBancario, QStringLiteral("0000000001406"));
     EXPECT_EQ(b.NossoNumero, QStringLiteral("140"));
     EXPECT_EQ(b.DadosGerados.DigitoNossoNumero, QStringLiteral("6"));
@@ -130,16 +123,17 @@ TEST(RetornoFixtures, Santander240CrlfETrimado)
     EXPECT_EQ(l353.GetCountItems(), 2);
 }
 
-TEST(RetornoFixtures, FinaisDeLinhaComoOsBancosEntregam)
-{
-    struct { const char *arquivo; const char *banco; } fixtures[] = {
-        {"CNAB400ITAU.RET", "341"}, {"CBR64310.RET", "001"}, {"CNAB240.RET", "001"}, {"CNAB240SANTANDER.RET", "033"}};
-    for (const auto &f : fixtures) {
+TEST(RetornoFixtures, FinaisDeLinhaComoOsBancosEntregam) {
+    struct {
+        const char* arquivo;
+        const char* banco;
+    } fixtures[] = {{"CNAB400ITAU.RET", "341"}, {"CBR64310.RET", "001"}, {"CNAB240.RET", "001"}, {"CNAB240SANTANDER.RET", "033"}};
+    for (const auto& f : fixtures) {
         const QByteArray original = LerFixture(f.arquivo);
         TBoletoList base;
         Ler(original, f.banco, base);
-        for (const QByteArray &variante : {ComCrlf(original), SemBrancosFinais(original), SemFimDeLinhaFinal(original),
-                                            SemFimDeLinhaFinal(ComCrlf(SemBrancosFinais(original)))}) {
+        for (const QByteArray& variante : {ComCrlf(original), SemBrancosFinais(original), SemFimDeLinhaFinal(original),
+                                           SemFimDeLinhaFinal(ComCrlf(SemBrancosFinais(original)))}) {
             TBoletoList l;
             Ler(variante, f.banco, l);
             ASSERT_EQ(l.GetCountItems(), base.GetCountItems()) << f.arquivo;
@@ -151,13 +145,12 @@ TEST(RetornoFixtures, FinaisDeLinhaComoOsBancosEntregam)
     }
 }
 
-TEST(RetornoFixtures, BancoErradoRecusado)
-{
+TEST(RetornoFixtures, BancoErradoRecusado) {
     TBoletoList l;
     try {
         Ler(LerFixture("CNAB400ITAU.RET"), "237", l);
         FAIL() << "deveria recusar";
-    } catch (const EArquivoBancario &e) {
+    } catch (const EArquivoBancario& e) {
         EXPECT_EQ(e.linha(), 1);
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("banco 341, não do banco 237"))) << e.mensagem();
     }
@@ -169,123 +162,277 @@ TEST(RetornoFixtures, BancoErradoRecusado)
 namespace {
 
 struct CasoDefeito {
-    const char *nome;
-    const char *fixture;
-    const char *banco;
+    const char* nome;
+    const char* fixture;
+    const char* banco;
     QByteArray (*estragar)(QByteArray);
     int linha;
-    const char *trecho;
+    const char* trecho;
 };
 
-QList<QByteArray> linhasDe(const QByteArray &s)
-{
+QList<QByteArray> linhasDe(const QByteArray& s) {
     QList<QByteArray> l = s.split('\n');
-    for (QByteArray &x : l) if (x.endsWith('\r')) x.chop(1);
+    for (QByteArray& x : l)
+        if (x.endsWith('\r')) x.chop(1);
     while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
     return l;
 }
-QByteArray juntar(const QList<QByteArray> &l) { return l.join('\n') + '\n'; }
+QByteArray juntar(const QList<QByteArray>& l) { return l.join('\n') + '\n'; }
 
 // Damaged returns, each refused with its line and reason. Line numbers are
 // 1-based; in CNAB240.RET line 3 is the first T segment (sequence 1), line 4
 // its U, lines 71-72 the last title, 73 the batch trailer, 74 the file trailer.
 const CasoDefeito defeitos[] = {
     {"LinhaLargaDemais", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[3] += "X"; return juntar(l); }, 4, "401 posições"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[3] += "X";
+         return juntar(l);
+     },
+     4, "401 posições"},
     {"TipoDeRegistroDesconhecido", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[5][0] = '5'; return juntar(l); }, 6, "tipo de registro \"5\""},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[5][0] = '5';
+         return juntar(l);
+     },
+     6, "tipo de registro \"5\""},
     {"LetraEmCampoNumerico", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[2][160] = 'A'; return juntar(l); }, 3, "valor_titulo"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[2][160] = 'A';
+         return juntar(l);
+     },
+     3, "valor_titulo"},
     {"ArquivoTruncadoSemTrailer", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l.removeLast(); return juntar(l); }, 53, "sem o trailer"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.removeLast();
+         return juntar(l);
+     },
+     53, "sem o trailer"},
     {"ArquivoVazio", "CNAB400ITAU.RET", "341", [](QByteArray) { return QByteArray(); }, 1, "vazio"},
     {"SoFinsDeLinha", "CNAB400ITAU.RET", "341", [](QByteArray) { return QByteArray("\r\n\r\n"); }, 1, "vazio"},
     {"LinhaVaziaNoMeio", "CBR64310.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l[4].clear(); return juntar(l); }, 5, "linha vazia"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[4].clear();
+         return juntar(l);
+     },
+     5, "linha vazia"},
     {"DataInvalida", "CBR64310.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l[1].replace(110, 6, "320109"); return juntar(l); }, 2, "data inválida"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[1].replace(110, 6, "320109");
+         return juntar(l);
+     },
+     2, "data inválida"},
     {"RemessaNoLugarDoRetorno", "CBR64310.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l[0].replace(0, 9, "01REMESSA"); return juntar(l); }, 1, "remessa"},
-    {"CabecalhoEstranho", "CBR64310.RET", "001", [](QByteArray) { return QByteArray("qualquer coisa\n"); }, 1, "não é um arquivo de retorno"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[0].replace(0, 9, "01REMESSA");
+         return juntar(l);
+     },
+     1, "remessa"},
+    {"CabecalhoEstranho", "CBR64310.RET", "001", [](QByteArray) { return QByteArray("qualquer coisa\n"); }, 1,
+     "não é um arquivo de retorno"},
     {"Cnab240SegmentoTSemU", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(3); return juntar(l); }, 4, "segmento U"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.removeAt(3);
+         return juntar(l);
+     },
+     4, "segmento U"},
     {"Cnab240TruncadoNoMeioDoTitulo", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); return juntar(l.mid(0, 3)); }, 3, "segmento U"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         return juntar(l.mid(0, 3));
+     },
+     3, "segmento U"},
     {"Cnab240SemTrailerDeArquivo", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l.removeLast(); return juntar(l); }, 73, "trailer de arquivo"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.removeLast();
+         return juntar(l);
+     },
+     73, "trailer de arquivo"},
     {"Cnab240SegmentoDesconhecido", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[2][13] = 'X'; return juntar(l); }, 3, "segmento \"X\""},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[2][13] = 'X';
+         return juntar(l);
+     },
+     3, "segmento \"X\""},
     {"Cnab240LetraNoValorPago", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[3][80] = 'Z'; return juntar(l); }, 4, "valor_pago"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[3][80] = 'Z';
+         return juntar(l);
+     },
+     4, "valor_pago"},
     {"Cnab240OutroBancoNoMeio", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[2].replace(0, 3, "341"); return juntar(l); }, 3, "difere do header"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[2].replace(0, 3, "341");
+         return juntar(l);
+     },
+     3, "difere do header"},
     {"Cnab240HeaderDeRemessa", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[0][142] = '1'; return juntar(l); }, 1, "não é de arquivo de retorno"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[0][142] = '1';
+         return juntar(l);
+     },
+     1, "não é de arquivo de retorno"},
     // a cut line reads no title with an empty our-number or zero value
     {"Cnab240SegmentoTCortadoEm40", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l[2] = l[2].left(40); return juntar(l); }, 3, "Segmento T cortado: a linha tem 40 posições"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[2] = l[2].left(40);
+         return juntar(l);
+     },
+     3, "Segmento T cortado: a linha tem 40 posições"},
     {"Cnab240SegmentoUCortadoAntesDasDatas", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l[3] = l[3].left(140); return juntar(l); }, 4, "campo data_ocorrencia"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[3] = l[3].left(140);
+         return juntar(l);
+     },
+     4, "campo data_ocorrencia"},
     {"Cnab240TituloRemovido", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(4); l.removeAt(4); return juntar(l); }, 5, "\"00005\" do registro no lote; esperado 3"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.removeAt(4);
+         l.removeAt(4);
+         return juntar(l);
+     },
+     5, "\"00005\" do registro no lote; esperado 3"},
     {"Cnab240TituloRepetido", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l.insert(4, l[3]); l.insert(4, l[2]); return juntar(l); }, 5, "\"00001\" do registro no lote; esperado 3"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.insert(4, l[3]);
+         l.insert(4, l[2]);
+         return juntar(l);
+     },
+     5, "\"00001\" do registro no lote; esperado 3"},
     {"Cnab240UltimoTituloRemovido", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(70); l.removeAt(70); return juntar(l); }, 71, "trailer de lote informa 72 registros"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.removeAt(70);
+         l.removeAt(70);
+         return juntar(l);
+     },
+     71, "trailer de lote informa 72 registros"},
     {"Cnab240ContagemDoArquivoErrada", "CNAB240.RET", "001",
-     [](QByteArray s) { auto l = linhasDe(s); l[73].replace(23, 6, "000075"); return juntar(l); }, 74, "trailer de arquivo informa 75 registros"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[73].replace(23, 6, "000075");
+         return juntar(l);
+     },
+     74, "trailer de arquivo informa 75 registros"},
     {"Cnab240LotesDoArquivoErrados", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[7].replace(17, 6, "000002"); return juntar(l); }, 8, "informa 2 lotes"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[7].replace(17, 6, "000002");
+         return juntar(l);
+     },
+     8, "informa 2 lotes"},
     {"Cnab240TrailerDeLoteErrado", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[6].replace(17, 6, "000005"); return juntar(l); }, 7, "trailer de lote informa 5"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[6].replace(17, 6, "000005");
+         return juntar(l);
+     },
+     7, "trailer de lote informa 5"},
     {"Cnab400TituloRemovido", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l.removeAt(2); return juntar(l); }, 3, "sequencial do registro 4; esperado 3"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.removeAt(2);
+         return juntar(l);
+     },
+     3, "sequencial do registro 4; esperado 3"},
     {"Cnab400TituloRepetido", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l.insert(2, l[1]); return juntar(l); }, 3, "sequencial do registro 2; esperado 3"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l.insert(2, l[1]);
+         return juntar(l);
+     },
+     3, "sequencial do registro 2; esperado 3"},
     {"Cnab400DetalheCortado", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[1] = l[1].left(200); return juntar(l); }, 2, "Detalhe cortado"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[1] = l[1].left(200);
+         return juntar(l);
+     },
+     2, "Detalhe cortado"},
     {"Cnab400TrailerComContagemErrada", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[53].replace(212, 8, "00000051"); return juntar(l); }, 54, "trailer informa 51 títulos; o arquivo tem 52"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[53].replace(212, 8, "00000051");
+         return juntar(l);
+     },
+     54, "trailer informa 51 títulos; o arquivo tem 52"},
     {"Cnab400TrailerComTotalErrado", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[53].replace(220, 14, "00000000268897"); return juntar(l); }, 54, "valor total 2688.97; os títulos somam 2688.96"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[53].replace(220, 14, "00000000268897");
+         return juntar(l);
+     },
+     54, "valor total 2688.97; os títulos somam 2688.96"},
     {"Cnab400BancoInvalidoNoHeader", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[0].replace(76, 3, "3X1"); return juntar(l); }, 1, "código do banco \"3X1\" inválido"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[0].replace(76, 3, "3X1");
+         return juntar(l);
+     },
+     1, "código do banco \"3X1\" inválido"},
     {"LinhaEnorme", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[5] += QByteArray(5000, 'X'); return juntar(l); }, 6, "mais de 1024 posições"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[5] += QByteArray(5000, 'X');
+         return juntar(l);
+     },
+     6, "mais de 1024 posições"},
     // control characters of the file are named, never echoed
     {"EscNoValor", "CNAB400ITAU.RET", "341",
-     [](QByteArray s) { auto l = linhasDe(s); l[1][160] = '\x1b'; return juntar(l); }, 2, "<1B>"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[1][160] = '\x1b';
+         return juntar(l);
+     },
+     2, "<1B>"},
     {"NulNoValor", "CNAB240SANTANDER.RET", "033",
-     [](QByteArray s) { auto l = linhasDe(s); l[3][80] = '\0'; return juntar(l); }, 4, "<00>"},
+     [](QByteArray s) {
+         auto l = linhasDe(s);
+         l[3][80] = '\0';
+         return juntar(l);
+     },
+     4, "<00>"},
 };
 
-void PrintTo(const CasoDefeito &c, std::ostream *os)
-{
+void PrintTo(const CasoDefeito& c, std::ostream* os) {
     *os << c.nome << " (" << c.fixture << ", banco " << c.banco << ": linha " << c.linha << ", \"" << c.trecho << "\")";
 }
 
 class RetornoDefeituoso : public ::testing::TestWithParam<CasoDefeito> {};
 
-bool TemControle(const QString &s)
-{
+bool TemControle(const QString& s) {
     for (QChar c : s)
-        if (Controle(c))
-            return true;
+        if (Controle(c)) return true;
     return false;
 }
 
-} // namespace
+}  // namespace
 
-TEST_P(RetornoDefeituoso, RecusadoComLinhaEMotivoSemLerPelaMetade)
-{
-    const CasoDefeito &c = GetParam();
+TEST_P(RetornoDefeituoso, RecusadoComLinhaEMotivoSemLerPelaMetade) {
+    const CasoDefeito& c = GetParam();
     TBoletoList l;
-    TBoleto *antes = l.FactoryBoleto();
+    TBoleto* antes = l.FactoryBoleto();
     antes->NossoNumero = QStringLiteral("anterior");
     try {
         Ler(c.estragar(LerFixture(c.fixture)), c.banco, l);
         FAIL() << c.nome << ": deveria recusar";
-    } catch (const EArquivoBancario &e) {
+    } catch (const EArquivoBancario& e) {
         EXPECT_EQ(e.linha(), c.linha) << c.nome << ": " << e.mensagem();
         EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << e.mensagem();
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Linha %1").arg(c.linha))) << e.mensagem();
@@ -299,8 +446,7 @@ TEST_P(RetornoDefeituoso, RecusadoComLinhaEMotivoSemLerPelaMetade)
 
 INSTANTIATE_TEST_SUITE_P(Defeitos, RetornoDefeituoso, ::testing::ValuesIn(defeitos), NomeDoCaso());
 
-TEST(Retorno, ArquivoInexistente)
-{
+TEST(Retorno, ArquivoInexistente) {
     TBoletoList l;
     TArquivoCobranca a;
     a.Boletos = &l;
@@ -316,19 +462,16 @@ namespace {
 
 // CNAB240.RET made into a return of another bank: the bank code of every
 // line replaced, position 143 of the header set to `codigo`.
-QByteArray OutroBanco240(const char *banco, char codigo)
-{
+QByteArray OutroBanco240(const char* banco, char codigo) {
     QList<QByteArray> l = linhasDe(LerFixture("CNAB240.RET"));
-    for (QByteArray &x : l)
-        x.replace(0, 3, banco);
+    for (QByteArray& x : l) x.replace(0, 3, banco);
     l[0][142] = codigo;
     return juntar(l);
 }
 
-} // namespace
+}  // namespace
 
-TEST(RetornoDirecao, Sicoob240ComZeroNoHeaderLidoPelosSegmentos)
-{
+TEST(RetornoDirecao, Sicoob240ComZeroNoHeaderLidoPelosSegmentos) {
     // Sicoob writes "0" where FEBRABAN puts 2 (return): the T and U
     // segments make it a return, read title by title as the bank wrote it
     TBoletoList base, l;
@@ -345,8 +488,7 @@ TEST(RetornoDirecao, Sicoob240ComZeroNoHeaderLidoPelosSegmentos)
     EXPECT_EQ(b.GetCountItems(), 35);
 }
 
-TEST(RetornoDirecao, RemessaCnab240RecusadaPelosSegmentos)
-{
+TEST(RetornoDirecao, RemessaCnab240RecusadaPelosSegmentos) {
     // header "0" (or even "2") but remittance segments: refused at the first P
     for (char codigo : {'0', '2'}) {
         QList<QByteArray> l = linhasDe(OutroBanco240("756", codigo));
@@ -355,7 +497,7 @@ TEST(RetornoDirecao, RemessaCnab240RecusadaPelosSegmentos)
         try {
             Ler(juntar(l), "756", lista);
             ADD_FAILURE() << "remessa lida como retorno";
-        } catch (const EArquivoBancario &e) {
+        } catch (const EArquivoBancario& e) {
             EXPECT_EQ(e.linha(), 3);
             EXPECT_EQ(e.posicao(), 14);
             EXPECT_TRUE(e.mensagem().contains(QStringLiteral("segmento P é de remessa"))) << e.mensagem();
@@ -364,16 +506,15 @@ TEST(RetornoDirecao, RemessaCnab240RecusadaPelosSegmentos)
     }
 }
 
-TEST(RetornoBanco, CodigoInvalidoRecusadoNuncaIgnorado)
-{
+TEST(RetornoBanco, CodigoInvalidoRecusadoNuncaIgnorado) {
     // "3411" is no bank: it was once read as 341 (and an unknown text as
     // "take the file's bank")
-    for (const char *codigo : {"3411", "1.5", "abc", "34a"}) {
+    for (const char* codigo : {"3411", "1.5", "abc", "34a"}) {
         TBoletoList l;
         try {
             Ler(LerFixture("CNAB400ITAU.RET"), codigo, l);
             ADD_FAILURE() << codigo << ": aceito";
-        } catch (const EBoleto &e) {
+        } catch (const EBoleto& e) {
             EXPECT_TRUE(e.mensagem().contains(QStringLiteral("inválido"))) << e.mensagem();
         }
         EXPECT_EQ(l.GetCountItems(), 0) << codigo;
@@ -384,8 +525,7 @@ TEST(RetornoBanco, CodigoInvalidoRecusadoNuncaIgnorado)
     EXPECT_EQ(NormalizarCodigoBanco(u"3411"), QString());
 }
 
-TEST(RetornoTamanho, ArquivoGrandeRecusadoAntesDeLer)
-{
+TEST(RetornoTamanho, ArquivoGrandeRecusadoAntesDeLer) {
     // a file beyond the cap is refused from its size, before any line is read
     QTemporaryDir dir;
     const QString caminho = dir.filePath("grande.ret");
@@ -393,7 +533,7 @@ TEST(RetornoTamanho, ArquivoGrandeRecusadoAntesDeLer)
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(LerFixture("CNAB400ITAU.RET"));
-        ASSERT_TRUE(f.resize(TamanhoMaximoArquivo + 1));   // sparse: no disk, no memory
+        ASSERT_TRUE(f.resize(TamanhoMaximoArquivo + 1));  // sparse: no disk, no memory
     }
     TBoletoList l;
     TArquivoCobranca a;
@@ -404,7 +544,7 @@ TEST(RetornoTamanho, ArquivoGrandeRecusadoAntesDeLer)
     try {
         a.LerRetorno();
         FAIL() << "arquivo grande aceito";
-    } catch (const EArquivoBancario &e) {
+    } catch (const EArquivoBancario& e) {
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("mais de 64 MiB"))) << e.mensagem();
     }
     EXPECT_EQ(l.GetCountItems(), 0);
@@ -413,8 +553,7 @@ TEST(RetornoTamanho, ArquivoGrandeRecusadoAntesDeLer)
     EXPECT_THROW(a.LerRetornoDe(LerFixture("CNAB400ITAU.RET")), EArquivoBancario);
 }
 
-TEST(RetornoValorPago, CadaBancoPelaSuaRegra)
-{
+TEST(RetornoValorPago, CadaBancoPelaSuaRegra) {
     // Itaú CNAB 400 reports the principal net of its fee: 37.90 + 2.10
     TBoletoList itau;
     Ler(LerFixture("CNAB400ITAU.RET"), "341", itau);
@@ -436,20 +575,21 @@ TEST(RetornoValorPago, CadaBancoPelaSuaRegra)
     EXPECT_EQ(bb240.GetItem(0)->ValorPago, M("344.00"));
     TBoletoList st;
     Ler(LerFixture("CNAB240SANTANDER.RET"), "033", st);
-    EXPECT_EQ(st.GetItem(0)->ValorPago, kiv::Money());   // 02 entry confirmed
+    EXPECT_EQ(st.GetItem(0)->ValorPago, kiv::Money());  // 02 entry confirmed
     EXPECT_EQ(st.GetItem(1)->ValorPago, M("10.00"));
 }
 
-TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
-{
+TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos) {
     // Damaged copies of the real files (a byte changed, a line removed,
     // repeated, cut or moved): each is refused with a bank error, or read
     // with exactly the titles of the original, never with one more or less.
     std::mt19937 sorte(20260101);
-    const struct { const char *arquivo; const char *banco; } fixtures[] = {
-        {"CNAB400ITAU.RET", "341"}, {"CBR64310.RET", "001"}, {"CNAB240.RET", "001"}, {"CNAB240SANTANDER.RET", "033"}};
+    const struct {
+        const char* arquivo;
+        const char* banco;
+    } fixtures[] = {{"CNAB400ITAU.RET", "341"}, {"CBR64310.RET", "001"}, {"CNAB240.RET", "001"}, {"CNAB240SANTANDER.RET", "033"}};
     int recusados = 0, lidos = 0;
-    for (const auto &f : fixtures) {
+    for (const auto& f : fixtures) {
         const QByteArray original = LerFixture(f.arquivo);
         TBoletoList base;
         Ler(original, f.banco, base);
@@ -457,7 +597,7 @@ TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
             QList<QByteArray> l = linhasDe(original);
             const int i = static_cast<int>(sorte() % l.size());
             switch (sorte() % 5) {
-            case 0: {   // one byte, printable or a control character
+            case 0: {  // one byte, printable or a control character
                 if (l[i].isEmpty()) break;
                 const int pos = static_cast<int>(sorte() % l[i].size());
                 l[i][pos] = static_cast<char>(sorte() % 2 ? 0x20 + sorte() % 95 : sorte() % 32);
@@ -471,7 +611,7 @@ TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
             TBoletoList lista;
             try {
                 Ler(juntar(l), f.banco, lista);
-            } catch (const EBancario &e) {
+            } catch (const EBancario& e) {
                 ++recusados;
                 EXPECT_FALSE(e.mensagem().isEmpty());
                 EXPECT_EQ(lista.GetCountItems(), 0);
@@ -486,32 +626,29 @@ TEST(RetornoMutado, NuncaLidoPelaMetadeNemComTitulosAMaisOuAMenos)
     EXPECT_GT(lidos, 100);
 }
 
-TEST(RetornoFixtures, BrancosAlemDaLarguraCortados)
-{
+TEST(RetornoFixtures, BrancosAlemDaLarguraCortados) {
     // every line padded with blanks past the layout's width reads as the file
     // itself; a character past the width is still refused (LinhaLargaDemais)
-    for (const char *arquivo : {"CNAB400ITAU.RET", "CNAB240.RET"}) {
+    for (const char* arquivo : {"CNAB400ITAU.RET", "CNAB240.RET"}) {
         QList<QByteArray> l = linhasDe(LerFixture(arquivo));
         TBoletoList base, largo;
         Ler(juntar(l), arquivo[4] == '4' ? "341" : "001", base);
-        for (QByteArray &x : l)
-            x = x.leftJustified(410, ' ');
+        for (QByteArray& x : l) x = x.leftJustified(410, ' ');
         Ler(juntar(l), arquivo[4] == '4' ? "341" : "001", largo);
         ASSERT_EQ(largo.GetCountItems(), base.GetCountItems()) << arquivo;
         EXPECT_EQ(largo.GetItem(0)->ValorRecebido, base.GetItem(0)->ValorRecebido);
     }
 }
 
-TEST(RetornoFixtures, MarcaDeFimDeArquivo)
-{
+TEST(RetornoFixtures, MarcaDeFimDeArquivo) {
     // 0x1A after the last line, with or without a line end before it
-    for (const char *arquivo : {"CNAB400ITAU.RET", "CNAB240SANTANDER.RET"}) {
-        const char *banco = arquivo[4] == '4' ? "341" : "033";
+    for (const char* arquivo : {"CNAB400ITAU.RET", "CNAB240SANTANDER.RET"}) {
+        const char* banco = arquivo[4] == '4' ? "341" : "033";
         QByteArray s = LerFixture(arquivo);
         TBoletoList base;
         Ler(s, banco, base);
         while (s.endsWith('\n') || s.endsWith('\r')) s.chop(1);
-        for (const QByteArray &v : {s + "\x1A", s + "\r\n\x1A", s + "\n\x1A\x1A"}) {
+        for (const QByteArray& v : {s + "\x1A", s + "\r\n\x1A", s + "\n\x1A\x1A"}) {
             TBoletoList l;
             Ler(v, banco, l);
             EXPECT_EQ(l.GetCountItems(), base.GetCountItems()) << arquivo;

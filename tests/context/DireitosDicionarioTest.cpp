@@ -17,7 +17,8 @@ TEST_F(DireitosTest, TheHookAtModule52AddsTheTwoRightsOnlyActions) {
     ASSERT_NE(hook, nullptr);
     TnListaAcoes lista;
     int executados = 0;
-    (*hook)(lista, [&](TnAction&) { ++executados; }, TnConjuntoModulos{52});
+    (*hook)(
+        lista, [&](TnAction&) { ++executados; }, TnConjuntoModulos{52});
     ASSERT_EQ(lista.Count(), 2);
 
     const TnAction& a = lista[0];
@@ -104,7 +105,8 @@ TEST_F(DicionarioTest, IrrfAndPropertySearchEntries) {
     const TnClasseModulo* c = TnRegistro::Atual().Procurar(e("CODIGOIRRF").consulta);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->tipoObjeto(), 2);
-    for (const char* nome : {"CODIGOIRRFFAIXA", "CODIGOEMPREEND", "CODIGOLOGRADORO", "CODIGOBAIRRO"}) EXPECT_EQ(e(nome).tipo, TnTipoCampo::Inteiro) << nome;
+    for (const char* nome : {"CODIGOIRRFFAIXA", "CODIGOEMPREEND", "CODIGOLOGRADORO", "CODIGOBAIRRO"})
+        EXPECT_EQ(e(nome).tipo, TnTipoCampo::Inteiro) << nome;
     EXPECT_EQ(e("REF").tamanho, 20);
 }
 
@@ -113,9 +115,9 @@ TEST_F(DicionarioTest, LookupsOfTheSiblingModulesFindRegisteredListModules) {
     EXPECT_EQ(e("CODIGOIMOVEL").linkKeyFields, "CODIGOESCRIT;CODIGOIMOVEL");
     EXPECT_EQ(e("CODIGOCONTABANC").linkKeyFields, "CODIGOPESSOAFIN;CODIGOCONTABANC");
     int verificadas = 0;
-    for (const char* nome : {"CODIGOESCRIT", "CODIGOIMOVEL", "CODIGOPESSOAFIN", "CODIGOINQUILINO", "CODIGOPROPRIETARIO",
-                             "CODIGOEVENTO", "CODIGOCONTABANC", "CODIGOBANCO", "CODIGOAGENCIABANC", "CODIGOINDICEREAJUST",
-                             "CODIGOCONTA", "CODIGOHISTHULYST"}) {
+    for (const char* nome :
+         {"CODIGOESCRIT", "CODIGOIMOVEL", "CODIGOPESSOAFIN", "CODIGOINQUILINO", "CODIGOPROPRIETARIO", "CODIGOEVENTO", "CODIGOCONTABANC",
+          "CODIGOBANCO", "CODIGOAGENCIABANC", "CODIGOINDICEREAJUST", "CODIGOCONTA", "CODIGOHISTHULYST"}) {
         SCOPED_TRACE(nome);
         const auto& x = e(nome);
         ASSERT_FALSE(x.consulta.isEmpty());

@@ -58,7 +58,9 @@ TEST_F(ModulosIrmaosTest, AnOfficeEntersWhatTheRentalModulesNeed) {
     EXPECT_EQ(valor("SELECT NOME FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = 12").toString(), "Imobiliária Doze");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ESCRITORIO WHERE CODIGOESCRIT = 12").toInt(), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM IMOVELPESSOA WHERE CODIGOESCRIT = 12 AND CODIGOIMOVEL = 1 AND PORCENTAGEM = 100 "
-                    "AND TIPOREPASSE = 2").toInt(), 1);
+                    "AND TIPOREPASSE = 2")
+                  .toInt(),
+              1);
     EXPECT_EQ(valor("SELECT RESPONSAVEL FROM IMOVELPESSOA WHERE CODIGOPESSOAFIN = 100").toString(), "0");  // its default
     EXPECT_EQ(valor("SELECT NRCONTABANC FROM PESSOACONTABANC WHERE CODIGOPESSOAFIN = 12").toString(), "12345");
     EXPECT_EQ(valor("SELECT DSEVENTO FROM EVENTO WHERE CODIGOEVENTO = 1").toString(), "Aluguel");

@@ -122,19 +122,23 @@ TEST_P(AtualizarTest, WidensACompanyListWithTheTwoMirrorsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AtualizarTest,
-    ::testing::Values(CasoAtualizar{"ComEmpresa", {"CODIGOESCRIT", "CODIGORECIBO"},
+    ::testing::Values(CasoAtualizar{"ComEmpresa",
+                                    {"CODIGOESCRIT", "CODIGORECIBO"},
                                     {"CODIGOESCRIT", "CODIGORECIBO", "CODIGOESCRITORIO", "CODIGOESCRITORIO_ISNULL"}},
-                      CasoAtualizar{"EmpresaEmMinusculas", {"codigoEscrit"}, {"codigoEscrit", "CODIGOESCRITORIO", "CODIGOESCRITORIO_ISNULL"}},
+                      CasoAtualizar{
+                          "EmpresaEmMinusculas", {"codigoEscrit"}, {"codigoEscrit", "CODIGOESCRITORIO", "CODIGOESCRITORIO_ISNULL"}},
                       CasoAtualizar{"SemEmpresa", {"CODIGORECIBO", "DTREFERENCIA_MAIORIGUAL"}, {"CODIGORECIBO", "DTREFERENCIA_MAIORIGUAL"}},
-                      CasoAtualizar{"NomeParecido", {"CODIGOESCRITORIO"}, {"CODIGOESCRITORIO"}},
-                      CasoAtualizar{"Vazia", {}, {}}),
+                      CasoAtualizar{"NomeParecido", {"CODIGOESCRITORIO"}, {"CODIGOESCRITORIO"}}, CasoAtualizar{"Vazia", {}, {}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(SelecaoTest, ConfirmedSelectionPublishesFourVariablesPerParameterAndRefreshesTheMainForm) {
     ASSERT_TRUE(confirmar("12", "01/03/2021", "31/03/2021"));
-    for (const auto& [nome, valor] : std::vector<std::pair<QString, QString>>{
-             {"CodigoEscrit", "12"}, {"DTREFERENCIA_MAIORIGUAL", "01/03/2021"}, {"DTREFERENCIA_MENORIGUAL", "31/03/2021"},
-             {"CODIGORECIBO", ""}, {"CODIGOESCRITORIO", "12"}, {"CODIGOESCRITORIO_ISNULL", "12"}}) {
+    for (const auto& [nome, valor] : std::vector<std::pair<QString, QString>>{{"CodigoEscrit", "12"},
+                                                                              {"DTREFERENCIA_MAIORIGUAL", "01/03/2021"},
+                                                                              {"DTREFERENCIA_MENORIGUAL", "31/03/2021"},
+                                                                              {"CODIGORECIBO", ""},
+                                                                              {"CODIGOESCRITORIO", "12"},
+                                                                              {"CODIGOESCRITORIO_ISNULL", "12"}}) {
         SCOPED_TRACE(nome.toStdString());
         EXPECT_EQ(var("g" + nome), valor);
         EXPECT_EQ(var("p" + nome), valor);
@@ -149,7 +153,8 @@ TEST_F(SelecaoTest, ConfirmedSelectionPublishesFourVariablesPerParameterAndRefre
 }
 
 TEST_F(SelecaoTest, ALastDayBeforeTheFirstKeepsTheDialogOpenWithThePeriodMessage) {
-    respostas.push_back({{{"CODIGOESCRIT", "12"}, {"DTREFERENCIA_MAIORIGUAL", "10/03/2021"}, {"DTREFERENCIA_MENORIGUAL", "09/03/2021"}}, true});
+    respostas.push_back(
+        {{{"CODIGOESCRIT", "12"}, {"DTREFERENCIA_MAIORIGUAL", "10/03/2021"}, {"DTREFERENCIA_MENORIGUAL", "09/03/2021"}}, true});
     respostas.push_back({{{"DTREFERENCIA_MENORIGUAL", "31/03/2021"}}, true});
     ASSERT_TRUE(sel->ShowSelecionar({"CODIGOESCRIT", "DTREFERENCIA_MAIORIGUAL", "DTREFERENCIA_MENORIGUAL"}));
     EXPECT_EQ(pedidos.size(), 2u);  // shown again after the refusal
@@ -187,18 +192,17 @@ TEST_P(PeriodoTest, ChecksThePeriodOnConfirmation) {
     EXPECT_EQ(var("pREFERENCIA"), c.inicioGuardado);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, PeriodoTest,
-    ::testing::Values(CasoPeriodo{"MesInteiro", "01/03/2021", "31/03/2021", false, "01/03/2021", "31/03/2021"},
-                      CasoPeriodo{"UmDia", "15/03/2021", "15/03/2021", false, "15/03/2021", "15/03/2021"},
-                      CasoPeriodo{"FimAntesDoInicio", "10/03/2021", "09/03/2021", true, "", ""},
-                      CasoPeriodo{"SoOPrimeiroDia", "01/03/2021", "", false, "", ""},
-                      CasoPeriodo{"SoOUltimoDia", "", "31/03/2021", false, "", ""},
-                      CasoPeriodo{"PeriodoVazio", "", "", false, "", ""},
-                      // A text that is not a date counts as the zero date (1899).
-                      CasoPeriodo{"InicioQueNaoEData", "abc", "01/01/2020", false, "abc", "01/01/2020"},
-                      CasoPeriodo{"FimQueNaoEData", "01/01/2020", "xyz", true, "", ""}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, PeriodoTest,
+                         ::testing::Values(CasoPeriodo{"MesInteiro", "01/03/2021", "31/03/2021", false, "01/03/2021", "31/03/2021"},
+                                           CasoPeriodo{"UmDia", "15/03/2021", "15/03/2021", false, "15/03/2021", "15/03/2021"},
+                                           CasoPeriodo{"FimAntesDoInicio", "10/03/2021", "09/03/2021", true, "", ""},
+                                           CasoPeriodo{"SoOPrimeiroDia", "01/03/2021", "", false, "", ""},
+                                           CasoPeriodo{"SoOUltimoDia", "", "31/03/2021", false, "", ""},
+                                           CasoPeriodo{"PeriodoVazio", "", "", false, "", ""},
+                                           // A text that is not a date counts as the zero date (1899).
+                                           CasoPeriodo{"InicioQueNaoEData", "abc", "01/01/2020", false, "abc", "01/01/2020"},
+                                           CasoPeriodo{"FimQueNaoEData", "01/01/2020", "xyz", true, "", ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(SelecaoTest, CancellingRestoresTheTemporariesWithTheCompanyMirrors) {
     ASSERT_TRUE(confirmar("12", "01/03/2021", "31/03/2021"));
@@ -273,4 +277,3 @@ TEST_F(CabecalhoTest, NoCompanyOrAnUnknownOneLoadsNothing) {
 }
 
 }  // namespace
-

@@ -56,8 +56,7 @@ TEST_F(Banco, NuloEntraESaiComoNulo) {
     for (int i = 0; i < q->FieldCount(); ++i) EXPECT_TRUE(q->Fields(i).IsNull()) << i;
     EXPECT_EQ(q->FieldByName("VALOR").AsMoney(), Money());
     EXPECT_EQ(q->FieldByName("NOME").AsString(), QString());
-    EXPECT_EQ(Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM T_VALORES WHERE NOME IS NULL AND :p IS NULL"),
-                                   {{"p", QVariant()}})
+    EXPECT_EQ(Nutildb::ExecutarSQL(QStringLiteral("SELECT COUNT(*) FROM T_VALORES WHERE NOME IS NULL AND :p IS NULL"), {{"p", QVariant()}})
                   ->Fields(0)
                   .AsInteger(),
               1);
@@ -76,10 +75,9 @@ TEST_F(Banco, NumericIdaEVoltaExatoAteOUltimoDigito) {
                  {"12345678901234.57", "123456789012.123456"}};
     int id = 0;
     for (const auto& c : casos) {
-        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID, VALOR, TAXA) VALUES (:id, :v, :t)"),
-                                {{"id", ++id},
-                                 {"v", QVariant::fromValue(*Decimal::parse(QString::fromUtf8(c.valor)))},
-                                 {"t", QString::fromUtf8(c.taxa)}});
+        Nutildb::ExecuteCommand(
+            QStringLiteral("INSERT INTO T_VALORES (ID, VALOR, TAXA) VALUES (:id, :v, :t)"),
+            {{"id", ++id}, {"v", QVariant::fromValue(*Decimal::parse(QString::fromUtf8(c.valor)))}, {"t", QString::fromUtf8(c.taxa)}});
     }
     auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT VALOR, TAXA FROM T_VALORES ORDER BY ID"));
     for (const auto& c : casos) {
@@ -241,7 +239,12 @@ TEST_F(Banco, EscopoConfirmadoGravaEEscopoAbandonadoDesfaz) {
                                       }),
                  ErroBanco);
     EXPECT_FALSE(banco.con().InTransaction());
-    EXPECT_EQ(kiv::db::NaTransacao(banco.con(), [&] { inserir(5); return 7; }), 7);
+    EXPECT_EQ(kiv::db::NaTransacao(banco.con(),
+                                   [&] {
+                                       inserir(5);
+                                       return 7;
+                                   }),
+              7);
     banco.reabrir();
     EXPECT_EQ(contar(), 3);
     EXPECT_EQ(contar(QStringLiteral("ID IN (3, 4)")), 0);
@@ -332,8 +335,12 @@ TEST(Conexao, FormasDoNomeDoBanco) {
     const struct {
         const char* banco;
         bool embarcado;
-    } casos[] = {{"/home/ana/kiv.fdb", true}, {"kiv.fdb", true}, {"C:\\dados\\kiv.fdb", true},
-                 {"servidor:/dados/kiv.fdb", false}, {"servidor/3050:/dados/kiv.fdb", false}, {"10.0.0.5:C:\\kiv.fdb", false}};
+    } casos[] = {{"/home/ana/kiv.fdb", true},
+                 {"kiv.fdb", true},
+                 {"C:\\dados\\kiv.fdb", true},
+                 {"servidor:/dados/kiv.fdb", false},
+                 {"servidor/3050:/dados/kiv.fdb", false},
+                 {"10.0.0.5:C:\\kiv.fdb", false}};
     for (const auto& c : casos) {
         ConfiguracaoConexao cfg;
         cfg.banco = QString::fromUtf8(c.banco);

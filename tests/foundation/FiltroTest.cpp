@@ -32,18 +32,17 @@ TEST_P(FiltroValido, GeraACondicao) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FiltroValido,
-    ::testing::Values(
-        CasoValido{"5", tiNumeric, " AND (T1.CODIGO IN (5))"},
-        CasoValido{"1;3;5-9", tiNumeric, " AND (T1.CODIGO IN (1,3) OR T1.CODIGO BETWEEN 5 AND 9)"},
-        CasoValido{" 1 ; 3 ;", tiNumeric, " AND (T1.CODIGO IN (1,3))"},
-        CasoValido{"1,2;;2", tiNumeric, " AND (T1.CODIGO IN (1,2))"},
-        CasoValido{"007-010", tiNumeric, " AND (T1.CODIGO BETWEEN 7 AND 10)"},
-        CasoValido{"9-9", tiNumeric, " AND (T1.CODIGO BETWEEN 9 AND 9)"},
-        CasoValido{"01/03/2025", tiDate, " AND (T1.CODIGO IN (DATE '2025-03-01'))"},
-        CasoValido{"03/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-03-01' AND DATE '2025-03-31')"},
-        CasoValido{"02/2024-03/2024;15/05/2024", tiDate,
-                   " AND (T1.CODIGO IN (DATE '2024-05-15') OR T1.CODIGO BETWEEN DATE '2024-02-01' AND DATE '2024-03-31')"},
-        CasoValido{"1/2/2025 - 28/2/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-02-01' AND DATE '2025-02-28')"}),
+    ::testing::Values(CasoValido{"5", tiNumeric, " AND (T1.CODIGO IN (5))"},
+                      CasoValido{"1;3;5-9", tiNumeric, " AND (T1.CODIGO IN (1,3) OR T1.CODIGO BETWEEN 5 AND 9)"},
+                      CasoValido{" 1 ; 3 ;", tiNumeric, " AND (T1.CODIGO IN (1,3))"},
+                      CasoValido{"1,2;;2", tiNumeric, " AND (T1.CODIGO IN (1,2))"},
+                      CasoValido{"007-010", tiNumeric, " AND (T1.CODIGO BETWEEN 7 AND 10)"},
+                      CasoValido{"9-9", tiNumeric, " AND (T1.CODIGO BETWEEN 9 AND 9)"},
+                      CasoValido{"01/03/2025", tiDate, " AND (T1.CODIGO IN (DATE '2025-03-01'))"},
+                      CasoValido{"03/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-03-01' AND DATE '2025-03-31')"},
+                      CasoValido{"02/2024-03/2024;15/05/2024", tiDate,
+                                 " AND (T1.CODIGO IN (DATE '2024-05-15') OR T1.CODIGO BETWEEN DATE '2024-02-01' AND DATE '2024-03-31')"},
+                      CasoValido{"1/2/2025 - 28/2/2025", tiDate, " AND (T1.CODIGO BETWEEN DATE '2025-02-01' AND DATE '2025-02-28')"}),
     kiv::teste::NomeDoCaso());
 
 TEST(Filtro, TextoVazioNaoFiltraESemAndParaNegacao) {
@@ -73,16 +72,16 @@ TEST_P(FiltroHostil, RecusaComMensagem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FiltroHostil,
-    ::testing::Values(std::pair{"1'", tiNumeric}, std::pair{"1); DROP TABLE RECIBO; --", tiNumeric},
-                      std::pair{"1 OR 1=1", tiNumeric}, std::pair{"1--", tiNumeric}, std::pair{"1/*x*/", tiNumeric},
-                      std::pair{"abc", tiNumeric}, std::pair{"1;x;3", tiNumeric}, std::pair{"-5", tiNumeric},
-                      std::pair{"5-", tiNumeric}, std::pair{"1-2-3", tiNumeric}, std::pair{"9-1", tiNumeric},
-                      std::pair{"1234567890123456789", tiNumeric}, std::pair{"1.5", tiNumeric}, std::pair{";", tiNumeric},
-                      std::pair{"٣", tiNumeric}, std::pair{"31/02/2025", tiDate}, std::pair{"2025-03-01", tiDate},
-                      std::pair{"01/03/2025' OR '1'='1", tiDate}, std::pair{"13/2025", tiDate},
-                      std::pair{"10/03/2025-01/03/2025", tiDate}, std::pair{"1", tiDate}));
+INSTANTIATE_TEST_SUITE_P(Casos, FiltroHostil,
+                         ::testing::Values(std::pair{"1'", tiNumeric}, std::pair{"1); DROP TABLE RECIBO; --", tiNumeric},
+                                           std::pair{"1 OR 1=1", tiNumeric}, std::pair{"1--", tiNumeric}, std::pair{"1/*x*/", tiNumeric},
+                                           std::pair{"abc", tiNumeric}, std::pair{"1;x;3", tiNumeric}, std::pair{"-5", tiNumeric},
+                                           std::pair{"5-", tiNumeric}, std::pair{"1-2-3", tiNumeric}, std::pair{"9-1", tiNumeric},
+                                           std::pair{"1234567890123456789", tiNumeric}, std::pair{"1.5", tiNumeric},
+                                           std::pair{";", tiNumeric}, std::pair{"٣", tiNumeric}, std::pair{"31/02/2025", tiDate},
+                                           std::pair{"2025-03-01", tiDate}, std::pair{"01/03/2025' OR '1'='1", tiDate},
+                                           std::pair{"13/2025", tiDate}, std::pair{"10/03/2025-01/03/2025", tiDate},
+                                           std::pair{"1", tiDate}));
 
 TEST(Filtro, CampoInvalidoRecusado) {
     EXPECT_THROW(FilterInterval("1", "CODIGO; DROP"), EFiltroIntervalo);
@@ -100,8 +99,7 @@ TEST(ValorParaSQL, LiteraisSegurosEmQualquerLocale) {
     EXPECT_EQ(Nutil::ValorParaSQL(*kiv::Money::parse(u"1.234,56")), QStringLiteral("1234.5600"));
     EXPECT_EQ(Nutil::ValorParaSQL(QVariant::fromValue(kiv::Decimal(-5, 2))), QStringLiteral("-0.05"));
     EXPECT_EQ(Nutil::ValorParaSQL(QDate(2025, 3, 1)), QStringLiteral("DATE '2025-03-01'"));
-    EXPECT_EQ(Nutil::ValorParaSQL(QDateTime(QDate(2025, 3, 1), QTime(8, 5, 9, 7))),
-              QStringLiteral("TIMESTAMP '2025-03-01 08:05:09.007'"));
+    EXPECT_EQ(Nutil::ValorParaSQL(QDateTime(QDate(2025, 3, 1), QTime(8, 5, 9, 7))), QStringLiteral("TIMESTAMP '2025-03-01 08:05:09.007'"));
     EXPECT_EQ(Nutil::ValorParaSQL(true), QStringLiteral("'1'"));
     EXPECT_EQ(Nutil::ValorParaSQL(1.5), QStringLiteral("1.5"));
     QLocale::setDefault(QLocale::c());
@@ -125,10 +123,9 @@ TEST(FiltroNoBanco, LiteraisECondicoesExecutam) {
     QStringList muitos;
     for (int i = 1; i <= 3000; ++i) muitos << QString::number(i);
     EXPECT_EQ(contar(FilterInterval(muitos.join(u';'), "CODIGO")), 12);
-    EXPECT_EQ(Nutildb::ExecutarSQL("SELECT " + Nutil::ValorParaSQL(*kiv::Money::parse(u"-1234,5")) + " FROM RDB$DATABASE")
-                  ->Fields(0)
-                  .AsMoney(),
-              *kiv::Money::parse(u"-1234.5"));
+    EXPECT_EQ(
+        Nutildb::ExecutarSQL("SELECT " + Nutil::ValorParaSQL(*kiv::Money::parse(u"-1234,5")) + " FROM RDB$DATABASE")->Fields(0).AsMoney(),
+        *kiv::Money::parse(u"-1234.5"));
 }
 
 }  // namespace

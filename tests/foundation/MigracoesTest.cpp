@@ -60,9 +60,10 @@ TEST(Migracoes, CadaScriptUmaVezEmOrdemETudoOuNada) {
 TEST(Estatisticas, RecomputedAfterDataArrivesTheSelectivityReflectsTheRows) {
     kiv::teste::BancoTeste banco(true);
     auto selectividade = [&] {
-        auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT I.RDB$STATISTICS FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDICES I "
-                                                                  "ON I.RDB$INDEX_NAME = RC.RDB$INDEX_NAME WHERE RC.RDB$RELATION_NAME = "
-                                                                  "'CONTRATOLOCACAO' AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+        auto q =
+            Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT I.RDB$STATISTICS FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDICES I "
+                                                             "ON I.RDB$INDEX_NAME = RC.RDB$INDEX_NAME WHERE RC.RDB$RELATION_NAME = "
+                                                             "'CONTRATOLOCACAO' AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
         return q->Fields(0).AsString();
     };
     const int linhas = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT COUNT(*) FROM CONTRATOLOCACAO"))->Fields(0).AsInteger();

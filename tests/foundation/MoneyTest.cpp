@@ -32,20 +32,15 @@ TEST_P(Arredondamento, RoundValorMeioParaLongeETruncateValorParaZero) {
     EXPECT_EQ(Nutil::TruncateValor(M(c.valor), c.casas), M(c.truncado)) << c.valor << " em " << c.casas << " casas";
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Arredondamento,
-                         ::testing::Values(CasoArredondamento{"2.345", 2, "2.35", "2.34"},
-                                           CasoArredondamento{"-2.345", 2, "-2.35", "-2.34"},
-                                           CasoArredondamento{"2.3449", 2, "2.34", "2.34"},
-                                           CasoArredondamento{"-2.3449", 2, "-2.34", "-2.34"},
-                                           CasoArredondamento{"0.005", 2, "0.01", "0.00"},
-                                           CasoArredondamento{"-0.005", 2, "-0.01", "0.00"},
-                                           CasoArredondamento{"0.0049", 2, "0.00", "0.00"},
-                                           CasoArredondamento{"1.9999", 2, "2.00", "1.99"},
-                                           CasoArredondamento{"1234.5", 0, "1235", "1234"},
-                                           CasoArredondamento{"-1234.5", 0, "-1235", "-1234"},
-                                           CasoArredondamento{"8.3335", 3, "8.334", "8.333"},
-                                           CasoArredondamento{"10", 2, "10", "10"},
-                                           CasoArredondamento{"0.125", 3, "0.125", "0.125"}),
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Arredondamento,
+    ::testing::Values(CasoArredondamento{"2.345", 2, "2.35", "2.34"}, CasoArredondamento{"-2.345", 2, "-2.35", "-2.34"},
+                      CasoArredondamento{"2.3449", 2, "2.34", "2.34"}, CasoArredondamento{"-2.3449", 2, "-2.34", "-2.34"},
+                      CasoArredondamento{"0.005", 2, "0.01", "0.00"}, CasoArredondamento{"-0.005", 2, "-0.01", "0.00"},
+                      CasoArredondamento{"0.0049", 2, "0.00", "0.00"}, CasoArredondamento{"1.9999", 2, "2.00", "1.99"},
+                      CasoArredondamento{"1234.5", 0, "1235", "1234"}, CasoArredondamento{"-1234.5", 0, "-1235", "-1234"},
+                      CasoArredondamento{"8.3335", 3, "8.334", "8.333"}, CasoArredondamento{"10", 2, "10", "10"},
+                      CasoArredondamento{"0.125", 3, "0.125", "0.125"}),
     kiv::teste::NomeDoCaso());
 
 TEST(Decimal6Arredondamento, TaxaComSeisCasas) {
@@ -74,30 +69,18 @@ TEST_P(LeituraMoney, AceitaFormasUsuaisERecusaOResto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeituraMoney,
-                         ::testing::Values(CasoLeitura{"1234.56", true, 12345600},
-                                           CasoLeitura{"1234,56", true, 12345600},
-                                           CasoLeitura{"1.234,56", true, 12345600},
-                                           CasoLeitura{"1,234.56", true, 12345600},
-                                           CasoLeitura{"1.234.567,89", true, 12345678900},
-                                           CasoLeitura{"-0,50", true, -5000},
-                                           CasoLeitura{"  +7 ", true, 70000},
-                                           CasoLeitura{",5", true, 5000},
-                                           CasoLeitura{"0.00005", true, 1},
-                                           CasoLeitura{"-0.00005", true, -1},
-                                           CasoLeitura{"0.000049", true, 0},
-                                           CasoLeitura{"922337203685477.5807", true, INT64_MAX},
-                                           CasoLeitura{"922337203685477.5808", false, 0},
-                                           CasoLeitura{"99999999999999999999", false, 0},
-                                           CasoLeitura{"", false, 0},
-                                           CasoLeitura{"-", false, 0},
-                                           CasoLeitura{"12a", false, 0},
-                                           CasoLeitura{"1.2.3", false, 0},
-                                           CasoLeitura{"1,2,3", false, 0},
-                                           CasoLeitura{"1.23,4.5", false, 0},
-                                           CasoLeitura{"1e5", false, 0},
-                                           CasoLeitura{"12.34.567,00", false, 0},
-                                           CasoLeitura{"١٢", false, 0}),
-    kiv::teste::NomeDoCaso());
+                         ::testing::Values(CasoLeitura{"1234.56", true, 12345600}, CasoLeitura{"1234,56", true, 12345600},
+                                           CasoLeitura{"1.234,56", true, 12345600}, CasoLeitura{"1,234.56", true, 12345600},
+                                           CasoLeitura{"1.234.567,89", true, 12345678900}, CasoLeitura{"-0,50", true, -5000},
+                                           CasoLeitura{"  +7 ", true, 70000}, CasoLeitura{",5", true, 5000},
+                                           CasoLeitura{"0.00005", true, 1}, CasoLeitura{"-0.00005", true, -1},
+                                           CasoLeitura{"0.000049", true, 0}, CasoLeitura{"922337203685477.5807", true, INT64_MAX},
+                                           CasoLeitura{"922337203685477.5808", false, 0}, CasoLeitura{"99999999999999999999", false, 0},
+                                           CasoLeitura{"", false, 0}, CasoLeitura{"-", false, 0}, CasoLeitura{"12a", false, 0},
+                                           CasoLeitura{"1.2.3", false, 0}, CasoLeitura{"1,2,3", false, 0},
+                                           CasoLeitura{"1.23,4.5", false, 0}, CasoLeitura{"1e5", false, 0},
+                                           CasoLeitura{"12.34.567,00", false, 0}, CasoLeitura{"١٢", false, 0}),
+                         kiv::teste::NomeDoCaso());
 
 TEST(MoneyFormato, PontoOuFormaBrasileiraSemPontoFlutuante) {
     EXPECT_EQ(M("1234567.891").toString(2), QStringLiteral("1234567.89"));

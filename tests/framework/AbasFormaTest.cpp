@@ -155,9 +155,9 @@ TEST_F(AbasFormaTest, KeysDoubleClicksAndCellsGoToTheGridTheyCameFrom) {
     rodar();
     struct Caso {
         const char* nome;
-        bool resumo;        // on the tab's own grid (else the module's grid)
+        bool resumo;  // on the tab's own grid (else the module's grid)
         bool duploClique;
-        bool semGrade;      // the old entry, without naming the grid
+        bool semGrade;  // the old entry, without naming the grid
     };
     for (const Caso& c : std::vector<Caso>{{"Enter on the own grid", true, false, false},
                                            {"double click on the own grid", true, true, false},
@@ -169,9 +169,12 @@ TEST_F(AbasFormaTest, KeysDoubleClicksAndCellsGoToTheGridTheyCameFrom) {
         TnClientDataSet& ds = c.resumo ? dp->cdsResumo : dp->nClientDataSet;
         ds.SetRecNo(c.resumo ? 2 : 3);
         dp->teclasDe.clear();
-        if (c.semGrade) ASSERT_TRUE(dp->Tecla(VK_RETURN));
-        else if (c.duploClique) ASSERT_TRUE(dp->DuploClique(g));
-        else ASSERT_TRUE(dp->Tecla(g, VK_RETURN));
+        if (c.semGrade)
+            ASSERT_TRUE(dp->Tecla(VK_RETURN));
+        else if (c.duploClique)
+            ASSERT_TRUE(dp->DuploClique(g));
+        else
+            ASSERT_TRUE(dp->Tecla(g, VK_RETURN));
         ASSERT_EQ(dp->teclasDe.size(), 1u);
         EXPECT_EQ(dp->teclasDe[0], &g);
         // Outside an event the grid of the event is the module's own.
@@ -223,15 +226,18 @@ TEST_F(AbasFormaTest, PlacingOnATabRefusesWhatIsNotTheModules) {
         QString texto;
     };
     for (const Caso& c : std::vector<Caso>{
-             {"grid onto another module's tab", [&] { dp->ColocarGrade(&alheia); }, "A aba informada não pertence ao módulo TnTesteDPAbas."},
+             {"grid onto another module's tab", [&] { dp->ColocarGrade(&alheia); },
+              "A aba informada não pertence ao módulo TnTesteDPAbas."},
              {"grid onto no tab", [&] { dp->ColocarGrade(nullptr); }, "A aba informada não pertence ao módulo TnTesteDPAbas."},
              {"own grid without a name", [&] { dp->CriarGrade(dp->abaResumo, ds, " "); }, "Informe o nome da grade da aba Resumo."},
              {"own grid with a name in use", [&] { dp->CriarGrade(dp->abaRecibos, ds, "GRADERESUMO"); },
               "Já existe uma grade chamada GRADERESUMO neste módulo."},
              {"the main parameter set", [&] { dp->ColocarParametros(dp->abaResumo, dp->npqPowerParam); },
-              "O conjunto de parâmetros  não pode ser colocado numa aba: só os conjuntos adicionais do módulo (AdicionarConjuntoParametros)."},
+              "O conjunto de parâmetros  não pode ser colocado numa aba: só os conjuntos adicionais do módulo "
+              "(AdicionarConjuntoParametros)."},
              {"a set of no module", [&] { dp->ColocarParametros(dp->abaResumo, solto); },
-              "O conjunto de parâmetros Solto não pode ser colocado numa aba: só os conjuntos adicionais do módulo (AdicionarConjuntoParametros)."},
+              "O conjunto de parâmetros Solto não pode ser colocado numa aba: só os conjuntos adicionais do módulo "
+              "(AdicionarConjuntoParametros)."},
              {"a set onto another module's tab", [&] { dp->ColocarParametros(&alheia, *dp->yst); },
               "A aba informada não pertence ao módulo TnTesteDPAbas."}}) {
         SCOPED_TRACE(c.nome);
@@ -310,7 +316,7 @@ TEST_F(AbasFormaTest, CloseQueryOfTheModuleAndThePendingChangesQuestion) {
         const char* nome;
         Fechar fechar;
         bool pendente;
-        int resposta;   // -1: no question expected
+        int resposta;  // -1: no question expected
         bool fecha;
         bool gravou;
         QStringList textos;

@@ -16,17 +16,26 @@ public:
     static QString PegarVerificaSelecao() { return QStringLiteral("CODIGOESCRIT"); }
     // One action for this system and the base, another for financial and sales.
     static void GerarPrincAction(TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
-        CriarAcao<TnKivDMAcaoContrato>(l, e, h, {.categoria = "02 Movimentos\\15 Recibos", .caption = "Contratos", .index = 2,
-                                                 .modulos = TnConjuntoModulos::DeTexto("nKiv;nDuz")});
-        CriarAcao<TnKivDMAcaoContrato>(l, e, h, {.categoria = "10 Configurações", .caption = "Contratos (financeiro)",
-                                                 .modulos = {51, 53}, .nome = "actTnKivDMAcaoContratoFin"});
+        CriarAcao<TnKivDMAcaoContrato>(l, e, h,
+                                       {.categoria = "02 Movimentos\\15 Recibos",
+                                        .caption = "Contratos",
+                                        .index = 2,
+                                        .modulos = TnConjuntoModulos::DeTexto("nKiv;nDuz")});
+        CriarAcao<TnKivDMAcaoContrato>(l, e, h,
+                                       {.categoria = "10 Configurações",
+                                        .caption = "Contratos (financeiro)",
+                                        .modulos = {51, 53},
+                                        .nome = "actTnKivDMAcaoContratoFin"});
     }
 };
 
 }  // namespace
 
 TEST(ConjuntoModulosTest, TextAndNumbers) {
-    struct Caso { QString texto; TnConjuntoModulos esperado; };
+    struct Caso {
+        QString texto;
+        TnConjuntoModulos esperado;
+    };
     const Caso casos[] = {
         {"nKiv;nDuz", {52, 50}}, {"nYst", {51}}, {"NBOK;nkiv", {53, 52}}, {"52;53", {52, 53}}, {"", {}},
     };
@@ -37,7 +46,10 @@ TEST(ConjuntoModulosTest, TextAndNumbers) {
 }
 
 TEST(AcoesTest, ActionIsBuiltOnlyForASharedModule) {
-    struct Caso { TnConjuntoModulos host; QStringList nomes; };
+    struct Caso {
+        TnConjuntoModulos host;
+        QStringList nomes;
+    };
     const Caso casos[] = {
         {{52}, {"actTnKivDMAcaoContrato"}},
         {{50}, {"actTnKivDMAcaoContrato"}},
@@ -69,7 +81,12 @@ TEST(AcoesTest, MenuTreeOrdersNumberedGroupsAndItems) {
     TnListaAcoes l;
     auto add = [&](QString cat, QString cap, int idx, bool menu = true, bool sep = false) {
         l.Adicionar("Tn" + cap, {}, {}, {52},
-                    {.categoria = cat, .caption = cap, .index = idx, .modulos = {52}, .separador = sep, .criarMenu = menu,
+                    {.categoria = cat,
+                     .caption = cap,
+                     .index = idx,
+                     .modulos = {52},
+                     .separador = sep,
+                     .criarMenu = menu,
                      .controlaDireito = false});
     };
     add("20 -Interessados", "Interessado", 0);
@@ -110,13 +127,20 @@ protected:
 };
 
 TEST(SenhaTest, Pbkdf2KnownAnswers) {
-    struct Caso { const char* senha; const char* sal; int it; int tam; const char* hex; };
+    struct Caso {
+        const char* senha;
+        const char* sal;
+        int it;
+        int tam;
+        const char* hex;
+    };
     const Caso casos[] = {
         {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
         {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
         {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
         {"passwd", "salt", 1, 64,
-         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a1978"
+         "3"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Ndireitos::Pbkdf2Sha256(c.senha, c.sal, c.it, c.tam).toHex(), QByteArray(c.hex)) << c.senha << " " << c.it;
@@ -160,7 +184,10 @@ TEST_F(DireitosTest, FirstAdministratorNeedsAnInitialPasswordFromTheSetUp) {
 
 TEST_F(DireitosTest, SignInRefusesWrongPasswordOrUnknownUserWithOneText) {
     Ndireitos::CriarUsuario(banco.con(), 7, "MARIA", "m4ria!");
-    struct Caso { QString nome, senha; bool ok; };
+    struct Caso {
+        QString nome, senha;
+        bool ok;
+    };
     const Caso casos[] = {{"MARIA", "errada", false}, {"JOAO", "m4ria!", false}, {"maria", "M4RIA!", false}, {"maria", "m4ria!", true}};
     for (const auto& c : casos) {
         banco.con().DefinirUsuario(0, {});
@@ -218,7 +245,10 @@ TEST_F(DireitosTest, UnmetSelectionRequirementKeepsTheModuleClosed) {
     int abertos = 0;
     QStringList pedidos;
     bool confirma = false;
-    TnListaAcoes::VerificadorSelecao() = [&](const QString& req) { pedidos << req; return confirma; };
+    TnListaAcoes::VerificadorSelecao() = [&](const QString& req) {
+        pedidos << req;
+        return confirma;
+    };
     TnListaAcoes l;
     TnKivDMAcaoContrato::GerarPrincAction(l, [&](TnAction&) { ++abertos; }, {52});
     EXPECT_FALSE(l.Executar("actTnKivDMAcaoContrato"));
@@ -237,7 +267,8 @@ TEST_F(DireitosTest, ExtraRightsHookRunsForTheHostModuleOnly) {
         ++chamadas;
         l.Adicionar("x", {}, e, h, {.modulos = {52}, .criarMenu = false, .controlaDireito = true, .nome = "nKivDireitoTaxaADM", .tag = 3});
     });
-    Ndmdireitousuario_u::FOnGerarPrincActionMods().Definir(51, [&](TnListaAcoes&, const TnExecutar&, const TnConjuntoModulos&) { chamadas += 100; });
+    Ndmdireitousuario_u::FOnGerarPrincActionMods().Definir(
+        51, [&](TnListaAcoes&, const TnExecutar&, const TnConjuntoModulos&) { chamadas += 100; });
     TnListaAcoes l;
     Ndmdireitousuario_u::GerarAcoesDireito(l, {});
     EXPECT_EQ(chamadas, 1);

@@ -54,12 +54,10 @@ TEST_F(CamposEspeciaisTest, MacroTagGoesAtTheCursorOrAtTheEndWithinTheFieldsSize
         int cursorDepois;
     };
     const std::vector<Caso> casos = {
-        {"Ref ", 4, 0, "Ref [NRRECIBO]", 14},
-        {"X", 0, 1, "[NOMEPROPRIETARIO]X", 18},
-        {"AB", 1, 0, "A[NRRECIBO]B", 11},
-        {"Ref", -1, 0, "Ref[NRRECIBO]", 13},   // no cursor: appended
-        {"Ref", 99, 0, "Ref[NRRECIBO]", 13},   // a cursor past the text appends too
-        {"", 0, 2, "Sem colchetes", 13},       // a line without a tag inserts itself, trimmed
+        {"Ref ", 4, 0, "Ref [NRRECIBO]", 14}, {"X", 0, 1, "[NOMEPROPRIETARIO]X", 18},
+        {"AB", 1, 0, "A[NRRECIBO]B", 11},     {"Ref", -1, 0, "Ref[NRRECIBO]", 13},  // no cursor: appended
+        {"Ref", 99, 0, "Ref[NRRECIBO]", 13},                                        // a cursor past the text appends too
+        {"", 0, 2, "Sem colchetes", 13},                                            // a line without a tag inserts itself, trimmed
     };
     for (const auto& c : casos) {
         int depois = -1;
@@ -228,11 +226,13 @@ TEST_F(CamposEspeciaisTest, RefusedFileLeavesTheRowAsItWas) {
     EXPECT_EQ(campo("FOTOGRANDE").AsBytes().size(), TamanhoMaximoArquivoBlob);
     // A typing that refuses the name puts the row back, the blob included.
     ds.Cancel();
-    EXPECT_THROW(campo("NOMEARQUIVOBLOB").CarregarArquivo(escrever("c.txt", "novo"), [&](TnField& f, const QString& t) {
-        ds.Edit();
-        f.SetAsString(t);
-        throw EnFieldErro(f.FieldName(), "Recusado pelo módulo.");
-    }),
+    EXPECT_THROW(campo("NOMEARQUIVOBLOB")
+                     .CarregarArquivo(escrever("c.txt", "novo"),
+                                      [&](TnField& f, const QString& t) {
+                                          ds.Edit();
+                                          f.SetAsString(t);
+                                          throw EnFieldErro(f.FieldName(), "Recusado pelo módulo.");
+                                      }),
                  EnFieldErro);
     EXPECT_EQ(ds.State(), dsBrowse);
     EXPECT_EQ(campo("NOMEARQUIVOBLOB").AsString(), "antigo.txt");

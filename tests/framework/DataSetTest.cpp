@@ -19,10 +19,17 @@ protected:
         ds.AdicionarData("DTVENCIMENTO");
         ds.AdicionarMarca();
         ds.CreateDataSet();
-        struct L { int e, i; const char* ref; const char* valor; QDate venc; };
+        struct L {
+            int e, i;
+            const char* ref;
+            const char* valor;
+            QDate venc;
+        };
         const L linhas[] = {
-            {1, 30, "03/2024", "100.10", {2024, 3, 5}}, {1, 10, "11/2023", "200.20", {2023, 11, 5}},
-            {2, 20, "01/2024", "300.30", {2024, 1, 5}}, {1, 20, "03/2024", "0.05", {2024, 3, 10}},
+            {1, 30, "03/2024", "100.10", {2024, 3, 5}},
+            {1, 10, "11/2023", "200.20", {2023, 11, 5}},
+            {2, 20, "01/2024", "300.30", {2024, 1, 5}},
+            {1, 20, "03/2024", "0.05", {2024, 3, 10}},
         };
         for (const auto& l : linhas) {
             ds.Append();
@@ -190,11 +197,14 @@ TEST_F(GradeTest, NavigationStaysAfterItsLastRow) {
 }
 
 TEST_F(GradeTest, IndexesOrderTextAsTextAndRangesRestrict) {
-    struct Caso { QString indice; QList<int> ordem; };
+    struct Caso {
+        QString indice;
+        QList<int> ordem;
+    };
     const Caso casos[] = {
-        {"", {30, 10, 20, 20}},                        // insertion order
+        {"", {30, 10, 20, 20}},  // insertion order
         {"CODIGOESCRIT;CODIGOIMOVEL", {10, 20, 30, 20}},
-        {"REFERENCIA", {20, 30, 20, 10}},              // "01/2024" < "03/2024" < "11/2023" as texts
+        {"REFERENCIA", {20, 30, 20, 10}},  // "01/2024" < "03/2024" < "11/2023" as texts
         {"VALOR", {20, 30, 10, 20}},
         {"DTVENCIMENTO", {10, 20, 30, 20}},
     };
@@ -217,7 +227,10 @@ TEST_F(GradeTest, IndexesOrderTextAsTextAndRangesRestrict) {
 }
 
 TEST_F(GradeTest, FiltersWithGrammarAndInvalidText) {
-    struct Caso { QString filtro; QList<int> imoveis; };
+    struct Caso {
+        QString filtro;
+        QList<int> imoveis;
+    };
     const Caso casos[] = {
         {"CODIGOESCRIT = 1", {30, 10, 20}},
         {"CODIGOESCRIT = 1 and VALOR > 100.10", {10}},
@@ -388,8 +401,14 @@ TEST_F(SobDemandaTest, CopyCarriesEachRowsOwnContentWhateverTheLoaderDoesToTheSo
         {"nothing", [](TnClientDataSet&) {}},
         {"reorders the view", [](TnClientDataSet& d) { d.SetIndexFieldNames("NOME"); }},
         {"moves the cursor", [](TnClientDataSet& d) { d.Last(); }},
-        {"adds rows", [](TnClientDataSet& d) { d.AcrescentarDe(consulta({{4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}}), "CODIGO"); }},
-        {"reloads the rows", [](TnClientDataSet& d) { d.CarregarDe(consulta({{9, "i"}})); }},
+        {"adds rows",
+         [](TnClientDataSet& d) {
+             d.AcrescentarDe(consulta({{4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}}), "CODIGO");
+         }},
+        {"reloads the rows",
+         [](TnClientDataSet& d) {
+             d.CarregarDe(consulta({{9, "i"}}));
+         }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -76,10 +76,13 @@ KIV_REGISTRAR_MODULO(TnTesteDPConsulta)
 class ExtrasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_IMOVEL (CODIGOESCRIT INTEGER NOT NULL, CODIGOIMOVEL INTEGER NOT NULL, "
-                                                "DESCRICAO VARCHAR(60), VALORALUGUEL NUMERIC(18,2), ATIVO CHAR(1), PRIMARY KEY (CODIGOESCRIT, CODIGOIMOVEL))");
-        Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_LOCACAO (CODIGOESCRIT INTEGER NOT NULL, CODIGOLOCACAO INTEGER NOT NULL, "
-                                                "CODIGOIMOVEL INTEGER, PRIMARY KEY (CODIGOESCRIT, CODIGOLOCACAO))");
+        Nutildb::ExecutarSQLDireto(
+            banco.con(),
+            "CREATE TABLE TESTE_IMOVEL (CODIGOESCRIT INTEGER NOT NULL, CODIGOIMOVEL INTEGER NOT NULL, "
+            "DESCRICAO VARCHAR(60), VALORALUGUEL NUMERIC(18,2), ATIVO CHAR(1), PRIMARY KEY (CODIGOESCRIT, CODIGOIMOVEL))");
+        Nutildb::ExecutarSQLDireto(banco.con(),
+                                   "CREATE TABLE TESTE_LOCACAO (CODIGOESCRIT INTEGER NOT NULL, CODIGOLOCACAO INTEGER NOT NULL, "
+                                   "CODIGOIMOVEL INTEGER, PRIMARY KEY (CODIGOESCRIT, CODIGOLOCACAO))");
         Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_IMOVEL VALUES (1, 10, 'Casa da praia', 1500.50, '1')");
         Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_IMOVEL VALUES (2, 10, 'Sala comercial', 900, '1')");
         Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_LOCACAO VALUES (1, 1, 10)");
@@ -102,7 +105,11 @@ TEST_F(ExtrasTest, LookupFieldsFollowTheRowAndTheLinkKeys) {
     EXPECT_EQ(dm->CamposExibidos("codigoimovel"), (QStringList{"DESCRICAO", "VALORALUGUEL"}));
     EXPECT_TRUE(dm->CamposExibidos("CODIGOLOCACAO").isEmpty());
     EXPECT_TRUE(dm->CamposExibidos("NAOEXISTE").isEmpty());
-    struct Caso { int escrit, locacao; QString descricao; QString aluguel; };
+    struct Caso {
+        int escrit, locacao;
+        QString descricao;
+        QString aluguel;
+    };
     const Caso casos[] = {{1, 1, "Casa da praia", "1500.50"}, {2, 1, "Sala comercial", "900.00"}, {2, 2, "", ""}};  // 99 does not resolve
     for (const auto& c : casos) {
         ASSERT_TRUE(ds.Locate("CODIGOESCRIT;CODIGOLOCACAO", {c.escrit, c.locacao}));
@@ -113,7 +120,10 @@ TEST_F(ExtrasTest, LookupFieldsFollowTheRowAndTheLinkKeys) {
     dm->Digitar("CODIGOIMOVEL", "10");  // typed: the description follows at once
     EXPECT_EQ(ds.FieldByName("DESCRICAO").AsString(), "Sala comercial");
     ds.Post();
-    EXPECT_EQ(Nutildb::ExecutarSQL(banco.con(), "SELECT CODIGOIMOVEL FROM TESTE_LOCACAO WHERE CODIGOESCRIT = 2 AND CODIGOLOCACAO = 2")->Fields(0).AsInteger(), 10);
+    EXPECT_EQ(Nutildb::ExecutarSQL(banco.con(), "SELECT CODIGOIMOVEL FROM TESTE_LOCACAO WHERE CODIGOESCRIT = 2 AND CODIGOLOCACAO = 2")
+                  ->Fields(0)
+                  .AsInteger(),
+              10);
     EXPECT_FALSE(dm->UltimoSQL().contains("DESCRICAO"));  // display fields are never written
     EXPECT_EQ(dm->FiltroLookup("CODIGOIMOVEL"), "t_t.CodigoEscrit = 2 and t_t.ATIVO = '1'");
     EXPECT_THROW(dm->EdFindValueDataSetLookup("CODIGOLOCACAO", "X"), kiv::Erro);  // no lookup on that field
@@ -154,7 +164,8 @@ TEST_F(ExtrasTest, GravarCDSUpdatesOrInsertsByKeyOnlyTableColumns) {
     ds.FieldByName("CODIGOIMOVEL").SetAsInteger(11);
     ds.Post();
     Nutildb::GravarCDS("TESTE_IMOVEL", ds, "CODIGOESCRIT;CODIGOIMOVEL");
-    auto q = Nutildb::ExecutarSQL(banco.con(), "SELECT CODIGOIMOVEL, DESCRICAO, VALORALUGUEL FROM TESTE_IMOVEL WHERE CODIGOESCRIT = 1 ORDER BY 1");
+    auto q = Nutildb::ExecutarSQL(banco.con(),
+                                  "SELECT CODIGOIMOVEL, DESCRICAO, VALORALUGUEL FROM TESTE_IMOVEL WHERE CODIGOESCRIT = 1 ORDER BY 1");
     ASSERT_EQ(q->RecordCount(), 2);
     EXPECT_EQ(q->FieldByName("DESCRICAO").AsString(), "Casa reformada");
     EXPECT_EQ(q->FieldByName("VALORALUGUEL").AsMoney(), kiv::Money::fromCents(150050));  // untouched column kept
@@ -164,12 +175,17 @@ TEST_F(ExtrasTest, GravarCDSUpdatesOrInsertsByKeyOnlyTableColumns) {
 }
 
 TEST_F(ExtrasTest, QueryAsDatasetAndFieldMapper) {
-    auto ds = Nutildb::AbrirCDS("SELECT CODIGOESCRIT, CODIGOIMOVEL, DESCRICAO, VALORALUGUEL FROM TESTE_IMOVEL WHERE ATIVO = :a", {{"a", "1"}});
+    auto ds =
+        Nutildb::AbrirCDS("SELECT CODIGOESCRIT, CODIGOIMOVEL, DESCRICAO, VALORALUGUEL FROM TESTE_IMOVEL WHERE ATIVO = :a", {{"a", "1"}});
     EXPECT_EQ(ds->RecordCount(), 2);
     EXPECT_EQ(ds->Sum("VALORALUGUEL").value<kiv::Decimal>(), kiv::Decimal(240050, 2));
     ds->SetFilter("CODIGOESCRIT = 2");
     ds->SetFiltered(true);
-    struct Imovel { int CODIGOIMOVEL = 0; QString DESCRICAO; kiv::Money VALORALUGUEL; } im;
+    struct Imovel {
+        int CODIGOIMOVEL = 0;
+        QString DESCRICAO;
+        kiv::Money VALORALUGUEL;
+    } im;
     TnFieldMapper m;
     m.Mapear("CODIGOIMOVEL", im.CODIGOIMOVEL).Mapear("DESCRICAO", im.DESCRICAO).Mapear("VALORALUGUEL", im.VALORALUGUEL);
     m.MapearFields(*ds);
@@ -206,7 +222,7 @@ TEST_F(ExtrasTest, RegistryBuildsEveryClassActionsForTheHost) {
     TnListaAcoes l;
     TnRegistro::Atual().GerarAcoes(l, {}, {52});
     EXPECT_NE(l.Find("actTnTesteDMCONTRATO"), nullptr);  // declared menu item of another test unit's module
-    EXPECT_EQ(l.Find("actTnTesteDMLOCACAO"), nullptr);    // no menu item declared
+    EXPECT_EQ(l.Find("actTnTesteDMLOCACAO"), nullptr);   // no menu item declared
 }
 
 TEST_F(ExtrasTest, ListRowOpensThePairedModuleFetchingARowOutsideItsFilter) {

@@ -31,7 +31,8 @@ public:
     QString PegarFieldAtivo() override { return QStringLiteral("BAIXADO"); }
     void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& e) override {
         // Negative amounts in red, only in their own column.
-        if (coluna.FieldName == "VALOR" && nClientDataSet.ValorEm(linha, "VALOR").value<kiv::Decimal>().mantissa() < 0) e.CorFonte = "#FF0000";
+        if (coluna.FieldName == "VALOR" && nClientDataSet.ValorEm(linha, "VALOR").value<kiv::Decimal>().mantissa() < 0)
+            e.CorFonte = "#FF0000";
     }
 };
 

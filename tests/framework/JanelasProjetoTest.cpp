@@ -17,8 +17,8 @@ class TnTesteDMJANELA : public TnDM {
     KIV_CLASSE(TnTesteDMJANELA)
 public:
     static void GerarPrincAction(TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
-        CriarAcao<TnTesteDMJANELA>(l, e, h, {.categoria = "10 Configurações", .caption = "Janela de teste", .modulos = {52},
-                                             .controlaDireito = false});
+        CriarAcao<TnTesteDMJANELA>(
+            l, e, h, {.categoria = "10 Configurações", .caption = "Janela de teste", .modulos = {52}, .controlaDireito = false});
     }
 };
 
@@ -51,9 +51,17 @@ public:
     }
     std::vector<TnEntradaDicionario> entradas{
         {.nome = "NRRECIBO", .rotulo = "Número do recibo"},
-        {.nome = "CODIGOPESSOA", .tamanho = 8, .precisao = 9, .escala = 0, .rotulo = "Pessoa", .nomesValores = "1=Física;2=Jurídica",
-         .consulta = "nDuzDCPESSOA", .linkKeyFields = "CODIGOPESSOA", .hint = "Pessoa do título",
-         .linkLookupKeyFields = "CODIGO", .obrigatorio = true},
+        {.nome = "CODIGOPESSOA",
+         .tamanho = 8,
+         .precisao = 9,
+         .escala = 0,
+         .rotulo = "Pessoa",
+         .nomesValores = "1=Física;2=Jurídica",
+         .consulta = "nDuzDCPESSOA",
+         .linkKeyFields = "CODIGOPESSOA",
+         .hint = "Pessoa do título",
+         .linkLookupKeyFields = "CODIGO",
+         .obrigatorio = true},
     };
 };
 
@@ -64,10 +72,13 @@ public:
     void DataModuleCreate() override {
         npqPowerParam.Adicionar({.alias = "pPessoa", .dicionario = "CODIGOPESSOA"});
         TnPowerParamItem& p = npqPowerParam.Adicionar({.alias = "pPagador", .caption = "Pagador", .dicionario = "CODIGOPESSOA"});
-        p.Definicao.DicListaProperty << "NomesValores" << "LinkLookupKeyFields";
+        p.Definicao.DicListaProperty << "NomesValores"
+                                     << "LinkLookupKeyFields";
         p.CtrlNameValues = p.Definicao.NomesValores = "9=Outro";
-        npqPowerParam.OnConfigurarFieldDef.Ligar([this](TnpqPowerParam&, TnPowerParamItem& i, TnFieldDef&) { vistos << "evento:" + i.Alias; });
+        npqPowerParam.OnConfigurarFieldDef.Ligar(
+            [this](TnpqPowerParam&, TnPowerParamItem& i, TnFieldDef&) { vistos << "evento:" + i.Alias; });
     }
+
 protected:
     void npqPowerParamConfigurarFieldDef(TnpqPowerParam&, TnPowerParamItem& item, TnFieldDef& def) override {
         vistos << item.Alias + ":" + item.Caption;
@@ -154,7 +165,11 @@ TEST_F(JanelasProjetoTest, RunnerShowsSplashThenMainFormAndClosesEverythingAtThe
 }
 
 TEST_F(JanelasProjetoTest, RunnerRefusesUnknownOrWrongFormClasses) {
-    struct Caso { const char* splash; const char* menu; const char* texto; };
+    struct Caso {
+        const char* splash;
+        const char* menu;
+        const char* texto;
+    };
     const Caso casos[] = {
         {"", "TnMenuInexistente", "Formulário TnMenuInexistente não encontrado. Verifique se a biblioteca que o contém foi carregada."},
         {"TnTesteMenu", "TnTesteMenu", "A classe TnTesteMenu não é uma tela de abertura."},
@@ -216,7 +231,8 @@ TEST_F(JanelasProjetoTest, ParameterDefinitionsTakeTheDictionaryExceptWhatTheMod
     // Fields: the same rule for the remaining properties.
     TnClientDataSet ds;
     TnField& f = ds.AdicionarInteiro("CODIGOPESSOA");
-    f.Definicao.DicListaProperty << "Required" << "DadoPrecisao";
+    f.Definicao.DicListaProperty << "Required"
+                                 << "DadoPrecisao";
     f.Definicao.DadoPrecisao = 4;
     f.AplicarDicionario(*DicionarioTeste().Entrada("CODIGOPESSOA"));
     EXPECT_FALSE(f.Required);
@@ -230,7 +246,10 @@ TEST_F(JanelasProjetoTest, ParameterDefinitionsTakeTheDictionaryExceptWhatTheMod
 
 TEST_F(JanelasProjetoTest, SubstituirDicReplacesKnownTagsOnly) {
     DefinirDicionario(std::make_shared<DicionarioTeste>());
-    struct Caso { const char* texto; const char* esperado; };
+    struct Caso {
+        const char* texto;
+        const char* esperado;
+    };
     const Caso casos[] = {
         {"Nº Recibo [NRRECIBO]", "Nº Recibo Número do recibo"},
         {"[nrrecibo] de [CODIGOPESSOA]", "Número do recibo de Pessoa"},

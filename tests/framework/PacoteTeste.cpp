@@ -18,8 +18,12 @@ struct Instalacao {
     Instalacao() {
         Ndmselecao_u::FnDMSelecaoClass().Definir(52, QStringLiteral("TnKivDMTestePacote"));
         Ndmdireitousuario_u::FOnGerarPrincActionMods().Definir(52, [](TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
-            l.Adicionar("nKivDireitoTaxaADM", {}, e, h, {.caption = "Taxa de administração", .modulos = {52}, .criarMenu = false,
-                                                        .controlaDireito = true, .nome = "nKivDireitoTaxaADM"});
+            l.Adicionar("nKivDireitoTaxaADM", {}, e, h,
+                        {.caption = "Taxa de administração",
+                         .modulos = {52},
+                         .criarMenu = false,
+                         .controlaDireito = true,
+                         .nome = "nKivDireitoTaxaADM"});
         });
     }
 } instalacao;

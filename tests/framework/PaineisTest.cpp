@@ -46,8 +46,9 @@ void encherPessoas(TnClientDataSet& ds) {
     ds.AdicionarDecimal("VALOR", 18, 2).DisplayLabel = "Valor";
     ds.AdicionarData("DTVENCIMENTO").DisplayLabel = "Vencimento";
     ds.CreateDataSet();
-    const std::vector<std::tuple<int, const char*, const char*, QDate>> linhas = {
-        {11, "Ana Souza", "1850.00", QDate(2025, 1, 10)}, {22, "Bruno Lima", "1234.56", QDate(2025, 1, 15)}, {33, "Carla Dias", "0.10", QDate(2025, 2, 5)}};
+    const std::vector<std::tuple<int, const char*, const char*, QDate>> linhas = {{11, "Ana Souza", "1850.00", QDate(2025, 1, 10)},
+                                                                                  {22, "Bruno Lima", "1234.56", QDate(2025, 1, 15)},
+                                                                                  {33, "Carla Dias", "0.10", QDate(2025, 2, 5)}};
     for (const auto& [c, n, v, d] : linhas) {
         ds.Append();
         ds.FieldByName("CODIGOPESSOAFIN").SetAsInteger(c);
@@ -170,7 +171,8 @@ TEST_F(PaineisTest, DataEditsShowTheCurrentRowAndChangeItOnlyWhereAllowed) {
         const char* nome;
         bool dsSomenteLeitura, campoSomenteLeitura, editavel;
     };
-    for (const Caso& c : std::vector<Caso>{{"livre", false, false, true}, {"conjunto", true, false, false}, {"campo", false, true, false}}) {
+    for (const Caso& c :
+         std::vector<Caso>{{"livre", false, false, true}, {"conjunto", true, false, false}, {"campo", false, true, false}}) {
         SCOPED_TRACE(c.nome);
         ds.ReadOnly = c.dsSomenteLeitura;
         ds.FieldByName("VALOR").ReadOnly = c.campoSomenteLeitura;
@@ -237,7 +239,8 @@ TEST_F(PaineisTest, FieldControlsForVisibleFieldsLaidOutInColumnsWithTabOrder) {
         int linha, coluna, tab;
         bool visivel;
     };
-    for (const Esperado& e : std::vector<Esperado>{{"DTVENCIMENTO", 0, 1, 3, true}, {"VALOR", 1, 0, 4, true}, {"NOMEPESSOA", -1, -1, -1, false}}) {
+    for (const Esperado& e :
+         std::vector<Esperado>{{"DTVENCIMENTO", 0, 1, 3, true}, {"VALOR", 1, 0, 4, true}, {"NOMEPESSOA", -1, -1, -1, false}}) {
         SCOPED_TRACE(e.campo);
         TnEditDados* c = p.ControleDoCampo(e.campo);
         ASSERT_NE(c, nullptr);

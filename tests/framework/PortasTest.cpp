@@ -38,9 +38,14 @@ TEST(DialogosTest, ScriptedAnswersAndRecordsEveryText) {
 
 TEST(DialogosTest, BoundaryShowsEachErrorKindAndAbortSilently) {
     AmbienteFramework amb;
-    struct Caso { std::function<void()> f; TnTipoDialogo tipo; QString texto, foco; };
+    struct Caso {
+        std::function<void()> f;
+        TnTipoDialogo tipo;
+        QString texto, foco;
+    };
     const std::vector<Caso> casos = {
-        {[] { EnField(QString("VALOR"), "O valor não pode ser negativo."); }, TnTipoDialogo::ErroCampo, "O valor não pode ser negativo.", "VALOR"},
+        {[] { EnField(QString("VALOR"), "O valor não pode ser negativo."); }, TnTipoDialogo::ErroCampo, "O valor não pode ser negativo.",
+         "VALOR"},
         {[] { EnParam(QString("pConta"), "Informe a conta."); }, TnTipoDialogo::ErroParametro, "Informe a conta.", "pConta"},
         {[] { throw kiv::Erro("Falhou."); }, TnTipoDialogo::Erro, "Falhou.", ""},
     };
@@ -116,7 +121,8 @@ TEST(RelatoriosTest, AListedNameOpensTheFileItWasListedFromAndAnEmptyNameNothing
     Nutilconfig::nConfig().DefinirPastaPrograma(amb.pasta());
     const QString pasta = PastasRelatorio().at(0);
     QDir().mkpath(pasta);
-    for (const char* f : {"01 nKivRRReciboPag Recibo de pagamento.nrh", "02 nKivRRReciboPag Segunda via.nrh", "semnome.nrh", "01 dois.nrh"}) {
+    for (const char* f :
+         {"01 nKivRRReciboPag Recibo de pagamento.nrh", "02 nKivRRReciboPag Segunda via.nrh", "semnome.nrh", "01 dois.nrh"}) {
         QFile a(pasta + "/" + f);
         ASSERT_TRUE(a.open(QIODevice::WriteOnly));
     }
@@ -124,8 +130,9 @@ TEST(RelatoriosTest, AListedNameOpensTheFileItWasListedFromAndAnEmptyNameNothing
         const char* arquivo;
         const char* nome;
     };
-    for (const Caso& c : {Caso{"01 nKivRRReciboPag Recibo de pagamento.nrh", "nKivRRReciboPag"}, Caso{"semnome.nrh", ""},
-                          Caso{"01 dois.nrh", ""}, Caso{"/pasta/01 nKivRRReciboRescisaoContrato Recibo.nrh", "nKivRRReciboRescisaoContrato"}})
+    for (const Caso& c :
+         {Caso{"01 nKivRRReciboPag Recibo de pagamento.nrh", "nKivRRReciboPag"}, Caso{"semnome.nrh", ""}, Caso{"01 dois.nrh", ""},
+          Caso{"/pasta/01 nKivRRReciboRescisaoContrato Recibo.nrh", "nKivRRReciboRescisaoContrato"}})
         EXPECT_EQ(NomeRelatorioDoArquivo(c.arquivo), c.nome) << c.arquivo;
     EXPECT_EQ(LocalizarRelatorio("nkivrrrecibopag"), pasta + "/01 nKivRRReciboPag Recibo de pagamento.nrh");  // the first listed
     EXPECT_EQ(LocalizarRelatorio("semnome"), pasta + "/semnome.nrh");  // a whole base name still opens its file
@@ -137,8 +144,7 @@ TEST(RelatoriosTest, AListedNameOpensTheFileItWasListedFromAndAnEmptyNameNothing
 TEST(RelatoriosTest, SectionsRepeatPerRowNestedWithEscapedValues) {
     const TnBlocosRelatorio blocos{
         {"RECIBOS",
-         {{{{"NR", "1"}, {"NOME", "Ana & <Cia>"}}, {{"LINHAS", {{{{"V", "10,00"}}, {}}, {{{"V", "2,50"}}, {}}}}}},
-          {{{"NR", "2"}}, {}}}}};
+         {{{{"NR", "1"}, {"NOME", "Ana & <Cia>"}}, {{"LINHAS", {{{{"V", "10,00"}}, {}}, {{{"V", "2,50"}}, {}}}}}}, {{{"NR", "2"}}, {}}}}};
     struct Caso {
         const char* nome;
         const char* modelo;

@@ -16,14 +16,18 @@ class TnTesteDPGeracao : public TnDMPowerParamTab {
 public:
     int gravados = 0;
     void DataModuleCreate() override {
-        npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro,
+        npqPowerParam.Adicionar(
+            {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
+        npqPowerParam.Adicionar({.alias = "pCompetencia",
+                                 .caption = "Competência",
+                                 .posicao = 2,
+                                 .dicionario = "DICDATAMESANO",
+                                 .tipo = TnTipoCampo::Data,
                                  .obrigatorio = true});
-        npqPowerParam.Adicionar({.alias = "pCompetencia", .caption = "Competência", .posicao = 2, .dicionario = "DICDATAMESANO",
-                                 .tipo = TnTipoCampo::Data, .obrigatorio = true});
-        npqPowerParam.Adicionar({.alias = "pNome", .caption = "Nome", .posicao = 0, .tamanho = 5, .filtroCaracteres = "A-Za-z",
-                                 .naoGravarValorIni = true});
-        npqPowerParam.Adicionar({.alias = "pTipos", .caption = "Tipos", .posicao = 3, .ctrl = ntcCheckListBox,
-                                 .nomesValores = "1=Aluguel;2=Taxa;3=Multa"});
+        npqPowerParam.Adicionar(
+            {.alias = "pNome", .caption = "Nome", .posicao = 0, .tamanho = 5, .filtroCaracteres = "A-Za-z", .naoGravarValorIni = true});
+        npqPowerParam.Adicionar(
+            {.alias = "pTipos", .caption = "Tipos", .posicao = 3, .ctrl = ntcCheckListBox, .nomesValores = "1=Aluguel;2=Taxa;3=Multa"});
         AdicionarConjuntoParametros("Integração Financeiro").Adicionar({.alias = "pConta", .caption = "Conta", .obrigatorio = true});
         npqPowerParam.OnParamChange.Ligar([](TnpqPowerParam&, TnPowerParamItem& i) { passos << "change:" + i.Alias; });
 
@@ -33,7 +37,8 @@ public:
         nClientDataSet.CreateDataSet();
         CriarTab("Imóveis");
         CriarTab("Resumo");
-        auto* b = CriarToolButton("Selecionar todos.", "Inverte a marca de todas as linhas", 196, [this] { InverterTodos(); }, "Ctrl+Ins");
+        auto* b = CriarToolButton(
+            "Selecionar todos.", "Inverte a marca de todas as linhas", 196, [this] { InverterTodos(); }, "Ctrl+Ins");
         b->Enabled = false;
         SetMsgExibir(true);
     }
@@ -118,7 +123,11 @@ TEST_F(ProcessoTest, ParametersReadTypedAndFindByAliasWithoutCase) {
     EXPECT_EQ(&dp->npqPowerParam.Param("PCODIGOESCRIT"), itens[1]);
     EXPECT_THROW(dp->npqPowerParam.Param("pNada"), kiv::Erro);
     EXPECT_THROW(dp->npqPowerParam.Adicionar({.alias = "Errado"}), kiv::Erro);
-    struct Caso { QString alias, texto; int inteiro; QDate data; };
+    struct Caso {
+        QString alias, texto;
+        int inteiro;
+        QDate data;
+    };
     const Caso casos[] = {
         {"pCodigoEscrit", "12", 12, {}},
         {"pCodigoEscrit", "12x", 0, {}},

@@ -21,7 +21,10 @@ public:
     static QString ChavePrimaria() { return QStringLiteral("CODIGOESCRIT;CODIGOCONTRATO"); }
     static QString PegarVerificaSelecao() { return QStringLiteral("CODIGOESCRIT"); }
     static int PegarTipoObjeto() { return 1; }
-    void DataModuleCreate() override { ++criados; eventos << "create:" + ClassName(); }
+    void DataModuleCreate() override {
+        ++criados;
+        eventos << "create:" + ClassName();
+    }
     void DataModuleDestroy() override { eventos << "destroy:" + ClassName(); }
     void Refresh() override { ++refrescados; }
 };
@@ -79,12 +82,13 @@ protected:
 };
 
 TEST_F(RegistroTest, NameLookupIgnoresCaseAndLeadingT) {
-    struct Caso { const char* nome; const char* classe; };
+    struct Caso {
+        const char* nome;
+        const char* classe;
+    };
     const Caso casos[] = {
-        {"TnKivDMRegistroBase", "TnKivDMRegistroBase"},
-        {"nKivDMRegistroBase", "TnKivDMRegistroBase"},
-        {"tnkivdmregistrobase", "TnKivDMRegistroBase"},
-        {"TNKIVDMREGISTRODERIVADO", "TnKivDMRegistroDerivado"},
+        {"TnKivDMRegistroBase", "TnKivDMRegistroBase"},           {"nKivDMRegistroBase", "TnKivDMRegistroBase"},
+        {"tnkivdmregistrobase", "TnKivDMRegistroBase"},           {"TNKIVDMREGISTRODERIVADO", "TnKivDMRegistroDerivado"},
         {"  nKivDmRegistroDerivado ", "TnKivDMRegistroDerivado"},
     };
     for (const auto& c : casos) {
@@ -200,7 +204,8 @@ TEST_F(RegistroTest, ClosingNoticeComesBeforeTheModuleIsFreedWhateverClosesIt) {
     const std::vector<Caso> casos{
         {"Fechar", [](TnDM* dm) { TnRegistro::Atual().Fechar(dm); }},
         {"FecharTodos", [](TnDM*) { TnRegistro::Atual().FecharTodos(); }},
-        {"class removed", [](TnDM*) {
+        {"class removed",
+         [](TnDM*) {
              Nutilform::nUnRegisterClass("TnKivDMRegistroDerivado");
              Nutilform::nRegisterClass(TnClasseModulo::De<TnKivDMRegistroDerivado>());
          }},

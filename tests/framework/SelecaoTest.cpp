@@ -153,21 +153,24 @@ TEST_F(SelecaoTest, ActionOpensOnlyWithItsRequirementMet) {
 
 TEST_F(SelecaoTest, FilterRulesRestrictATableModule) {
     BancoTeste banco;
-    Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_LANCAMENTO (CODIGOESCRIT INTEGER NOT NULL, SEQ INTEGER NOT NULL, "
-                                            "DTREFERENCIA DATE, CODIGORECIBO INTEGER, PRIMARY KEY (CODIGOESCRIT, SEQ))");
+    Nutildb::ExecutarSQLDireto(banco.con(),
+                               "CREATE TABLE TESTE_LANCAMENTO (CODIGOESCRIT INTEGER NOT NULL, SEQ INTEGER NOT NULL, "
+                               "DTREFERENCIA DATE, CODIGORECIBO INTEGER, PRIMARY KEY (CODIGOESCRIT, SEQ))");
     const char* linhas[] = {"1, 1, '2024-02-01', NULL", "1, 2, '2024-03-01', NULL", "1, 3, '2024-03-15', 7",
                             "1, 4, '2024-04-01', NULL", "2, 1, '2024-03-01', NULL", "1, 5, '2024-03-20', 8"};
-    for (const char* l : linhas)
-        Nutildb::ExecuteCommand(banco.con(), QString("INSERT INTO TESTE_LANCAMENTO VALUES (%1)").arg(l));
+    for (const char* l : linhas) Nutildb::ExecuteCommand(banco.con(), QString("INSERT INTO TESTE_LANCAMENTO VALUES (%1)").arg(l));
     auto* dm = Nutilform::CriarDM<TnTesteDMLANCAMENTO>("TnTesteDMLANCAMENTO");
     ASSERT_NE(dm, nullptr);
-    struct Caso { QString escrit, ini, fim, recibo; QList<int> seqs; };
+    struct Caso {
+        QString escrit, ini, fim, recibo;
+        QList<int> seqs;
+    };
     const Caso casos[] = {
         {"1", "", "", "", {1, 2, 3, 4, 5}},
         {"1", "01/03/2024", "31/03/2024", "", {2, 3, 5}},
-        {"1", "01/03/2024", "31/03/2024", "7", {2, 3}},   // = 7 or null
+        {"1", "01/03/2024", "31/03/2024", "7", {2, 3}},  // = 7 or null
         {"2", "", "", "", {1}},
-        {"-1", "", "", "", {}},                            // matches no row
+        {"-1", "", "", "", {}},  // matches no row
     };
     for (const auto& c : casos) {
         sel->nSelecao.Definir("CODIGOESCRIT", c.escrit);

@@ -67,6 +67,7 @@ class TnTesteDMCONTRATOFORM : public TnTesteDMCONTRATO {
     KIV_CLASSE(TnTesteDMCONTRATOFORM)
 public:
     TnDMClientDataSet* aditivos = nullptr;
+
 protected:
     void AntesConfigurar(TnFormulario& form) override {
         Campo("DESCRICAO").DisplayLabel = "Objeto do contrato";
@@ -105,14 +106,17 @@ protected:
                                    "CREATE TABLE TESTE_CONTRATO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
                                    "DESCRICAO VARCHAR(40) NOT NULL, VALOR NUMERIC(18,2), SITUACAO CHAR(1), OBS BLOB SUB_TYPE TEXT, "
                                    "CODIGOUSUARIO SMALLINT, DATAHORAALTER TIMESTAMP, PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO))");
-        Nutildb::ExecutarSQLDireto(banco.con(),
-                                   "CREATE TABLE TESTE_ADITIVO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
-                                   "NUMEROADITIVO INTEGER NOT NULL, VALOR NUMERIC(18,2), PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, NUMEROADITIVO), "
-                                   "FOREIGN KEY (CODIGOESCRIT, CODIGOCONTRATO) REFERENCES TESTE_CONTRATO ON DELETE CASCADE)");
-        Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, DESCRICAO, VALOR, OBS) "
-                                             "VALUES (1, 1, 'Primeiro', 100, 'observação longa')");
-        Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, DESCRICAO, VALOR, SITUACAO) "
-                                             "VALUES (2, 7, 'Outra empresa', 50, 'F')");
+        Nutildb::ExecutarSQLDireto(
+            banco.con(),
+            "CREATE TABLE TESTE_ADITIVO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
+            "NUMEROADITIVO INTEGER NOT NULL, VALOR NUMERIC(18,2), PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, NUMEROADITIVO), "
+            "FOREIGN KEY (CODIGOESCRIT, CODIGOCONTRATO) REFERENCES TESTE_CONTRATO ON DELETE CASCADE)");
+        Nutildb::ExecuteCommand(banco.con(),
+                                "INSERT INTO TESTE_CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, DESCRICAO, VALOR, OBS) "
+                                "VALUES (1, 1, 'Primeiro', 100, 'observação longa')");
+        Nutildb::ExecuteCommand(banco.con(),
+                                "INSERT INTO TESTE_CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, DESCRICAO, VALOR, SITUACAO) "
+                                "VALUES (2, 7, 'Outra empresa', 50, 'F')");
         banco.con().DefinirUsuario(1, "ADMINISTRADOR");
         dm = Nutilform::CriarDM<TnTesteDMCONTRATO>("nTesteDMContrato");
         ASSERT_NE(dm, nullptr);
@@ -189,7 +193,8 @@ TEST_F(TabelaTest, UpdateWritesOnlyChangedColumnsAndDeleteByKey) {
     EXPECT_TRUE(sql.contains("VALOR = ")) << sql.toStdString();
     EXPECT_FALSE(sql.contains("DESCRICAO")) << sql.toStdString();
     EXPECT_FALSE(sql.contains("OBS")) << sql.toStdString();  // the blob did not change
-    EXPECT_TRUE(sql.endsWith("WHERE CODIGOESCRIT = :k4 AND CODIGOCONTRATO = :k5") || sql.contains("WHERE CODIGOESCRIT = :k")) << sql.toStdString();
+    EXPECT_TRUE(sql.endsWith("WHERE CODIGOESCRIT = :k4 AND CODIGOCONTRATO = :k5") || sql.contains("WHERE CODIGOESCRIT = :k"))
+        << sql.toStdString();
     EXPECT_EQ(noBanco("SELECT VALOR FROM TESTE_CONTRATO WHERE CODIGOCONTRATO = 1").value<kiv::Decimal>(), kiv::Decimal(12345, 2));
     EXPECT_EQ(noBanco("SELECT OBS FROM TESTE_CONTRATO WHERE CODIGOCONTRATO = 1").toString(), "observação longa");
 
@@ -216,7 +221,11 @@ TEST_F(TabelaTest, UpdateWritesOnlyChangedColumnsAndDeleteByKey) {
 }
 
 TEST_F(TabelaTest, RefusedPostsLeaveTheRowAsTypedAndWriteNothing) {
-    struct Caso { QString descricao, valor; int escrit, contrato; QString campo, texto; };
+    struct Caso {
+        QString descricao, valor;
+        int escrit, contrato;
+        QString campo, texto;
+    };
     const Caso casos[] = {
         {"", "1", 3, 1, "DESCRICAO", "O campo Descrição é obrigatório."},
         {"   ", "1", 3, 1, "DESCRICAO", "O campo Descrição é obrigatório."},
@@ -336,8 +345,9 @@ TEST_F(TabelaTest, DetailFollowsMasterAndNumbersWithinIt) {
     d.Post();
     EXPECT_EQ(noBanco("SELECT COUNT(*) FROM TESTE_ADITIVO WHERE CODIGOCONTRATO = 50").toInt(), 1);
     // A master still used by a row the database protects: the delete is refused and the row stays.
-    Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_USO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
-                                            "FOREIGN KEY (CODIGOESCRIT, CODIGOCONTRATO) REFERENCES TESTE_CONTRATO)");
+    Nutildb::ExecutarSQLDireto(banco.con(),
+                               "CREATE TABLE TESTE_USO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
+                               "FOREIGN KEY (CODIGOESCRIT, CODIGOCONTRATO) REFERENCES TESTE_CONTRATO)");
     Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_USO VALUES (1, 50)");
     ASSERT_TRUE(m.Locate("CODIGOESCRIT;CODIGOCONTRATO", {1, 50}));
     try {
@@ -354,7 +364,8 @@ TEST_F(TabelaTest, RefreshKeepsTheCurrentKeyAndAtualizarDMReachesOpenInstances) 
     TnClientDataSet& ds = dm->nClientDataSet;
     ASSERT_TRUE(ds.Locate("CODIGOESCRIT;CODIGOCONTRATO", {2, 7}));
     Nutildb::ExecuteCommand(banco.con(), "UPDATE TESTE_CONTRATO SET DESCRICAO = 'Mudou fora' WHERE CODIGOCONTRATO = 7");
-    Nutildb::ExecuteCommand(banco.con(), "INSERT INTO TESTE_CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, DESCRICAO) VALUES (0, 1, 'Antes de todos')");
+    Nutildb::ExecuteCommand(banco.con(),
+                            "INSERT INTO TESTE_CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, DESCRICAO) VALUES (0, 1, 'Antes de todos')");
     Nutildb::AtualizarDM("nTesteDMCONTRATO");
     EXPECT_EQ(ds.RecordCount(), 3);
     EXPECT_EQ(ds.FieldByName("CODIGOCONTRATO").AsInteger(), 7);
@@ -371,7 +382,8 @@ TEST_F(TabelaTest, FormModelHoldsControlsGroupsTabsAndLabels) {
     EXPECT_EQ(form->Caption, "Contrato");
     QStringList campos;
     for (const auto& c : form->Controles()) campos << c.campo->FieldName();
-    EXPECT_EQ(campos, (QStringList{"CODIGOESCRIT", "CODIGOCONTRATO", "DESCRICAO", "VALOR", "SITUACAO", "OBS", "CODIGOUSUARIO", "DATAHORAALTER"}));
+    EXPECT_EQ(campos,
+              (QStringList{"CODIGOESCRIT", "CODIGOCONTRATO", "DESCRICAO", "VALOR", "SITUACAO", "OBS", "CODIGOUSUARIO", "DATAHORAALTER"}));
     ASSERT_NE(form->EdFindFieldControl("descricao"), nullptr);
     EXPECT_EQ(form->EdFindFieldControl("DESCRICAO")->campo->DisplayLabel, "Objeto do contrato");  // changed before the form was built
     EXPECT_EQ(form->EdFindFieldControl("VALOR")->grupo, "Valores");

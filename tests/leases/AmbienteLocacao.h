@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace kiv::teste {
 
 class AmbienteLocacao : public ::testing::Test {

@@ -35,15 +35,20 @@ protected:
         ds().Post();
     }
     QString cfg(int contrato, const char* coluna) {
-        auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT %1 FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %2")
-                                                       .arg(QLatin1String(coluna)).arg(contrato));
+        auto q = Nutildb::ExecutarSQL(banco.con(),
+                                      QStringLiteral("SELECT %1 FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %2")
+                                          .arg(QLatin1String(coluna))
+                                          .arg(contrato));
         return q->IsEmpty() ? QStringLiteral("<sem linha>") : q->Fields(0).AsString();
     }
     TnKivDPAlterarConfiguracaoContrato* dp = nullptr;
 };
 
 TEST_F(ConfiguracaoEmMassaTest, ActiveContractsAreListedByCollectionType) {
-    struct Caso { const char* tipo; QList<int> esperados; };
+    struct Caso {
+        const char* tipo;
+        QList<int> esperados;
+    };
     const Caso casos[] = {{"-1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}, {"2", {1, 2, 3, 5, 6, 7, 9, 10, 11, 13}}, {"1", {4, 8, 12}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);

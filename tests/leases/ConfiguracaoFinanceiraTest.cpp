@@ -33,7 +33,12 @@ TEST_F(ConfiguracaoFinanceiraTest, AccountsMustBeAnalyticAndHistoriesKnownTheFir
     ASSERT_EQ(ds.RecordCount(), 1);
     const int antes = inteiro("SELECT CONTAMULTACRED FROM YSTCFGLOCACAO WHERE CODIGOESCRIT = 1");
     ASSERT_NE(antes, 1);
-    struct Caso { const char* nome; std::vector<std::pair<const char*, int>> valores; const char* campo; const char* trecho; };
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, int>> valores;
+        const char* campo;
+        const char* trecho;
+    };
     const Caso casos[] = {
         {"duas sintéticas", {{"CONTAMULTACRED", 1}, {"CONTAJUROSDEB", 11}}, "CONTAMULTACRED", "sintética"},
         {"inexistente", {{"CONTATARIFADEB", 999999}}, "CONTATARIFADEB", "não está cadastrada"},
@@ -59,7 +64,8 @@ TEST_F(ConfiguracaoFinanceiraTest, AccountsMustBeAnalyticAndHistoriesKnownTheFir
     ASSERT_TRUE(bool(deb.Definicao.Historico.OnGetHistorico));
     EXPECT_EQ(dm->GetHistorico("CODIGOHISTDEB"),
               Tzqsfuncoes_u::SubstituirDic(valor("SELECT H.DESCRHISTHUL FROM YSTHISTORICO H JOIN YSTCFGLOCACAO C ON C.CODIGOHISTDEB = "
-                                                 "H.CODIGOHISTHUL WHERE C.CODIGOESCRIT = 1").toString()));
+                                                 "H.CODIGOHISTHUL WHERE C.CODIGOESCRIT = 1")
+                                               .toString()));
 }
 
 TEST_F(ConfiguracaoFinanceiraTest, NewRemittanceSettingsTakeTheLayoutsOfTheAccountsBankAndAUniqueCode) {
@@ -72,7 +78,12 @@ TEST_F(ConfiguracaoFinanceiraTest, NewRemittanceSettingsTakeTheLayoutsOfTheAccou
     EXPECT_EQ(dm->ConfigurarLeiauteNomesValores(), QStringList{"CNAB 240 - Itaú SISPAG=240"});
     EXPECT_EQ(ds.FieldByName("CODIGOLEIAUTE").Definicao.NomesValores, "240=CNAB 240 - Itaú SISPAG");
     ds.FieldByName("TIPOTRANSFERENCIA").SetAsInteger(1);
-    struct Caso { const char* nome; int leiaute; const char* limite; const char* campo; };
+    struct Caso {
+        const char* nome;
+        int leiaute;
+        const char* limite;
+        const char* campo;
+    };
     const Caso casos[] = {{"leiaute que o banco não tem", 400, "1000.00", "CODIGOLEIAUTE"}, {"limite negativo", 240, "-0.01", "LIMITEDOC"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -46,8 +46,14 @@ TEST_F(ConfiguracaoTest, OwnCollectionClearsTheSlipConfigurationAndBankSlipNeeds
 }
 
 TEST_F(ConfiguracaoTest, TheBonusDayMustComeBeforeTheDueDayWhenDueInTheFollowingMonth) {
-    struct Caso { const char* mes; const char* bonificacao; const char* vencimento; bool aceito; };
-    const Caso casos[] = {{"2", "9", "10", true}, {"2", "10", "10", false}, {"2", "11", "10", false}, {"1", "10", "10", true}, {"0", "12", "10", true}};
+    struct Caso {
+        const char* mes;
+        const char* bonificacao;
+        const char* vencimento;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"2", "9", "10", true}, {"2", "10", "10", false}, {"2", "11", "10", false}, {"1", "10", "10", true}, {"0", "12", "10", true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.mes) + " " + c.bonificacao + "/" + c.vencimento);
         cfg->Digitar("VENCIMENTO", c.mes);
@@ -146,13 +152,20 @@ TEST_F(ConfiguracaoTest, IrrfForALegalEntityTenantOfANaturalPersonOwner) {
     EXPECT_EQ(cfg->Campo("REPASSE").AsInteger(), 1);
     EXPECT_EQ(cfg->Campo("VENCIMENTO").AsInteger(), 1);
     EXPECT_EQ(cfg->Campo("CONSIDERA").AsInteger(), 1);
-    for (auto [campo, texto] : {std::pair{"ENVIACORRESPINQUILINO", "0"}, {"ENDERECO", "1"}, {"TIPOCOBRANCA", "1"}, {"IRRF", "0"},
-                                {"DTREPASSE", "10"}, {"DTVENCBONIF", "5"}, {"DTVENCIMENTO", "10"}, {"DTVENCMULTA", "11"}})
+    for (auto [campo, texto] : {std::pair{"ENVIACORRESPINQUILINO", "0"},
+                                {"ENDERECO", "1"},
+                                {"TIPOCOBRANCA", "1"},
+                                {"IRRF", "0"},
+                                {"DTREPASSE", "10"},
+                                {"DTVENCBONIF", "5"},
+                                {"DTVENCIMENTO", "10"},
+                                {"DTVENCMULTA", "11"}})
         cfg->Digitar(campo, texto);
     ds().Post();
     EXPECT_EQ(valor("SELECT IRRF FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 11").toString(), "1");
     // One row per contract: no adding or browsing once it exists.
-    for (const char* a : {"actDataSetInsert", "ActConsultar", "actDataSetFirst", "actDataSetNext"}) EXPECT_FALSE(cfg->AcaoFormulario(a)->Enabled) << a;
+    for (const char* a : {"actDataSetInsert", "ActConsultar", "actDataSetFirst", "actDataSetNext"})
+        EXPECT_FALSE(cfg->AcaoFormulario(a)->Enabled) << a;
     // On a later edit with IRRF "0" only a message is shown.
     cfg->Digitar("IRRF", "0");
     dialogos->Limpar();

@@ -52,21 +52,28 @@ TEST_F(ConsultaImovelTest, APersonsPropertiesEachShowTheirOwnerAfterTheirBand) {
 }
 
 TEST_F(ConsultaImovelTest, ContractStateAndAddressFiltersAreValues) {
-    struct Caso { const char* nome; QString contrato; QList<int> esperados; };
-    const Caso casos[] = {{"com contrato", "1", {5, 9, 13}}, {"sem contrato", "0", {17}}, {"ambos", "0;1", {5, 9, 13, 17}}, {"nenhum", "", {5, 9, 13, 17}}};
+    struct Caso {
+        const char* nome;
+        QString contrato;
+        QList<int> esperados;
+    };
+    const Caso casos[] = {
+        {"com contrato", "1", {5, 9, 13}}, {"sem contrato", "0", {17}}, {"ambos", "0;1", {5, 9, 13, 17}}, {"nenhum", "", {5, 9, 13, 17}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         rodar("117", c.contrato);
         EXPECT_EQ(imoveis(), c.esperados);
     }
     // A street picked from its list is the address's street code; typed text is matched as text.
-    const int rua = inteiro("SELECT EN.CODIGOLOGRADORO FROM IMOVEL I JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO "
-                            "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = 9");
+    const int rua = inteiro(
+        "SELECT EN.CODIGOLOGRADORO FROM IMOVEL I JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO "
+        "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = 9");
     rodar("117", {}, QString::number(rua));
     EXPECT_TRUE(imoveis().contains(9));
     for (int i : imoveis())
         EXPECT_EQ(inteiro(QStringLiteral("SELECT EN.CODIGOLOGRADORO FROM IMOVEL I JOIN ENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO "
-                                         "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = %1").arg(i)),
+                                         "WHERE I.CODIGOESCRIT = 1 AND I.CODIGOIMOVEL = %1")
+                              .arg(i)),
                   rua);
     rodar("117", {}, "x' OR '1'='1");
     EXPECT_TRUE(imoveis().isEmpty());
@@ -77,7 +84,10 @@ class ContratosAtivosTest : public AmbienteLocacao {};
 TEST_F(ContratosAtivosTest, TheActiveContractsOfAMonthOrderedByTenantWithTheirCount) {
     auto* dp = Nutilform::CriarDM<TnKivDPContratosAtivos>(QStringLiteral("TnKivDPContratosAtivos"));
     ASSERT_NE(dp, nullptr);
-    struct Caso { const char* competencia; int total; };
+    struct Caso {
+        const char* competencia;
+        int total;
+    };
     for (const Caso& c : {Caso{"01/2026", 11}, Caso{"02/2026", 10}}) {
         SCOPED_TRACE(c.competencia);
         dp->Item("pCodigoEscrit").SetAsString("1");

@@ -31,20 +31,24 @@ protected:
 
 TEST_F(ContratoTest, RegisteringAContractChecksThePropertyAndWritesNothingWhenRefused) {
     // Property 16 of company 1 had a contract that is terminated; property 21 has no owner link.
-    executar("INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO, DTBAIXA) "
-             "VALUES (1, 90, 16, 130, '1', DATE '2023-12-31')");
+    executar(
+        "INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO, DTBAIXA) "
+        "VALUES (1, 90, 16, 130, '1', DATE '2023-12-31')");
     executar("INSERT INTO IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, NEGOCIACAO) VALUES (1, 21, 1)");
     executar("INSERT INTO IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, NEGOCIACAO) VALUES (1, 22, NULL)");
     executar("INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO) VALUES (1, 22, 101, 1)");
     executar("INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, BAIXA) VALUES (1, 21, 101, 1, '1')");
-    struct Caso { int imovel; QString recusa; };
+    struct Caso {
+        int imovel;
+        QString recusa;
+    };
     const Caso casos[] = {
-        {15, {}},                                                       // free, owner link
-        {16, {}},                                                       // only a terminated contract
-        {22, {}},                                                       // negotiation empty passes
-        {1, TnKivDMCONTRATO::kImovelLocado},                            // active contract
-        {20, TnKivDMCONTRATO::kImovelInvalido},                         // negotiation 0
-        {21, TnKivDMCONTRATO::kSemProprietario},                        // only a closed owner link
+        {15, {}},                                 // free, owner link
+        {16, {}},                                 // only a terminated contract
+        {22, {}},                                 // negotiation empty passes
+        {1, TnKivDMCONTRATO::kImovelLocado},      // active contract
+        {20, TnKivDMCONTRATO::kImovelInvalido},   // negotiation 0
+        {21, TnKivDMCONTRATO::kSemProprietario},  // only a closed owner link
     };
     auto* dm = tela();
     for (const auto& c : casos) {
@@ -92,10 +96,15 @@ TEST_F(ContratoTest, TheDefaultConfigurationIsWrittenWithTheContractInOneTransac
     dm->nClientDataSet.Post();
     const int contrato = dm->Campo("CODIGOCONTRATO").AsInteger();
     EXPECT_EQ(contrato, 15);
-    EXPECT_EQ(inteiro(QStringLiteral("SELECT COUNT(*) FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %1").arg(contrato)), 1);
-    auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT TIPOCOBRANCA, CODIGOEMPRESACFGBOLETO, ENVIACORRESPINQUILINO, CORRESPINQUILINO, "
-                                                              "ENDERECO, DTREPASSE, DTVENCBONIF, DTVENCIMENTO, DTVENCMULTA, IRRF, REPASSE, VENCIMENTO, CONSIDERA, LOTERICA "
-                                                              "FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %1").arg(contrato));
+    EXPECT_EQ(
+        inteiro(QStringLiteral("SELECT COUNT(*) FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %1").arg(contrato)),
+        1);
+    auto q = Nutildb::ExecutarSQL(
+        banco.con(),
+        QStringLiteral("SELECT TIPOCOBRANCA, CODIGOEMPRESACFGBOLETO, ENVIACORRESPINQUILINO, CORRESPINQUILINO, "
+                       "ENDERECO, DTREPASSE, DTVENCBONIF, DTVENCIMENTO, DTVENCMULTA, IRRF, REPASSE, VENCIMENTO, CONSIDERA, LOTERICA "
+                       "FROM CONTRATOCONFIGURACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %1")
+            .arg(contrato));
     const int primeira = inteiro("SELECT FIRST 1 CODIGOEMPRESACFGBOLETO FROM EMPRESACFGBOLETO WHERE CodigoEscrit = 1");
     EXPECT_EQ(q->Fields(0).AsInteger(), 2);  // bank slip
     EXPECT_EQ(q->Fields(1).AsInteger(), primeira);
@@ -140,7 +149,8 @@ TEST_F(ContratoTest, ACompanyWithoutSlipConfigurationGetsOwnCollection) {
     digitarNovo(dm, 2, 7, 131);
     dm->nClientDataSet.Post();
     auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT TIPOCOBRANCA, CODIGOEMPRESACFGBOLETO FROM CONTRATOCONFIGURACAO "
-                                                              "WHERE CODIGOESCRIT = 2 AND CODIGOCONTRATO = %1").arg(dm->Campo("CODIGOCONTRATO").AsInteger()));
+                                                              "WHERE CODIGOESCRIT = 2 AND CODIGOCONTRATO = %1")
+                                                   .arg(dm->Campo("CODIGOCONTRATO").AsInteger()));
     ASSERT_FALSE(q->IsEmpty());
     EXPECT_EQ(q->Fields(0).AsInteger(), 1);
     EXPECT_TRUE(q->Fields(1).IsNull());
@@ -152,7 +162,8 @@ TEST_F(ContratoTest, TheScreenHasItsSevenTabsAndTheStatusLabel) {
     EXPECT_EQ(dm->PageControl()->Altura, 400);
     QStringList abas;
     for (const auto& t : dm->PageControl()->Tabs()) abas << t->Caption;
-    EXPECT_EQ(abas, (QStringList{"Locação", "Fiador", "Garantia", "Configurações", "Documentos Diversos", "Eventos Calculados", "Inquilinos"}));
+    EXPECT_EQ(abas,
+              (QStringList{"Locação", "Fiador", "Garantia", "Configurações", "Documentos Diversos", "Eventos Calculados", "Inquilinos"}));
     EXPECT_EQ(dm->Detalhe(5)->ClassName(), "TnKivDMCONTRATOEVENTOCALC");  // found whatever the case of its name
     EXPECT_EQ(dm->Campo("CODIGOPESSOAFIN").DisplayLabel, "Inquilino Responsável");
     EXPECT_FALSE(dm->Campo("BAIXADO").Visible);
@@ -160,7 +171,10 @@ TEST_F(ContratoTest, TheScreenHasItsSevenTabsAndTheStatusLabel) {
     EXPECT_FALSE(dm->AcaoFormulario("actDataSetDelete")->Enabled);
     EXPECT_EQ(dm->PegarFieldAtivo(), "BAIXADO");
 
-    struct Caso { int contrato; QString texto, cor; };
+    struct Caso {
+        int contrato;
+        QString texto, cor;
+    };
     const Caso casos[] = {{1, "Ativo", kCorAtivo}, {14, "Baixado em 30/06/2024", kCorBaixado}};
     for (const auto& c : casos) {
         ASSERT_TRUE(dm->nClientDataSet.Locate("CODIGOESCRIT;CODIGOCONTRATO", {1, c.contrato}));
@@ -197,10 +211,12 @@ TEST_F(ContratoTest, TabsLockOnceTheCurrentAmendmentHasReceiptsOrTheContractIsTe
     EXPECT_EQ(estado("sem recibos"), std::tuple(true, true, true));
     EXPECT_TRUE(dm->Campo("CODIGOIMOVEL").Enabled);
     // The reajustment record is never typed.
-    for (const char* c : {"DTREAJUST", "REAJUST", "VALORREAJUST", "CODIGOCONTRATOLOCACAO"}) EXPECT_FALSE(dm->getCDSLocacao()->Campo(c).Enabled) << c;
+    for (const char* c : {"DTREAJUST", "REAJUST", "VALORREAJUST", "CODIGOCONTRATOLOCACAO"})
+        EXPECT_FALSE(dm->getCDSLocacao()->Campo(c).Enabled) << c;
 
-    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA) "
-             "VALUES (1, 9001, 1, 1, 2, DATE '2025-12-01')");
+    executar(
+        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA) "
+        "VALUES (1, 9001, 1, 1, 2, DATE '2025-12-01')");
     dm->ConfigurarCampo(nullptr);
     EXPECT_EQ(estado("com recibo"), std::tuple(false, false, false));
 
@@ -240,7 +256,9 @@ TEST_F(ContratoTest, AContractWithDependantsIsNotDeletedFromAnEditingModule) {
 
 TEST_F(ContratoTest, ThePropertySearchOffersRentablePropertiesOfTheSelectedCompanyOnly) {
     auto* dm = tela();
-    struct Caso { QString variavel, filtro; };
+    struct Caso {
+        QString variavel, filtro;
+    };
     const Caso casos[] = {
         {"2", "t_t.NEGOCIACAO IN (1, 2) and t_t.CodigoEscrit = 2"},
         {"1 or 1=1", "t_t.NEGOCIACAO IN (1, 2) and t_t.CodigoEscrit = 1"},  // not a number: the contract's company, never the text
@@ -252,7 +270,10 @@ TEST_F(ContratoTest, ThePropertySearchOffersRentablePropertiesOfTheSelectedCompa
 }
 
 TEST_F(ContratoTest, ClassAnswersAndMenuActions) {
-    struct Caso { QString classe, chave, selecao; int tipo; };
+    struct Caso {
+        QString classe, chave, selecao;
+        int tipo;
+    };
     const Caso casos[] = {
         {"TnKivDMCONTRATO", "CODIGOESCRIT;CODIGOCONTRATO", "CODIGOESCRIT", 1},
         {"TnKivDMCONTRATOINQUILINO", "CodigoEscrit;CODIGOCONTRATO", "CODIGOESCRIT", 1},

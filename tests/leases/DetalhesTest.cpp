@@ -18,7 +18,8 @@ protected:
     }
     TnDMClientDataSet* aba(int i) { return dm->Detalhe(i); }
     int noGrupo(int pessoa, int grupo) {
-        return inteiro(QStringLiteral("SELECT COUNT(*) FROM PESSOAGRUPO WHERE CODIGOPESSOAFIN = %1 AND TIPOGRUPOPESSOA = %2").arg(pessoa).arg(grupo));
+        return inteiro(
+            QStringLiteral("SELECT COUNT(*) FROM PESSOAGRUPO WHERE CODIGOPESSOAFIN = %1 AND TIPOGRUPOPESSOA = %2").arg(pessoa).arg(grupo));
     }
     TnKivDMCONTRATOINQUILINO* dm = nullptr;
 };
@@ -71,7 +72,10 @@ TEST_F(DetalhesTest, AContractHasOneGuaranteeRow) {
 TEST_F(DetalhesTest, AtMostFiveCoTenants) {
     TnDMClientDataSet* inq = aba(6);
     ASSERT_EQ(inq->ClassName(), "TnKivDMCONTRATOPESSOAINQUILINO");
-    struct Caso { int pessoa; QString recusa; };
+    struct Caso {
+        int pessoa;
+        QString recusa;
+    };
     const Caso casos[] = {{120, {}}, {121, {}}, {122, {}}, {123, {}}, {125, {}}, {126, TnKivDMCONTRATOPESSOAINQUILINO::kMaisDeCinco}};
     for (const auto& c : casos) {
         inq->nClientDataSet.Append();
@@ -91,7 +95,8 @@ TEST_F(DetalhesTest, AtMostFiveCoTenants) {
 TEST_F(DetalhesTest, DocumentsAreNumberedPerContractAndTheirContentsReadOnDemand) {
     auto* doc = dynamic_cast<TnKivDMContratoImagem*>(aba(4));
     ASSERT_NE(doc, nullptr);
-    const QByteArray conteudos[] = {QByteArray("%PDF-1.4 contrato assinado"), QByteArray("\x89PNG foto da fachada", 20), QByteArray("laudo")};
+    const QByteArray conteudos[] = {QByteArray("%PDF-1.4 contrato assinado"), QByteArray("\x89PNG foto da fachada", 20),
+                                    QByteArray("laudo")};
     for (int i = 0; i < 3; ++i) {
         doc->nClientDataSet.Append();
         doc->Digitar("NOMEARQUIVOBLOB", QStringLiteral("documento%1.pdf").arg(i + 1));
@@ -121,7 +126,8 @@ TEST_F(DetalhesTest, DocumentsAreNumberedPerContractAndTheirContentsReadOnDemand
     doc->Digitar("COMENTARIO", "assinado pelas partes");
     d.Post();
     EXPECT_FALSE(doc->UltimoSQL().contains("FOTOGRANDE")) << doc->UltimoSQL().toStdString();
-    EXPECT_EQ(valor("SELECT FOTOGRANDE FROM CONTRATOIMAGEM WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 5 AND SEQ = 1").toByteArray(), conteudos[0]);
+    EXPECT_EQ(valor("SELECT FOTOGRANDE FROM CONTRATOIMAGEM WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 5 AND SEQ = 1").toByteArray(),
+              conteudos[0]);
     // The list never selects the contents.
     auto* lista = abrir<TnDMClientDataSet>("TnKivDCContratoImagem", "t_t.CODIGOESCRIT = 1");
     EXPECT_EQ(lista->nClientDataSet.FindField("FOTOGRANDE"), nullptr);
@@ -135,7 +141,11 @@ TEST_F(DetalhesTest, DocumentsAreNumberedPerContractAndTheirContentsReadOnDemand
 
 TEST_F(DetalhesTest, TheFormulaOfACalculatedEventIsCheckedAndStoredWithoutBlanks) {
     TnDMClientDataSet* ev = aba(5);
-    struct Caso { const char* digitado; QString gravado; bool aceito; };
+    struct Caso {
+        const char* digitado;
+        QString gravado;
+        bool aceito;
+    };
     const Caso casos[] = {
         {"VLRALUGUEL * 10 / 100", "VLRALUGUEL*10/100", true},
         {"ARRED( VLRLIQUIDO * 0,05 ; 2 )", "ARRED(VLRLIQUIDO*0,05;2)", true},
@@ -152,7 +162,9 @@ TEST_F(DetalhesTest, TheFormulaOfACalculatedEventIsCheckedAndStoredWithoutBlanks
             ev->nClientDataSet.Post();
             EXPECT_TRUE(c.aceito);
             EXPECT_EQ(valor(QStringLiteral("SELECT REGRACALCULO FROM CONTRATOEVENTOCALC WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 5 "
-                                           "AND CODIGOEVENTOCALC = %1").arg(ev->Campo("CODIGOEVENTOCALC").AsInteger())).toString(),
+                                           "AND CODIGOEVENTOCALC = %1")
+                                .arg(ev->Campo("CODIGOEVENTOCALC").AsInteger()))
+                          .toString(),
                       c.gravado);
         } catch (const EnFieldErro& e) {
             EXPECT_FALSE(c.aceito);

@@ -16,8 +16,9 @@ protected:
     void SetUp() override {
         // A variable entry of property 7 for January, consumed by the receipt generated below,
         // and one consumed by a receipt of another contract of the same property.
-        executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, DATAHORAALTER) "
-                 "VALUES (1, 7, 9001, '1', 101, DATE '2026-01-01', 50.00, CURRENT_TIMESTAMP)");
+        executar(
+            "INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, DATAHORAALTER) "
+            "VALUES (1, 7, 9001, '1', 101, DATE '2026-01-01', 50.00, CURRENT_TIMESTAMP)");
         TnKivDPGerarRecibo g(false, banco.con());
         g.CodigoEscrit = 1;
         g.CodigoImovel = "7";
@@ -27,12 +28,15 @@ protected:
         g.GravarRecibo({g.Recibos()[0].get()});
         recibo = g.Recibos()[0]->codigoRecibo;
         ASSERT_EQ(inteiro("SELECT CODIGORECIBO FROM LCTOFIXO WHERE CODIGOESCRIT = 1 AND SEQ = 9001"), recibo);
-        executar("INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO, DTBAIXA) "
-                 "VALUES (1, 96, 7, 130, '1', DATE '2024-11-30')");
-        executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, DTREFERENCIA, RESCISAO) "
-                 "VALUES (1, 9500, 7, 96, DATE '2024-11-01', '0')");
-        executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, CODIGORECIBO, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, "
-                 "DATAHORAALTER) VALUES (1, 7, 9002, 9500, '1', 101, DATE '2024-11-01', 10.00, CURRENT_TIMESTAMP)");
+        executar(
+            "INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO, DTBAIXA) "
+            "VALUES (1, 96, 7, 130, '1', DATE '2024-11-30')");
+        executar(
+            "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, DTREFERENCIA, RESCISAO) "
+            "VALUES (1, 9500, 7, 96, DATE '2024-11-01', '0')");
+        executar(
+            "INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, CODIGORECIBO, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, "
+            "DATAHORAALTER) VALUES (1, 7, 9002, 9500, '1', 101, DATE '2024-11-01', 10.00, CURRENT_TIMESTAMP)");
         // The tenant pays the whole receipt.
         TServicoBaixaRecibo s(banco.con());
         TRecibo r = s.CarregarRecibo(1, recibo, TTipoPessoa::Inquilino, 126);
@@ -47,13 +51,17 @@ protected:
     }
     int baixas() {
         return inteiro(QStringLiteral("SELECT COUNT(*) FROM TITULOSBAIXA TB JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = TB.CODIGOESCRIT "
-                                      "AND RT.CODIGOTITULO = TB.CODIGOTITULO WHERE RT.CODIGOESCRIT = 1 AND RT.CODIGORECIBO = %1").arg(recibo));
+                                      "AND RT.CODIGOTITULO = TB.CODIGOTITULO WHERE RT.CODIGOESCRIT = 1 AND RT.CODIGORECIBO = %1")
+                           .arg(recibo));
     }
-    int contar(const QString& tabela, const QString& condicao) { return inteiro(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao)); }
+    int contar(const QString& tabela, const QString& condicao) {
+        return inteiro(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao));
+    }
     int titulos() { return contar("RECIBOTITULOS", QStringLiteral("CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo)); }
     int abertos() {
         return inteiro(QStringLiteral("SELECT COUNT(*) FROM TITULOS T JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND "
-                                      "RT.CODIGOTITULO = T.CODIGOTITULO WHERE RT.CODIGORECIBO = %1 AND T.SITUACAO = 0").arg(recibo));
+                                      "RT.CODIGOTITULO = T.CODIGOTITULO WHERE RT.CODIGORECIBO = %1 AND T.SITUACAO = 0")
+                           .arg(recibo));
     }
     // Runs on contract 7 with the four level answers and confirms.
     bool excluir(const char* niveis) {
@@ -88,7 +96,12 @@ TEST_F(ExclusaoContratoTest, DeeperLevelsNeedTheLevelsAbove) {
 }
 
 TEST_F(ExclusaoContratoTest, EachLevelRemovesItsPartOnly) {
-    struct Caso { const char* nome; const char* niveis; int baixas, titulos, recibos, aditivos, contratos; bool lancamentoLivre; };
+    struct Caso {
+        const char* nome;
+        const char* niveis;
+        int baixas, titulos, recibos, aditivos, contratos;
+        bool lancamentoLivre;
+    };
     const Caso casos[] = {
         {"nenhum", "0000", 1, 4, 1, 1, 1, false},
         {"pagamentos", "1000", 0, 4, 1, 1, 1, false},
@@ -124,18 +137,31 @@ TEST_F(ExclusaoContratoTest, AllLevelsRemoveTheContractWithItsDetails) {
 }
 
 TEST_F(ExclusaoContratoTest, PaidOutOrPostedSettlementsAndSlipsRefuseBeforeAnythingIsDeleted) {
-    const int titulo = inteiro(QStringLiteral("SELECT FIRST 1 TB.CODIGOTITULO FROM TITULOSBAIXA TB JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = "
-                                              "TB.CODIGOESCRIT AND RT.CODIGOTITULO = TB.CODIGOTITULO WHERE RT.CODIGORECIBO = %1").arg(recibo));
-    const int baixa = inteiro(QStringLiteral("SELECT FIRST 1 CODIGOTITULOBAIXA FROM TITULOSBAIXA WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo));
-    struct Caso { const char* nome; QString preparo, desfazer, mensagem; };
+    const int titulo =
+        inteiro(QStringLiteral("SELECT FIRST 1 TB.CODIGOTITULO FROM TITULOSBAIXA TB JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = "
+                               "TB.CODIGOESCRIT AND RT.CODIGOTITULO = TB.CODIGOTITULO WHERE RT.CODIGORECIBO = %1")
+                    .arg(recibo));
+    const int baixa = inteiro(
+        QStringLiteral("SELECT FIRST 1 CODIGOTITULOBAIXA FROM TITULOSBAIXA WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo));
+    struct Caso {
+        const char* nome;
+        QString preparo, desfazer, mensagem;
+    };
     const Caso casos[] = {
-        {"repassada", QStringLiteral("UPDATE TITULOSBAIXA SET PAGADORTITULO = '2' WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo),
+        {"repassada",
+         QStringLiteral("UPDATE TITULOSBAIXA SET PAGADORTITULO = '2' WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo),
          QStringLiteral("UPDATE TITULOSBAIXA SET PAGADORTITULO = NULL WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo),
-         QStringLiteral("O recibo %1 tem o título %2 já repassado ao proprietário; cancele o repasse antes de excluir.").arg(recibo).arg(titulo)},
-        {"integrada", QStringLiteral("INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, 77, %1, %2)")
-                          .arg(titulo).arg(baixa),
+         QStringLiteral("O recibo %1 tem o título %2 já repassado ao proprietário; cancele o repasse antes de excluir.")
+             .arg(recibo)
+             .arg(titulo)},
+        {"integrada",
+         QStringLiteral("INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, 77, %1, %2)")
+             .arg(titulo)
+             .arg(baixa),
          QStringLiteral("DELETE FROM YSTACERTOCXTT WHERE CODIGOACERTO = 77"),
-         QStringLiteral("O recibo %1 tem o título %2 integrado ao financeiro; estorne a integração antes de excluir.").arg(recibo).arg(titulo)},
+         QStringLiteral("O recibo %1 tem o título %2 integrado ao financeiro; estorne a integração antes de excluir.")
+             .arg(recibo)
+             .arg(titulo)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -149,14 +175,18 @@ TEST_F(ExclusaoContratoTest, PaidOutOrPostedSettlementsAndSlipsRefuseBeforeAnyth
         executar(c.desfazer);
     }
     // A receipt with a bank slip refuses the receipts' level; the settlements alone may go.
-    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
-             "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 4242, 1, 126, 1451.61, DATE '2026-01-10', '4242', "
-             "'4242', '4242', '0', '0')");
+    executar(
+        "INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
+        "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 4242, 1, 126, 1451.61, DATE '2026-01-10', "
+        "'4242', "
+        "'4242', '4242', '0', '0')");
     executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 4242 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo));
     dialogos->Limpar();
     EXPECT_FALSE(excluir("1100"));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro ao excluir contrato\r\nO recibo %1 possui o boleto 4242 emitido; exclua o boleto antes de "
-                                               "excluir o recibo.").arg(recibo));
+    EXPECT_EQ(ultimaMensagem(),
+              QStringLiteral("Erro ao excluir contrato\r\nO recibo %1 possui o boleto 4242 emitido; exclua o boleto antes de "
+                             "excluir o recibo.")
+                  .arg(recibo));
     EXPECT_EQ(baixas(), 1);
     ASSERT_TRUE(excluir("1000")) << ultimaMensagem().toStdString();
     EXPECT_EQ(baixas(), 0);

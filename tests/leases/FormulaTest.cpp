@@ -12,22 +12,25 @@ using kiv::formula::Valor;
 
 namespace {
 Valor v(const char* t) { return *Valor::parse(QString::fromLatin1(t)); }
-const std::map<QString, Valor> kContrato = {{"VLRALUGUEL", v("1000")}, {"VLRBONIFICACAO", v("100")}, {"PERTAXADMIN", v("10")},
-                                            {"VLRLIQUIDO", v("900")}};
+const std::map<QString, Valor> kContrato = {
+    {"VLRALUGUEL", v("1000")}, {"VLRBONIFICACAO", v("100")}, {"PERTAXADMIN", v("10")}, {"VLRLIQUIDO", v("900")}};
 }  // namespace
 
 TEST(FormulaTest, EvaluatesExactlyWithTheContractsAmounts) {
-    struct Caso { const char* formula; const char* esperado; };
+    struct Caso {
+        const char* formula;
+        const char* esperado;
+    };
     const Caso casos[] = {
         {"1+2*3", "7"},
         {"(1+2)*3", "9"},
         {"-2+5", "3"},
         {"10/4", "2.5"},
-        {"1/3", "0.333333"},                       // six decimals, half away from zero
+        {"1/3", "0.333333"},  // six decimals, half away from zero
         {"2/3", "0.666667"},
-        {"0,1+0.2", "0.3"},                        // both decimal separators, no binary drift
+        {"0,1+0.2", "0.3"},  // both decimal separators, no binary drift
         {"VLRALUGUEL*PERTAXADMIN/100", "100"},
-        {"vlraluguel - vlrbonificacao", "900"},    // names ignore case
+        {"vlraluguel - vlrbonificacao", "900"},  // names ignore case
         {"ARRED(VLRLIQUIDO*0,0333;2)", "29.97"},
         {"ARRED(2,345;2)", "2.35"},
         {"ARRED(-2,345;2)", "-2.35"},
@@ -36,15 +39,18 @@ TEST(FormulaTest, EvaluatesExactlyWithTheContractsAmounts) {
         {"MAX(1;7;3)", "7"},
         {"ABS(VLRBONIFICACAO-VLRALUGUEL)", "900"},
         {"SE(VLRBONIFICACAO>0;VLRLIQUIDO;VLRALUGUEL)", "900"},
-        {"SE(VLRBONIFICACAO=0;1/0;2)", "2"},       // only the branch taken is evaluated
+        {"SE(VLRBONIFICACAO=0;1/0;2)", "2"},  // only the branch taken is evaluated
         {"(VLRALUGUEL>=1000)+(VLRALUGUEL<>1000)", "1"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(Formula::Analisar(QString::fromUtf8(c.formula)).Avaliar(kContrato), v(c.esperado)) << c.formula;
+    for (const auto& c : casos) EXPECT_EQ(Formula::Analisar(QString::fromUtf8(c.formula)).Avaliar(kContrato), v(c.esperado)) << c.formula;
 }
 
 TEST(FormulaTest, RefusalsNameThePosition) {
-    struct Caso { const char* formula; int posicao; const char* trecho; };
+    struct Caso {
+        const char* formula;
+        int posicao;
+        const char* trecho;
+    };
     const Caso casos[] = {
         {"", 1, "vazia"},
         {"   ", 1, "vazia"},
@@ -72,7 +78,10 @@ TEST(FormulaTest, RefusalsNameThePosition) {
 }
 
 TEST(FormulaTest, EvaluationRefusesWhatCannotBeComputed) {
-    struct Caso { const char* formula; const char* trecho; };
+    struct Caso {
+        const char* formula;
+        const char* trecho;
+    };
     const Caso casos[] = {
         {"VLRALUGUEL/(VLRBONIFICACAO-100)", "Divisão por zero na posição 11"},
         {"VLRCAUCAO+1", "\"VLRCAUCAO\" (posição 1 da fórmula) não foi informado"},

@@ -19,8 +19,9 @@ protected:
         Nutilconfig::nConfig().DefinirModoTeste(false);  // the checks are off in the framework's test mode
         // Table 3 with one bracket 0.00 to 2428.80.
         executar("INSERT INTO IRRF (CODIGOIRRF, MESANO, VALORIGNORADO) VALUES (3, DATE '2026-01-01', 10.00)");
-        executar("INSERT INTO IRRFFAIXA (CODIGOIRRF, CODIGOIRRFFAIXA, VALORINICIAL, VALORFINAL, ALIQUOTA, DESCONTO) "
-                 "VALUES (3, 20, 0.00, 2428.80, 0, 0)");
+        executar(
+            "INSERT INTO IRRFFAIXA (CODIGOIRRF, CODIGOIRRFFAIXA, VALORINICIAL, VALORFINAL, ALIQUOTA, DESCONTO) "
+            "VALUES (3, 20, 0.00, 2428.80, 0, 0)");
     }
     void TearDown() override { Nutilconfig::nConfig().DefinirModoTeste(true); }
     TnKivDMIRRFFAIXA* faixas(int tabela) {
@@ -45,7 +46,12 @@ TEST_F(IrrfTest, NewBracketsThatOverlapInvertOrGoNegativeAreRefused) {
     auto* dm = dynamic_cast<TnKivDMIRRFFAIXA*>(irrf->Detalhe(0));
     ASSERT_NE(dm, nullptr);
     TnClientDataSet& ds = dm->nClientDataSet;
-    struct Caso { const char* nome; const char* ini; const char* fim; QString erro; };
+    struct Caso {
+        const char* nome;
+        const char* ini;
+        const char* fim;
+        QString erro;
+    };
     const Caso casos[] = {
         {"dentro da primeira", "500.00", "1500.00", TnKivDMIRRFFAIXA::kConflito},
         {"no limite da primeira", "2428.80", "3000.00", TnKivDMIRRFFAIXA::kConflito},

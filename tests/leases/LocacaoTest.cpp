@@ -20,10 +20,11 @@ protected:
     void SetUp() override {
         // Contract 95 of company 1 on property 17: one amendment for 2025, contract to the end of 2026.
         executar("INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN) VALUES (1, 95, 17, 130)");
-        executar("INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, DTCONTRATOFIM, DTVIGINI, "
-                 "DTVIGFIM, CODIGOINDICEREAJUST, PERIODOREAJUST, VLRALUGUEL, VLRBONIFICACAO, TIPOLOCACAO, TIPOGARANTIA, PERTAXADMIN, "
-                 "INCIDTAXADMIN, VLRTAXADMIN, DATAHORAALTER) VALUES (1, 95, 1, DATE '2025-01-01', DATE '2026-12-31', DATE '2025-01-01', "
-                 "DATE '2025-12-31', 1, 5, 1000, 0, 1, 3, 10, 2, 100, CURRENT_TIMESTAMP)");
+        executar(
+            "INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, DTCONTRATOFIM, DTVIGINI, "
+            "DTVIGFIM, CODIGOINDICEREAJUST, PERIODOREAJUST, VLRALUGUEL, VLRBONIFICACAO, TIPOLOCACAO, TIPOGARANTIA, PERTAXADMIN, "
+            "INCIDTAXADMIN, VLRTAXADMIN, DATAHORAALTER) VALUES (1, 95, 1, DATE '2025-01-01', DATE '2026-12-31', DATE '2025-01-01', "
+            "DATE '2025-12-31', 1, 5, 1000, 0, 1, 3, 10, 2, 100, CURRENT_TIMESTAMP)");
         dm = abrir<TnKivDMCONTRATOINQUILINO>("TnKivDMCONTRATOINQUILINO", "t_t.CODIGOESCRIT = 1");
         ASSERT_TRUE(dm->nClientDataSet.Locate("CODIGOESCRIT;CODIGOCONTRATO", {1, 95}));
         loc = dynamic_cast<TnKivDMCONTRATOLOCACAO*>(dm->getCDSLocacao());
@@ -45,15 +46,21 @@ protected:
         loc->Digitar("VLRALUGUEL", aluguel);
     }
     QVariant doAditivo(int n, const char* coluna) {
-        return valor(QStringLiteral("SELECT %1 FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 95 AND CODIGOCONTRATOLOCACAO = %2")
-                         .arg(QLatin1String(coluna)).arg(n));
+        return valor(
+            QStringLiteral("SELECT %1 FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 95 AND CODIGOCONTRATOLOCACAO = %2")
+                .arg(QLatin1String(coluna))
+                .arg(n));
     }
     TnKivDMCONTRATOINQUILINO* dm = nullptr;
     TnKivDMCONTRATOLOCACAO* loc = nullptr;
 };
 
 TEST_F(LocacaoTest, TheFeeIsComputedBothWaysWhicheverFieldChangedLast) {
-    struct Caso { QString incidencia; QStringList ordem; Money taxa; };
+    struct Caso {
+        QString incidencia;
+        QStringList ordem;
+        Money taxa;
+    };
     const Caso casos[] = {
         {"2", {"VLRBONIFICACAO", "INCIDTAXADMIN", "PERTAXADMIN"}, m("90")},
         {"1", {"VLRBONIFICACAO", "INCIDTAXADMIN", "PERTAXADMIN"}, m("100")},
@@ -80,7 +87,11 @@ TEST_F(LocacaoTest, TheFeeIsComputedBothWaysWhicheverFieldChangedLast) {
 }
 
 TEST_F(LocacaoTest, ThePercentageIsWorkedBackFromAnEnteredFee) {
-    struct Caso { const char* percentual; const char* taxa; kiv::Decimal6 esperado; };
+    struct Caso {
+        const char* percentual;
+        const char* taxa;
+        kiv::Decimal6 esperado;
+    };
     const Caso casos[] = {
         {"10", "80,00", d6("8")},                  // 80 of 1000 is 8.0000 %
         {"10,123456", "101,23", d6("10.123456")},  // the computed fee: the percentage stays as typed
@@ -100,7 +111,11 @@ TEST_F(LocacaoTest, ThePercentageIsWorkedBackFromAnEnteredFee) {
 }
 
 TEST_F(LocacaoTest, TheFeeFollowsTheReceiptRulesAndRefusesWhatTheReceiptsWouldRefuse) {
-    struct Caso { const char* campo; const char* texto; const char* mensagem; };
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        const char* mensagem;
+    };
     const Caso casos[] = {
         {"PERTAXADMIN", "150", "O percentual da taxa de administração deve estar entre 0 e 100."},
         {"VLRTAXADMIN", "1200,00", "A taxa de administração (R$ 1.200,00) não pode ser maior que a base de cálculo (R$ 1.000,00)."},
@@ -119,7 +134,10 @@ TEST_F(LocacaoTest, TheFeeFollowsTheReceiptRulesAndRefusesWhatTheReceiptsWouldRe
 }
 
 TEST_F(LocacaoTest, AZeroBaseGivesAClearMessageNotADivisionByZero) {
-    struct Caso { const char* aluguel; const char* bonificacao; };
+    struct Caso {
+        const char* aluguel;
+        const char* bonificacao;
+    };
     for (const Caso& c : {Caso{"0", "0"}, Caso{"1000,00", "1000,00"}}) {
         SCOPED_TRACE(c.aluguel);
         novoAditivo("01/01/2026", "31/12/2026", c.aluguel);
@@ -142,7 +160,11 @@ TEST_F(LocacaoTest, AZeroBaseGivesAClearMessageNotADivisionByZero) {
 TEST_F(LocacaoTest, APercentageBelowTheMinimumNeedsTheRight) {
     Ndireitos::CriarUsuario(banco.con(), 7, "FULANO", "s3nh4-de-teste");
     banco.con().DefinirUsuario(7, "FULANO");
-    struct Caso { const char* percentual; bool direito; QString recusa; };
+    struct Caso {
+        const char* percentual;
+        bool direito;
+        QString recusa;
+    };
     const Caso casos[] = {
         {"5,9999", false, TnKivDMCONTRATOLOCACAO::kTaxaMinima},
         {"6", false, {}},  // the company minimum
@@ -157,7 +179,8 @@ TEST_F(LocacaoTest, APercentageBelowTheMinimumNeedsTheRight) {
         EXPECT_EQ(loc->Campo("PERCMULTA").AsDecimal6(), d6("10"));  // the company's standard fine
         loc->Digitar("PERTAXADMIN", c.percentual);
         EXPECT_EQ(erro([&] { ds().Post(); }), c.recusa);
-        if (!c.recusa.isEmpty()) ds().Cancel();
+        if (!c.recusa.isEmpty())
+            ds().Cancel();
         else {
             ds().Last();
             ds().Delete();  // the next case starts again from one amendment
@@ -175,9 +198,12 @@ TEST_F(LocacaoTest, DatesProposedForANewAmendmentAndTheNextReadjustment) {
     EXPECT_EQ(loc->Campo("DTVIGFIM").AsDate(), QDate(2026, 1, 14));
     loc->Sair("DTVIGINI");
     EXPECT_EQ(loc->Campo("DTREAJUST").AsDate(), QDate(2025, 1, 15));
-    struct Caso { const char* codigo; QDate proximo; };
-    const Caso casos[] = {{"0", {2025, 2, 15}}, {"1", {2025, 3, 15}}, {"2", {2025, 4, 15}}, {"3", {2025, 5, 15}},
-                          {"4", {2025, 7, 15}}, {"5", {2026, 1, 15}}};
+    struct Caso {
+        const char* codigo;
+        QDate proximo;
+    };
+    const Caso casos[] = {{"0", {2025, 2, 15}}, {"1", {2025, 3, 15}}, {"2", {2025, 4, 15}},
+                          {"3", {2025, 5, 15}}, {"4", {2025, 7, 15}}, {"5", {2026, 1, 15}}};
     for (const auto& c : casos) {
         loc->Digitar("PERIODOREAJUST", c.codigo);
         EXPECT_EQ(loc->Campo("DTPROXREAJUST").AsDate(), c.proximo) << c.codigo;
@@ -214,8 +240,9 @@ TEST_F(LocacaoTest, TheReadjustmentIsMeasuredAgainstThePreviousAmendmentAlsoWhen
 }
 
 TEST_F(LocacaoTest, ANewAmendmentInsideThePreviousOneMovesItsEndInTheSameTransaction) {
-    const QString mensagem = "A data de início do novo aditamento está entre o período de vigência do aditamento anterior.Será modificada a "
-                             "data final do aditamento anterior para 31/05/2025";
+    const QString mensagem =
+        "A data de início do novo aditamento está entre o período de vigência do aditamento anterior.Será modificada a "
+        "data final do aditamento anterior para 31/05/2025";
     // A later check refuses: nothing moved.
     executar("CREATE TABLE IMOVELRESERVA (CODIGOESCRIT INTEGER, CODIGOIMOVEL INTEGER, DTINICIO DATE, DTFIM DATE, CANCELADA CHAR(1))");
     executar("INSERT INTO IMOVELRESERVA VALUES (1, 17, DATE '2025-07-01', DATE '2025-07-31', '0')");
@@ -282,7 +309,9 @@ TEST_F(LocacaoTest, TheAuditRowOfANewAmendmentIsWrittenWithTheAmendmentOnly) {
 }
 
 TEST_F(LocacaoTest, TheChecksOfAnAmendmentRefuseWithTheirTextsOnTheirFields) {
-    struct Caso { QString campo, texto, campoErro, mensagem; };
+    struct Caso {
+        QString campo, texto, campoErro, mensagem;
+    };
     const Caso casos[] = {
         {"DTCONTRATOFIM", "31/12/2024", "DTCONTRATOINI", TnKivDMCONTRATOLOCACAO::kDatasContrato},
         {"DTVIGINI", "01/01/2027", "DTVIGINI", TnKivDMCONTRATOLOCACAO::kInicioForaContrato},
@@ -323,7 +352,8 @@ TEST_F(LocacaoTest, OnlyTheLastAmendmentWithoutReceiptsCanBeDeleted) {
     ASSERT_EQ(ds().RecordCount(), 3);
     ds().SetRecNo(2);
     EXPECT_EQ(erro([&] { ds().Delete(); }), TnKivDMCONTRATOLOCACAO::kExcluirIntermediario);
-    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO) VALUES (1, 9002, 6, 6, 3)");
+    executar(
+        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO) VALUES (1, 9002, 6, 6, 3)");
     ds().Last();
     EXPECT_EQ(erro([&] { ds().Delete(); }), TnKivDMCONTRATOLOCACAO::kExcluirComRecibo);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 6"), 3);
@@ -342,7 +372,8 @@ TEST_F(LocacaoTest, OpenedOnItsOwnTheModuleKeepsItsReceiptLock) {
     EXPECT_TRUE(so->Campo("VLRALUGUEL").Enabled);
     d.First();
     EXPECT_FALSE(so->Campo("VLRALUGUEL").Enabled);  // not the latest amendment
-    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO) VALUES (1, 9003, 1, 1, 2)");
+    executar(
+        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO) VALUES (1, 9003, 1, 1, 2)");
     d.Last();
     EXPECT_TRUE(so->BloqueadoPorRecibos());
     EXPECT_FALSE(so->Campo("VLRALUGUEL").Enabled);
@@ -362,7 +393,10 @@ TEST_F(LocacaoTest, OpenedOnItsOwnTheModuleKeepsItsReceiptLock) {
 namespace {
 
 TEST_F(LocacaoTest, TheGuaranteeTypeShowsItsTabAndTheDepositField) {
-    struct Caso { const char* tipo; bool garantia, fiador, caucao; };
+    struct Caso {
+        const char* tipo;
+        bool garantia, fiador, caucao;
+    };
     const Caso casos[] = {{"2", false, false, true}, {"1", false, true, false}, {"0", true, false, false}, {"3", false, false, false}};
     ds().First();
     for (const auto& c : casos) {
@@ -383,8 +417,13 @@ TEST_F(LocacaoTest, WithTheBypassFlagTheModulesSkipTheirOwnRules) {
     loc->Digitar("DTCONTRATOFIM", "31/12/2026");
     loc->Digitar("DTVIGINI", "01/06/2025");  // inside amendment 1: not moved with the flag set
     loc->Digitar("DTVIGFIM", "31/12/2026");
-    for (auto [campo, texto] : {std::pair{"CODIGOINDICEREAJUST", "1"}, {"TIPOLOCACAO", "1"}, {"TIPOGARANTIA", "3"}, {"VLRBONIFICACAO", "0"},
-                                {"VLRALUGUEL", "1000,00"}, {"PERTAXADMIN", "1"}, {"VLRTAXADMIN", "10,00"}})
+    for (auto [campo, texto] : {std::pair{"CODIGOINDICEREAJUST", "1"},
+                                {"TIPOLOCACAO", "1"},
+                                {"TIPOGARANTIA", "3"},
+                                {"VLRBONIFICACAO", "0"},
+                                {"VLRALUGUEL", "1000,00"},
+                                {"PERTAXADMIN", "1"},
+                                {"VLRTAXADMIN", "10,00"}})
         loc->Digitar(campo, texto);
     EXPECT_EQ(erro([&] { ds().Post(); }), QString());  // 1 % is below the minimum: not checked
     EXPECT_EQ(doAditivo(1, "DTVIGFIM").toDate(), QDate(2025, 12, 31));

@@ -81,16 +81,14 @@ TEST_P(NovoAditivoTest, TheNewAmendmentMovesTheValidityAndAdjustsFeeAndFine) {
     EXPECT_EQ(n.multaContratual, m(c.multa));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reajuste, NovoAditivoTest,
-    ::testing::Values(
-        CasoAditivo{"fim_do_contrato_avanca", "01/01/2025", "31/12/2024", "1100.00", "0", 2, "31/12/2025", "01/01/2026", "31/12/2025",
-                    "10.00", "100.00", "3300.00"},
-        CasoAditivo{"fim_do_contrato_fica", "01/07/2024", "31/12/2024", "1100.00", "4.5678", 1, "30/06/2025", "01/07/2025",
-                    "31/12/2024", "4.57", "110.00", "3300.00"},
-        CasoAditivo{"taxa_e_multa_arredondadas", "01/07/2024", "31/12/2024", "1045.67", "4.5678", 1, "30/06/2025", "01/07/2025",
-                    "31/12/2024", "4.57", "104.57", "3137.01"}),
-    [](const auto& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Reajuste, NovoAditivoTest,
+                         ::testing::Values(CasoAditivo{"fim_do_contrato_avanca", "01/01/2025", "31/12/2024", "1100.00", "0", 2,
+                                                       "31/12/2025", "01/01/2026", "31/12/2025", "10.00", "100.00", "3300.00"},
+                                           CasoAditivo{"fim_do_contrato_fica", "01/07/2024", "31/12/2024", "1100.00", "4.5678", 1,
+                                                       "30/06/2025", "01/07/2025", "31/12/2024", "4.57", "110.00", "3300.00"},
+                                           CasoAditivo{"taxa_e_multa_arredondadas", "01/07/2024", "31/12/2024", "1045.67", "4.5678", 1,
+                                                       "30/06/2025", "01/07/2025", "31/12/2024", "4.57", "104.57", "3137.01"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(NovoAditivoRecusaTest, ContractsThatCannotBeReadjustedAreRefusedByName) {
     Reajuste::TAditivoAtual a;
@@ -98,7 +96,12 @@ TEST(NovoAditivoRecusaTest, ContractsThatCannotBeReadjustedAreRefusedByName) {
     a.proxReajust = dt("01/03/2025");
     a.periodo = 5;
     a.aluguel = m("1000.00");
-    struct Caso { const char* nome; std::function<void(Reajuste::TAditivoAtual&)> mudar; const char* novo; const char* texto; };
+    struct Caso {
+        const char* nome;
+        std::function<void(Reajuste::TAditivoAtual&)> mudar;
+        const char* novo;
+        const char* texto;
+    };
     const Caso casos[] = {
         {"aluguel zero", [](auto& x) { x.aluguel = Money(); }, "100.00", "O contrato 42 está com aluguel zero: não pode ser reajustado."},
         {"sem período", [](auto& x) { x.periodo = -1; }, "1100.00", "O contrato 42 não possui período de reajuste."},
@@ -135,13 +138,20 @@ protected:
     TnClientDataSet& ds() { return dp->nClientDataSet; }
     void irPara(int contrato) { ASSERT_TRUE(ds().Locate("CODIGOCONTRATO", {contrato})) << contrato; }
     QVariant aditivo(int contrato, int n, const char* coluna) {
-        return valor(QStringLiteral("SELECT %1 FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %2 AND CODIGOCONTRATOLOCACAO = %3")
-                         .arg(QLatin1String(coluna)).arg(contrato).arg(n));
+        return valor(
+            QStringLiteral("SELECT %1 FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %2 AND CODIGOCONTRATOLOCACAO = %3")
+                .arg(QLatin1String(coluna))
+                .arg(contrato)
+                .arg(n));
     }
     // A column as text (decimals with a point at the column's scale).
     QString texto(int contrato, int n, const char* coluna) {
-        auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT %1 FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %2 "
-                                                                  "AND CODIGOCONTRATOLOCACAO = %3").arg(QLatin1String(coluna)).arg(contrato).arg(n));
+        auto q = Nutildb::ExecutarSQL(banco.con(),
+                                      QStringLiteral("SELECT %1 FROM CONTRATOLOCACAO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = %2 "
+                                                     "AND CODIGOCONTRATOLOCACAO = %3")
+                                          .arg(QLatin1String(coluna))
+                                          .arg(contrato)
+                                          .arg(n));
         return q->IsEmpty() ? QStringLiteral("<sem linha>") : q->Fields(0).AsString();
     }
     int aditivos(int contrato) {
@@ -180,7 +190,7 @@ TEST_F(ReajusteTest, Contract10InMarch2025GetsItsSecondAmendmentFromTheYearlyInd
     EXPECT_EQ(texto(10, 2, "VLRTAXADMIN"), "466.92");
     EXPECT_EQ(texto(10, 2, "VLRMULTACONTRATUAL"), "14007.60");
     EXPECT_EQ(aditivo(10, 2, "TIPOGARANTIA").toInt(), 1);  // the rest is copied
-    EXPECT_EQ(texto(10, 1, "VLRALUGUEL"), "4300.00");  // amendment 1 untouched
+    EXPECT_EQ(texto(10, 1, "VLRALUGUEL"), "4300.00");      // amendment 1 untouched
     EXPECT_EQ(aditivo(10, 1, "DTVIGFIM").toDate().toString(), fim1);
 }
 
@@ -224,10 +234,12 @@ TEST_F(ReajusteTest, AContractThatFailsInABatchLeavesEveryContractAsItWas) {
     rodar("01/12/2025", "31/01/2026");
     ASSERT_TRUE(dp->Clicar("Selecionar todos."));
     // Contract 12 loses its readjustment period after it was listed.
-    executar("UPDATE CONTRATOLOCACAO SET PERIODOREAJUST = NULL WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 12 AND CODIGOCONTRATOLOCACAO = 3");
+    executar(
+        "UPDATE CONTRATOLOCACAO SET PERIODOREAJUST = NULL WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 12 AND CODIGOCONTRATOLOCACAO = 3");
     dialogos->Responder(0);
     EXPECT_FALSE(dp->Gravar());
-    EXPECT_TRUE(dialogos->Textos().join(" | ").contains("O contrato 12 não possui período de reajuste.")) << dialogos->Textos().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos->Textos().join(" | ").contains("O contrato 12 não possui período de reajuste."))
+        << dialogos->Textos().join(" | ").toStdString();
     EXPECT_EQ(aditivos(7), 1);
     EXPECT_EQ(aditivos(12), 3);
     EXPECT_EQ(ds().RecordCount(), 2);  // the rows and their marks stay for a retry

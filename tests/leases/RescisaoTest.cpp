@@ -37,9 +37,11 @@ protected:
     // The stored titles of a receipt: person -> signed amount text.
     std::map<int, QString> titulos(int recibo) {
         std::map<int, QString> r;
-        auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT T.CODIGOPESSOAFIN, T.VLR, T.OPERACAO FROM RECIBOTITULOS RT JOIN TITULOS T "
-                                                                  "ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO "
-                                                                  "WHERE RT.CODIGOESCRIT = 1 AND RT.CODIGORECIBO = %1").arg(recibo));
+        auto q = Nutildb::ExecutarSQL(banco.con(),
+                                      QStringLiteral("SELECT T.CODIGOPESSOAFIN, T.VLR, T.OPERACAO FROM RECIBOTITULOS RT JOIN TITULOS T "
+                                                     "ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO "
+                                                     "WHERE RT.CODIGOESCRIT = 1 AND RT.CODIGORECIBO = %1")
+                                          .arg(recibo));
         for (; !q->Eof(); q->Next())
             r[q->Fields(0).AsInteger()] = (q->Fields(2).AsInteger() < 0 ? QStringLiteral("-") : QString()) + q->Fields(1).AsString();
         return r;
@@ -70,9 +72,10 @@ TEST_F(RescisaoTest, Property7On20January2026GetsOneTitlePerPersonAndItsContract
     EXPECT_EQ(texto(QStringLiteral("SELECT VLRALUGUEL FROM RECIBO WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo)), "1451.61");
     EXPECT_EQ(texto(QStringLiteral("SELECT VLREPASSE FROM RECIBO WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo)), "1306.45");
     EXPECT_EQ(texto(QStringLiteral("SELECT RESCISAO FROM RECIBO WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1").arg(recibo)), "1");
-    EXPECT_EQ(texto(QStringLiteral("SELECT SUM(VLRLANC) FROM RECIBOEVENTO WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1 AND CODIGOEVENTO = 104")
-                        .arg(recibo)),
-              "145.16");
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT SUM(VLRLANC) FROM RECIBOEVENTO WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %1 AND CODIGOEVENTO = 104")
+                  .arg(recibo)),
+        "145.16");
     const std::map<int, QString> esperado{{104, "-653.23"}, {105, "-326.61"}, {106, "-326.61"}, {126, "1451.61"}};
     EXPECT_EQ(titulos(recibo), esperado);
     EXPECT_EQ(texto("SELECT BAIXADO FROM CONTRATO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 7"), "1");
@@ -111,8 +114,9 @@ TEST_F(RescisaoTest, ATypedFineIsChargedToTheTenantAndSharedByTheOwnersWithoutFe
 }
 
 TEST_F(RescisaoTest, WithAnOrdinaryReceiptOfTheMonthOnlyTheLastDayMarksIt) {
-    executar("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, VLRALUGUEL, "
-             "VLREPASSE, RESCISAO) VALUES (1, 9001, 7, 7, 1, DATE '2026-01-01', 2250, 2025, NULL)");
+    executar(
+        "INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTREFERENCIA, VLRALUGUEL, "
+        "VLREPASSE, RESCISAO) VALUES (1, 9001, 7, 7, 1, DATE '2026-01-01', 2250, 2025, NULL)");
     EXPECT_FALSE(rodar("30/01/2026"));
     EXPECT_EQ(ultimaMensagem(), TnKivDPRescisaoContrato::kMovimentoGerado);
     EXPECT_TRUE(dp->nClientDataSet.IsEmpty());
@@ -136,14 +140,22 @@ TEST_F(RescisaoTest, WithAnOrdinaryReceiptOfTheMonthOnlyTheLastDayMarksIt) {
 }
 
 TEST_F(RescisaoTest, TheRunRefusesWhatCannotBeTerminatedAndWritesNothing) {
-    struct Caso { const char* nome; const char* preparo; const char* desfazer; const char* data; int imovel; QString mensagem; };
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        const char* desfazer;
+        const char* data;
+        int imovel;
+        QString mensagem;
+    };
     const Caso casos[] = {
         {"sem evento de repasse", "UPDATE EMPRESACONFIGURACAO SET CODIGOEVENTOPROP = NULL WHERE CODIGOESCRIT = 1",
          "UPDATE EMPRESACONFIGURACAO SET CODIGOEVENTOPROP = 102 WHERE CODIGOESCRIT = 1", "20/01/2026", 7,
          "Evento de configuração de repasse não configurado."},
         {"antes do início", nullptr, nullptr, "01/12/2024", 7,
          "A data da rescisão (01/12/2024) é anterior ao início do contrato 7 (10/12/2024)."},
-        {"sem contrato vigente", "UPDATE CONTRATO SET BAIXADO = '1', DTBAIXA = DATE '2025-12-31' WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = 7",
+        {"sem contrato vigente",
+         "UPDATE CONTRATO SET BAIXADO = '1', DTBAIXA = DATE '2025-12-31' WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = 7",
          "UPDATE CONTRATO SET BAIXADO = '0', DTBAIXA = NULL WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = 7", "20/01/2026", 7,
          TnKivDPRescisaoContrato::kSemContrato.arg(7)},
     };
@@ -167,12 +179,18 @@ TEST_F(RescisaoTest, TheIrrfTableIsTheOneInForceForTheMonthNotTheHighestCode) {
     executar("UPDATE EMPRESACONFIGURACAO SET CODIGOEVENTOIRRF = 301 WHERE CODIGOESCRIT = 1");
     // A table of a later year with the highest code: every base at 27.5 %.
     executar("INSERT INTO IRRF (CODIGOIRRF, MESANO, VALORIGNORADO) VALUES (9, DATE '2027-01-01', 0)");
-    executar("INSERT INTO IRRFFAIXA (CODIGOIRRF, CODIGOIRRFFAIXA, VALORINICIAL, VALORFINAL, ALIQUOTA, DESCONTO) "
-             "VALUES (9, 1, 0, 9999999999.99, 27.5, 0)");
-    struct Caso { const char* nome; const char* faixa6; QString retido; };
+    executar(
+        "INSERT INTO IRRFFAIXA (CODIGOIRRF, CODIGOIRRFFAIXA, VALORINICIAL, VALORFINAL, ALIQUOTA, DESCONTO) "
+        "VALUES (9, 1, 0, 9999999999.99, 27.5, 0)");
+    struct Caso {
+        const char* nome;
+        const char* faixa6;
+        QString retido;
+    };
     // Table 2 (05/2025) is in force for 01/2026: the owners' bases (653.23 and 326.61) are exempt;
     // with its first bracket taxed at 10 % the withholding follows that table.
-    const Caso casos[] = {{"isento", nullptr, "0.00"}, {"faixa tributada", "UPDATE IRRFFAIXA SET ALIQUOTA = 10 WHERE CODIGOIRRF = 2 AND CODIGOIRRFFAIXA = 6", "130.64"}};
+    const Caso casos[] = {{"isento", nullptr, "0.00"},
+                          {"faixa tributada", "UPDATE IRRFFAIXA SET ALIQUOTA = 10 WHERE CODIGOIRRF = 2 AND CODIGOIRRFFAIXA = 6", "130.64"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         if (c.faixa6) executar(QString::fromLatin1(c.faixa6));

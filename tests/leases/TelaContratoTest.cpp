@@ -46,7 +46,8 @@ TEST_F(TelaContratoTest, TheContractScreenOpensFromItsMenuActionWithItsSevenTabs
     ASSERT_NE(f->Detalhes(), nullptr);
     QStringList abas;
     for (int i = 0; i < f->Detalhes()->count(); ++i) abas << f->Detalhes()->tabText(i).remove(u'&');
-    EXPECT_EQ(abas, (QStringList{"Locação", "Fiador", "Garantia", "Configurações", "Documentos Diversos", "Eventos Calculados", "Inquilinos"}));
+    EXPECT_EQ(abas,
+              (QStringList{"Locação", "Fiador", "Garantia", "Configurações", "Documentos Diversos", "Eventos Calculados", "Inquilinos"}));
     // Every column the screen shows has a caption, none its raw name (the income tax's
     // acronym is its caption).
     const QStringList siglas{"IRRF"};

@@ -48,12 +48,19 @@ protected:
                                 "DTREFERENCIA, DTLANCAMENTO, DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, VLRALUGUEL, VLRBONIFICADO, "
                                 "VLRMULTA, VLREPASSE) VALUES (%1, %2, %3, %4, 1, DATE '%5', DATE '%5', DATE '%6', DATE '%6', "
                                 "DATE '%6', %7, %7, %7, %7)")
-                     .arg(empresa).arg(codigo).arg(imovel).arg(contrato).arg(competencia, vencimento, valor));
+                     .arg(empresa)
+                     .arg(codigo)
+                     .arg(imovel)
+                     .arg(contrato)
+                     .arg(competencia, vencimento, valor));
         if (eventoInquilino)
             executar(QStringLiteral("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, "
                                     "VLRLANC, TIPOPESSOA, DATAHORAALTER) SELECT %1, %2, CODIGOPESSOAFIN, 1, 101, 1, %3, 2, "
                                     "CURRENT_TIMESTAMP FROM CONTRATO WHERE CODIGOESCRIT = %1 AND CODIGOCONTRATO = %4")
-                         .arg(empresa).arg(codigo).arg(valor).arg(contrato));
+                         .arg(empresa)
+                         .arg(codigo)
+                         .arg(valor)
+                         .arg(contrato));
     }
 
     // A slip row for a receipt of company 1 (what the table requires), linked to it.
@@ -64,7 +71,8 @@ protected:
                      .arg(codigo)
                      .arg(recibo)
                      .arg(pessoa));
-        executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = %1 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %2").arg(codigo).arg(recibo));
+        executar(
+            QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = %1 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = %2").arg(codigo).arg(recibo));
     }
 
     // The issuing module as the menu opens it (form configured), company 1.

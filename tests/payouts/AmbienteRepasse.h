@@ -70,10 +70,16 @@ INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS, CODIGOCONTA)
     int TituloDono(int codigo, int dono, int imovel, const char* valor, QDate data = D(15, 4, 2026)) {
         Sql(con(), QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO, DTVENCTO) "
                                   "VALUES (1, %1, %2, %3, -1, %4, '2026-04-15')")
-                       .arg(codigo).arg(dono).arg(QString::fromLatin1(valor)).arg(data.isValid() ? 1 : 0));
+                       .arg(codigo)
+                       .arg(dono)
+                       .arg(QString::fromLatin1(valor))
+                       .arg(data.isValid() ? 1 : 0));
         Sql(con(), QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, "
                                   "TIPOPESSOA) VALUES (1, %1, %2, %3, %4, 1)")
-                       .arg(recibo_).arg(codigo).arg(imovel).arg(dono));
+                       .arg(recibo_)
+                       .arg(codigo)
+                       .arg(imovel)
+                       .arg(dono));
         if (data.isValid()) Baixa(codigo, 1, valor, data);
         return codigo;
     }
@@ -86,7 +92,9 @@ INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS, CODIGOCONTA)
                                                      QStringLiteral("CODIGOESCRIT = 1 AND CODIGOTITULO = :t"), {{"t", titulo}});
         Sql(con(), QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, "
                                   "DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, %2, %3, %3, '%4', '%4', 0)")
-                       .arg(titulo).arg(codigo).arg(QString::fromLatin1(valor), data.toString(Qt::ISODate)));
+                       .arg(titulo)
+                       .arg(codigo)
+                       .arg(QString::fromLatin1(valor), data.toString(Qt::ISODate)));
         return codigo;
     }
     // Rows "a|b|…" whose first column is a settlement code, with that code replaced by the
@@ -104,15 +112,21 @@ INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS, CODIGOCONTA)
     void Dono(int dono, int imovel, int tipo) {
         Sql(con(), QStringLiteral("INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, "
                                   "PORCENTAGEM, TIPOREPASSE) VALUES (1, %1, %2, 1, '1', '0', 100, %3)")
-                       .arg(imovel).arg(dono).arg(tipo));
+                       .arg(imovel)
+                       .arg(dono)
+                       .arg(tipo));
     }
     void Rateio(int dono, int imovel, int conta, const char* porcentagem) {
         Sql(con(), QStringLiteral("INSERT INTO IMOVELPESSOAREPASSE (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, CODIGOCONTABANC, "
                                   "PORCENTAGEM) VALUES (1, %1, %2, %3, %4)")
-                       .arg(imovel).arg(dono).arg(conta).arg(QString::fromLatin1(porcentagem)));
+                       .arg(imovel)
+                       .arg(dono)
+                       .arg(conta)
+                       .arg(QString::fromLatin1(porcentagem)));
     }
     void InicioIntegracao(QDate d) {
-        Sql(con(), QStringLiteral("INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '%1')").arg(d.toString(Qt::ISODate)));
+        Sql(con(),
+            QStringLiteral("INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '%1')").arg(d.toString(Qt::ISODate)));
     }
     // The amounts of the grid's rows, in grid order.
     static QStringList Valores(TnClientDataSet& ds, const QString& campo) {

@@ -68,11 +68,12 @@ TEST_F(BaixarCheque, SoOAdiantadoDaContaEhListadoEBaixadoUmaVez) {
     EXPECT_EQ(dp->nClientDataSet.FieldByName(QStringLiteral("Valor")).AsMoney(), M("1360.00"));
     dp->Tecla(VK_RETURN);
     ASSERT_TRUE(dp->Gravar()) << Erros().join(" / ").toStdString();
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT B.VLRPAGO, B.PAGADORTITULO, R.CODIGOREPASSE, B.DTPAGAMENTO FROM TITULOSBAIXA B JOIN "
-                                           "TITULOSBAIXAREPASSE R ON R.CODIGOESCRIT = B.CODIGOESCRIT AND R.CODIGOTITULO = B.CODIGOTITULO AND "
-                                           "R.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA WHERE B.CODIGOTITULO = %1")
-                                .arg(abril_)),
-              QStringList{QStringLiteral("1360.00|2|%1|2026-05-10").arg(chequeAbril_)});
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT B.VLRPAGO, B.PAGADORTITULO, R.CODIGOREPASSE, B.DTPAGAMENTO FROM TITULOSBAIXA B JOIN "
+                                     "TITULOSBAIXAREPASSE R ON R.CODIGOESCRIT = B.CODIGOESCRIT AND R.CODIGOTITULO = B.CODIGOTITULO AND "
+                                     "R.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA WHERE B.CODIGOTITULO = %1")
+                          .arg(abril_)),
+        QStringList{QStringLiteral("1360.00|2|%1|2026-05-10").arg(chequeAbril_)});
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(maio_)), 0);
     EXPECT_EQ(dp->nClientDataSet.RecordCount(), 0);
     ASSERT_TRUE(dp->ExecutarExterno());

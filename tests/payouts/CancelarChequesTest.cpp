@@ -36,11 +36,12 @@ protected:
         return dp;
     }
     QStringList Marcadores() {
-        return ComOrdem(Linhas(con(), QStringLiteral("SELECT B.CODIGOTITULOBAIXA, B.PAGADORTITULO, Y.NUMEROCHEQUE FROM TITULOSBAIXA B LEFT JOIN "
-                                            "TITULOSBAIXAREPASSE R ON R.CODIGOESCRIT = B.CODIGOESCRIT AND R.CODIGOTITULO = B.CODIGOTITULO "
-                                            "AND R.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA LEFT JOIN YSTCHEQUE Y ON Y.CODIGOESCRIT = "
-                                            "R.CODIGOESCRIT AND Y.CODIGOCHEQUE = R.CODIGOREPASSE WHERE B.CODIGOTITULO = %1 ORDER BY 1")
-                                 .arg(tituloDono_)));
+        return ComOrdem(
+            Linhas(con(), QStringLiteral("SELECT B.CODIGOTITULOBAIXA, B.PAGADORTITULO, Y.NUMEROCHEQUE FROM TITULOSBAIXA B LEFT JOIN "
+                                         "TITULOSBAIXAREPASSE R ON R.CODIGOESCRIT = B.CODIGOESCRIT AND R.CODIGOTITULO = B.CODIGOTITULO "
+                                         "AND R.CODIGOTITULOBAIXA = B.CODIGOTITULOBAIXA LEFT JOIN YSTCHEQUE Y ON Y.CODIGOESCRIT = "
+                                         "R.CODIGOESCRIT AND Y.CODIGOCHEQUE = R.CODIGOREPASSE WHERE B.CODIGOTITULO = %1 ORDER BY 1")
+                              .arg(tituloDono_)));
     }
     // Two cheques on the March owner title: 101 pays its settlement of 15/04 (1360.00), 102 a
     // later one of 100.00; each in its own batch.
@@ -66,8 +67,9 @@ TEST_F(CancelarCheques, UmLoteCanceladoLiberaSoAsSuasBaixasEReverteSuaPostagem) 
     EXPECT_EQ(Marcadores(), (QStringList{QStringLiteral("1|null|null"), QStringLiteral("2|2|102")}));
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT NUMEROCHEQUE FROM YSTCHEQUE")), QStringList{QStringLiteral("102")});
     EXPECT_EQ(Contar(con(), QStringLiteral("LOTECHEQUE")), 2);  // batch rows stay
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT H.CODIGOCHEQUE = Y.CODIGOCHEQUE FROM YSTACERTOCH H JOIN YSTCHEQUE Y ON Y.NUMEROCHEQUE = 102")),
-              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT H.CODIGOCHEQUE = Y.CODIGOCHEQUE FROM YSTACERTOCH H JOIN YSTCHEQUE Y ON Y.NUMEROCHEQUE = 102")),
+        QStringList{QStringLiteral("1")});
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTACERTO")), 1);
     EXPECT_EQ(dp->nClientDataSet.RecordCount(), 1);
     EXPECT_FALSE(dp->TemAlteracao());

@@ -19,23 +19,40 @@ protected:
     }
     void remessa(int conta, int cfg, int numero, int titulo) {
         executar(QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
-                                "VALUES (1, %1, 101, DATE '2026-01-10', 100, -1, 1)").arg(titulo));
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
-                                "DTLANCAMENTO, PAGADORTITULO, CODIGOUSUARIO) VALUES (1, %1, 1, 100, 100, DATE '2026-01-10', DATE '2026-01-10', 3, 1)")
+                                "VALUES (1, %1, 101, DATE '2026-01-10', 100, -1, 1)")
                      .arg(titulo));
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXAREPASSE (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, TIPOREPASSE, CODIGOREPASSE, "
-                                "CODIGOCONTABANC, SEQREMESSADETALHE) VALUES (1, %1, 1, 3, %2, %3, 1)").arg(titulo).arg(numero).arg(conta));
-        executar(QStringLiteral("INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM) VALUES (1, %1, %2, %3)")
-                     .arg(conta).arg(numero).arg(cfg));
+        executar(QStringLiteral(
+                     "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                     "DTLANCAMENTO, PAGADORTITULO, CODIGOUSUARIO) VALUES (1, %1, 1, 100, 100, DATE '2026-01-10', DATE '2026-01-10', 3, 1)")
+                     .arg(titulo));
+        executar(
+            QStringLiteral("INSERT INTO TITULOSBAIXAREPASSE (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, TIPOREPASSE, CODIGOREPASSE, "
+                           "CODIGOCONTABANC, SEQREMESSADETALHE) VALUES (1, %1, 1, 3, %2, %3, 1)")
+                .arg(titulo)
+                .arg(numero)
+                .arg(conta));
+        executar(
+            QStringLiteral("INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM) VALUES (1, %1, %2, %3)")
+                .arg(conta)
+                .arg(numero)
+                .arg(cfg));
         executar(QStringLiteral("INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOPESSOAFIN, "
-                                "VALORPAGAMENTO, STATUS) VALUES (1, %1, %2, 1, 101, 100, 0)").arg(conta).arg(numero));
+                                "VALORPAGAMENTO, STATUS) VALUES (1, %1, %2, 1, 101, 100, 0)")
+                     .arg(conta)
+                     .arg(numero));
         executar(QStringLiteral("INSERT INTO REMDETTITULOS (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOTITULO) "
-                                "VALUES (1, %1, %2, 1, %3)").arg(conta).arg(numero).arg(titulo));
+                                "VALUES (1, %1, %2, 1, %3)")
+                     .arg(conta)
+                     .arg(numero)
+                     .arg(titulo));
     }
     void acerto(int codigo, int conta, bool existe = true) {
-        if (existe) executar(QStringLiteral("INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, VALORACERTO) VALUES (1, %1, 100)").arg(codigo));
-        executar(QStringLiteral("INSERT INTO YSTACERTOREMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOACERTO) VALUES (1, %1, 1, %2)")
-                     .arg(conta).arg(codigo));
+        if (existe)
+            executar(QStringLiteral("INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, VALORACERTO) VALUES (1, %1, 100)").arg(codigo));
+        executar(QStringLiteral(
+                     "INSERT INTO YSTACERTOREMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOACERTO) VALUES (1, %1, 1, %2)")
+                     .arg(conta)
+                     .arg(codigo));
     }
     // Runs the cancellation; the message list's texts.
     QStringList cancelar(const QString& numero, const QString& conta = {}) {
@@ -48,7 +65,8 @@ protected:
     }
     int remessas() { return inteiro("SELECT COUNT(*) FROM REMESSA"); }
     int marcador(int titulo) {
-        return inteiro(QStringLiteral("SELECT COALESCE(PAGADORTITULO, 0) FROM TITULOSBAIXA WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo));
+        return inteiro(
+            QStringLiteral("SELECT COALESCE(PAGADORTITULO, 0) FROM TITULOSBAIXA WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = %1").arg(titulo));
     }
     TnKivDPCancelarRemessaPagamento* dp = nullptr;
 };

@@ -46,9 +46,11 @@ protected:
     }
     QStringList Estado() {
         QStringList r = ComOrdem(Linhas(con(), QStringLiteral("SELECT CODIGOTITULO, CODIGOTITULOBAIXA, PAGADORTITULO FROM TITULOSBAIXA "
-                                                              "WHERE CODIGOTITULO IN (%1, 2001) ORDER BY 1, 2").arg(tituloDono_)),
+                                                              "WHERE CODIGOTITULO IN (%1, 2001) ORDER BY 1, 2")
+                                                   .arg(tituloDono_)),
                                  0);
-        r << Valor(con(), QStringLiteral("SELECT COUNT(*) FROM TITULOSCARTEIRA")) << Valor(con(), QStringLiteral("SELECT COUNT(*) FROM YSTACERTO"));
+        r << Valor(con(), QStringLiteral("SELECT COUNT(*) FROM TITULOSCARTEIRA"))
+          << Valor(con(), QStringLiteral("SELECT COUNT(*) FROM YSTACERTO"));
         return r;
     }
 };
@@ -61,8 +63,7 @@ TEST_F(CancelarRepasseCarteira, ListaPelasDatasDaBaixaComOValorDoLote) {
     };
     for (const Caso& c : {Caso{"15/04/2026", "30/04/2026", {QStringLiteral("1360.00"), QStringLiteral("200.00")}},
                           Caso{"15/04/2026", "15/04/2026", {QStringLiteral("1360.00")}},
-                          Caso{"30/04/2026", "30/04/2026", {QStringLiteral("200.00")}},
-                          Caso{"17/04/2026", "29/04/2026", {}}}) {
+                          Caso{"30/04/2026", "30/04/2026", {QStringLiteral("200.00")}}, Caso{"17/04/2026", "29/04/2026", {}}}) {
         SCOPED_TRACE(c.de);
         auto* dp = Abrir(c.de, c.ate);
         ASSERT_TRUE(dp->ExecutarExterno()) << Erros().join(" / ").toStdString();

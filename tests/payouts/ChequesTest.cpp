@@ -11,9 +11,12 @@ namespace {
 class Cheques : public AmbienteRepasse {
 protected:
     void Cheque(int codigo, int numero, int situacao = 0) {
-        Sql(con(), QStringLiteral("INSERT INTO YSTCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOCONTABANC, NUMEROCHEQUE, TIPOCHEQUE, "
-                                  "CODIGOPESSOAFIN, SITUACAO) VALUES (1, %1, 1, 1, %2, 1, 1, %3)")
-                       .arg(codigo).arg(numero).arg(situacao));
+        Sql(con(),
+            QStringLiteral("INSERT INTO YSTCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOCONTABANC, NUMEROCHEQUE, TIPOCHEQUE, "
+                           "CODIGOPESSOAFIN, SITUACAO) VALUES (1, %1, 1, 1, %2, 1, 1, %3)")
+                .arg(codigo)
+                .arg(numero)
+                .arg(situacao));
     }
     QStringList Numeros() {
         return Linhas(con(), QStringLiteral("SELECT CODIGOCHEQUE, NUMEROCHEQUE, SITUACAO FROM YSTCHEQUE ORDER BY CODIGOCHEQUE"));
@@ -41,7 +44,8 @@ TEST_F(Cheques, RenumeraSoOsChequesDaFaixaEmOrdemDeNumero) {
     EXPECT_EQ(Valores(dp->nClientDataSet, QStringLiteral("NOVONUMEROCHEQUE")),
               (QStringList{QStringLiteral("200.00"), QStringLiteral("201.00"), QStringLiteral("202.00")}));
     ASSERT_TRUE(dp->Gravar()) << Erros().join(" / ").toStdString();
-    EXPECT_EQ(Numeros(), (QStringList{QStringLiteral("1|99|1"), QStringLiteral("2|201|0"), QStringLiteral("3|200|0"), QStringLiteral("4|202|0")}));
+    EXPECT_EQ(Numeros(),
+              (QStringList{QStringLiteral("1|99|1"), QStringLiteral("2|201|0"), QStringLiteral("3|200|0"), QStringLiteral("4|202|0")}));
     EXPECT_EQ(dp->nClientDataSet.RecordCount(), 0);
 }
 
@@ -51,13 +55,13 @@ TEST_F(Cheques, NumerosRecusadosNaoMudamNada) {
     Cheque(3, 101);
     struct Caso {
         const char* nome;
-        int linha;          // the row whose new number is typed (-1: none)
-        QVariant numero;    // what is typed there
+        int linha;        // the row whose new number is typed (-1: none)
+        QVariant numero;  // what is typed there
         const char* mensagem;
     };
     for (const Caso& c : {Caso{"número de outro cheque da conta", 0, 99, "O cheque número 99 já foi emitido na conta 1."},
-                         Caso{"repetido", 1, 200, "O número 200 foi informado para mais de um cheque."},
-                         Caso{"vazio", 0, QVariant(), "Informe o novo número do cheque 100."}}) {
+                          Caso{"repetido", 1, 200, "O número 200 foi informado para mais de um cheque."},
+                          Caso{"vazio", 0, QVariant(), "Informe o novo número do cheque 100."}}) {
         SCOPED_TRACE(c.nome);
         dialogos->Limpar();
         auto* dp = Renumeracao("100", "200");
@@ -105,7 +109,9 @@ TEST_F(Cheques, ChequeDigitadoNoCadastroEChequeQuePagaTitulos) {
               QStringList{QStringLiteral("7|1|1")});
     // A cheque paying titles: the register refuses to delete it.
     const int codigo = ds.FieldByName(QStringLiteral("CODIGOCHEQUE")).AsInteger();
-    Sql(con(), QStringLiteral("INSERT INTO TITULOSCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOTITULO) VALUES (1, %1, %2)").arg(codigo).arg(tituloDono_));
+    Sql(con(), QStringLiteral("INSERT INTO TITULOSCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOTITULO) VALUES (1, %1, %2)")
+                   .arg(codigo)
+                   .arg(tituloDono_));
     EsperarRecusa([&] { ds.Delete(); }, "cancele-o em \"Cancelar Cheques\"");
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTCHEQUE")), 1);
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSCHEQUE")), 1);

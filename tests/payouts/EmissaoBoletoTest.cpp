@@ -29,7 +29,7 @@ TEST_F(EmissaoBoletoTest, MarksRunUnbrokenFromTheEarliestCompetenceAndTwinsFlipT
     dialogos->Limpar();
     em(dp, 2);
     dialogos->Responder(0);  // "Ok"
-    dp->Tecla(VK_RETURN);  // April while March is unmarked
+    dp->Tecla(VK_RETURN);    // April while March is unmarked
     EXPECT_EQ(dialogos->Textos(), QStringList{TnKivDPEmissaoBoleto::kAnteriores});
     EXPECT_EQ(marca(dp, 2), "0");
     EXPECT_FALSE(dp->TemAlteracao());
@@ -90,9 +90,9 @@ TEST_F(EmissaoBoletoTest, TermsStartingInsideTheRangeNeedNoEarlierSlip) {
 
 TEST_F(EmissaoBoletoTest, ListingLeavesOutNoRentSlippedOrUnconfiguredReceiptsAndNaoTakesTheChosenConfiguration) {
     recibo(1, 2, 2, "2026-03-01", "2026-03-10", "1500.00");
-    recibo(2, 2, 2, "2026-03-01", "2026-03-10", "0");     // no rent
+    recibo(2, 2, 2, "2026-03-01", "2026-03-10", "0");  // no rent
     recibo(3, 2, 2, "2026-03-01", "2026-03-10", "90.00");
-    boleto(7, 3);                                          // already has a slip
+    boleto(7, 3);  // already has a slip
     ASSERT_TRUE(listar(dp, "03/2026", "03/2026"));
     ASSERT_EQ(dp->nClientDataSet.RecordCount(), 1);
     EXPECT_EQ(dp->nClientDataSet.FieldByName("CODIGORECIBO").AsInteger(), 1);

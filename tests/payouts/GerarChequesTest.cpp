@@ -25,8 +25,9 @@ protected:
     }
     bool Executar() { return dp->ExecutarExterno(); }
     QStringList Cheques() {
-        return Linhas(con(), QStringLiteral("SELECT NUMEROCHEQUE, VALOR, NOMINAL, TIPOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOPESSOAFIN "
-                                            "FROM YSTCHEQUE ORDER BY NUMEROCHEQUE"));
+        return Linhas(con(),
+                      QStringLiteral("SELECT NUMEROCHEQUE, VALOR, NOMINAL, TIPOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOPESSOAFIN "
+                                     "FROM YSTCHEQUE ORDER BY NUMEROCHEQUE"));
     }
     QStringList Lotes() {
         // batch of each cheque number, renumbered from 1 in order of appearance
@@ -90,17 +91,20 @@ TEST_P(Quebras, ValorDeQuebraDivideOCheque) {
     tr.Confirmar();
     EXPECT_EQ(Contar(con(), QStringLiteral("YSTCHEQUE")), 0);
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSCHEQUE")), 0);
-    EXPECT_EQ(Valor(con(), QStringLiteral("SELECT PAGADORTITULO FROM TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(t)), QStringLiteral("null"));
+    EXPECT_EQ(Valor(con(), QStringLiteral("SELECT PAGADORTITULO FROM TITULOSBAIXA WHERE CODIGOTITULO = %1").arg(t)),
+              QStringLiteral("null"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Quebras,
-    ::testing::Values(CasoQuebra{"DuasVezesEMeia", "2500.00", "1000.00",
-                                 {QStringLiteral("1000.00"), QStringLiteral("1000.00"), QStringLiteral("500.00")}},
-                      CasoQuebra{"IgualAQuebra", "1000.00", "1000.00", {QStringLiteral("1000.00")}},
-                      CasoQuebra{"DuasVezes", "2000.00", "1000.00", {QStringLiteral("1000.00"), QStringLiteral("1000.00")}},
-                      CasoQuebra{"SemQuebra", "2500.00", "", {QStringLiteral("2500.00")}}),
-    [](const auto& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, Quebras,
+                         ::testing::Values(CasoQuebra{"DuasVezesEMeia",
+                                                      "2500.00",
+                                                      "1000.00",
+                                                      {QStringLiteral("1000.00"), QStringLiteral("1000.00"), QStringLiteral("500.00")}},
+                                           CasoQuebra{"IgualAQuebra", "1000.00", "1000.00", {QStringLiteral("1000.00")}},
+                                           CasoQuebra{
+                                               "DuasVezes", "2000.00", "1000.00", {QStringLiteral("1000.00"), QStringLiteral("1000.00")}},
+                                           CasoQuebra{"SemQuebra", "2500.00", "", {QStringLiteral("2500.00")}}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 struct CasoRateio {
     const char* nome;
@@ -124,7 +128,8 @@ TEST_P(Rateios, PartesSomamOTituloNaOrdemDasContas) {
     if (GetParam().linhas.isEmpty()) {
         ASSERT_EQ(dp->MsgLista.Count(), 1);
         EXPECT_EQ(dp->MsgLista[0].texto, QStringLiteral("O rateio do proprietário 10 (Dono A) no título %1 soma 90.00 %; o proprietário "
-                                                        "ficou fora do repasse.").arg(tituloDono_));
+                                                        "ficou fora do repasse.")
+                                             .arg(tituloDono_));
     }
 }
 
@@ -198,7 +203,8 @@ TEST_F(GerarCheques, LotesSeguemAOrdemDaGradeEAMudancaDeProprietario) {
     // The same rows sorted A, B, A: three batches.
     Sql(con(), QStringLiteral("DELETE FROM LOTECHEQUE"));
     for (int c : {101, 102, 103})
-        TTiulosBaixa(con()).CancelarCheque(1, Valor(con(), QStringLiteral("SELECT CODIGOCHEQUE FROM YSTCHEQUE WHERE NUMEROCHEQUE = %1").arg(c)).toInt());
+        TTiulosBaixa(con()).CancelarCheque(
+            1, Valor(con(), QStringLiteral("SELECT CODIGOCHEQUE FROM YSTCHEQUE WHERE NUMEROCHEQUE = %1").arg(c)).toInt());
     dp->Item("pNrChequeInicial").SetAsString(QStringLiteral("101"));
     ASSERT_TRUE(Executar());
     dp->nClientDataSet.SetIndexFieldNames(QStringLiteral("VALORREPASSE"));  // 100.00 (A), 200.00 (B), 1360.00 (A)
@@ -239,9 +245,10 @@ TEST_F(GerarCheques, EntradasRecusadasNaoGravamNada) {
         const char* valor;
         const char* mensagem;
     };
-    for (const Caso c : {Caso{"conta de outra pessoa", "pCodigoContaBanc", "5", "Conta Bancária Inválida, não Pertence ao Escritório Selecionado"},
-                         Caso{"quebra negativa", "pChequeValor", "-1,00", "O valor de quebra dos cheques não pode ser negativo."},
-                         Caso{"número zero", "pNrChequeInicial", "0", "O número do cheque inicial deve ser maior que zero."}}) {
+    for (const Caso c :
+         {Caso{"conta de outra pessoa", "pCodigoContaBanc", "5", "Conta Bancária Inválida, não Pertence ao Escritório Selecionado"},
+          Caso{"quebra negativa", "pChequeValor", "-1,00", "O valor de quebra dos cheques não pode ser negativo."},
+          Caso{"número zero", "pNrChequeInicial", "0", "O número do cheque inicial deve ser maior que zero."}}) {
         SCOPED_TRACE(c.nome);
         dialogos->Limpar();
         Abrir();

@@ -50,9 +50,10 @@ TEST_F(GerarRepasseCarteira, UmPagamentoPorProprietarioComAObservacaoEmCadaLinha
     dp->nClientDataSet.Post();
     dp->Tecla(VK_RETURN);
     ASSERT_TRUE(dp->Gravar()) << Erros().join(" / ").toStdString();
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOTITULO, VALOR, OBSERVACAO, DATAPAGAMENTO FROM TITULOSCARTEIRA ORDER BY CODIGOTITULO")),
-              (QStringList{QStringLiteral("%1|500.00|Pago no balcão|2026-04-20").arg(tituloDono_),
-                           QStringLiteral("2000|1000.00|Pago no balcão|2026-04-20"), QStringLiteral("2002|1000.00|Pago no balcão|2026-04-20")}));
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT CODIGOTITULO, VALOR, OBSERVACAO, DATAPAGAMENTO FROM TITULOSCARTEIRA ORDER BY CODIGOTITULO")),
+        (QStringList{QStringLiteral("%1|500.00|Pago no balcão|2026-04-20").arg(tituloDono_),
+                     QStringLiteral("2000|1000.00|Pago no balcão|2026-04-20"), QStringLiteral("2002|1000.00|Pago no balcão|2026-04-20")}));
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(DISTINCT SEQ) FROM TITULOSCARTEIRA")), QStringLiteral("1"));
     EXPECT_EQ(dp->nClientDataSet.RecordCount(), 0);
     EXPECT_EQ(Contar(con(), QStringLiteral("TITULOSBAIXA WHERE PAGADORTITULO IS NULL")), 1);  // only the tenant's

@@ -18,7 +18,9 @@ protected:
     void SetUp() override { dp = abrirEmissao(); }
     // The issuing grid as a listing leaves it, with the given receipts marked:
     // {receipt, tenant, configuration}.
-    struct Linha { int recibo, pessoa, cfg; };
+    struct Linha {
+        int recibo, pessoa, cfg;
+    };
     void marcar(std::initializer_list<Linha> linhas, const QString& de = "2025-12-01", const QString& ate = "2025-12-01") {
         dp->FCodigoEscrit = 1;
         dp->FCompetInicial = QDateTime(QDate::fromString(de, Qt::ISODate), QTime(0, 0));
@@ -37,7 +39,10 @@ protected:
         }
         dp->SetTemAlteracao(true);
     }
-    int nosso(int cfg) { return inteiro(QStringLiteral("SELECT NOSSONUMERO FROM EMPRESACFGBOLETO WHERE CODIGOESCRIT = 1 AND CODIGOEMPRESACFGBOLETO = %1").arg(cfg)); }
+    int nosso(int cfg) {
+        return inteiro(
+            QStringLiteral("SELECT NOSSONUMERO FROM EMPRESACFGBOLETO WHERE CODIGOESCRIT = 1 AND CODIGOEMPRESACFGBOLETO = %1").arg(cfg));
+    }
     int boletos() { return inteiro("SELECT COUNT(*) FROM BOLETO"); }
     TnKivDPEmissaoBoleto* dp = nullptr;
 };
@@ -68,9 +73,9 @@ TEST_F(GravarBoletoTest, TheDemoItauSlipIsStoredLinkedAndOfferedForPrinting) {
     ASSERT_EQ(relatorios->chamadas.size(), 1u);
     const auto& c = relatorios->chamadas[0];
     EXPECT_EQ(c.modelo, TnKivDPGravarBoleto::kRelatorio);
-    const TnListaVariaveis esperadas{{"pCODIGOESCRIT", "1"}, {"pCompetInicial", "01/12/2025"}, {"pCompetFinal", "01/12/2025"},
-                                     {"pConfiguracaoBoleto", "2"}, {"pBanco", "0"}, {"pCodigoBolRecibo", "1"},
-                                     {"pOrigemLctoCaixa", "1"}, {"pOrdem", "0"}};
+    const TnListaVariaveis esperadas{
+        {"pCODIGOESCRIT", "1"}, {"pCompetInicial", "01/12/2025"}, {"pCompetFinal", "01/12/2025"}, {"pConfiguracaoBoleto", "2"},
+        {"pBanco", "0"},        {"pCodigoBolRecibo", "1"},        {"pOrigemLctoCaixa", "1"},      {"pOrdem", "0"}};
     EXPECT_EQ(c.variaveis, esperadas);
 }
 
@@ -178,9 +183,10 @@ TEST_F(GravarBoletoTest, AReceiptThatGotASlipMeanwhileRollsTheRunBack) {
     recibo(11, 2, 2, "2025-12-01", "2025-12-10", "120.00");
     marcar({{10, 121, 2}, {11, 121, 2}});
     // Another workstation issued receipt 11's slip after this grid was listed.
-    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
-             "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) "
-             "VALUES (1, 50, 2, 121, 120, DATE '2025-12-10', '11', '50', '9', 'x', 'x')");
+    executar(
+        "INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
+        "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) "
+        "VALUES (1, 50, 2, 121, 120, DATE '2025-12-10', '11', '50', '9', 'x', 'x')");
     executar("UPDATE RECIBO SET CODIGOBOLETO = 50 WHERE CODIGOESCRIT = 1 AND CODIGORECIBO = 11");
     dialogos->Limpar();
     EXPECT_FALSE(dp->Gravar());
@@ -236,9 +242,13 @@ TEST_F(GravarBoletoTest, ASecondRunIsRefusedWhileTheFirstStillHoldsTheCounters) 
 }
 
 TEST_F(GravarBoletoTest, StreetLinesKeepOneBlankBetweenTypeAndName) {
-    struct Caso { const char* tipo; const char* nome; const char* rua; };
-    const Caso casos[] = {{"Rua", "das Flores", "Rua das Flores"}, {"", "das Flores", "das Flores"}, {"Av.", "", "Av."},
-                          {" Rua ", " Barão ", "Rua Barão"}};
+    struct Caso {
+        const char* tipo;
+        const char* nome;
+        const char* rua;
+    };
+    const Caso casos[] = {
+        {"Rua", "das Flores", "Rua das Flores"}, {"", "das Flores", "das Flores"}, {"Av.", "", "Av."}, {" Rua ", " Barão ", "Rua Barão"}};
     for (const auto& c : casos) {
         kiv::boletos::EnderecoBoleto e;
         e.tipoLogradouro = c.tipo;

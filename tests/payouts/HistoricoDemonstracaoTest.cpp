@@ -38,7 +38,7 @@ TEST_F(HistoricoDemonstracao, RegistroECancelamentosMostramLinhasReais) {
     EXPECT_GT(cheques, 1);
     EXPECT_EQ(Contar(con, QStringLiteral("LOTECHEQUE")), cheques);
     EXPECT_GT(Contar(con, QStringLiteral("TITULOSCARTEIRA")), 1);
-    EXPECT_GT(Contar(con, QStringLiteral("YSTACERTOCH")), 0);   // the cheques were posted
+    EXPECT_GT(Contar(con, QStringLiteral("YSTACERTOCH")), 0);  // the cheques were posted
     EXPECT_GT(Contar(con, QStringLiteral("YSTACERTOCXTT")), 0);
 
     auto* lista = Nutilform::CriarDM<TnKivDCCHEQUE>(QStringLiteral("TnKivDCCHEQUE"));

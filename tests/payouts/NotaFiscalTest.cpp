@@ -15,7 +15,11 @@ namespace {
 kiv::Money m(const char* t) { return *kiv::Money::parse(QString::fromLatin1(t)); }
 
 TEST(IssTest, OnTheGrossAtTheRateHalfAwayFromZero) {
-    struct Caso { const char* bruto; const char* aliquota; const char* iss; };
+    struct Caso {
+        const char* bruto;
+        const char* aliquota;
+        const char* iss;
+    };
     const Caso casos[] = {{"330.00", "5.00", "16.50"}, {"333.33", "5.00", "16.67"}, {"333.30", "5.00", "16.67"},
                           {"0.10", "5.00", "0.01"},    {"0.09", "5.00", "0.00"},    {"1000.00", "2.50", "25.00"}};
     for (const auto& c : casos) EXPECT_EQ(kiv::notas::CalcularIss(m(c.bruto), m(c.aliquota)), m(c.iss)) << c.bruto << " a " << c.aliquota;
@@ -26,7 +30,12 @@ TEST(IssTest, OnTheGrossAtTheRateHalfAwayFromZero) {
 }
 
 TEST(CaminhadaNotasTest, TakesFromTheTopAndLowersTheExpectedNumberOnlyOnIt) {
-    struct Caso { const char* nome; std::vector<int> selecionadas; int maior; std::vector<int> tomadas; };
+    struct Caso {
+        const char* nome;
+        std::vector<int> selecionadas;
+        int maior;
+        std::vector<int> tomadas;
+    };
     const Caso casos[] = {
         {"intervalo 7 a 10", {10, 9, 8, 7}, 10, {10, 9, 8, 7}},
         {"cliente 10 9 8 5", {10, 9, 8, 5}, 10, {10, 9, 8}},
@@ -36,8 +45,7 @@ TEST(CaminhadaNotasTest, TakesFromTheTopAndLowersTheExpectedNumberOnlyOnIt) {
         {"todas canceladas", {3, 2, 1}, 0, {3, 2, 1}},
         {"so uma do meio", {5}, 10, {}},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(TnKivDPCancelarExcluirNotaFiscal::NotasDaVez(c.selecionadas, c.maior), c.tomadas) << c.nome;
+    for (const auto& c : casos) EXPECT_EQ(TnKivDPCancelarExcluirNotaFiscal::NotasDaVez(c.selecionadas, c.maior), c.tomadas) << c.nome;
 }
 
 class NotaFiscalTest : public AmbientePagamentos {
@@ -49,12 +57,19 @@ protected:
         const int titulo = 700 + codigo;
         executar(QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, VLR, OPERACAO) VALUES (1, %1, 1500, 1)").arg(titulo));
         executar(QStringLiteral("INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, TIPOPESSOA) VALUES (1, %1, %2, 2)")
-                     .arg(codigo).arg(titulo));
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
-                                "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, 1, 1500, 1500, DATE '%2', DATE '%2', 1)").arg(titulo).arg(pago));
+                     .arg(codigo)
+                     .arg(titulo));
+        executar(
+            QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                           "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, 1, 1500, 1500, DATE '%2', DATE '%2', 1)")
+                .arg(titulo)
+                .arg(pago));
         if (!taxa.isEmpty())
-            executar(QStringLiteral("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, VLRLANC, "
-                                    "TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 101, 9, 104, -1, %2, 1, CURRENT_TIMESTAMP)").arg(codigo).arg(taxa));
+            executar(QStringLiteral(
+                         "INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, VLRLANC, "
+                         "TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 101, 9, 104, -1, %2, 1, CURRENT_TIMESTAMP)")
+                         .arg(codigo)
+                         .arg(taxa));
     }
     TnKivDPGerarNotaFiscal* abrirGeracao() {
         nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QStringLiteral("1"));
@@ -77,9 +92,12 @@ protected:
         return l;
     }
     void nota(int numero, const char* cancelada = "0") {
-        executar(QStringLiteral("INSERT INTO NOTASERVICO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, CODIGOPESSOAFIN, DATAEMISSAONOTA, CANCELADANOTA, "
-                                "VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO) VALUES (1, 'A', %1, 101, DATE '2024-02-29', '%2', 1234.5, 61.73, 1172.77)")
-                     .arg(numero).arg(QString::fromLatin1(cancelada)));
+        executar(
+            QStringLiteral(
+                "INSERT INTO NOTASERVICO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, CODIGOPESSOAFIN, DATAEMISSAONOTA, CANCELADANOTA, "
+                "VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO) VALUES (1, 'A', %1, 101, DATE '2024-02-29', '%2', 1234.5, 61.73, 1172.77)")
+                .arg(numero)
+                .arg(QString::fromLatin1(cancelada)));
     }
 };
 
@@ -106,7 +124,12 @@ TEST_F(NotaFiscalTest, AFirstNumberAboveTheSeriesNextOneIsKeptOnlyWhenTheUserSay
     dp->Digitar("pSerieNotaServ", "A");
     ASSERT_EQ(dp->Param("pNumeroInicialNota"), "8");
     auto sair = [&] { dp->npqPowerParam.OnParamExit(dp->npqPowerParam, dp->Item("pSerieNotaServ")); };
-    struct Caso { const char* digitado; int resposta; const char* fica; bool pergunta; };
+    struct Caso {
+        const char* digitado;
+        int resposta;
+        const char* fica;
+        bool pergunta;
+    };
     const Caso casos[] = {{"20", 1, "8", true}, {"20", 0, "20", true}, {"5", -1, "8", false}};
     for (const auto& c : casos) {
         dialogos->Limpar();
@@ -119,16 +142,17 @@ TEST_F(NotaFiscalTest, AFirstNumberAboveTheSeriesNextOneIsKeptOnlyWhenTheUserSay
 }
 
 TEST_F(NotaFiscalTest, ThreeClientsFrom120GiveThreeInvoicesTheCountAndThePrintRange) {
-    reciboPago(1, 1, "2024-02-10", "330.00");   // property 1: owner 102
-    reciboPago(2, 2, "2024-02-11", "333.33");   // property 2: owner 101
-    reciboPago(3, 3, "2024-02-12", "150.00");   // property 3: owner 112
-    reciboPago(4, 2, "2024-03-01", "99.00");    // settled after the period: not invoiced
+    reciboPago(1, 1, "2024-02-10", "330.00");  // property 1: owner 102
+    reciboPago(2, 2, "2024-02-11", "333.33");  // property 2: owner 101
+    reciboPago(3, 3, "2024-02-12", "150.00");  // property 3: owner 112
+    reciboPago(4, 2, "2024-03-01", "99.00");   // settled after the period: not invoiced
     auto* dp = abrirGeracao();
     dialogos->Responder(0);  // "Sim": show the invoices
     ASSERT_TRUE(gerar(dp, "A", "120"));
     EXPECT_EQ(mensagens(dp), QStringList{"3 foram geradas"});
-    auto q = Nutildb::ExecutarSQL(banco.con(), "SELECT NUMERONOTASERV, CODIGOPESSOAFIN, VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO, PERIODONOTA "
-                                               "FROM NOTASERVICO WHERE CODIGOESCRIT = 1 ORDER BY NUMERONOTASERV");
+    auto q = Nutildb::ExecutarSQL(banco.con(),
+                                  "SELECT NUMERONOTASERV, CODIGOPESSOAFIN, VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO, PERIODONOTA "
+                                  "FROM NOTASERVICO WHERE CODIGOESCRIT = 1 ORDER BY NUMERONOTASERV");
     ASSERT_EQ(q->RecordCount(), 3);
     EXPECT_EQ(q->FieldByName("NUMERONOTASERV").AsInteger(), 120);
     EXPECT_EQ(q->FieldByName("CODIGOPESSOAFIN").AsInteger(), 101);
@@ -213,7 +237,8 @@ TEST_F(NotaFiscalTest, AFailureWhileCancellingChangesNothingAndNamesNothing) {
     nota(1);
     nota(2);
     executar("CREATE EXCEPTION E_TESTE_NOTA 'falha simulada'");
-    executar("CREATE TRIGGER T_TESTE_NOTA FOR NOTASERVICO BEFORE UPDATE AS BEGIN IF (OLD.NUMERONOTASERV = 1) THEN EXCEPTION E_TESTE_NOTA; END");
+    executar(
+        "CREATE TRIGGER T_TESTE_NOTA FOR NOTASERVICO BEFORE UPDATE AS BEGIN IF (OLD.NUMERONOTASERV = 1) THEN EXCEPTION E_TESTE_NOTA; END");
     auto* dp = Nutilform::CriarDM<TnKivDPCancelarExcluirNotaFiscal>(QStringLiteral("TnKivDPCancelarExcluirNotaFiscal"));
     ASSERT_NE(dp, nullptr);
     dp->Digitar("pDataInicial", "01/02/2024");
@@ -264,7 +289,9 @@ TEST_F(NotaFiscalTest, TheInvoiceReportListsTheRunsInvoicesWithLinesAndTaxes) {
         "<!-- BLOCO NOTA -->[${NUMERO} ${VALORBRUTO} ${VALORLIQUIDO}<!-- BLOCO ITEM -->(${SERVICO} ${VALOR})<!-- FIM ITEM -->"
         "<!-- BLOCO IMPOSTO -->{${IMPOSTO} ${ALIQUOTA} ${VALOR}}<!-- FIM IMPOSTO -->]<!-- FIM NOTA -->",
         d);
-    EXPECT_EQ(t, "[120 333,33 316,66(Taxa de Administração 333,33){ISS 5,00 16,67}][121 330,00 313,50(Taxa de Administração 330,00){ISS 5,00 16,50}]");
+    EXPECT_EQ(t,
+              "[120 333,33 316,66(Taxa de Administração 333,33){ISS 5,00 16,67}][121 330,00 313,50(Taxa de Administração 330,00){ISS 5,00 "
+              "16,50}]");
 }
 
 }  // namespace

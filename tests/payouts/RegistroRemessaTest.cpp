@@ -10,7 +10,11 @@ namespace {
 class RegistroRemessaTest : public AmbientePagamentos {};
 
 TEST_F(RegistroRemessaTest, ClassesAnswerTheirKeysAndKinds) {
-    struct Caso { const char* classe; const char* chave; int tipo; };
+    struct Caso {
+        const char* classe;
+        const char* chave;
+        int tipo;
+    };
     const Caso casos[] = {
         {"TnKivDMREMESSA", "CODIGOESCRIT;CODIGOCONTABANC;CODIGOREMESSA", 1},
         {"TnKivDCREMESSA", "CODIGOESCRIT;CODIGOCONTABANC;CODIGOREMESSA", 2},
@@ -27,8 +31,10 @@ TEST_F(RegistroRemessaTest, ClassesAnswerTheirKeysAndKinds) {
 }
 
 TEST_F(RegistroRemessaTest, TheListShowsNoConfigurationAndTwoAccountsHoldARemittance1Each) {
-    executar("INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM, DESCRREMESSA) VALUES (1, 2, 1, 1, 'A')");
-    executar("INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM, DESCRREMESSA) VALUES (1, 3, 1, 2, 'B')");
+    executar(
+        "INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM, DESCRREMESSA) VALUES (1, 2, 1, 1, 'A')");
+    executar(
+        "INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM, DESCRREMESSA) VALUES (1, 3, 1, 2, 'B')");
     auto* lista = Nutilform::CriarDM<TnDMClientDataSet>("TnKivDCREMESSA");
     ASSERT_NE(lista, nullptr);
     lista->Abrir();
@@ -42,10 +48,12 @@ TEST_F(RegistroRemessaTest, TheListShowsNoConfigurationAndTwoAccountsHoldARemitt
 
 TEST_F(RegistroRemessaTest, TheEditingModulesDeleteNothing) {
     executar("INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM) VALUES (1, 2, 1, 1)");
-    executar("INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOPESSOAFIN, VALORPAGAMENTO, STATUS) "
-             "VALUES (1, 2, 1, 1, 101, 100, 0)");
+    executar(
+        "INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOPESSOAFIN, VALORPAGAMENTO, STATUS) "
+        "VALUES (1, 2, 1, 1, 101, 100, 0)");
     executar("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO) VALUES (1, 5, 101, 100, -1)");
-    executar("INSERT INTO REMDETTITULOS (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOTITULO) VALUES (1, 2, 1, 1, 5)");
+    executar(
+        "INSERT INTO REMDETTITULOS (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOTITULO) VALUES (1, 2, 1, 1, 5)");
     for (const char* classe : {"TnKivDMREMESSA", "TnKivDMREMESSADET", "TnKivDMRemDetTitulos"}) {
         auto* dm = Nutilform::CriarDM<TnDMClientDataSet>(classe);
         ASSERT_NE(dm, nullptr) << classe;

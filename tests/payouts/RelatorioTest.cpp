@@ -21,8 +21,9 @@ TEST(PreenchimentoRelatorioTest, BlocksRepeatPerRowNestAndValuesAreEscaped) {
         }
         bols.push_back(b);
     }
-    const QString modelo = "<h1>${TITULO}</h1><!-- BLOCO BOLETO -->[${N}:<!-- BLOCO INSTRUCAO -->(${TEXTO}/${N}/${TITULO})<!-- FIM INSTRUCAO -->]"
-                           "<!-- FIM BOLETO -->${FALTA}.<!-- BLOCO VAZIO -->x<!-- FIM VAZIO -->";
+    const QString modelo =
+        "<h1>${TITULO}</h1><!-- BLOCO BOLETO -->[${N}:<!-- BLOCO INSTRUCAO -->(${TEXTO}/${N}/${TITULO})<!-- FIM INSTRUCAO -->]"
+        "<!-- FIM BOLETO -->${FALTA}.<!-- BLOCO VAZIO -->x<!-- FIM VAZIO -->";
     EXPECT_EQ(Npqutil::PreencherModelo(modelo, d),
               "<h1>Boletos &lt;1&gt;</h1>[1:(a&amp;b/1/Boletos &lt;1&gt;)(c/1/Boletos &lt;1&gt;)]"
               "[2:(a&amp;b/2/Boletos &lt;1&gt;)(c/2/Boletos &lt;1&gt;)].");
@@ -54,7 +55,8 @@ TEST_F(RelatorioBoletoTest, TheSlipReportHasARowPerNamedSlipWithItsBarCode) {
     const auto* linhas = d.Linhas("BOLETO");
     ASSERT_NE(linhas, nullptr);
     ASSERT_EQ(linhas->size(), 1u);
-    const QString html = Npqutil::PreencherModelo("<!-- BLOCO BOLETO -->${CODIGOBOLETO}|${SACADO}|${VALORDOCUMENTO}|${DATAVENCIMENTO}<!-- FIM BOLETO -->", d);
+    const QString html = Npqutil::PreencherModelo(
+        "<!-- BLOCO BOLETO -->${CODIGOBOLETO}|${SACADO}|${VALORDOCUMENTO}|${DATAVENCIMENTO}<!-- FIM BOLETO -->", d);
     EXPECT_EQ(html, "2|" + texto("SELECT NOME FROM PESSOAFINANCEIRO WHERE CODIGOPESSOAFIN = 121") + "|10,00|10/01/2026");
 }
 

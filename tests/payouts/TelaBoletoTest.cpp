@@ -102,8 +102,9 @@ TEST_F(TelaBoletoTest, TheSlipPageDecodesBackToItsBarCodeAndIsWrittenAsPdf) {
 
     // The picture of the slip for the documentation (the printed part of the page).
     const int altura = std::min(pagina.height(), int((doc->size().height() + 30 * 96.0 / 25.4) * escala));
-    ASSERT_TRUE(pagina.copy(0, 0, pagina.width(), altura).scaledToWidth(1240, Qt::SmoothTransformation).save(
-        QDir(pastaTelas()).filePath("boleto.png")));
+    ASSERT_TRUE(pagina.copy(0, 0, pagina.width(), altura)
+                    .scaledToWidth(1240, Qt::SmoothTransformation)
+                    .save(QDir(pastaTelas()).filePath("boleto.png")));
     previa->close();
 }
 
@@ -151,13 +152,16 @@ TEST_F(TelaBoletoTest, TheIssuingScreenOpensFromItsMenuListsAndMarks) {
 }
 
 TEST_F(TelaBoletoTest, TheInvoiceScreenOpensFromItsMenuWithItsTotals) {
-    executar("INSERT INTO NOTASERVICO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, CODIGOPESSOAFIN, PERIODONOTA, DATAEMISSAONOTA, OBSERVNOTA, "
-             "CANCELADANOTA, VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO) VALUES (1, 'A', 120, 101, 'Fevereiro/2024', DATE '2024-02-29', "
-             "'Taxa de administração de fevereiro', '0', 330.00, 16.50, 313.50)");
-    executar("INSERT INTO NOTASERVICOITEM (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, ITEMNOTASERV, CODIGOSERVICONOTA, OBSERVNOTAITEM, "
-             "VALORSERVICONOTA) VALUES (1, 'A', 120, 1, 104, 'Recibo 1', 330.00)");
-    executar("INSERT INTO NOTASERVICOIMPOSTO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, TIPOIMPOSTO, BASEIMPOSTO, ALIQUOTAIMPOSTO, "
-             "VALORIMPOSTO) VALUES (1, 'A', 120, 4, 330.00, 5.00, 16.50)");
+    executar(
+        "INSERT INTO NOTASERVICO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, CODIGOPESSOAFIN, PERIODONOTA, DATAEMISSAONOTA, OBSERVNOTA, "
+        "CANCELADANOTA, VALORBRUTO, VALORIMPOSTO, VALORLIQUIDO) VALUES (1, 'A', 120, 101, 'Fevereiro/2024', DATE '2024-02-29', "
+        "'Taxa de administração de fevereiro', '0', 330.00, 16.50, 313.50)");
+    executar(
+        "INSERT INTO NOTASERVICOITEM (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, ITEMNOTASERV, CODIGOSERVICONOTA, OBSERVNOTAITEM, "
+        "VALORSERVICONOTA) VALUES (1, 'A', 120, 1, 104, 'Recibo 1', 330.00)");
+    executar(
+        "INSERT INTO NOTASERVICOIMPOSTO (CODIGOESCRIT, SERIENOTASERV, NUMERONOTASERV, TIPOIMPOSTO, BASEIMPOSTO, ALIQUOTAIMPOSTO, "
+        "VALORIMPOSTO) VALUES (1, 'A', 120, 4, 330.00, 5.00, 16.50)");
     nDMDBXDataModel().SetExternalVar(QStringLiteral("pCODIGOESCRIT"), QStringLiteral("1"));
     auto menu = abrirMenu(banco.con());
     QAction* acao = menu->ItemDoMenu("actTnKivDMNOTASERVICO");

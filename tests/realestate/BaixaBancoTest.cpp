@@ -46,8 +46,7 @@ protected:
     }
 
     // Prices the tenant's receipt for the date (whole balance when nominal is empty) and settles it.
-    TRecibo Baixar(int recibo, QDate data, const char* nominal = nullptr, TTipoPessoa lado = TTipoPessoa::Inquilino,
-                   int pessoa = 500) {
+    TRecibo Baixar(int recibo, QDate data, const char* nominal = nullptr, TTipoPessoa lado = TTipoPessoa::Inquilino, int pessoa = 500) {
         TServicoBaixaRecibo s(con());
         TRecibo r = s.CarregarRecibo(1, recibo, lado, pessoa);
         TServicoCalcularRecibo().CalcularRecibo(r, data, nominal ? M(nominal) : kiv::Money());
@@ -73,7 +72,6 @@ struct CasoBaixa {
     QString titulo;       // VLR|SITUACAO of the receipt's own tenant title afterwards
 };
 inline void PrintTo(const CasoBaixa& c, std::ostream* os) { *os << c.nome; }
-
 
 class BaixaCasos : public BaixaBanco, public ::testing::WithParamInterface<CasoBaixa> {};
 
@@ -109,15 +107,30 @@ TEST_P(BaixaCasos, GravaBaixaEventosESituacaoEDesfazSemDeixarNada) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, BaixaCasos,
-    ::testing::Values(
-        CasoBaixa{"BonificacaoNoPrazo", D(5, 3, 2026), nullptr, QStringLiteral("1500.00|100.00|0.00|0.00|1400.00"),
-                  {QStringLiteral("2|1|1500.00"), QStringLiteral("3|-1|100.00")}, QStringLiteral("1500.00|1")},
-        CasoBaixa{"NoVencimentoSemBonificacao", D(10, 3, 2026), nullptr, QStringLiteral("1500.00|0.00|0.00|0.00|1500.00"),
-                  {QStringLiteral("2|1|1500.00")}, QStringLiteral("1500.00|1")},
-        CasoBaixa{"AtrasoComMultaEJuros", D(20, 3, 2026), nullptr, QStringLiteral("1500.00|0.00|5.00|150.00|1655.00"),
-                  {QStringLiteral("2|1|1500.00"), QStringLiteral("6|1|150.00"), QStringLiteral("6|1|5.00")}, QStringLiteral("1500.00|1")},
-        CasoBaixa{"ParcialEmAtraso", D(20, 3, 2026), "1000.00", QStringLiteral("1000.00|0.00|3.33|100.00|1103.33"),
-                  {QStringLiteral("2|1|1000.00"), QStringLiteral("6|1|100.00"), QStringLiteral("6|1|3.33")}, QStringLiteral("500.00|0")}),
+    ::testing::Values(CasoBaixa{"BonificacaoNoPrazo",
+                                D(5, 3, 2026),
+                                nullptr,
+                                QStringLiteral("1500.00|100.00|0.00|0.00|1400.00"),
+                                {QStringLiteral("2|1|1500.00"), QStringLiteral("3|-1|100.00")},
+                                QStringLiteral("1500.00|1")},
+                      CasoBaixa{"NoVencimentoSemBonificacao",
+                                D(10, 3, 2026),
+                                nullptr,
+                                QStringLiteral("1500.00|0.00|0.00|0.00|1500.00"),
+                                {QStringLiteral("2|1|1500.00")},
+                                QStringLiteral("1500.00|1")},
+                      CasoBaixa{"AtrasoComMultaEJuros",
+                                D(20, 3, 2026),
+                                nullptr,
+                                QStringLiteral("1500.00|0.00|5.00|150.00|1655.00"),
+                                {QStringLiteral("2|1|1500.00"), QStringLiteral("6|1|150.00"), QStringLiteral("6|1|5.00")},
+                                QStringLiteral("1500.00|1")},
+                      CasoBaixa{"ParcialEmAtraso",
+                                D(20, 3, 2026),
+                                "1000.00",
+                                QStringLiteral("1000.00|0.00|3.33|100.00|1103.33"),
+                                {QStringLiteral("2|1|1000.00"), QStringLiteral("6|1|100.00"), QStringLiteral("6|1|3.33")},
+                                QStringLiteral("500.00|0")}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(BaixaBanco, ParcialDepoisOSaldo) {
@@ -140,7 +153,8 @@ TEST_F(BaixaBanco, ParcialDepoisOSaldo) {
     TRecibo r = s.CarregarRecibo(1, reciboMarco_, TTipoPessoa::Inquilino, 500);
     r.Baixa().dataPagamento = D(31, 3, 2026);
     r.Baixa().valorNominal = M("1.00");
-    EsperarRecusa([&] { s.BaixarRecibo(r, 2); }, QStringLiteral("O título %1 já está quitado.").arg(primeiro.codigoTitulo).toUtf8().constData());
+    EsperarRecusa([&] { s.BaixarRecibo(r, 2); },
+                  QStringLiteral("O título %1 já está quitado.").arg(primeiro.codigoTitulo).toUtf8().constData());
     EsperarRecusa([&] { TServicoBaixaRecibo(con()).ExtornarBaixa(1, parte, 1); }, "estorne antes a baixa do saldo");
 }
 
@@ -479,7 +493,6 @@ struct CasoIntegracao {
 };
 inline void PrintTo(const CasoIntegracao& c, std::ostream* os) { *os << c.nome; }
 
-
 class IntegracaoCasos : public BaixaBanco, public ::testing::WithParamInterface<CasoIntegracao> {};
 
 TEST_P(IntegracaoCasos, SoPostaAPartirDoInicio) {
@@ -593,7 +606,9 @@ TEST_F(BaixaBanco, GrupoDePessoaEHistoricoDeAlteracoes) {
     EsperarRecusa([&] { SetGrupoPessoa(9999, TTipoGrupoPessoa::Fiador, con()); }, "A pessoa 9999 não está cadastrada.");
 
     con().DefinirUsuario(3, QStringLiteral("ana"));
-    QVariantMap linha{{QStringLiteral("CODIGOIMOVEL"), 77}, {QStringLiteral("SEQ"), 4}, {QStringLiteral("CODIGOUSUARIO"), QVariant()},
+    QVariantMap linha{{QStringLiteral("CODIGOIMOVEL"), 77},
+                      {QStringLiteral("SEQ"), 4},
+                      {QStringLiteral("CODIGOUSUARIO"), QVariant()},
                       {QStringLiteral("DATAHORAALTER"), QVariant()}};
     GravarLog(QStringLiteral("LctoFixo"), linha, {QStringLiteral("CODIGOIMOVEL"), QStringLiteral("SEQ")}, true, con());
     EXPECT_EQ(linha.value(QStringLiteral("CODIGOUSUARIO")).toInt(), 3);

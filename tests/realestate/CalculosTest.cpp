@@ -29,15 +29,14 @@ TEST_P(ProporcaoPorDias, DiasCobertosEValorArredondado) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meses, ProporcaoPorDias,
-    ::testing::Values(
-        CasoProporcao{"fevereiro_28", D(1, 2, 2026), D(17, 2, 2026), {}, 12, 28, "1500.00", "642.86"},
-        CasoProporcao{"fevereiro_bissexto", D(1, 2, 2028), D(17, 2, 2028), {}, 13, 29, "1500.00", "672.41"},
-        CasoProporcao{"mes_31", D(1, 3, 2026), D(17, 3, 2026), {}, 15, 31, "1500.00", "725.81"},
-        CasoProporcao{"mes_30", D(1, 4, 2026), D(17, 4, 2026), {}, 14, 30, "1500.00", "700.00"},
-        CasoProporcao{"ultimo_mes_ate_dia_20", D(1, 3, 2026), D(1, 1, 2026), D(20, 3, 2026), 20, 31, "1500.00", "967.74"},
-        CasoProporcao{"mes_inteiro", D(1, 3, 2026), D(1, 1, 2026), D(31, 12, 2026), 31, 31, "1500.00", "1500.00"},
-        CasoProporcao{"um_dia", D(1, 2, 2026), D(28, 2, 2026), {}, 1, 28, "1000.00", "35.71"},
-        CasoProporcao{"inicio_e_fim_no_mes", D(1, 3, 2026), D(10, 3, 2026), D(19, 3, 2026), 10, 31, "3100.00", "1000.00"}),
+    ::testing::Values(CasoProporcao{"fevereiro_28", D(1, 2, 2026), D(17, 2, 2026), {}, 12, 28, "1500.00", "642.86"},
+                      CasoProporcao{"fevereiro_bissexto", D(1, 2, 2028), D(17, 2, 2028), {}, 13, 29, "1500.00", "672.41"},
+                      CasoProporcao{"mes_31", D(1, 3, 2026), D(17, 3, 2026), {}, 15, 31, "1500.00", "725.81"},
+                      CasoProporcao{"mes_30", D(1, 4, 2026), D(17, 4, 2026), {}, 14, 30, "1500.00", "700.00"},
+                      CasoProporcao{"ultimo_mes_ate_dia_20", D(1, 3, 2026), D(1, 1, 2026), D(20, 3, 2026), 20, 31, "1500.00", "967.74"},
+                      CasoProporcao{"mes_inteiro", D(1, 3, 2026), D(1, 1, 2026), D(31, 12, 2026), 31, 31, "1500.00", "1500.00"},
+                      CasoProporcao{"um_dia", D(1, 2, 2026), D(28, 2, 2026), {}, 1, 28, "1000.00", "35.71"},
+                      CasoProporcao{"inicio_e_fim_no_mes", D(1, 3, 2026), D(10, 3, 2026), D(19, 3, 2026), 10, 31, "3100.00", "1000.00"}),
     kiv::teste::NomeDoCaso());
 
 TEST(ProporcaoPorDias, PeriodoForaDaCompetenciaERecusado) {
@@ -54,7 +53,9 @@ struct CasoTaxa {
     const char* base;
     const char* taxa;
 };
-void PrintTo(const CasoTaxa& c, std::ostream* os) { *os << c.aluguel << " bonus " << c.bonificacao << " incidencia " << int(c.incidencia) << " a " << c.percentual << " pct"; }
+void PrintTo(const CasoTaxa& c, std::ostream* os) {
+    *os << c.aluguel << " bonus " << c.bonificacao << " incidencia " << int(c.incidencia) << " a " << c.percentual << " pct";
+}
 
 class TaxaAdministracao : public ::testing::TestWithParam<CasoTaxa> {};
 
@@ -65,16 +66,16 @@ TEST_P(TaxaAdministracao, BaseEValorDoPercentual) {
     EXPECT_EQ(TaxaAdminDoPercentual(base, P(c.percentual)), M(c.taxa));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, TaxaAdministracao,
-    ::testing::Values(CasoTaxa{"1000.00", "50.00", TIncidenciaTaxaAdmin::AluguelMenosBonificacao, "10", "950.00", "95.00"},
-                      CasoTaxa{"1000.00", "50.00", TIncidenciaTaxaAdmin::Aluguel, "10", "1000.00", "100.00"},
-                      CasoTaxa{"1234.57", "0", TIncidenciaTaxaAdmin::Aluguel, "8", "1234.57", "98.77"},
-                      CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "8.123456", "1000.00", "81.23"},
-                      CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0.0005", "1000.00", "0.01"},
-                      CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0.0004", "1000.00", "0.00"},
-                      CasoTaxa{"950.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0", "950.00", "0.00"}),
-    kiv::teste::NomeDoCaso());
+INSTANTIATE_TEST_SUITE_P(Casos, TaxaAdministracao,
+                         ::testing::Values(CasoTaxa{"1000.00", "50.00", TIncidenciaTaxaAdmin::AluguelMenosBonificacao, "10", "950.00",
+                                                    "95.00"},
+                                           CasoTaxa{"1000.00", "50.00", TIncidenciaTaxaAdmin::Aluguel, "10", "1000.00", "100.00"},
+                                           CasoTaxa{"1234.57", "0", TIncidenciaTaxaAdmin::Aluguel, "8", "1234.57", "98.77"},
+                                           CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "8.123456", "1000.00", "81.23"},
+                                           CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0.0005", "1000.00", "0.01"},
+                                           CasoTaxa{"1000.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0.0004", "1000.00", "0.00"},
+                                           CasoTaxa{"950.00", "0", TIncidenciaTaxaAdmin::Aluguel, "0", "950.00", "0.00"}),
+                         kiv::teste::NomeDoCaso());
 
 struct CasoPercentual {
     const char* taxa;
@@ -93,10 +94,9 @@ TEST_P(PercentualDaTaxa, ArredondadoEmQuatroCasas) {
 INSTANTIATE_TEST_SUITE_P(Casos, PercentualDaTaxa,
                          ::testing::Values(CasoPercentual{"95.00", "950.00", "10"},
                                            CasoPercentual{"33.33", "950.00", "3.5084"},  // 3.508421...
-                                           CasoPercentual{"1.00", "3.00", "33.3333"},
-                                           CasoPercentual{"2.00", "3.00", "66.6667"},
+                                           CasoPercentual{"1.00", "3.00", "33.3333"}, CasoPercentual{"2.00", "3.00", "66.6667"},
                                            CasoPercentual{"0.00", "950.00", "0"}),
-    kiv::teste::NomeDoCaso());
+                         kiv::teste::NomeDoCaso());
 
 TEST(TaxaAdministracaoRecusas, BaseZeroBonificacaoMaiorQueAluguelEPercentualForaDaFaixa) {
     EsperarRecusa([] { PercentualDaTaxaAdmin(M("10.00"), M("0")); }, "a base de cálculo (aluguel) é zero");
@@ -134,17 +134,20 @@ TEST_P(RateioProprietarios, PartesSomamExatamenteOValor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RateioProprietarios,
-    ::testing::Values(
-        CasoRateio{"sessenta_quarenta_aluguel", "1234.57", {{10, P("60")}, {20, P("40")}}, {"740.74", "493.83"}},
-        CasoRateio{"sessenta_quarenta_taxa", "98.77", {{10, P("60")}, {20, P("40")}}, {"59.26", "39.51"}},
-        CasoRateio{"tres_tercos_resto_no_maior", "100.00",
-                   {{1, P("33.333333")}, {2, P("33.333333")}, {3, P("33.333334")}}, {"33.33", "33.33", "33.34"}},
-        CasoRateio{"tres_tercos_resto_no_responsavel", "100.00",
-                   {{1, P("33.333333")}, {2, P("33.333333"), true}, {3, P("33.333334")}}, {"33.33", "33.34", "33.33"}},
-        CasoRateio{"meio_a_meio_centavo_impar", "0.01", {{1, P("50")}, {2, P("50")}}, {"0.00", "0.01"}},
-        CasoRateio{"empate_resto_no_primeiro", "10.01", {{1, P("50")}, {2, P("50")}}, {"5.00", "5.01"}},
-        CasoRateio{"dono_unico", "1360.00", {{7, P("100")}}, {"1360.00"}},
-        CasoRateio{"participacao_zero", "500.00", {{1, P("100")}, {2, P("0")}}, {"500.00", "0.00"}}),
+    ::testing::Values(CasoRateio{"sessenta_quarenta_aluguel", "1234.57", {{10, P("60")}, {20, P("40")}}, {"740.74", "493.83"}},
+                      CasoRateio{"sessenta_quarenta_taxa", "98.77", {{10, P("60")}, {20, P("40")}}, {"59.26", "39.51"}},
+                      CasoRateio{"tres_tercos_resto_no_maior",
+                                 "100.00",
+                                 {{1, P("33.333333")}, {2, P("33.333333")}, {3, P("33.333334")}},
+                                 {"33.33", "33.33", "33.34"}},
+                      CasoRateio{"tres_tercos_resto_no_responsavel",
+                                 "100.00",
+                                 {{1, P("33.333333")}, {2, P("33.333333"), true}, {3, P("33.333334")}},
+                                 {"33.33", "33.34", "33.33"}},
+                      CasoRateio{"meio_a_meio_centavo_impar", "0.01", {{1, P("50")}, {2, P("50")}}, {"0.00", "0.01"}},
+                      CasoRateio{"empate_resto_no_primeiro", "10.01", {{1, P("50")}, {2, P("50")}}, {"5.00", "5.01"}},
+                      CasoRateio{"dono_unico", "1360.00", {{7, P("100")}}, {"1360.00"}},
+                      CasoRateio{"participacao_zero", "500.00", {{1, P("100")}, {2, P("0")}}, {"500.00", "0.00"}}),
     kiv::teste::NomeDoCaso());
 
 TEST(RateioProprietariosRecusas, SomaDiferenteDeCemSemDonosNegativoERepetido) {
@@ -167,7 +170,9 @@ struct CasoSinal {
     const char* vlr;
     int operacao;
 };
-void PrintTo(const CasoSinal& c, std::ostream* os) { *os << (c.lado == TTipoPessoa::Inquilino ? "inquilino " : "proprietario ") << c.total; }
+void PrintTo(const CasoSinal& c, std::ostream* os) {
+    *os << (c.lado == TTipoPessoa::Inquilino ? "inquilino " : "proprietario ") << c.total;
+}
 
 class SinalDoTitulo : public ::testing::TestWithParam<CasoSinal> {};
 
@@ -185,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, SinalDoTitulo,
                                            CasoSinal{TTipoPessoa::Inquilino, "1500.00", "1500.00", 1},
                                            CasoSinal{TTipoPessoa::Inquilino, "-30.00", "30.00", -1},
                                            CasoSinal{TTipoPessoa::Inquilino, "0", "0", 1}),
-    kiv::teste::NomeDoCaso());
+                         kiv::teste::NomeDoCaso());
 
 // ---- late charges ------------------------------------------------------------------
 struct CasoEncargo {
@@ -196,7 +201,9 @@ struct CasoEncargo {
     const char* multa;
     const char* juros;
 };
-void PrintTo(const CasoEncargo& c, std::ostream* os) { *os << c.nominal << " multa " << c.percMulta << " juros " << c.taxaJuros << " em " << c.dias << " dias"; }
+void PrintTo(const CasoEncargo& c, std::ostream* os) {
+    *os << c.nominal << " multa " << c.percMulta << " juros " << c.taxaJuros << " em " << c.dias << " dias";
+}
 
 class EncargosDeAtraso : public ::testing::TestWithParam<CasoEncargo> {};
 
@@ -206,15 +213,12 @@ TEST_P(EncargosDeAtraso, MultaEJurosProRataDie) {
     EXPECT_EQ(JurosMora(M(c.nominal), P(c.taxaJuros), c.dias), M(c.juros));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, EncargosDeAtraso,
-                         ::testing::Values(CasoEncargo{"1500.00", "10", "1", 10, "150.00", "5.00"},
-                                           CasoEncargo{"1500.00", "10", "1", 15, "150.00", "7.50"},
-                                           CasoEncargo{"1234.56", "2", "1", 7, "24.69", "2.88"},
-                                           CasoEncargo{"1000.00", "10", "1", 10, "100.00", "3.33"},
-                                           CasoEncargo{"500.00", "10", "1", 21, "50.00", "3.50"},
-                                           CasoEncargo{"1500.00", "0", "0", 30, "0.00", "0.00"},
-                                           CasoEncargo{"1500.00", "2", "1", 0, "30.00", "0.00"},
-                                           CasoEncargo{"1500.00", "2", "1", -3, "30.00", "0.00"}),
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EncargosDeAtraso,
+    ::testing::Values(CasoEncargo{"1500.00", "10", "1", 10, "150.00", "5.00"}, CasoEncargo{"1500.00", "10", "1", 15, "150.00", "7.50"},
+                      CasoEncargo{"1234.56", "2", "1", 7, "24.69", "2.88"}, CasoEncargo{"1000.00", "10", "1", 10, "100.00", "3.33"},
+                      CasoEncargo{"500.00", "10", "1", 21, "50.00", "3.50"}, CasoEncargo{"1500.00", "0", "0", 30, "0.00", "0.00"},
+                      CasoEncargo{"1500.00", "2", "1", 0, "30.00", "0.00"}, CasoEncargo{"1500.00", "2", "1", -3, "30.00", "0.00"}),
     kiv::teste::NomeDoCaso());
 
 // ---- termination fine ---------------------------------------------------------------
@@ -237,7 +241,7 @@ TEST(Periodicidade, MesesDoCodigoECobertura) {
     EXPECT_EQ(MesesDaPeriodicidade(5), 12);
     EsperarRecusa([] { MesesDaPeriodicidade(6); }, "Periodicidade inválida: 6");
     const QDate ini = D(15, 1, 2026), fim = D(10, 12, 2026);
-    EXPECT_TRUE(PeriodicidadeCobre(ini, fim, 2, D(1, 1, 2026)));   // quarterly: Jan, Apr, Jul, Oct
+    EXPECT_TRUE(PeriodicidadeCobre(ini, fim, 2, D(1, 1, 2026)));  // quarterly: Jan, Apr, Jul, Oct
     EXPECT_TRUE(PeriodicidadeCobre(ini, fim, 2, D(1, 4, 2026)));
     EXPECT_FALSE(PeriodicidadeCobre(ini, fim, 2, D(1, 3, 2026)));
     EXPECT_TRUE(PeriodicidadeCobre(ini, fim, 0, D(1, 12, 2026)));  // the end month counts

@@ -56,7 +56,8 @@ TEST_F(CodigosGeradores, CadaCodigoTemSeuGeradorEOsGeradoresExistem) {
     ASSERT_GE(q->RecordCount(), int(std::size(kCodigos)));
     for (; !q->Eof(); q->Next()) {
         const QString t = q->Fields(0).AsString(), c = q->Fields(1).AsString(), g = q->Fields(2).AsString();
-        EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '%1'").arg(g)), "1") << g.toStdString();
+        EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '%1'").arg(g)), "1")
+            << g.toStdString();
         EXPECT_EQ(Valor(con(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' AND "
                                               "RDB$FIELD_NAME = '%2'")
                                    .arg(t, c)),
@@ -78,8 +79,10 @@ TEST_F(CodigosGeradores, DuasTomadasNaMesmaTransacaoNuncaRepetemENemORollbackDev
     EXPECT_GT(c, b) << "um código desfeito não volta a ser entregue";
     // the framework's next code of a listed key follows the generator too, whatever the condition
     kiv::db::TnDMSQLDataSet ds(&con());
-    const qlonglong k1 = ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 1"));
-    const qlonglong k2 = ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 2"));
+    const qlonglong k1 =
+        ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 1"));
+    const qlonglong k2 =
+        ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 2"));
     EXPECT_GT(k1, 100);  // contract 100 is stored
     EXPECT_EQ(k2, k1 + 1);
     EXPECT_THROW(ds.PegarProximoCodigoInt(QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QString(), k2), kiv::db::ErroBanco);
@@ -96,18 +99,20 @@ TEST_F(CodigosGeradores, CodigoGravadoPorOutroEscritorEmpurraOGerador) {
     // over the whole table: a code of one company is never handed to another
     EXPECT_EQ(proximoTitulo(2), antes + 501);
     // a payment id written by hand (import) is passed over too
-    Sql(con(), QStringLiteral("INSERT INTO CFGEMPRESAREM (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM, CODIGOLEIAUTE) VALUES (1, 1, 1, 240);\n"
-                              "INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM) VALUES (1, 1, 40, 1);\n"
-                              "INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOPESSOAFIN, "
-                              "IDPAGAMENTO, VALORPAGAMENTO) VALUES (1, 1, 40, 7, 10, 3000, 1)"));
+    Sql(con(), QStringLiteral(
+                   "INSERT INTO CFGEMPRESAREM (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM, CODIGOLEIAUTE) VALUES (1, 1, 1, 240);\n"
+                   "INSERT INTO REMESSA (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, CODIGOCFGEMPRESAREM) VALUES (1, 1, 40, 1);\n"
+                   "INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, CODIGOPESSOAFIN, "
+                   "IDPAGAMENTO, VALORPAGAMENTO) VALUES (1, 1, 40, 7, 10, 3000, 1)"));
     EXPECT_EQ(LocacaoSql::ProximoCodigo(con(), QStringLiteral("REMESSADET"), QStringLiteral("IDPAGAMENTO"), QString(), {}), 3001);
     EXPECT_EQ(LocacaoSql::ProximoCodigo(con(), QStringLiteral("REMESSA"), QStringLiteral("CODIGOREMESSA"),
                                         QStringLiteral("CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb"), {{"e", 1}, {"cb", 1}}),
               41);
     // a code not listed is still the highest of its rows plus one
-    EXPECT_EQ(kiv::db::TnDMSQLDataSet(&con()).PegarProximoCodigoInt(QStringLiteral("CONTRATOLOCACAO"), QStringLiteral("CODIGOCONTRATOLOCACAO"),
-                                                                    QStringLiteral("CODIGOESCRIT = 1 AND CODIGOCONTRATO = 100")),
-              2);
+    EXPECT_EQ(
+        kiv::db::TnDMSQLDataSet(&con()).PegarProximoCodigoInt(QStringLiteral("CONTRATOLOCACAO"), QStringLiteral("CODIGOCONTRATOLOCACAO"),
+                                                              QStringLiteral("CODIGOESCRIT = 1 AND CODIGOCONTRATO = 100")),
+        2);
 }
 
 // The demo office is written with codes of its own: every generator stands above them.
@@ -137,12 +142,14 @@ TEST(CodigosGeradoresAtualizacao, BancoExistenteContinuaDosMaioresCodigos) {
     ASSERT_FALSE(depois.empty());
     kiv::db::Migracoes::Aplicar(*con, antes);
     MontarEscritorio(*con);
-    Sql(*con, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) VALUES (1, 812, 10, 1, -1, 1);\n"
-                             "INSERT INTO BAIRRO (CODIGOBAIRRO, NOMEBAIRRO) VALUES (45, 'Centro')"));
+    Sql(*con,
+        QStringLiteral(
+            "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) VALUES (1, 812, 10, 1, -1, 1);\n"
+            "INSERT INTO BAIRRO (CODIGOBAIRRO, NOMEBAIRRO) VALUES (45, 'Centro')"));
     const int contratoAntes = Valor(*con, QStringLiteral("SELECT MAX(CODIGOCONTRATO) FROM CONTRATO")).toInt();
     EXPECT_EQ(kiv::db::Migracoes::Aplicar(*con, depois), int(depois.size()));
-    EXPECT_EQ(LocacaoSql::ProximoCodigo(*con, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOESCRIT = :e"),
-                                        {{"e", 2}}),
+    EXPECT_EQ(LocacaoSql::ProximoCodigo(*con, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"),
+                                        QStringLiteral("CODIGOESCRIT = :e"), {{"e", 2}}),
               813);
     kiv::db::TnDMSQLDataSet ds(con.get());
     EXPECT_EQ(ds.PegarProximoCodigoInt(QStringLiteral("BAIRRO"), QStringLiteral("CODIGOBAIRRO"), QString()), 46);

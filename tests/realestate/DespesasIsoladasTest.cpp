@@ -56,14 +56,16 @@ TEST_F(DespesasIsoladas, TheIsolatedEntriesGoOnAReceiptOfTheirOwnWithItsTitlesOn
     g.GravarRecibo(recibos);
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT RECIBOISOLADO, VLRALUGUEL, VLREPASSE FROM RECIBO ORDER BY CODIGORECIBO")),
               (QStringList{"0|1550.00|1360.00", "1|280.00|100.00"}));
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT L.SEQ, R.RECIBOISOLADO FROM LCTOFIXO L JOIN RECIBO R ON R.CODIGOESCRIT = L.CODIGOESCRIT AND "
-                                           "R.CODIGORECIBO = L.CODIGORECIBO ORDER BY L.SEQ")),
-              (QStringList{"1|1", "2|1", "3|0"}));
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT L.SEQ, R.RECIBOISOLADO FROM LCTOFIXO L JOIN RECIBO R ON R.CODIGOESCRIT = L.CODIGOESCRIT AND "
+                                     "R.CODIGORECIBO = L.CODIGORECIBO ORDER BY L.SEQ")),
+        (QStringList{"1|1", "2|1", "3|0"}));
     // Its own titles: the tenant's 280.00 +1 and the owner's 100.00 -1.
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT RT.TIPOPESSOA, T.VLR, T.OPERACAO FROM RECIBOTITULOS RT JOIN RECIBO R ON R.CODIGOESCRIT = "
-                                           "RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO JOIN TITULOS T ON T.CODIGOESCRIT = "
-                                           "RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE R.RECIBOISOLADO = '1' ORDER BY 1")),
-              (QStringList{"1|100.00|-1", "2|280.00|1"}));
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT RT.TIPOPESSOA, T.VLR, T.OPERACAO FROM RECIBOTITULOS RT JOIN RECIBO R ON R.CODIGOESCRIT = "
+                                     "RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO JOIN TITULOS T ON T.CODIGOESCRIT = "
+                                     "RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE R.RECIBOISOLADO = '1' ORDER BY 1")),
+        (QStringList{"1|100.00|-1", "2|280.00|1"}));
     // A second generation of the month has nothing left to make.
     TnKivDPGerarRecibo g2(false, con());
     EXPECT_TRUE(gerar(g2).empty());

@@ -39,9 +39,9 @@ inline QStringList Linhas(kiv::db::TnDMConexao& con, const QString& sql) {
         QStringList c;
         for (int i = 0; i < q->FieldCount(); ++i) {
             const auto f = q->Fields(i);
-            c << (f.IsNull()                                   ? QStringLiteral("null")
+            c << (f.IsNull()                              ? QStringLiteral("null")
                   : f.Tipo() == kiv::db::TipoColuna::Data ? f.AsDate().toString(Qt::ISODate)
-                                                           : f.AsString());
+                                                          : f.AsString());
         }
         r << c.join(QLatin1Char('|'));
     }

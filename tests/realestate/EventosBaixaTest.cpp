@@ -46,7 +46,7 @@ TEST_F(EventosDaBaixaTeste, AtrasoIntegralEParcialComCondominio) {
     s.CalcularBaixa(r);
     l = EventosDaBaixa(r, Inquilino, Lado::Inquilino, dados.eventos);
     ASSERT_GE(l.size(), 2u);
-    EXPECT_EQ(l[0], (TEventoBaixa{ev::Aluguel, M("810.82"), 1}));    // 810.8189
+    EXPECT_EQ(l[0], (TEventoBaixa{ev::Aluguel, M("810.82"), 1}));     // 810.8189
     EXPECT_EQ(l[1], (TEventoBaixa{ev::Condominio, M("189.19"), 1}));  // 189.1911
     EXPECT_EQ(SomaComSinal(l), r.Baixa().getTotalPago());
 }

@@ -58,17 +58,16 @@ TEST_P(EventoCalculadoNoMes, ValorSinalELadosPelasIncidencias) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, EventoCalculadoNoMes,
-    ::testing::Values(
-        CasoCalculado{"DoisPorCentoDoAluguel", EvInq, "VLRALUGUEL*2/100", "30.00", "0", "1530.00", "1360.00"},
-        CasoCalculado{"InquilinoEProprietario", EvAmbos, "VLRLIQUIDO*0,01", "14.00", "14.00", "1514.00", "1374.00"},
-        CasoCalculado{"SoProprietarioDeduz", EvProp, "VLRTAXADMIN/3", "0", "-46.67", "1500.00", "1313.33"},
-        CasoCalculado{"InquilinoDeduzComPercentual", EvDesconto, "VLRALUGUEL*PERTAXADMIN/100-VLRBONIFICACAO", "-50.00", "0",
-                      "1450.00", "1360.00"},
-        CasoCalculado{"CaucaoEmParcelas", EvInq, "VLRCAUCAO/36", "83.33", "0", "1583.33", "1360.00"},
-        CasoCalculado{"ParentesesEPercentualDeMulta", EvInq, "(VLRMULTACONTRATUAL-VLRALUGUEL)*PERCMULTA/100", "300.00", "0",
-                      "1800.00", "1360.00"},
-        CasoCalculado{"MeioCentavoArredondaParaCima", EvInq, "VLRALUGUEL/300000", "0.01", "0", "1500.01", "1360.00"},
-        CasoCalculado{"ZeroNaoGeraEvento", EvInq, "VLRBONIFICACAO-100", "0", "0", "1500.00", "1360.00"}),
+    ::testing::Values(CasoCalculado{"DoisPorCentoDoAluguel", EvInq, "VLRALUGUEL*2/100", "30.00", "0", "1530.00", "1360.00"},
+                      CasoCalculado{"InquilinoEProprietario", EvAmbos, "VLRLIQUIDO*0,01", "14.00", "14.00", "1514.00", "1374.00"},
+                      CasoCalculado{"SoProprietarioDeduz", EvProp, "VLRTAXADMIN/3", "0", "-46.67", "1500.00", "1313.33"},
+                      CasoCalculado{"InquilinoDeduzComPercentual", EvDesconto, "VLRALUGUEL*PERTAXADMIN/100-VLRBONIFICACAO", "-50.00", "0",
+                                    "1450.00", "1360.00"},
+                      CasoCalculado{"CaucaoEmParcelas", EvInq, "VLRCAUCAO/36", "83.33", "0", "1583.33", "1360.00"},
+                      CasoCalculado{"ParentesesEPercentualDeMulta", EvInq, "(VLRMULTACONTRATUAL-VLRALUGUEL)*PERCMULTA/100", "300.00", "0",
+                                    "1800.00", "1360.00"},
+                      CasoCalculado{"MeioCentavoArredondaParaCima", EvInq, "VLRALUGUEL/300000", "0.01", "0", "1500.01", "1360.00"},
+                      CasoCalculado{"ZeroNaoGeraEvento", EvInq, "VLRBONIFICACAO-100", "0", "0", "1500.00", "1360.00"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(EventoCalculado, RateadoEntreProprietariosSessentaQuarenta) {

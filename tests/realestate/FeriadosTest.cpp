@@ -7,18 +7,16 @@ namespace {
 
 TEST(FeriadosNacionais, PascoaDeAnosConhecidos) {
     const std::vector<std::pair<int, QDate>> casos = {
-        {2000, D(23, 4, 2000)}, {2019, D(21, 4, 2019)}, {2024, D(31, 3, 2024)}, {2025, D(20, 4, 2025)},
-        {2026, D(5, 4, 2026)},  {2027, D(28, 3, 2027)}, {2028, D(16, 4, 2028)}, {2038, D(25, 4, 2038)},
-        {2285, D(22, 3, 2285)},  // the earliest possible date
+        {2000, D(23, 4, 2000)}, {2019, D(21, 4, 2019)}, {2024, D(31, 3, 2024)}, {2025, D(20, 4, 2025)}, {2026, D(5, 4, 2026)},
+        {2027, D(28, 3, 2027)}, {2028, D(16, 4, 2028)}, {2038, D(25, 4, 2038)}, {2285, D(22, 3, 2285)},  // the earliest possible date
     };
     for (const auto& [ano, pascoa] : casos) EXPECT_EQ(TCalendario::Pascoa(ano), pascoa) << ano;
 }
 
 TEST(FeriadosNacionais, DiasSemExpedienteBancarioDe2026E2023) {
     EXPECT_EQ(TCalendario::FeriadosNacionais(2026),
-              (QList<QDate>{D(1, 1, 2026), D(16, 2, 2026), D(17, 2, 2026), D(3, 4, 2026), D(21, 4, 2026), D(1, 5, 2026),
-                            D(4, 6, 2026), D(7, 9, 2026), D(12, 10, 2026), D(2, 11, 2026), D(15, 11, 2026), D(20, 11, 2026),
-                            D(25, 12, 2026)}));
+              (QList<QDate>{D(1, 1, 2026), D(16, 2, 2026), D(17, 2, 2026), D(3, 4, 2026), D(21, 4, 2026), D(1, 5, 2026), D(4, 6, 2026),
+                            D(7, 9, 2026), D(12, 10, 2026), D(2, 11, 2026), D(15, 11, 2026), D(20, 11, 2026), D(25, 12, 2026)}));
     // Black Consciousness Day became a national holiday in 2024.
     EXPECT_FALSE(TCalendario::FeriadosNacionais(2023).contains(D(20, 11, 2023)));
     EXPECT_EQ(TCalendario::FeriadosNacionais(2023).size(), 12);
@@ -33,14 +31,13 @@ TEST(FeriadosNacionais, DiasUteisNoCalendarioNacional) {
         bool utilSemFeriados;
     };
     const std::vector<Caso> casos = {
-        {D(21, 4, 2026), false, true},   // Tiradentes, a Tuesday
-        {D(17, 2, 2026), false, true},   // Carnival Tuesday
-        {D(18, 2, 2026), true, true},    // Ash Wednesday
-        {D(4, 6, 2026), false, true},    // Corpus Christi
-        {D(20, 11, 2023), true, true},   // Monday, before the holiday existed
-        {D(20, 11, 2024), false, true},  // Wednesday
-        {D(22, 4, 2026), true, true},
-        {D(25, 4, 2026), false, false},  // Saturday
+        {D(21, 4, 2026), false, true},                                   // Tiradentes, a Tuesday
+        {D(17, 2, 2026), false, true},                                   // Carnival Tuesday
+        {D(18, 2, 2026), true, true},                                    // Ash Wednesday
+        {D(4, 6, 2026), false, true},                                    // Corpus Christi
+        {D(20, 11, 2023), true, true},                                   // Monday, before the holiday existed
+        {D(20, 11, 2024), false, true},                                  // Wednesday
+        {D(22, 4, 2026), true, true},   {D(25, 4, 2026), false, false},  // Saturday
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dia.toString(QStringLiteral("dd/MM/yyyy")).toStdString());

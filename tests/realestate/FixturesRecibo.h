@@ -55,9 +55,8 @@ inline TDadosRecibo DadosPadrao(QDate competencia = D(1, 3, 2026)) {
     d.datas.diaVencimento = 10;
     d.datas.diaVencMulta = 11;
     d.datas.diaRepasse = 15;
-    d.incidencias = {{ev::Condominio, {1, 0}},  {ev::Iptu, {0, -1}},          {ev::Reparo, {1, 1}},
-                     {ev::CondInquilino, {1, 0}}, {ev::CondRepasse, {0, 1}}, {ev::CondDiferenca, {0, -1}},
-                     {ev::CondVago, {0, -1}}};
+    d.incidencias = {{ev::Condominio, {1, 0}},  {ev::Iptu, {0, -1}},          {ev::Reparo, {1, 1}},   {ev::CondInquilino, {1, 0}},
+                     {ev::CondRepasse, {0, 1}}, {ev::CondDiferenca, {0, -1}}, {ev::CondVago, {0, -1}}};
     return d;
 }
 

@@ -43,18 +43,19 @@ TEST_F(GeracaoBanco, MesSimplesGravaReciboEventosTitulosELancamentoConsumido) {
                                            "RESCISAO, LCTSYS FROM RECIBO")),
               QStringList{QStringLiteral("77|100|1|2026-03-01|2026-03-05|2026-03-10|2026-03-11|2026-04-15|1780.00|1680.00|1958.00|"
                                          "1360.00|0|1")});
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, VLRLANC, TIPOPESSOA FROM RECIBOEVENTO "
-                                           "ORDER BY TIPOPESSOA, CODIGOPESSOAFIN, SEQ")),
-              (QStringList{QStringLiteral("10|1|1|1|1500.00|1"), QStringLiteral("10|2|4|-1|140.00|1"),
-                           QStringLiteral("500|1|2|1|1500.00|2"), QStringLiteral("500|2|3|-1|100.00|2"),
-                           QStringLiteral("500|3|20|1|280.00|2")}));
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, VLRLANC, TIPOPESSOA FROM RECIBOEVENTO "
+                                     "ORDER BY TIPOPESSOA, CODIGOPESSOAFIN, SEQ")),
+        (QStringList{QStringLiteral("10|1|1|1|1500.00|1"), QStringLiteral("10|2|4|-1|140.00|1"), QStringLiteral("500|1|2|1|1500.00|2"),
+                     QStringLiteral("500|2|3|-1|100.00|2"), QStringLiteral("500|3|20|1|280.00|2")}));
     // The tenant's title holds the nominal (bonus granted only at a settlement on time).
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT T.CODIGOPESSOAFIN, T.VLR, T.OPERACAO, T.SITUACAO, T.DTVENCTO, T.DATAREFERENCIA, "
                                            "R.TIPOPESSOA, R.CODIGOIMOVEL FROM TITULOS T JOIN RECIBOTITULOS R ON R.CODIGOESCRIT = "
                                            "T.CODIGOESCRIT AND R.CODIGOTITULO = T.CODIGOTITULO ORDER BY R.TIPOPESSOA")),
               (QStringList{QStringLiteral("10|1360.00|-1|0|2026-04-15|2026-03-01|1|77"),
                            QStringLiteral("500|1780.00|1|0|2026-03-10|2026-03-01|2|77")}));
-    EXPECT_EQ(Valor(con(), QStringLiteral("SELECT CODIGORECIBO FROM LCTOFIXO")), Valor(con(), QStringLiteral("SELECT CODIGORECIBO FROM RECIBO")));
+    EXPECT_EQ(Valor(con(), QStringLiteral("SELECT CODIGORECIBO FROM LCTOFIXO")),
+              Valor(con(), QStringLiteral("SELECT CODIGORECIBO FROM RECIBO")));
 }
 
 TEST_F(GeracaoBanco, GerarDeNovoNaoCriaSegundoRecibo) {
@@ -137,13 +138,12 @@ struct CasoProprietarios {
     const char* vlrTaxa;
     int inquilino;
     bool irrf;
-    const char* vlrAluguel;   // RECIBO.VLRALUGUEL
-    const char* vlrRepasse;   // RECIBO.VLREPASSE
-    QStringList titulos;      // person|VLR|OPERACAO, owners then tenant
-    const char* irrfDonoA;    // IRRF event of owner 10
+    const char* vlrAluguel;  // RECIBO.VLRALUGUEL
+    const char* vlrRepasse;  // RECIBO.VLREPASSE
+    QStringList titulos;     // person|VLR|OPERACAO, owners then tenant
+    const char* irrfDonoA;   // IRRF event of owner 10
 };
 inline void PrintTo(const CasoProprietarios& c, std::ostream* os) { *os << c.nome; }
-
 
 class ProprietariosBanco : public GeracaoBanco, public ::testing::WithParamInterface<CasoProprietarios> {};
 
@@ -181,14 +181,44 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ProprietariosBanco,
     ::testing::Values(
         // 60/40 with the fee of 8 % on the rent: each part rounded, the remainder to the responsible owner.
-        CasoProprietarios{"SessentaQuarenta", "1234.57", "0", "8", 1, "98.77", 500, false, "1234.57", "1135.80",
-                          {QStringLiteral("10|681.48|-1"), QStringLiteral("20|454.32|-1"), QStringLiteral("500|1234.57|1")}, "null"},
+        CasoProprietarios{"SessentaQuarenta",
+                          "1234.57",
+                          "0",
+                          "8",
+                          1,
+                          "98.77",
+                          500,
+                          false,
+                          "1234.57",
+                          "1135.80",
+                          {QStringLiteral("10|681.48|-1"), QStringLiteral("20|454.32|-1"), QStringLiteral("500|1234.57|1")},
+                          "null"},
         // IRRF: individual owners of a company tenant, 10 % fee on 5000.00; owner 10 taxed on 2700.00, owner 20 exempt.
-        CasoProprietarios{"IrrfInquilinoEmpresa", "5000.00", "0", "10", 1, "500.00", 501, true, "4979.66", "4479.66",
-                          {QStringLiteral("10|2679.66|-1"), QStringLiteral("20|1800.00|-1"), QStringLiteral("501|4979.66|1")}, "20.34"},
+        CasoProprietarios{"IrrfInquilinoEmpresa",
+                          "5000.00",
+                          "0",
+                          "10",
+                          1,
+                          "500.00",
+                          501,
+                          true,
+                          "4979.66",
+                          "4479.66",
+                          {QStringLiteral("10|2679.66|-1"), QStringLiteral("20|1800.00|-1"), QStringLiteral("501|4979.66|1")},
+                          "20.34"},
         // The same contract with an individual tenant withholds nothing.
-        CasoProprietarios{"IrrfInquilinoPessoa", "5000.00", "0", "10", 1, "500.00", 500, true, "5000.00", "4500.00",
-                          {QStringLiteral("10|2700.00|-1"), QStringLiteral("20|1800.00|-1"), QStringLiteral("500|5000.00|1")}, "null"}),
+        CasoProprietarios{"IrrfInquilinoPessoa",
+                          "5000.00",
+                          "0",
+                          "10",
+                          1,
+                          "500.00",
+                          500,
+                          true,
+                          "5000.00",
+                          "4500.00",
+                          {QStringLiteral("10|2700.00|-1"), QStringLiteral("20|1800.00|-1"), QStringLiteral("500|5000.00|1")},
+                          "null"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // The termination receipt of 20/03/2026 with the fine prorated, and no monthly receipt after it.

@@ -37,11 +37,10 @@ TEST(AditivoDoContrato, BuscaAditivoPorDataEMesParcial) {
         int esperado;  // 0: none
     };
     const std::vector<Caso> casos = {
-        {D(1, 2, 2026), 1},    // first month, covered from the 17th
-        {D(17, 2, 2026), 1},   {D(1, 3, 2026), 1},  {D(14, 3, 2026), 1},
-        {D(15, 3, 2026), 2},   {D(20, 3, 2026), 2}, {D(31, 12, 2026), 2},
-        {D(1, 1, 2027), 3},    {D(1, 1, 2026), 0},  // January 2026 is not touched
-        {D(1, 1, 2028), 0},    {QDate(), 0},
+        {D(1, 2, 2026), 1},  // first month, covered from the 17th
+        {D(17, 2, 2026), 1}, {D(1, 3, 2026), 1},   {D(14, 3, 2026), 1}, {D(15, 3, 2026), 2},
+        {D(20, 3, 2026), 2}, {D(31, 12, 2026), 2}, {D(1, 1, 2027), 3},  {D(1, 1, 2026), 0},  // January 2026 is not touched
+        {D(1, 1, 2028), 0},  {QDate(), 0},
     };
     for (const auto& c2 : casos) {
         SCOPED_TRACE(c2.data.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
@@ -302,9 +301,9 @@ TEST_F(GeracaoComEventoCalculado, ComFormulaRecusadaOImovelFicaDeFora) {
         v.valores[QStringLiteral("VLRLIQUIDO")] = M("1400.00");
         const QString motivo = TAvaliadorFormulaKIV().Avaliar(QString::fromUtf8(c.formula), v).Motivo();
         ASSERT_FALSE(motivo.isEmpty());
-        EXPECT_EQ(g.Mensagens()[0],
-                  QStringLiteral("Imóvel 77: Evento calculado 1 do contrato 100 (evento 40, fórmula \"%1\"): ").arg(QString::fromUtf8(c.formula)) +
-                      motivo);
+        EXPECT_EQ(g.Mensagens()[0], QStringLiteral("Imóvel 77: Evento calculado 1 do contrato 100 (evento 40, fórmula \"%1\"): ")
+                                            .arg(QString::fromUtf8(c.formula)) +
+                                        motivo);
     }
     EXPECT_EQ(Contar(con(), QStringLiteral("RECIBO")), 0);
 }

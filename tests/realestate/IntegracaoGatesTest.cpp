@@ -42,7 +42,7 @@ using Gate = std::function<void(kiv::db::TnDMConexao&)>;
 
 struct CasoGate {
     const char* nome;
-    const char* preparo;   // SQL run on top of the two companies (";\n"-separated), may be empty
+    const char* preparo;  // SQL run on top of the two companies (";\n"-separated), may be empty
     Gate gate;
     const char* mensagem;  // "" = accepts
 };
@@ -86,19 +86,19 @@ TEST_P(Gates, AceitaOuRecusaComSuaMensagem) {
 
 INSTANTIATE_TEST_SUITE_P(
     DepoisConfigurar, Gates,
-    ::testing::Values(
-        CasoGate{"SemIntegracaoAceita", "", Depois(0), ""},
-        CasoGate{"ConfiguradaAceita", ComInicio, Depois(0), ""},
-        CasoGate{"InicioSemConfiguracaoRecusa", InicioSemConfiguracao, Depois(0), MsgSemConfiguracao},
-        CasoGate{"OutraEmpresaNaoPesaNaEmpresaPedida", InicioSemConfiguracao, Depois(1), ""},
-        CasoGate{"EmpresaPedidaSemConfiguracaoRecusa", InicioSemConfiguracao, Depois(2), MsgSemConfiguracao},
-        CasoGate{"LinhaSemDataNaoIntegra", "INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (2, NULL)", Depois(0), ""},
-        CasoGate{"ContaDaConfiguracaoDeOutraEmpresaRecusa",
-                 "INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-03-01');\n"
-                 "UPDATE YSTCONTA SET CODIGOESCRIT = 2 WHERE CODIGOCONTA = 3103",
-                 Depois(0),
-                 "Configuração da integração da locação, conta de juros recebidos: A conta 3103 - Juros não pertence ao plano de "
-                 "contas da empresa 1."}),
+    ::testing::Values(CasoGate{"SemIntegracaoAceita", "", Depois(0), ""}, CasoGate{"ConfiguradaAceita", ComInicio, Depois(0), ""},
+                      CasoGate{"InicioSemConfiguracaoRecusa", InicioSemConfiguracao, Depois(0), MsgSemConfiguracao},
+                      CasoGate{"OutraEmpresaNaoPesaNaEmpresaPedida", InicioSemConfiguracao, Depois(1), ""},
+                      CasoGate{"EmpresaPedidaSemConfiguracaoRecusa", InicioSemConfiguracao, Depois(2), MsgSemConfiguracao},
+                      CasoGate{"LinhaSemDataNaoIntegra", "INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (2, NULL)",
+                               Depois(0), ""},
+                      CasoGate{
+                          "ContaDaConfiguracaoDeOutraEmpresaRecusa",
+                          "INSERT INTO YSTCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILYST) VALUES (1, '2026-03-01');\n"
+                          "UPDATE YSTCONTA SET CODIGOESCRIT = 2 WHERE CODIGOCONTA = 3103",
+                          Depois(0),
+                          "Configuração da integração da locação, conta de juros recebidos: A conta 3103 - Juros não pertence ao plano de "
+                          "contas da empresa 1."}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,8 +215,8 @@ struct CasoRemocao {
     int acerto;
     std::vector<TItemAcerto> itens;
     const char* reducao;
-    bool inteira;        // what ExcluirLancamentosAcerto answers
-    QStringList resta;   // company 1's rows left (company 2's always stay)
+    bool inteira;       // what ExcluirLancamentosAcerto answers
+    QStringList resta;  // company 1's rows left (company 2's always stay)
 };
 
 void PrintTo(const CasoRemocao& c, std::ostream* os) { *os << c.nome; }
@@ -233,8 +233,9 @@ TEST_P(RemocaoLancamentos, TiraSoOQueFoiPedido) {
     EXPECT_EQ(r, Com(c.resta));
 }
 
-const QStringList Acerto2e3 = {QStringLiteral("A|1|2|300.00"), QStringLiteral("L|1|2|1"), QStringLiteral("L|1|2|2"), QStringLiteral("H|1|2|7"),
-                               QStringLiteral("A|1|3|250.00"), QStringLiteral("L|1|3|1"), QStringLiteral("L|1|3|2"), QStringLiteral("R|1|3|5")};
+const QStringList Acerto2e3 = {QStringLiteral("A|1|2|300.00"), QStringLiteral("L|1|2|1"),      QStringLiteral("L|1|2|2"),
+                               QStringLiteral("H|1|2|7"),      QStringLiteral("A|1|3|250.00"), QStringLiteral("L|1|3|1"),
+                               QStringLiteral("L|1|3|2"),      QStringLiteral("R|1|3|5")};
 QStringList Mais(QStringList a, const QStringList& b) {
     a << b;
     return a;
@@ -243,15 +244,27 @@ QStringList Mais(QStringList a, const QStringList& b) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RemocaoLancamentos,
     ::testing::Values(
-        CasoRemocao{"UmaBaixaDeDuas", 1, {{900, 1, 0}}, "600.00", false,
-                    Mais({"A|1|1|400.00", "L|1|1|3", "L|1|1|4", "X|1|1|901"}, Acerto2e3)},
+        CasoRemocao{
+            "UmaBaixaDeDuas", 1, {{900, 1, 0}}, "600.00", false, Mais({"A|1|1|400.00", "L|1|1|3", "L|1|1|4", "X|1|1|901"}, Acerto2e3)},
         CasoRemocao{"AsDuasBaixasLevamATransacao", 1, {{900, 1, 0}, {901, 1, 0}}, "1000.00", true, Acerto2e3},
-        CasoRemocao{"BaixaQueATransacaoNaoTemNadaMuda", 1, {{902, 1, 0}}, "0.00", false,
+        CasoRemocao{"BaixaQueATransacaoNaoTemNadaMuda",
+                    1,
+                    {{902, 1, 0}},
+                    "0.00",
+                    false,
                     Mais({"A|1|1|1000.00", "L|1|1|1", "L|1|1|2", "L|1|1|3", "L|1|1|4", "X|1|1|900", "X|1|1|901"}, Acerto2e3)},
-        CasoRemocao{"OChequeLevaSuaTransacao", 2, {{0, 0, 7}}, "300.00", true,
+        CasoRemocao{"OChequeLevaSuaTransacao",
+                    2,
+                    {{0, 0, 7}},
+                    "300.00",
+                    true,
                     {"A|1|1|1000.00", "L|1|1|1", "L|1|1|2", "L|1|1|3", "L|1|1|4", "X|1|1|900", "X|1|1|901", "A|1|3|250.00", "L|1|3|1",
                      "L|1|3|2", "R|1|3|5"}},
-        CasoRemocao{"TransacaoInexistente", 99, {{900, 1, 0}}, "600.00", false,
+        CasoRemocao{"TransacaoInexistente",
+                    99,
+                    {{900, 1, 0}},
+                    "600.00",
+                    false,
                     Mais({"A|1|1|1000.00", "L|1|1|1", "L|1|1|2", "L|1|1|3", "L|1|1|4", "X|1|1|900", "X|1|1|901"}, Acerto2e3)}),
     [](const auto& i) { return std::string(i.param.nome); });
 
@@ -291,7 +304,9 @@ TEST_F(RemocaoAcerto, DesfazComATransacaoDoChamador) {
 
 TEST_F(RemocaoAcerto, ReducaoNegativaERecusadaSemTocarEmNada) {
     const QStringList antes = Retrato();
-    EXPECT_EQ(Recusa([&] { ExcluirLancamentosAcerto(1, 1, {{900, 1, 0}}, M("-600.00"), con()); }),
+    EXPECT_EQ(Recusa([&] {
+                  ExcluirLancamentosAcerto(1, 1, {{900, 1, 0}}, M("-600.00"), con());
+              }),
               QStringLiteral("O valor a retirar da transação financeira 1 não pode ser negativo."));
     EXPECT_EQ(Retrato(), antes);
 }
@@ -351,8 +366,7 @@ TEST_P(AvaliadorKIV, ValorAoCentavoOuRecusaDoMotor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AvaliadorKIV,
-    ::testing::Values(CasoFormula{"Percentual", "VLRALUGUEL*2/100", "30.00"},
-                      CasoFormula{"VirgulaDecimal", "VLRLIQUIDO*0,5/100", "7.00"},
+    ::testing::Values(CasoFormula{"Percentual", "VLRALUGUEL*2/100", "30.00"}, CasoFormula{"VirgulaDecimal", "VLRLIQUIDO*0,5/100", "7.00"},
                       // 1500.00 * 8.333333 % = 124.999995: the rate keeps its six places and the result is rounded once
                       CasoFormula{"TaxaComSeisCasas", "VLRALUGUEL*PERTAXADMIN/100", "125.00"},
                       // 100000 * 0.00005 = 5.00; a rate cut to four places would give 10.00
@@ -362,8 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFormula{"Funcoes", "SE(VLRALUGUEL>1000;MIN(VLRBONIFICACAO;50);0)", "50.00"},
                       CasoFormula{"NomeDesconhecido", "VLRALUGUEL*TAXA", nullptr},
                       CasoFormula{"DivisaoPorZero", "VLRALUGUEL/(VLRLIQUIDO-1400)", nullptr},
-                      CasoFormula{"ParenteseAberto", "(VLRALUGUEL*2", nullptr},
-                      CasoFormula{"Vazia", "  ", nullptr}),
+                      CasoFormula{"ParenteseAberto", "(VLRALUGUEL*2", nullptr}, CasoFormula{"Vazia", "  ", nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

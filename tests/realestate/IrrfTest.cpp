@@ -38,16 +38,13 @@ TEST_P(ImpostoDaTabela, FaixaAliquotaDeducaoELimiteIgnorado) {
 
 INSTANTIATE_TEST_SUITE_P(Bases, ImpostoDaTabela,
                          ::testing::Values(CasoImposto{"0", "0"}, CasoImposto{"1800.00", "0"}, CasoImposto{"2428.80", "0"},
-                                           CasoImposto{"2562.00", "0"},       // 9.99 is below the ignored value
-                                           CasoImposto{"2562.14", "10.00"},   // 10.0005
-                                           CasoImposto{"2700.00", "20.34"},
-                                           CasoImposto{"2826.65", "29.84"},   // 211.99875 -> 211.9988
-                                           CasoImposto{"2826.66", "29.84"},
-                                           CasoImposto{"3000.00", "55.84"},
-                                           CasoImposto{"4500.00", "337.01"},
-                                           CasoImposto{"10000.00", "1841.27"},
+                                           CasoImposto{"2562.00", "0"},      // 9.99 is below the ignored value
+                                           CasoImposto{"2562.14", "10.00"},  // 10.0005
+                                           CasoImposto{"2700.00", "20.34"}, CasoImposto{"2826.65", "29.84"},  // 211.99875 -> 211.9988
+                                           CasoImposto{"2826.66", "29.84"}, CasoImposto{"3000.00", "55.84"},
+                                           CasoImposto{"4500.00", "337.01"}, CasoImposto{"10000.00", "1841.27"},
                                            CasoImposto{"200000000.00", "54999091.27"}),
-    kiv::teste::NomeDoCaso());  // above every bracket: the top one
+                         kiv::teste::NomeDoCaso());  // above every bracket: the top one
 
 class IrrfNoRecibo : public ::testing::Test {
 protected:

@@ -41,17 +41,16 @@ TEST_P(PrecoNaData, BonificadoNominalOuComEncargos) {
     EXPECT_EQ(r.getSaldoDevedor(), M("1500.00"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Datas, PrecoNaData,
-    ::testing::Values(CasoPreco{"antes_da_bonificacao", D(1, 3, 2026), "100.00", "0", "0", "1400.00"},
-                      CasoPreco{"no_dia_da_bonificacao", D(5, 3, 2026), "100.00", "0", "0", "1400.00"},
-                      CasoPreco{"dia_seguinte_a_bonificacao", D(6, 3, 2026), "0", "0", "0", "1500.00"},
-                      CasoPreco{"no_vencimento", D(10, 3, 2026), "0", "0", "0", "1500.00"},
-                      CasoPreco{"no_dia_da_multa", D(11, 3, 2026), "0", "150.00", "0.50", "1650.50"},
-                      CasoPreco{"dez_dias_de_atraso", D(20, 3, 2026), "0", "150.00", "5.00", "1655.00"},
-                      CasoPreco{"quinze_dias_de_atraso", D(25, 3, 2026), "0", "150.00", "7.50", "1657.50"},
-                      CasoPreco{"mes_seguinte", D(9, 4, 2026), "0", "150.00", "15.00", "1665.00"}),
-    kiv::teste::NomeDoCaso());
+INSTANTIATE_TEST_SUITE_P(Datas, PrecoNaData,
+                         ::testing::Values(CasoPreco{"antes_da_bonificacao", D(1, 3, 2026), "100.00", "0", "0", "1400.00"},
+                                           CasoPreco{"no_dia_da_bonificacao", D(5, 3, 2026), "100.00", "0", "0", "1400.00"},
+                                           CasoPreco{"dia_seguinte_a_bonificacao", D(6, 3, 2026), "0", "0", "0", "1500.00"},
+                                           CasoPreco{"no_vencimento", D(10, 3, 2026), "0", "0", "0", "1500.00"},
+                                           CasoPreco{"no_dia_da_multa", D(11, 3, 2026), "0", "150.00", "0.50", "1650.50"},
+                                           CasoPreco{"dez_dias_de_atraso", D(20, 3, 2026), "0", "150.00", "5.00", "1655.00"},
+                                           CasoPreco{"quinze_dias_de_atraso", D(25, 3, 2026), "0", "150.00", "7.50", "1657.50"},
+                                           CasoPreco{"mes_seguinte", D(9, 4, 2026), "0", "150.00", "15.00", "1665.00"}),
+                         kiv::teste::NomeDoCaso());
 
 // Dates on a weekend move to the next business day; interest counts from the due date itself.
 TEST(PrecoNaDataFimDeSemana, BonusEVencimentoNoSabadoValemAteSegunda) {

@@ -98,26 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Recalculo,
     ::testing::Values(
         // The bonus is added back without its sign; the tenant title holds the nominal.
-        CasoRecalculo{"BonificacaoDeduzida", {"500|2|2|1|1000.00", "500|2|3|-1|50.00"}, nullptr, "1000.00|950.00|1100.00|0.00",
-                      "1000.00|1", "0.00|-1"},
-        CasoRecalculo{"BonificacaoSomada", {"500|2|2|1|1000.00", "500|2|3|1|50.00"}, nullptr, "1100.00|1050.00|1210.00|0.00",
-                      "1000.00|1", "0.00|-1"},
-        CasoRecalculo{"SemContratoMultaZero", {"500|2|2|1|1000.00"},
+        CasoRecalculo{"BonificacaoDeduzida",
+                      {"500|2|2|1|1000.00", "500|2|3|-1|50.00"},
+                      nullptr,
+                      "1000.00|950.00|1100.00|0.00",
+                      "1000.00|1",
+                      "0.00|-1"},
+        CasoRecalculo{
+            "BonificacaoSomada", {"500|2|2|1|1000.00", "500|2|3|1|50.00"}, nullptr, "1100.00|1050.00|1210.00|0.00", "1000.00|1", "0.00|-1"},
+        CasoRecalculo{"SemContratoMultaZero",
+                      {"500|2|2|1|1000.00"},
                       "UPDATE RECIBO SET CODIGOCONTRATO = NULL, CODIGOCONTRATOLOCACAO = NULL WHERE CODIGORECIBO = %1",
-                      "1000.00|1000.00|1000.00|0.00", "1000.00|1", "0.00|-1"},
+                      "1000.00|1000.00|1000.00|0.00",
+                      "1000.00|1",
+                      "0.00|-1"},
         // An amendment without a fine percentage takes the company's (2 %).
-        CasoRecalculo{"MultaVaziaUsaPadraoDaEmpresa", {"500|2|2|1|1000.00"},
+        CasoRecalculo{"MultaVaziaUsaPadraoDaEmpresa",
+                      {"500|2|2|1|1000.00"},
                       "UPDATE CONTRATOLOCACAO SET PERCMULTA = NULL WHERE CODIGOCONTRATO = 100 AND 0 * %1 = 0",
-                      "1000.00|1000.00|1020.00|0.00", "1000.00|1", "0.00|-1"},
-        CasoRecalculo{"RepasseLiquido", {"10|1|1|1|1000.00", "10|1|4|-1|100.00"}, nullptr, "0.00|0.00|0.00|900.00", "0.00|1",
-                      "900.00|-1"},
+                      "1000.00|1000.00|1020.00|0.00",
+                      "1000.00|1",
+                      "0.00|-1"},
+        CasoRecalculo{"RepasseLiquido", {"10|1|1|1|1000.00", "10|1|4|-1|100.00"}, nullptr, "0.00|0.00|0.00|900.00", "0.00|1", "900.00|-1"},
         CasoRecalculo{"ProprietarioDevendo", {"10|1|4|-1|30.00"}, nullptr, "0.00|0.00|0.00|-30.00", "0.00|1", "30.00|1"},
         CasoRecalculo{"InquilinoCredor", {"500|2|2|-1|30.00"}, nullptr, "-30.00|-30.00|-33.00|0.00", "30.00|-1", "0.00|-1"},
         CasoRecalculo{"ZeroNosDoisLados", {"500|2|2|1|0.00", "10|1|1|1|0.00"}, nullptr, "0.00|0.00|0.00|0.00", "0.00|1", "0.00|-1"},
         CasoRecalculo{"SemEventos", {}, nullptr, "0.00|0.00|0.00|0.00", "0.00|1", "0.00|-1"},
         // Cents summed exactly: 0.10 + 0.20 is 0.30, and the fine rounds half away from zero.
-        CasoRecalculo{"CentavosExatos", {"500|2|2|1|0.10", "500|2|20|1|0.20", "500|2|20|1|1000.05"}, nullptr,
-                      "1000.35|1000.35|1100.39|0.00", "1000.35|1", "0.00|-1"}),
+        CasoRecalculo{"CentavosExatos",
+                      {"500|2|2|1|0.10", "500|2|20|1|0.20", "500|2|20|1|1000.05"},
+                      nullptr,
+                      "1000.35|1000.35|1100.39|0.00",
+                      "1000.35|1",
+                      "0.00|-1"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // After a partial payment of the tenant the split part is settled and the balance title holds
@@ -135,18 +148,20 @@ TEST_F(ReciboArmazenado, APartialPaymentKeepsTheBalanceAndTheSplitPartThroughARe
                                                            "WHERE CODIGOPESSOAFIN = 500 ORDER BY CODIGOTITULO"));
     ASSERT_EQ(antes.size(), 2);
     EXPECT_TRUE(antes[0].contains("|500.00|1|0|null")) << antes[0].toStdString();
-    Nutildb::ExecutarSQLDireto(con(), QStringLiteral("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, "
-                                                     "OPERACAO, VLRLANC, TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 10, 99, 4, -1, 10.00, 1, "
-                                                     "CURRENT_TIMESTAMP)")
-                                          .arg(recibo_));
+    Nutildb::ExecutarSQLDireto(con(),
+                               QStringLiteral("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, "
+                                              "OPERACAO, VLRLANC, TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 10, 99, 4, -1, 10.00, 1, "
+                                              "CURRENT_TIMESTAMP)")
+                                   .arg(recibo_));
     const QString repasseAntes = Titulo(10, 1);
     Recalcular();
     EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOTITULO, VLR, OPERACAO, SITUACAO, CODIGOTITULOORIGEM FROM TITULOS "
                                            "WHERE CODIGOPESSOAFIN = 500 ORDER BY CODIGOTITULO")),
               antes);
     // The owner's title went down by the new 10.00 fee.
-    EXPECT_EQ((M(repasseAntes.section(u'|', 0, 0).toUtf8().constData()) - M(Titulo(10, 1).section(u'|', 0, 0).toUtf8().constData())).toString(),
-              "10.00");
+    EXPECT_EQ(
+        (M(repasseAntes.section(u'|', 0, 0).toUtf8().constData()) - M(Titulo(10, 1).section(u'|', 0, 0).toUtf8().constData())).toString(),
+        "10.00");
 }
 
 // A settled title is never rewritten, even when the events would give it another amount.
@@ -170,10 +185,11 @@ TEST_F(ReciboArmazenado, GarantirTituloCreatesTheMissingTitleOfAPersonAndSideOnc
     EXPECT_GT(inquilino, dono);
     EXPECT_EQ(s.GarantirTitulo(1, recibo_, 10, TTipoPessoa::Proprietario), 0);
     EXPECT_EQ(s.GarantirTitulo(1, recibo_, 500, TTipoPessoa::Inquilino), 0);
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT T.CODIGOPESSOAFIN, T.DTVENCTO, T.DATAREFERENCIA, T.SITUACAO, RT.TIPOPESSOA, RT.CODIGOIMOVEL "
-                                           "FROM TITULOS T JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = "
-                                           "T.CODIGOTITULO ORDER BY T.CODIGOTITULO")),
-              (QStringList{"10|2026-04-15|2026-04-01|0|1|77", "500|2026-03-10|2026-03-01|0|2|77"}));
+    EXPECT_EQ(
+        Linhas(con(), QStringLiteral("SELECT T.CODIGOPESSOAFIN, T.DTVENCTO, T.DATAREFERENCIA, T.SITUACAO, RT.TIPOPESSOA, RT.CODIGOIMOVEL "
+                                     "FROM TITULOS T JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = "
+                                     "T.CODIGOTITULO ORDER BY T.CODIGOTITULO")),
+        (QStringList{"10|2026-04-15|2026-04-01|0|1|77", "500|2026-03-10|2026-03-01|0|2|77"}));
     Recalcular();
     EXPECT_EQ(Titulo(500, 2), "1500.00|1");
 }
@@ -194,7 +210,8 @@ TEST_F(ReciboArmazenado, DeletionFreesEntriesAndDeletesTitlesAsOneUnitWithTheRow
         throw kiv::Erro(QStringLiteral("falha da exclusão da linha"));
     } catch (const kiv::Erro&) {
     }
-    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOTITULO FROM TITULOS")) + Linhas(con(), QStringLiteral("SELECT SEQ, CODIGORECIBO FROM LCTOFIXO")),
+    EXPECT_EQ(Linhas(con(), QStringLiteral("SELECT CODIGOTITULO FROM TITULOS")) +
+                  Linhas(con(), QStringLiteral("SELECT SEQ, CODIGORECIBO FROM LCTOFIXO")),
               antes);
     // Succeeds: the entry is free again, the titles and their links are gone.
     {

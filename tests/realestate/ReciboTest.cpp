@@ -32,15 +32,36 @@ TEST_P(RecalculoDoRecibo, QuatroValores) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RecalculoDoRecibo,
     ::testing::Values(
-        CasoTotais{"bonus_deduzido", {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("1000")}, {Inquilino, ev::Bonificacao, Lado::Inquilino, -1, M("50")}},
-                   "10", "1000.00", "950.00", "1100.00", "0"},
-        CasoTotais{"bonus_somado_sem_sinal", {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("1000")}, {Inquilino, ev::Bonificacao, Lado::Inquilino, 1, M("50")}},
-                   "10", "1100.00", "1050.00", "1210.00", "0"},
+        CasoTotais{"bonus_deduzido",
+                   {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("1000")}, {Inquilino, ev::Bonificacao, Lado::Inquilino, -1, M("50")}},
+                   "10",
+                   "1000.00",
+                   "950.00",
+                   "1100.00",
+                   "0"},
+        CasoTotais{"bonus_somado_sem_sinal",
+                   {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("1000")}, {Inquilino, ev::Bonificacao, Lado::Inquilino, 1, M("50")}},
+                   "10",
+                   "1100.00",
+                   "1050.00",
+                   "1210.00",
+                   "0"},
         CasoTotais{"sem_multa", {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("1234.56")}}, "0", "1234.56", "1234.56", "1234.56", "0"},
-        CasoTotais{"multa_arredonda", {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("642.86")}, {Inquilino, ev::Bonificacao, Lado::Inquilino, -1, M("42.86")}},
-                   "10", "642.86", "600.00", "707.15", "0"},
-        CasoTotais{"repasse_liquido", {{DonoA, ev::Repasse, Lado::Proprietario, 1, M("1000")}, {DonoA, ev::TaxaAdmin, Lado::Proprietario, -1, M("100")}},
-                   "10", "0", "0", "0", "900.00"},
+        CasoTotais{
+            "multa_arredonda",
+            {{Inquilino, ev::Aluguel, Lado::Inquilino, 1, M("642.86")}, {Inquilino, ev::Bonificacao, Lado::Inquilino, -1, M("42.86")}},
+            "10",
+            "642.86",
+            "600.00",
+            "707.15",
+            "0"},
+        CasoTotais{"repasse_liquido",
+                   {{DonoA, ev::Repasse, Lado::Proprietario, 1, M("1000")}, {DonoA, ev::TaxaAdmin, Lado::Proprietario, -1, M("100")}},
+                   "10",
+                   "0",
+                   "0",
+                   "0",
+                   "900.00"},
         CasoTotais{"repasse_negativo", {{DonoA, ev::Iptu, Lado::Proprietario, -1, M("30")}}, "10", "0", "0", "0", "-30.00"},
         CasoTotais{"sem_eventos", {}, "10", "0", "0", "0", "0"}),
     kiv::teste::NomeDoCaso());
@@ -70,7 +91,7 @@ TEST(TitulosDoRecibo, UmPorPessoaELadoComSinalEBonusForaDoTituloDoInquilino) {
     EXPECT_EQ(TituloDe(r, DonoA, Lado::Proprietario)->dtVencto, D(15, 4, 2026));
     EXPECT_EQ(TituloDe(r, DonoB, Lado::Proprietario)->valor, M("30.00"));
     EXPECT_EQ(TituloDe(r, DonoB, Lado::Proprietario)->operacao, 1);  // the owner owes the office
-    EXPECT_EQ(TituloDe(r, 30, Lado::Proprietario)->valor, M("0"));    // an owner without events
+    EXPECT_EQ(TituloDe(r, 30, Lado::Proprietario)->valor, M("0"));   // an owner without events
     EXPECT_EQ(TituloDe(r, 30, Lado::Proprietario)->operacao, -1);
     EXPECT_EQ(r.getValorRepasse(), M("870.00"));
 
@@ -178,9 +199,9 @@ TEST_F(MontagemDoRecibo, PrimeiroMesProporcionalPorDias) {
 TEST_F(MontagemDoRecibo, UltimoMesDoAditivoProporcionalEmMesDe31Dias) {
     dados.termos->vigFim = D(17, 3, 2026);
     const TRecibo r = build.Gerar(dados);
-    EXPECT_EQ(SomaEventos(r, Inquilino, Lado::Inquilino, ev::Aluguel), M("822.58"));       // 1500 × 17 / 31
-    EXPECT_EQ(SomaEventos(r, Inquilino, Lado::Inquilino, ev::Bonificacao), M("-54.84"));   // 100 × 17 / 31
-    EXPECT_EQ(SomaEventos(r, DonoA, Lado::Proprietario, ev::TaxaAdmin), M("-76.77"));      // 10 % of 767.74
+    EXPECT_EQ(SomaEventos(r, Inquilino, Lado::Inquilino, ev::Aluguel), M("822.58"));      // 1500 × 17 / 31
+    EXPECT_EQ(SomaEventos(r, Inquilino, Lado::Inquilino, ev::Bonificacao), M("-54.84"));  // 100 × 17 / 31
+    EXPECT_EQ(SomaEventos(r, DonoA, Lado::Proprietario, ev::TaxaAdmin), M("-76.77"));     // 10 % of 767.74
 }
 
 TEST_F(MontagemDoRecibo, PercentualDeMultaVazioUsaOPadraoDaEmpresa) {

@@ -27,8 +27,9 @@ protected:
         selecao_->nSelecao.Definir(QStringLiteral("CodigoEscrit"), empresa ? QString::number(empresa) : QString());
         selecao_->nSelecao.Definir(QStringLiteral("DTREFERENCIA_MAIORIGUAL"),
                                    competencia.isValid() ? competencia.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        selecao_->nSelecao.Definir(QStringLiteral("DTREFERENCIA_MENORIGUAL"),
-                                   competencia.isValid() ? competencia.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        selecao_->nSelecao.Definir(
+            QStringLiteral("DTREFERENCIA_MENORIGUAL"),
+            competencia.isValid() ? competencia.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) : QString());
     }
 
     // The receipt of a property and month as the monthly generation saves it (with its titles).
@@ -68,7 +69,9 @@ protected:
             QStringList c;
             for (int i = 0; i < q->FieldCount(); ++i) {
                 const auto f = q->Fields(i);
-                c << (f.IsNull() ? QStringLiteral("null") : f.Tipo() == kiv::db::TipoColuna::Data ? f.AsDate().toString(Qt::ISODate) : f.AsString());
+                c << (f.IsNull()                              ? QStringLiteral("null")
+                      : f.Tipo() == kiv::db::TipoColuna::Data ? f.AsDate().toString(Qt::ISODate)
+                                                              : f.AsString());
             }
             r << c.join(u'|');
         }

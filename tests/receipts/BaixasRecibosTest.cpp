@@ -47,17 +47,20 @@ protected:
         return dm.Gravar();
     }
     QString baixas() {
-        return linhas("SELECT CODIGOTITULO || '|' || VLRNOMINAL || '|' || VLRBONIFICADO || '|' || VLRMULTA || '|' || VLRJUROS || '|' || "
-                      "VLRPAGO || '|' || DTPAGAMENTO FROM TITULOSBAIXA ORDER BY CODIGOTITULO, CODIGOTITULOBAIXA")
+        return linhas(
+                   "SELECT CODIGOTITULO || '|' || VLRNOMINAL || '|' || VLRBONIFICADO || '|' || VLRMULTA || '|' || VLRJUROS || '|' || "
+                   "VLRPAGO || '|' || DTPAGAMENTO FROM TITULOSBAIXA ORDER BY CODIGOTITULO, CODIGOTITULOBAIXA")
             .join(" ; ");
     }
     QStringList lancamentos() {
-        return linhas("SELECT A.DATAACERTO || ' ' || L.CODIGOCONTA || ' ' || L.NATUREZA || ' ' || L.VALOR FROM YSTACERTOLANC L JOIN "
-                      "YSTACERTO A ON A.CODIGOESCRIT = L.CODIGOESCRIT AND A.CODIGOACERTO = L.CODIGOACERTO ORDER BY A.DATAACERTO, "
-                      "L.CODIGOACERTO, L.SEQ");
+        return linhas(
+            "SELECT A.DATAACERTO || ' ' || L.CODIGOCONTA || ' ' || L.NATUREZA || ' ' || L.VALOR FROM YSTACERTOLANC L JOIN "
+            "YSTACERTO A ON A.CODIGOESCRIT = L.CODIGOESCRIT AND A.CODIGOACERTO = L.CODIGOACERTO ORDER BY A.DATAACERTO, "
+            "L.CODIGOACERTO, L.SEQ");
     }
     int tituloInquilino(int recibo) {
-        return valor(QStringLiteral("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = 2").arg(recibo)).toInt();
+        return valor(QStringLiteral("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = 2").arg(recibo))
+            .toInt();
     }
     int marco = 0;
 };
@@ -137,8 +140,9 @@ TEST_F(BaixasTest, ThreePaymentDatesGiveThreePostingsAndNoStartDatePostsNothing)
             EXPECT_EQ(linhas("SELECT DATAACERTO || ' ' || VALORACERTO FROM YSTACERTO ORDER BY DATAACERTO"),
                       (QStringList{"2026-03-10 1500.00", "2026-04-10 1500.00", "2026-05-10 1500.00"}));
         TnRegistro::Atual().FecharTodos();
-        ::teste::Sql(con(), "DELETE FROM YSTACERTOCXTT;\nDELETE FROM YSTACERTOLANC;\nDELETE FROM YSTACERTO;\nDELETE FROM TITULOSBAIXAEVENTOS;\n"
-                            "DELETE FROM TITULOSBAIXA;\nUPDATE TITULOS SET SITUACAO = 0;\nDELETE FROM YSTCFGFINANCEIRO");
+        ::teste::Sql(con(),
+                     "DELETE FROM YSTACERTOCXTT;\nDELETE FROM YSTACERTOLANC;\nDELETE FROM YSTACERTO;\nDELETE FROM TITULOSBAIXAEVENTOS;\n"
+                     "DELETE FROM TITULOSBAIXA;\nUPDATE TITULOS SET SITUACAO = 0;\nDELETE FROM YSTCFGFINANCEIRO");
     }
 }
 
@@ -232,7 +236,8 @@ protected:
     }
     void opcao(int o) {
         ::teste::Sql(con(), QString("DELETE FROM OPCAOSISTEMA;\nINSERT INTO OPCAOSISTEMA (CODIGOOPCAOSISTEMA, SUGESTAOVALORESPAGAMENTO) "
-                                    "VALUES (1, %1)").arg(o));
+                                    "VALUES (1, %1)")
+                                .arg(o));
     }
 };
 
@@ -288,10 +293,10 @@ TEST_F(ValoresBaixaTest, TheDialogRefusesBlanksAndOwnerPartialsAndForcesNoBonusO
     bool bonusHabilitado = true;
     QString bonus;
     f6(*dm, {[&](auto& d) {
-                 digitar(d, "pValorNominal", "1000,00");
-                 bonusHabilitado = d.Item("pValorBonificacao").Enabled;
-                 bonus = d.Param("pValorBonificacao");
-             }});
+        digitar(d, "pValorNominal", "1000,00");
+        bonusHabilitado = d.Item("pValorBonificacao").Enabled;
+        bonus = d.Param("pValorBonificacao");
+    }});
     EXPECT_FALSE(bonusHabilitado);
     EXPECT_EQ(bonus, "0.00");
     EXPECT_EQ(informacao(*dm), "1000.00|0.00|0.00|0.00|1000.00|05/03/2026");
@@ -317,16 +322,17 @@ TEST_F(ValoresBaixaTest, OwnerSuggestionFollowsTheOptionAndKeepsItsAdditionsPast
                           Caso{"option 3: the share alone", 3, "1360.00|0.00|150.00|5.00|1515.00|15/04/2026"},
                           Caso{"option 2: less the fee of 10 %", 2, "1360.00|0.00|135.00|4.50|1499.50|15/04/2026"}}) {
         SCOPED_TRACE(c.nome);
-        if (c.opcao) opcao(c.opcao);
-        else ::teste::Sql(con(), "DELETE FROM OPCAOSISTEMA");
+        if (c.opcao)
+            opcao(c.opcao);
+        else
+            ::teste::Sql(con(), "DELETE FROM OPCAOSISTEMA");
         auto* dm = tela(kProprietario, "15/04/2026", "01/03/2026", "30/04/2026");
         // Tabbing past the unchanged nominal keeps the suggestion.
         EXPECT_TRUE(f6(*dm, {[](auto& d) {
                         auto& n = d.Item("pValorNominal");
                         d.ParamEnter(n);
                         d.ParamExit(n);
-                    }})
-                        .isEmpty());
+                    }}).isEmpty());
         EXPECT_EQ(informacao(*dm), c.esperado);
         TnRegistro::Atual().FecharTodos();
     }

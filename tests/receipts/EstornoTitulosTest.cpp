@@ -132,8 +132,7 @@ TEST_F(EstornoTest, TitlesPaidOnToTheOwnerAreNeverMarked) {
         EXPECT_FALSE(enter(*dm, 1, false));  // refused before any question
         EXPECT_EQ(dialogos->Textos().last(), c.texto);
         ASSERT_TRUE(enter(*dm, 0));  // the property row marks nothing and says why
-        EXPECT_EQ(dialogos->Textos().last(),
-                  "Existem títulos selecionados que possuem movimentação financeira e não serão cancelados!");
+        EXPECT_EQ(dialogos->Textos().last(), "Existem títulos selecionados que possuem movimentação financeira e não serão cancelados!");
         ASSERT_TRUE(dm->Clicar("Selecionar todos."));
         EXPECT_EQ(marcas(*dm), (QStringList{"-", "Não"}));
         EXPECT_FALSE(dm->TemAlteracao());
@@ -179,7 +178,8 @@ TEST_F(EstornoTest, OnlySettlementsFromTheStartDateOnAreReverted) {
 }
 
 TEST_F(EstornoTest, CtrlInsTwiceUnmarksAndASettledTitleWithoutSettlementIsOnlySetOpen) {
-    const int titulo = valor(QString("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = 2").arg(marco)).toInt();
+    const int titulo =
+        valor(QString("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = 2").arg(marco)).toInt();
     ::teste::Sql(con(), QString("UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOTITULO = %1").arg(titulo));
     auto* dm = tela();
     ASSERT_EQ(marcas(*dm), (QStringList{"-", "Não"}));

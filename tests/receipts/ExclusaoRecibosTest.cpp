@@ -29,8 +29,9 @@ protected:
         QStringList r;
         TnClientDataSet& ds = dp->nClientDataSet;
         for (ds.First(); !ds.Eof(); ds.Next())
-            r << QStringLiteral("%1|%2|%3").arg(ds.FieldByName("CODIGOIMOVEL").AsInteger()).arg(ds.FieldByName("DTREFERENCIA").AsString(),
-                                                                                                 ds.FieldByName("EXCLUIR").AsString());
+            r << QStringLiteral("%1|%2|%3")
+                     .arg(ds.FieldByName("CODIGOIMOVEL").AsInteger())
+                     .arg(ds.FieldByName("DTREFERENCIA").AsString(), ds.FieldByName("EXCLUIR").AsString());
         ds.First();
         r.sort();
         return r;
@@ -44,15 +45,17 @@ protected:
         return dialogos->Textos().isEmpty();
     }
     int recibo(int imovel, int mes) {
-        return inteiro(QStringLiteral("SELECT CODIGORECIBO FROM RECIBO WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = %1 AND DTREFERENCIA = '2025-%2-01'")
-                           .arg(imovel)
-                           .arg(mes));
+        return inteiro(
+            QStringLiteral("SELECT CODIGORECIBO FROM RECIBO WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = %1 AND DTREFERENCIA = '2025-%2-01'")
+                .arg(imovel)
+                .arg(mes));
     }
     void baixar(int codigoRecibo) {
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
-                                "DTLANCAMENTO, CODIGOUSUARIO) SELECT 1, MIN(CODIGOTITULO), 1, 10, 10, '2025-12-10', '2025-12-10', 1 FROM "
-                                "RECIBOTITULOS WHERE CODIGORECIBO = %1")
-                     .arg(codigoRecibo));
+        executar(
+            QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                           "DTLANCAMENTO, CODIGOUSUARIO) SELECT 1, MIN(CODIGOTITULO), 1, 10, 10, '2025-12-10', '2025-12-10', 1 FROM "
+                           "RECIBOTITULOS WHERE CODIGORECIBO = %1")
+                .arg(codigoRecibo));
     }
     QStringList avisos() const {
         QStringList r;
@@ -67,7 +70,8 @@ TEST_F(ExclusaoRecibos, OffersOnlyReceiptsNothingDependsOnAndSaysWhyTheOthersAre
     baixar(recibo(1, 12));
     ASSERT_TRUE(carregar("11/2025", "11/2025"));
     EXPECT_TRUE(grade().isEmpty());  // both Novembers have a December after them
-    EXPECT_TRUE(avisos().contains("Imóvel 2, Contrato Nº 2, Aditivo 1: " + TnKivDPLimparAlugueis::kReciboPosterior)) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(avisos().contains("Imóvel 2, Contrato Nº 2, Aditivo 1: " + TnKivDPLimparAlugueis::kReciboPosterior))
+        << avisos().join("\n").toStdString();
     ASSERT_TRUE(carregar("11/2025", "12/2025"));
     EXPECT_EQ(grade(), (QStringList{"1|11/2025|0", "2|11/2025|0", "2|12/2025|0"}));  // property 1's December is settled
     dialogos->Limpar();
@@ -105,7 +109,8 @@ TEST_F(ExclusaoRecibos, ASettlementAfterTheLoadTakesTheWholeSaveBack) {
     baixar(recibo(2, 11));
     dialogos->Responder(0);
     EXPECT_FALSE(dp->Gravar());
-    EXPECT_EQ(dialogos->Textos().value(1), QStringLiteral("Recibo %1: ").arg(recibo(2, 11)) + "O recibo não pode ser excluído pois já houve movimentação financeira.");
+    EXPECT_EQ(dialogos->Textos().value(1),
+              QStringLiteral("Recibo %1: ").arg(recibo(2, 11)) + "O recibo não pode ser excluído pois já houve movimentação financeira.");
     EXPECT_EQ(recibos(), 4);
     EXPECT_EQ(grade(), antes);
     EXPECT_TRUE(dp->TemAlteracao());
@@ -133,13 +138,16 @@ TEST_F(ExclusaoRecibos, TerminationReceiptsAreKeptWithAMessageOrReactivateTheirC
     dialogos->Responder(0);
     ASSERT_TRUE(dp->Gravar());
     EXPECT_EQ(recibos(), 3);
-    EXPECT_EQ(texto("SELECT BAIXADO || '|' || COALESCE(CAST(DTBAIXA AS VARCHAR(10)), 'null') FROM CONTRATO WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 2"),
+    EXPECT_EQ(texto("SELECT BAIXADO || '|' || COALESCE(CAST(DTBAIXA AS VARCHAR(10)), 'null') FROM CONTRATO WHERE CODIGOESCRIT = 1 AND "
+                    "CODIGOCONTRATO = 2"),
               "0|null");
 }
 
 TEST_F(ExclusaoRecibos, AReceiptWithASlipIsNeverDeleted) {
-    executar("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
-             "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 900, 1, 121, 3050, '2025-12-10', '1', '1', '1', '1', '1')");
+    executar(
+        "INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATAVENCIMENTO, "
+        "NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 900, 1, 121, 3050, '2025-12-10', '1', '1', "
+        "'1', '1', '1')");
     executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 900 WHERE CODIGORECIBO = %1").arg(recibo(2, 12)));
     ASSERT_TRUE(carregar("12/2025", "12/2025"));
     dp->actSelTodosRecibos();

@@ -29,7 +29,8 @@ protected:
         TnClientDataSet& ds = dp->nClientDataSet;
         for (ds.First(); !ds.Eof(); ds.Next()) {
             QStringList c{ds.FieldByName("CODIGOIMOVEL").AsString(), ds.FieldByName("DTREFERENCIA").AsString()};
-            for (const char* d : {"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"}) c << ds.FieldByName(d).AsDate().toString("dd/MM/yyyy");
+            for (const char* d : {"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"})
+                c << ds.FieldByName(d).AsDate().toString("dd/MM/yyyy");
             for (const char* v : {"VLRALUGUEL", "VLRBONIFICADO", "VLRMULTA", "VLREPASSE"}) c << ds.FieldByName(v).AsMoney().toString(2);
             c << ds.FieldByName("GERAR").AsString();
             r << c.join(u'|');
@@ -63,8 +64,9 @@ TEST_F(Geracao, NovemberAndDecemberOfProperty2WithTheirFiguresAndDates) {
 TEST_F(Geracao, DecemberAloneOnAFreshOfficeGivesNoRowAndSaysWhy) {
     ASSERT_TRUE(gerar("12/2025", "12/2025"));
     EXPECT_TRUE(grade().isEmpty());
-    EXPECT_TRUE(avisos().contains("Imóvel 2, Contrato Nº 2: Contrato ativo, iniciando em 05/11/2025 porém sem recibos gerados antes da "
-                                  "competência inicial informada."))
+    EXPECT_TRUE(
+        avisos().contains("Imóvel 2, Contrato Nº 2: Contrato ativo, iniciando em 05/11/2025 porém sem recibos gerados antes da "
+                          "competência inicial informada."))
         << avisos().join("\n").toStdString();
 }
 
@@ -104,8 +106,9 @@ TEST_F(Geracao, MonthsAreMarkedInOrderAndSavedTogether) {
     EXPECT_TRUE(dp->TemAlteracao());
     ASSERT_TRUE(dp->Gravar()) << dialogos->Textos().join(" / ").toStdString();
     EXPECT_TRUE(grade().isEmpty());
-    EXPECT_EQ(linhas("SELECT DTREFERENCIA, VLRALUGUEL, VLREPASSE, LCTSYS FROM RECIBO WHERE CODIGOIMOVEL = 2 AND CODIGOESCRIT = 1 ORDER BY 1"),
-              (QStringList{"2025-11-01|2643.33|2379.00|1", "2025-12-01|3050.00|2745.00|1"}));
+    EXPECT_EQ(
+        linhas("SELECT DTREFERENCIA, VLRALUGUEL, VLREPASSE, LCTSYS FROM RECIBO WHERE CODIGOIMOVEL = 2 AND CODIGOESCRIT = 1 ORDER BY 1"),
+        (QStringList{"2025-11-01|2643.33|2379.00|1", "2025-12-01|3050.00|2745.00|1"}));
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM RECIBOTITULOS RT JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = "
                       "RT.CODIGORECIBO WHERE R.CODIGOIMOVEL = 2 AND R.CODIGOESCRIT = 1"),
               4);  // tenant and owner titles of both months
@@ -114,8 +117,9 @@ TEST_F(Geracao, MonthsAreMarkedInOrderAndSavedTogether) {
 // An isolated expense of the month comes as a second receipt of the property and month; the
 // two are twins and are marked and saved together.
 TEST_F(Geracao, TheIsolatedExpensesReceiptIsATwinMarkedWithTheMainOne) {
-    executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, GERARRECIBOISOLADO, "
-             "DATAHORAALTER) VALUES (1, 2, 900, '1', 202, '2025-11-01', 280, '1', CURRENT_TIMESTAMP)");
+    executar(
+        "INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, GERARRECIBOISOLADO, "
+        "DATAHORAALTER) VALUES (1, 2, 900, '1', 202, '2025-11-01', 280, '1', CURRENT_TIMESTAMP)");
     ASSERT_TRUE(gerar("11/2025", "11/2025"));
     QStringList g = grade();
     std::sort(g.begin(), g.end());

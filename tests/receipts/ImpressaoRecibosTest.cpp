@@ -62,7 +62,7 @@ TEST_F(ImpressaoTest, TwoSettledReceiptsArePrintedTogetherAndOnlyOnce) {
     const QString html = PreencherRelatorio(QString::fromUtf8(f.readAll()), c.variaveis, c.blocos);
     EXPECT_TRUE(html.contains(QString("Recibo de recebimento nº %1 - Competência 03/2026").arg(marco)));
     EXPECT_TRUE(html.contains(QString("Recibo de recebimento nº %1 - Competência 04/2026").arg(abril)));
-    EXPECT_EQ(html.count("1.500,00"), 4);  // nominal and the rent line of each
+    EXPECT_EQ(html.count("1.500,00"), 4);           // nominal and the rent line of each
     EXPECT_TRUE(html.contains("<b>1.663,00</b>"));  // March, 26 days late: fine 150.00, interest 13.00
     EXPECT_TRUE(html.contains("<b>1.400,00</b>"));  // April, on the bonus date
     EXPECT_TRUE(html.contains("Aluguel"));
@@ -81,8 +81,8 @@ TEST_F(ImpressaoTest, OwnerSidePassesItsOwnVariables) {
     ASSERT_EQ(relatorios->chamadas.size(), 1u);
     const auto& c = relatorios->chamadas[0];
     EXPECT_EQ(c.modelo, "nKivRRReciboPag");
-    EXPECT_EQ(nomes(c.variaveis).mid(0, 7), (QStringList{"ReportReciboPagto", "pCodigoEscrit", "pImprimirSomentePagos", "pDataCompRequirida",
-                                                         "pCodTitulos", "pDemObsDescBonif", "pExibirInquilino"}));
+    EXPECT_EQ(nomes(c.variaveis).mid(0, 7), (QStringList{"ReportReciboPagto", "pCodigoEscrit", "pImprimirSomentePagos",
+                                                         "pDataCompRequirida", "pCodTitulos", "pDemObsDescBonif", "pExibirInquilino"}));
     ASSERT_EQ(c.blocos.size(), 1u);
     ASSERT_EQ(c.blocos[0].second.size(), 1u);
 }

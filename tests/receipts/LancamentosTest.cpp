@@ -21,8 +21,8 @@ struct CasoVariavel {
     bool isolado;
     const char* valor;
     QDate competencia;
-    QString recusa;          // empty: accepted
-    bool mantemDigitado;     // after a refusal the typed row is still being inserted
+    QString recusa;       // empty: accepted
+    bool mantemDigitado;  // after a refusal the typed row is still being inserted
 };
 void PrintTo(const CasoVariavel& c, std::ostream* os) { *os << c.nome; }
 
@@ -107,7 +107,8 @@ TEST_F(Lancamentos, ReceiptsOfTheMonthAreAskedAboutAndListedForTheEntrysCompanyO
     dialogos->Limpar();
     dialogos->Responder(1);
     EXPECT_THROW(dm->nClientDataSet.Delete(), EAbort);  // "Não": a silent end, nothing happens
-    EXPECT_EQ(dialogos->Textos(), QStringList{"Atenção! Este imóvel tem recibos gerados nos meses: 12/2025 - 12/2025 - . Deseja Confirmar a Alteração?"});
+    EXPECT_EQ(dialogos->Textos(),
+              QStringList{"Atenção! Este imóvel tem recibos gerados nos meses: 12/2025 - 12/2025 - . Deseja Confirmar a Alteração?"});
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM LCTOFIXO"), 2);
     ASSERT_TRUE(dm->nClientDataSet.Locate("CODIGOIMOVEL", {2}));
     dialogos->Limpar();
@@ -145,35 +146,36 @@ TEST_P(Programados, ThePostChecksEventsSpanValueAndGroup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Programados,
-    ::testing::Values(
-        CasoProgramado{"Valido", [](TnDMClientDataSet&) {}, {}},
-        CasoProgramado{"UmMesSo", [](TnDMClientDataSet& d) { d.Campo("DTFIM").SetAsDate(QDate(2026, 1, 1)); }, {}},
-        CasoProgramado{"FimAntesDoInicio", [](TnDMClientDataSet& d) { d.Campo("DTFIM").SetAsDate(QDate(2025, 12, 1)); },
-                       "Competência Final menor que a Competência Inicial"},
-        CasoProgramado{"ValorZero", [](TnDMClientDataSet& d) { d.Digitar("VLREVENTO", "0,00"); }, "Valor Evento tem que ser maior que 0,00"},
-        CasoProgramado{"EventoSintetico", [](TnDMClientDataSet& d) { d.Campo("EVPROPRIETARIO").SetAsInteger(2); },
-                       TnKivDMLCTOPROGRAMADO::kSintetico},
-        CasoProgramado{"SemIncidenciaProprietario", [](TnDMClientDataSet& d) { d.Campo("EVPROPRIETARIO").SetAsInteger(202); },
-                       "Evento sem incidência p/ proprietario"},
-        CasoProgramado{"ProprietarioSemEvento", [](TnDMClientDataSet& d) { d.Campo("EVPROPRIETARIO").Clear(); },
-                       "Evento Proprietário não pode estar nulo"},
-        CasoProgramado{"NenhumGrupo", [](TnDMClientDataSet& d) { d.Campo("LCTOPROP").SetAsString("0"); }, TnKivDMLCTOPROGRAMADO::kNenhumEvento},
-        CasoProgramado{"InquilinoSemEvento",
-                       [](TnDMClientDataSet& d) {
-                           d.Campo("LCTOPROP").SetAsString("0");
-                           d.Campo("LCTOINQUILINO").SetAsString("1");
-                       },
-                       "Evento Inquilino não pode estar nulo"},
-        CasoProgramado{"InquilinoComRepasseSemIncidencia",
-                       [](TnDMClientDataSet& d) {
-                           d.Campo("LCTOPROP").SetAsString("0");
-                           d.Campo("LCTOINQUILINO").SetAsString("1");
-                           d.Campo("EVINQUILINO").SetAsInteger(202);
-                           d.Campo("EVREPASSE").SetAsInteger(202);
-                       },
-                       "Evento sem incidência p/ proprietario"},
-        CasoProgramado{"ImovelNaoLocacao", [](TnDMClientDataSet& d) { d.Campo("CODIGOIMOVEL").SetAsInteger(20); },
-                       TnKivDMLCTOPROGRAMADO::kImovelInvalido}),
+    ::testing::Values(CasoProgramado{"Valido", [](TnDMClientDataSet&) {}, {}},
+                      CasoProgramado{"UmMesSo", [](TnDMClientDataSet& d) { d.Campo("DTFIM").SetAsDate(QDate(2026, 1, 1)); }, {}},
+                      CasoProgramado{"FimAntesDoInicio", [](TnDMClientDataSet& d) { d.Campo("DTFIM").SetAsDate(QDate(2025, 12, 1)); },
+                                     "Competência Final menor que a Competência Inicial"},
+                      CasoProgramado{"ValorZero", [](TnDMClientDataSet& d) { d.Digitar("VLREVENTO", "0,00"); },
+                                     "Valor Evento tem que ser maior que 0,00"},
+                      CasoProgramado{"EventoSintetico", [](TnDMClientDataSet& d) { d.Campo("EVPROPRIETARIO").SetAsInteger(2); },
+                                     TnKivDMLCTOPROGRAMADO::kSintetico},
+                      CasoProgramado{"SemIncidenciaProprietario", [](TnDMClientDataSet& d) { d.Campo("EVPROPRIETARIO").SetAsInteger(202); },
+                                     "Evento sem incidência p/ proprietario"},
+                      CasoProgramado{"ProprietarioSemEvento", [](TnDMClientDataSet& d) { d.Campo("EVPROPRIETARIO").Clear(); },
+                                     "Evento Proprietário não pode estar nulo"},
+                      CasoProgramado{"NenhumGrupo", [](TnDMClientDataSet& d) { d.Campo("LCTOPROP").SetAsString("0"); },
+                                     TnKivDMLCTOPROGRAMADO::kNenhumEvento},
+                      CasoProgramado{"InquilinoSemEvento",
+                                     [](TnDMClientDataSet& d) {
+                                         d.Campo("LCTOPROP").SetAsString("0");
+                                         d.Campo("LCTOINQUILINO").SetAsString("1");
+                                     },
+                                     "Evento Inquilino não pode estar nulo"},
+                      CasoProgramado{"InquilinoComRepasseSemIncidencia",
+                                     [](TnDMClientDataSet& d) {
+                                         d.Campo("LCTOPROP").SetAsString("0");
+                                         d.Campo("LCTOINQUILINO").SetAsString("1");
+                                         d.Campo("EVINQUILINO").SetAsInteger(202);
+                                         d.Campo("EVREPASSE").SetAsInteger(202);
+                                     },
+                                     "Evento sem incidência p/ proprietario"},
+                      CasoProgramado{"ImovelNaoLocacao", [](TnDMClientDataSet& d) { d.Campo("CODIGOIMOVEL").SetAsInteger(20); },
+                                     TnKivDMLCTOPROGRAMADO::kImovelInvalido}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // The two groups exclude each other: switching the tenant group off empties its events and the
@@ -216,7 +218,8 @@ TEST_F(Lancamentos, AProgrammedEntryAsksAboutTheReceiptsOfItsSpanInItsCompany) {
     dm->Digitar("VLREVENTO", "100,00");
     dialogos->Responder(0);
     dm->nClientDataSet.Post();
-    const QString pergunta = QStringLiteral("Atenção! Este imóvel tem recibos gerados nos meses: 03/2026 - 03/2026 - . Deseja Confirmar a Alteração?");
+    const QString pergunta =
+        QStringLiteral("Atenção! Este imóvel tem recibos gerados nos meses: 03/2026 - 03/2026 - . Deseja Confirmar a Alteração?");
     EXPECT_EQ(dialogos->Textos(), QStringList{pergunta});
     dialogos->Limpar();
     dialogos->Responder(0);

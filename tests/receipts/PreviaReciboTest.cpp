@@ -19,7 +19,8 @@ protected:
         TnClientDataSet& r = dp->nClientDataSetRecibo;
         if (r.IsEmpty()) return {};
         QStringList c;
-        for (const char* d : {"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"}) c << r.FieldByName(d).AsDate().toString("dd/MM/yyyy");
+        for (const char* d : {"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"})
+            c << r.FieldByName(d).AsDate().toString("dd/MM/yyyy");
         for (const char* v : {"VLRALUGUEL", "VLRBONIFICADO", "VLRMULTA", "VLREPASSE"}) c << r.FieldByName(v).AsMoney().toString(2);
         return c.join(u'|');
     }
@@ -76,8 +77,9 @@ TEST_F(Previa, PageUpAndDownCrossTheYearAndAMissingCompetenceIsRefused) {
 // Two receipts of one property and month (the main one and the isolated expenses): the summary
 // holds their sums, with the main receipt's dates, and both receipts' events are listed.
 TEST_F(Previa, TheSummaryAddsTheIsolatedExpensesReceipt) {
-    executar("INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, GERARRECIBOISOLADO, "
-             "DATAHORAALTER) VALUES (1, 2, 900, '1', 202, '2025-11-01', 280, '1', CURRENT_TIMESTAMP)");
+    executar(
+        "INSERT INTO LCTOFIXO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUI, CODIGOEVENTO, DTREFERENCIA, VLREVENTO, GERARRECIBOISOLADO, "
+        "DATAHORAALTER) VALUES (1, 2, 900, '1', 202, '2025-11-01', 280, '1', CURRENT_TIMESTAMP)");
     dp->Item("pReferencia").SetAsString("11/2025");
     ASSERT_TRUE(dp->ExecutarExterno());
     EXPECT_EQ(resumo(), "07/11/2025|10/11/2025|11/11/2025|10/11/2025|2923.33|2923.33|3215.66|2379.00");

@@ -20,12 +20,13 @@ protected:
     void eventos(std::initializer_list<std::pair<const char*, int>> valores) {
         int seq = 100;
         for (const auto& [v, op] : valores)
-            ::teste::Sql(con(), QString("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, "
-                                        "VLRLANC, TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 501, %2, 20, %3, %4, 2, CURRENT_TIMESTAMP)")
-                                    .arg(marco)
-                                    .arg(++seq)
-                                    .arg(op)
-                                    .arg(QString::fromLatin1(v)));
+            ::teste::Sql(con(),
+                         QString("INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, "
+                                 "VLRLANC, TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 501, %2, 20, %3, %4, 2, CURRENT_TIMESTAMP)")
+                             .arg(marco)
+                             .arg(++seq)
+                             .arg(op)
+                             .arg(QString::fromLatin1(v)));
     }
     TnKivDPRateioValoresBaixa* ratear(const char* valor) {
         auto* dm = abrir<TnKivDPRateioValoresBaixa>("TnKivDPRateioValoresBaixa");
@@ -107,8 +108,9 @@ protected:
             tr.Confirmar();
         }
         // Both paid in January 2021: the tenant 300.00, the owner 200.00.
-        ::teste::Sql(con(), "UPDATE TITULOSBAIXA SET DTPAGAMENTO = '2021-01-15', VLRPAGO = CASE WHEN CODIGOTITULO IN (SELECT "
-                            "CODIGOTITULO FROM RECIBOTITULOS WHERE TIPOPESSOA = 2) THEN 300 ELSE 200 END");
+        ::teste::Sql(con(),
+                     "UPDATE TITULOSBAIXA SET DTPAGAMENTO = '2021-01-15', VLRPAGO = CASE WHEN CODIGOTITULO IN (SELECT "
+                     "CODIGOTITULO FROM RECIBOTITULOS WHERE TIPOPESSOA = 2) THEN 300 ELSE 200 END");
     }
     TnKivDPCurvaAbcMovimento* curva(const QString& ini, const QString& fim, int tipo, const QString& somentePagos = "0",
                                     const QString& empresa = "1") {
@@ -157,9 +159,10 @@ TEST_F(CurvaAbcTest, MonthsAverageTotalAndShareByTheSideOfTheLink) {
 }
 
 TEST_F(CurvaAbcTest, NamesakesStayApartAndAZeroGrandTotalGivesShareZero) {
-    ::teste::Sql(con(), "UPDATE PESSOAFINANCEIRO SET NOME = 'Dono A' WHERE CODIGOPESSOAFIN = 500;\n"
-                        "INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS) VALUES (500, 0, '0');\n"
-                        "INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS) VALUES (10, 0, '0')");
+    ::teste::Sql(con(),
+                 "UPDATE PESSOAFINANCEIRO SET NOME = 'Dono A' WHERE CODIGOPESSOAFIN = 500;\n"
+                 "INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS) VALUES (500, 0, '0');\n"
+                 "INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS) VALUES (10, 0, '0')");
     tela = abrir<TnKivDPCurvaAbcMovimento>("TnKivDPCurvaAbcMovimento");
     tela->Item("pOrdemCurva").SetAsString("1");
     curva("01/2021", "01/2021", 3);

@@ -34,24 +34,30 @@ protected:
     }
     // VLR|OPERACAO|SITUACAO|DTVENCTO|DATAREFERENCIA of the receipt's titles of a side.
     QStringList titulos(int lado) {
-        return linhas(QStringLiteral("SELECT T.VLR, T.OPERACAO, T.SITUACAO, T.DTVENCTO, T.DATAREFERENCIA FROM RECIBOTITULOS RT JOIN TITULOS T "
-                                     "ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGORECIBO = %1 "
-                                     "AND RT.TIPOPESSOA = %2 ORDER BY T.CODIGOTITULO")
-                          .arg(recibo)
-                          .arg(lado));
+        return linhas(
+            QStringLiteral("SELECT T.VLR, T.OPERACAO, T.SITUACAO, T.DTVENCTO, T.DATAREFERENCIA FROM RECIBOTITULOS RT JOIN TITULOS T "
+                           "ON T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGORECIBO = %1 "
+                           "AND RT.TIPOPESSOA = %2 ORDER BY T.CODIGOTITULO")
+                .arg(recibo)
+                .arg(lado));
     }
     int tituloDoLado(int lado) {
-        return inteiro(QStringLiteral("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = %2").arg(recibo).arg(lado));
+        return inteiro(QStringLiteral("SELECT MIN(CODIGOTITULO) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1 AND TIPOPESSOA = %2")
+                           .arg(recibo)
+                           .arg(lado));
     }
     void baixar(int lado) {
-        executar(QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
-                                "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, 1, 10, 10, '2025-12-10', '2025-12-10', 1)")
-                     .arg(tituloDoLado(lado)));
+        executar(
+            QStringLiteral("INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                           "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, %1, 1, 10, 10, '2025-12-10', '2025-12-10', 1)")
+                .arg(tituloDoLado(lado)));
     }
     void boleto() {
-        executar(QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, "
-                                "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 900, 1, 121, 3050, '2025-12-10', "
-                                "'1', '1', '1', '1', '1')"));
+        executar(
+            QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, "
+                           "DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 900, 1, "
+                           "121, 3050, '2025-12-10', "
+                           "'1', '1', '1', '1', '1')"));
         executar(QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 900 WHERE CODIGORECIBO = %1").arg(recibo));
     }
     // A new event row typed on a tab: event and value; answers what the post raised.
@@ -165,11 +171,12 @@ TEST_F(RegistroRecibo, SettlementsAndTheSlipGuardTheEventsOfTheirSide) {
 // split off it) takes the row back with everything else: event, amounts and titles as before.
 TEST_F(RegistroRecibo, AFailureAfterTheEventWriteChangesNothing) {
     const int titulo = tituloDoLado(1);
-    executar(QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO, CODIGOTITULOORIGEM) "
-                            "VALUES (1, 9000, 101, 2740, -1, 1, %1)")
-                 .arg(titulo));
-    const QStringList antes = linhas("SELECT * FROM RECIBOEVENTO ORDER BY CODIGORECIBO, CODIGOPESSOAFIN, SEQ") + linhas("SELECT * FROM TITULOS") +
-                              QStringList{totais()};
+    executar(
+        QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO, CODIGOTITULOORIGEM) "
+                       "VALUES (1, 9000, 101, 2740, -1, 1, %1)")
+            .arg(titulo));
+    const QStringList antes = linhas("SELECT * FROM RECIBOEVENTO ORDER BY CODIGORECIBO, CODIGOPESSOAFIN, SEQ") +
+                              linhas("SELECT * FROM TITULOS") + QStringList{totais()};
     EXPECT_TRUE(lancar(proprietario(), "302", "45,00").startsWith("O valor do título"));
     EXPECT_EQ(linhas("SELECT * FROM RECIBOEVENTO ORDER BY CODIGORECIBO, CODIGOPESSOAFIN, SEQ") + linhas("SELECT * FROM TITULOS") +
                   QStringList{totais()},
@@ -250,7 +257,8 @@ TEST_F(RegistroRecibo, DeletionIsRefusedWithSettlementSlipOrTerminationAndOtherw
 // refused, contract and dates from the month's receipt as the generation builds it; its first
 // tenant event gives it a tenant title, so its tenant can be settled.
 TEST_F(RegistroRecibo, AReceiptMadeByHandTakesTheSelectionTheContractAndGetsATenantTitle) {
-    const QStringList datas = linhas(QStringLiteral("SELECT DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, DTREPASSE FROM RECIBO WHERE CODIGORECIBO = %1").arg(recibo));
+    const QStringList datas =
+        linhas(QStringLiteral("SELECT DTVENCIMENTO, DTVENCMULT, DTVENCBONIF, DTREPASSE FROM RECIBO WHERE CODIGORECIBO = %1").arg(recibo));
     Selecionar(0, {});
     EXPECT_EQ(erro([&] { dm->nClientDataSet.Append(); }), TnKivDMRECIBO::kSemSelecao);
     EXPECT_EQ(dm->nClientDataSet.State(), dsBrowse);

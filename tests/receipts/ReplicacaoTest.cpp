@@ -38,8 +38,8 @@ protected:
     void SetUp() override {
         ano = banco.con().DataAtual().year() - 1;
         // property | events (tenant, payout, vacancy, owner, difference) | span | value
-        inserir(1, "203, 102, NULL, NULL, NULL", 1, 12, ano, "1000.00");  // offered
-        inserir(3, "201, NULL, 203, NULL, NULL", 1, 12, ano, "200.00");   // offered through its vacancy event
+        inserir(1, "203, 102, NULL, NULL, NULL", 1, 12, ano, "1000.00");              // offered
+        inserir(3, "201, NULL, 203, NULL, NULL", 1, 12, ano, "200.00");               // offered through its vacancy event
         inserir(4, "203, NULL, NULL, NULL, NULL", 6, 12, ano, "300.00", ano + 1, 3);  // runs into this year: not offered
         inserir(5, "203, NULL, NULL, NULL, NULL", 1, 12, ano, "400.00");
         inserir(5, "203, NULL, NULL, NULL, NULL", 1, 12, ano + 1, "999.00");  // its twin, with another value
@@ -53,13 +53,15 @@ protected:
         dp->Item("pPercentAcrescimo").SetAsString("5");
         dp->Item("pQtdMeses").SetAsString("12");
     }
-    void inserir(int imovel, const char* eventos, int mesIni, int mesFim, int anoIni, const char* valor, int anoFim = 0, int mesFimFim = 0) {
+    void inserir(int imovel, const char* eventos, int mesIni, int mesFim, int anoIni, const char* valor, int anoFim = 0,
+                 int mesFimFim = 0) {
         const QDate ini(anoIni, mesIni, 1);
         const QDate fim = anoFim ? QDate(anoFim, mesFimFim, 1) : QDate(anoIni, mesFim, 1);
-        executar(QStringLiteral("INSERT INTO LCTOPROGRAMADO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUILINO, EVINQUILINO, EVREPASSE, EVIMOVELVAGO, "
-                                "EVPROPRIETARIO, EVDIFERENCA, DTINICIO, DTFIM, PERIODICIDADE, VLREVENTO, DATAHORAALTER) VALUES (1, %1, "
-                                "(SELECT COALESCE(MAX(SEQ), 0) + 1 FROM LCTOPROGRAMADO WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = %1), '1', %2, "
-                                "'%3', '%4', 0, %5, CURRENT_TIMESTAMP)")
+        executar(QStringLiteral(
+                     "INSERT INTO LCTOPROGRAMADO (CODIGOESCRIT, CODIGOIMOVEL, SEQ, LCTOINQUILINO, EVINQUILINO, EVREPASSE, EVIMOVELVAGO, "
+                     "EVPROPRIETARIO, EVDIFERENCA, DTINICIO, DTFIM, PERIODICIDADE, VLREVENTO, DATAHORAALTER) VALUES (1, %1, "
+                     "(SELECT COALESCE(MAX(SEQ), 0) + 1 FROM LCTOPROGRAMADO WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = %1), '1', %2, "
+                     "'%3', '%4', 0, %5, CURRENT_TIMESTAMP)")
                      .arg(imovel)
                      .arg(QString::fromLatin1(eventos), ini.toString(Qt::ISODate), fim.toString(Qt::ISODate), QString::fromLatin1(valor)));
     }
@@ -130,11 +132,12 @@ TEST_F(Replicacao, TheSaveWritesEveryMarkedRowAndOnlyThenTakesThemOutOfTheGrid) 
     dialogos->Responder(0);
     ASSERT_TRUE(dp->Gravar()) << dialogos->Textos().join(" / ").toStdString();
     EXPECT_EQ(grade(), (QStringList{QStringLiteral("5|1|%1|%2|420.00|0").arg(d(ano + 1, 1), d(ano + 1, 12))}));
-    EXPECT_EQ(copias(), (QStringList{QStringLiteral("1|%1|%2|1050.00|203|102|0").arg(d(ano + 1, 1), d(ano + 1, 12)),
-                                     QStringLiteral("3|%1|%2|210.00|201|0|203").arg(d(ano + 1, 1), d(ano + 1, 12)),
-                                     QStringLiteral("5|%1|%2|999.00|203|0|0").arg(d(ano + 1, 1), d(ano + 1, 12)),  // the twin, not copied again
-                                     QStringLiteral("6|%1|%2|500.00|203|102|0").arg(d(ano + 1, 1), d(ano + 1, 12)),
-                                     QStringLiteral("6|%1|%2|525.00|203|0|0").arg(d(ano + 1, 1), d(ano + 1, 12))}));
+    EXPECT_EQ(copias(),
+              (QStringList{QStringLiteral("1|%1|%2|1050.00|203|102|0").arg(d(ano + 1, 1), d(ano + 1, 12)),
+                           QStringLiteral("3|%1|%2|210.00|201|0|203").arg(d(ano + 1, 1), d(ano + 1, 12)),
+                           QStringLiteral("5|%1|%2|999.00|203|0|0").arg(d(ano + 1, 1), d(ano + 1, 12)),  // the twin, not copied again
+                           QStringLiteral("6|%1|%2|500.00|203|102|0").arg(d(ano + 1, 1), d(ano + 1, 12)),
+                           QStringLiteral("6|%1|%2|525.00|203|0|0").arg(d(ano + 1, 1), d(ano + 1, 12))}));
     EXPECT_FALSE(dp->TemAlteracao());
     EXPECT_FALSE(dp->Gravar());  // nothing marked: nothing to save
 }

@@ -13,9 +13,9 @@ using namespace kiv::db;
 namespace {
 
 QSet<QString> colunasDoCatalogo(TnDMConexao& con) {
-    auto q = Nutildb::ExecutarSQL(con, QStringLiteral(
-        "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
-        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"));
+    auto q = Nutildb::ExecutarSQL(
+        con, QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"));
     QSet<QString> r;
     for (q->First(); !q->Eof(); q->Next()) r.insert(q->Fields(0).AsString());
     return r;
@@ -33,7 +33,10 @@ TEST(Schema, TodaTabelaEColunaUsadaExiste) {
     while (!in.atEnd()) {
         const QString linha = in.readLine().trimmed();
         if (linha.isEmpty()) continue;
-        if (cabecalho) { cabecalho = false; continue; }
+        if (cabecalho) {
+            cabecalho = false;
+            continue;
+        }
         const QStringList p = linha.split(u'\t');
         ASSERT_EQ(p.size(), 2) << linha.toStdString();
         ++lidas;

@@ -110,8 +110,9 @@ TEST_F(Estacoes, CodigosTomadosAoMesmoTempoNuncaSeRepetem) {
                 c.StartTransaction();
                 const int titulo = LocacaoSql::ProximoCodigo(c, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"),
                                                              QStringLiteral("CODIGOESCRIT = :e"), {{"e", 1}});
-                LocacaoSql::Executar(c, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
-                                                       "SITUACAO) VALUES (1, :t, 10, 100, -1, 0)"),
+                LocacaoSql::Executar(c,
+                                     QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
+                                                    "SITUACAO) VALUES (1, :t, 10, 100, -1, 0)"),
                                      {{"t", titulo}});
                 meus[QStringLiteral("título")] = titulo;
                 TRemessa rem;  // the remittance header as the payout writes it
@@ -120,21 +121,26 @@ TEST_F(Estacoes, CodigosTomadosAoMesmoTempoNuncaSeRepetem) {
                 rem.CodigoCfgEmpresaRem = 1;
                 TServicoBaixaRecibo(c).GravarRemessa(rem);
                 meus[QStringLiteral("remessa")] = rem.CodigoRemessa;
-                const int item = LocacaoSql::ProximoCodigo(c, QStringLiteral("REMESSADET"), QStringLiteral("SEQREMESSADETALHE"),
-                                                           QStringLiteral("CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
-                                                           {{"e", 1}, {"cb", 1}, {"r", rem.CodigoRemessa}});
+                const int item =
+                    LocacaoSql::ProximoCodigo(c, QStringLiteral("REMESSADET"), QStringLiteral("SEQREMESSADETALHE"),
+                                              QStringLiteral("CODIGOESCRIT = :e AND CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r"),
+                                              {{"e", 1}, {"cb", 1}, {"r", rem.CodigoRemessa}});
                 const int id = LocacaoSql::ProximoCodigo(c, QStringLiteral("REMESSADET"), QStringLiteral("IDPAGAMENTO"), QString(), {});
-                LocacaoSql::Executar(c, QStringLiteral("INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, "
-                                                       "CODIGOPESSOAFIN, IDPAGAMENTO, VALORPAGAMENTO, STATUS) VALUES (1, 1, :r, :s, 10, :id, 100, 0)"),
-                                     {{"r", rem.CodigoRemessa}, {"s", item}, {"id", id}});
+                LocacaoSql::Executar(
+                    c,
+                    QStringLiteral("INSERT INTO REMESSADET (CODIGOESCRIT, CODIGOCONTABANC, CODIGOREMESSA, SEQREMESSADETALHE, "
+                                   "CODIGOPESSOAFIN, IDPAGAMENTO, VALORPAGAMENTO, STATUS) VALUES (1, 1, :r, :s, 10, :id, 100, 0)"),
+                    {{"r", rem.CodigoRemessa}, {"s", item}, {"id", id}});
                 meus[QStringLiteral("item")] = item;
                 meus[QStringLiteral("pagamento")] = id;
                 // the framework's automatic key of a contract
                 const qlonglong contrato = kiv::db::TnDMSQLDataSet(&c).PegarProximoCodigoInt(
                     QStringLiteral("CONTRATO"), QStringLiteral("CODIGOCONTRATO"), QStringLiteral("CODIGOESCRIT = 1"));
-                LocacaoSql::Executar(c, QStringLiteral("INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO) "
-                                                       "VALUES (1, :c, 77, 500, '0')"),
-                                     {{"c", contrato}});
+                LocacaoSql::Executar(
+                    c,
+                    QStringLiteral("INSERT INTO CONTRATO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO) "
+                                   "VALUES (1, :c, 77, 500, '0')"),
+                    {{"c", contrato}});
                 meus[QStringLiteral("contrato")] = contrato;
             } catch (const kiv::Erro& e) {
                 if (c.InTransaction()) c.RollBack();
@@ -196,8 +202,9 @@ TEST_P(GravacoesSimultaneas, ASegundaEsperaEOuGravaOuERecusadaSemDeixarNada) {
     // each save writes a title of its own and then changes the shared one, all in one transaction
     auto gravar = [](TnDMConexao& c, int proprio, const char* valor) {
         kiv::db::NaTransacao(c, [&] {
-            LocacaoSql::Executar(c, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
-                                                   "SITUACAO) VALUES (1, :t, 10, 1, -1, 0)"),
+            LocacaoSql::Executar(c,
+                                 QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
+                                                "SITUACAO) VALUES (1, :t, 10, 1, -1, 0)"),
                                  {{"t", proprio}});
             LocacaoSql::Executar(c, QStringLiteral("UPDATE TITULOS SET VLR = :v WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = 7000"),
                                  {{"v", QString::fromLatin1(valor)}});
@@ -229,8 +236,10 @@ TEST_P(GravacoesSimultaneas, ASegundaEsperaEOuGravaOuERecusadaSemDeixarNada) {
     }
     EXPECT_TRUE(esperando) << "a segunda estação não chegou a esperar pelo título";
     EXPECT_FALSE(terminou) << "a segunda estação não esperou: " << recusa.toStdString();
-    if (caso.primeiraConfirma) primeira->Commit();
-    else primeira->RollBack();
+    if (caso.primeiraConfirma)
+        primeira->Commit();
+    else
+        primeira->RollBack();
     outra.join();
 
     if (caso.segundaGrava) {
@@ -238,7 +247,8 @@ TEST_P(GravacoesSimultaneas, ASegundaEsperaEOuGravaOuERecusadaSemDeixarNada) {
     } else {
         EXPECT_EQ(recusa, kOutroUsuario);
     }
-    EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT VLR FROM TITULOS WHERE CODIGOTITULO = 7000")), QString::fromLatin1(caso.valorFinal));
+    EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT VLR FROM TITULOS WHERE CODIGOTITULO = 7000")),
+              QString::fromLatin1(caso.valorFinal));
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOS WHERE CODIGOTITULO = 7001")), caso.primeiraConfirma ? 1 : 0);
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOS WHERE CODIGOTITULO = 7002")), caso.segundaGrava ? 1 : 0)
         << "a gravação recusada deixou parte do que escreveu";
@@ -261,15 +271,18 @@ TEST_F(Estacoes, AditivoNumeradoPorContratoRecusaASegundaInteira) {
                                                                  QStringLiteral("CODIGOESCRIT = 1 AND CODIGOCONTRATO = 100"));
     };
     auto gravar = [](TnDMConexao& c, qlonglong numero, int titulo) {
-        LocacaoSql::Executar(c, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) "
-                                               "VALUES (1, :t, 10, 1, -1, 0)"),
+        LocacaoSql::Executar(c,
+                             QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) "
+                                            "VALUES (1, :t, 10, 1, -1, 0)"),
                              {{"t", titulo}});
-        LocacaoSql::Executar(c, QStringLiteral("INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, "
-                                               "DTCONTRATOFIM, DTVIGINI, DTVIGFIM, CODIGOINDICEREAJUST, VLRALUGUEL, VLRBONIFICACAO, PERCMULTA, "
-                                               "VLRMULTACONTRATUAL, TIPOLOCACAO, TIPOGARANTIA, PERTAXADMIN, INCIDTAXADMIN, VLRTAXADMIN, DATAHORAALTER) "
-                                               "VALUES (1, 100, :n, '2027-01-01', '2027-12-31', '2027-01-01', '2027-12-31', 1, 1600, 100, 10, "
-                                               "4800, 1, 0, 10, 2, 150, CURRENT_TIMESTAMP)"),
-                             {{"n", numero}});
+        LocacaoSql::Executar(
+            c,
+            QStringLiteral("INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, "
+                           "DTCONTRATOFIM, DTVIGINI, DTVIGFIM, CODIGOINDICEREAJUST, VLRALUGUEL, VLRBONIFICACAO, PERCMULTA, "
+                           "VLRMULTACONTRATUAL, TIPOLOCACAO, TIPOGARANTIA, PERTAXADMIN, INCIDTAXADMIN, VLRTAXADMIN, DATAHORAALTER) "
+                           "VALUES (1, 100, :n, '2027-01-01', '2027-12-31', '2027-01-01', '2027-12-31', 1, 1600, 100, 10, "
+                           "4800, 1, 0, 10, 2, 150, CURRENT_TIMESTAMP)"),
+            {{"n", numero}});
     };
     primeira->StartTransaction();
     const qlonglong n1 = aditivo(*primeira);
@@ -303,7 +316,8 @@ TEST_F(Estacoes, AditivoNumeradoPorContratoRecusaASegundaInteira) {
     EXPECT_EQ(n2, 2);
     EXPECT_EQ(recusa, QStringLiteral("Registro já existe: a chave informada está em uso."));
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("CONTRATOLOCACAO WHERE CODIGOCONTRATO = 100")), 2);
-    EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOS WHERE CODIGOTITULO = 7202")), 0) << "a gravação recusada deixou parte do que escreveu";
+    EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOS WHERE CODIGOTITULO = 7202")), 0)
+        << "a gravação recusada deixou parte do que escreveu";
 }
 
 // A workstation that holds a row longer than the wait is told so, and its save leaves nothing.
@@ -317,8 +331,9 @@ TEST_F(Estacoes, RegistroPresoAlemDaEsperaRecusaComAMensagemDeBloqueio) {
     const auto inicio = std::chrono::steady_clock::now();
     try {
         kiv::db::NaTransacao(*segunda, [&] {
-            LocacaoSql::Executar(*segunda, QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
-                                                          "SITUACAO) VALUES (1, 7101, 10, 1, -1, 0)"));
+            LocacaoSql::Executar(*segunda,
+                                 QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, "
+                                                "SITUACAO) VALUES (1, 7101, 10, 1, -1, 0)"));
             LocacaoSql::Executar(*segunda, QStringLiteral("UPDATE TITULOS SET VLR = 222 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = 7100"));
         });
         ADD_FAILURE() << "gravou sobre um registro preso por outra estação";

@@ -12,7 +12,6 @@
 #include <optional>
 #include <ostream>
 
-
 namespace kiv::teste {
 
 class AmbienteShell : public ::testing::Test {

@@ -39,22 +39,21 @@ TEST_P(BarraStatusTest, ShowsCompanyAndCompetence) {
 const QString kNaoSel = QStringLiteral("Empresa não selecionada");
 const QString kNaoDef = QStringLiteral("Competência: Não Definido");
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, BarraStatusTest,
-    ::testing::Values(CasoStatus{"CodigoVazio", "", "", kNaoSel, kNaoDef},
-                      CasoStatus{"CodigoEmBranco", "   ", "", kNaoSel, kNaoDef},
-                      CasoStatus{"CodigoNaoNumerico", "abc", "", kNaoSel, kNaoDef},
-                      CasoStatus{"CodigoZero", "0", "", kNaoSel, kNaoDef},
-                      CasoStatus{"EmpresaSemPessoa", "9", "", kNaoSel, kNaoDef},
-                      CasoStatus{"PessoaQueNaoEEmpresa", "8", "", kNaoSel, kNaoDef},
-                      CasoStatus{"EmpresaInexistente", "55", "", kNaoSel, kNaoDef},
-                      CasoStatus{"QuatroDigitos", "7", "", "0007 - Alfa", kNaoDef},
-                      CasoStatus{"CincoDigitos", "12345", "", "12345 - Alfa", kNaoDef},
-                      CasoStatus{"CodigoComEspacos", " 7 ", "", "0007 - Alfa", kNaoDef},
-                      CasoStatus{"MarcoDe2021", "7", "01/03/2021", "0007 - Alfa", "Competência: 03/2021"},
-                      CasoStatus{"DezembroSemEmpresa", "", "31/12/2020", kNaoSel, "Competência: 12/2020"},
-                      CasoStatus{"ReferenciaEmBranco", "7", "  ", "0007 - Alfa", kNaoDef}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, BarraStatusTest,
+                         ::testing::Values(CasoStatus{"CodigoVazio", "", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"CodigoEmBranco", "   ", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"CodigoNaoNumerico", "abc", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"CodigoZero", "0", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"EmpresaSemPessoa", "9", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"PessoaQueNaoEEmpresa", "8", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"EmpresaInexistente", "55", "", kNaoSel, kNaoDef},
+                                           CasoStatus{"QuatroDigitos", "7", "", "0007 - Alfa", kNaoDef},
+                                           CasoStatus{"CincoDigitos", "12345", "", "12345 - Alfa", kNaoDef},
+                                           CasoStatus{"CodigoComEspacos", " 7 ", "", "0007 - Alfa", kNaoDef},
+                                           CasoStatus{"MarcoDe2021", "7", "01/03/2021", "0007 - Alfa", "Competência: 03/2021"},
+                                           CasoStatus{"DezembroSemEmpresa", "", "31/12/2020", kNaoSel, "Competência: 12/2020"},
+                                           CasoStatus{"ReferenciaEmBranco", "7", "  ", "0007 - Alfa", kNaoDef}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(BarraStatusTest, ReadsTheReportVariablesWithoutRegardToCase) {
     nDMDBXDataModel().SetExternalVar("PCODIGOESCRIT", "7");
@@ -91,8 +90,8 @@ TEST_P(LarguraPainelTest, CompanyPanelTakesWhatTheOthersLeaveLessTwo) {
     EXPECT_EQ(LarguraPainelEmpresa(GetParam().barra, LargurasPaineis), GetParam().esperado);
 }
 INSTANTIATE_TEST_SUITE_P(Larguras, LarguraPainelTest,
-                         ::testing::Values(CasoLargura{952, 952 - 70 - 100 - 190 - 2}, CasoLargura{1920, 1558},
-                                           CasoLargura{362, 0}, CasoLargura{300, 0}));
+                         ::testing::Values(CasoLargura{952, 952 - 70 - 100 - 190 - 2}, CasoLargura{1920, 1558}, CasoLargura{362, 0},
+                                           CasoLargura{300, 0}));
 
 TEST(LarguraPainel, PanelTwoOwnWidthDoesNotCount) {
     // The current width of panel 2 itself never enters the sum.

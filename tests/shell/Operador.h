@@ -28,11 +28,11 @@ public:
                                           {QStringLiteral("DTREFERENCIA_MENORIGUAL"), QStringLiteral("31/12/2026")}};
 
     // What it saw.
-    QStringList mensagens;      // texts of every message box, in order
-    QStringList outrosDialogos; // titles of other dialogs (closed as a user who looked would)
-    int acessos = 0;            // sign-in dialogs answered
-    int primeirosAcessos = 0;   // first-access dialogs answered
-    int selecoes = 0;           // selection dialogs answered
+    QStringList mensagens;       // texts of every message box, in order
+    QStringList outrosDialogos;  // titles of other dialogs (closed as a user who looked would)
+    int acessos = 0;             // sign-in dialogs answered
+    int primeirosAcessos = 0;    // first-access dialogs answered
+    int selecoes = 0;            // selection dialogs answered
 
     // Called for a dialog before the usual answer; true when it was handled.
     std::function<bool(QDialog*)> antes;
@@ -106,8 +106,10 @@ private:
                 b->click();
                 return;
             }
-        if (QAbstractButton* esc = box->escapeButton()) esc->click();
-        else box->reject();
+        if (QAbstractButton* esc = box->escapeButton())
+            esc->click();
+        else
+            box->reject();
     }
 
     static void clicarOk(QDialog* d) {

@@ -13,9 +13,9 @@ using namespace nKivSMenu;
 
 namespace {
 
-const QStringList kQuinze{"BriskdicVestar.dll", "nKivPk.dll",      "nKivPkPb.dll",    "nZraPkPb.dll", "nDuzPkPb.dll",
+const QStringList kQuinze{"BriskdicVestar.dll", "nKivPk.dll",      "nKivPkPb.dll",    "nZraPkPb.dll",    "nDuzPkPb.dll",
                           "nDuzPkPbPes.dll",    "nDuzPkPbEnd.dll", "nPaxPkPb.dll",    "nPaxPkPbAge.dll", "nWerPkPb.dll",
-                          "nHulPkPbHis.dll",    "nYstPkPb.dll",    "nWerPkPbMoe.dll", "nBokPkPb.dll", "nMipPkPb.dll"};
+                          "nHulPkPbHis.dll",    "nYstPkPb.dll",    "nWerPkPbMoe.dll", "nBokPkPb.dll",    "nMipPkPb.dll"};
 
 TEST(ListaPacotes, FixedOrderAndTheLastOnlyWithoutTheSetting) {
     EXPECT_EQ(PacotesDoMenu(true), kQuinze);
@@ -41,7 +41,10 @@ protected:
     bool semDevExpress = true;
     TnAbridorPacotes::Resultado ativar() {
         return abridor.AbrirTodos([this](const QString& a) { falso(a); }, [this](const QString& t) { mensagens << t; },
-                                  [this] { ++perguntasConfig; return semDevExpress; });
+                                  [this] {
+                                      ++perguntasConfig;
+                                      return semDevExpress;
+                                  });
     }
 };
 
@@ -115,8 +118,11 @@ TEST_F(AbridorPacotesTest, TheMessageBoxActivatingTheMenuAgainDoesNotRestartTheL
 }
 
 TEST_F(AbridorPacotesTest, AnOpenerThatThrowsSomethingElseStillEndsTheListCleanly) {
-    auto r = abridor.AbrirTodos([](const QString& a) { if (a == "nKivPkPb.dll") throw std::runtime_error("falha de carga"); },
-                                [this](const QString& t) { mensagens << t; }, [] { return true; });
+    auto r = abridor.AbrirTodos(
+        [](const QString& a) {
+            if (a == "nKivPkPb.dll") throw std::runtime_error("falha de carga");
+        },
+        [this](const QString& t) { mensagens << t; }, [] { return true; });
     EXPECT_EQ(r.falhou, "nKivPkPb.dll");
     EXPECT_EQ(mensagens, QStringList{"falha de carga"});
     EXPECT_FALSE(abridor.EmAndamento());
@@ -126,16 +132,16 @@ TEST_F(AbridorPacotesTest, AnOpenerThatThrowsSomethingElseStillEndsTheListCleanl
 TEST(PacotesReais, EveryLibraryOfTheListOpensAndRegistersItsModules) {
     TnAbridorPacotes abridor;
     QStringList mensagens;
-    auto r = abridor.AbrirTodos([](const QString& a) { TnFrmMenu::AbrirPacote(a); },
-                                [&](const QString& t) { mensagens << t; }, [] { return false; });
+    auto r = abridor.AbrirTodos([](const QString& a) { TnFrmMenu::AbrirPacote(a); }, [&](const QString& t) { mensagens << t; },
+                                [] { return false; });
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join("\n").toStdString();
     EXPECT_EQ(r.abertos.size(), 16);
     for (const char* classe : {"TnKivDMSelecao", "TnDuzDCEmpresa", "TnPaxDMAgendaUsuario", "TnDuzDMIMOVEL", "nDuzDCPESSOAINQUILINO",
                                "nDuzDCPESSOAPROPRIETARIO", "nDuzDMEvento", "nDuzDCEvento"})
         EXPECT_NE(TnRegistro::Atual().Procurar(classe), nullptr) << classe;
     // A second activation asks for all of them again and finds them open.
-    r = abridor.AbrirTodos([](const QString& a) { TnFrmMenu::AbrirPacote(a); },
-                           [&](const QString& t) { mensagens << t; }, [] { return false; });
+    r = abridor.AbrirTodos([](const QString& a) { TnFrmMenu::AbrirPacote(a); }, [&](const QString& t) { mensagens << t; },
+                           [] { return false; });
     EXPECT_EQ(r.abertos.size(), 16);
     EXPECT_TRUE(mensagens.isEmpty());
 }
@@ -153,8 +159,8 @@ TEST(PacotesReais, FifthLibraryMissingFromTheProgramFolderStopsTheList) {
     Nutilconfig::nConfig().DefinirPastaPrograma(outra.path());
     TnAbridorPacotes abridor;
     QStringList mensagens;
-    auto r = abridor.AbrirTodos([](const QString& a) { TnFrmMenu::AbrirPacote(a); },
-                                [&](const QString& t) { mensagens << t; }, [] { return true; });
+    auto r = abridor.AbrirTodos([](const QString& a) { TnFrmMenu::AbrirPacote(a); }, [&](const QString& t) { mensagens << t; },
+                                [] { return true; });
     Nutilconfig::nConfig().DefinirPastaPrograma(pasta);
     EXPECT_EQ(r.abertos, kQuinze.mid(0, 4));
     EXPECT_EQ(r.falhou, "nDuzPkPb.dll");

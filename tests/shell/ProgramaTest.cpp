@@ -138,8 +138,10 @@ protected:
             // nothing, and says nothing either
             if (!a->OnExecute) {
                 if (!v.mensagens.isEmpty() || v.abriu) v.falha = QStringLiteral("um direito sem comando mostrou algo");
-            } else if (!v.abriu) v.falha = QStringLiteral("nada abriu");
-            else if (!v.mensagens.isEmpty()) v.falha = QStringLiteral("abriu com mensagem");
+            } else if (!v.abriu)
+                v.falha = QStringLiteral("nada abriu");
+            else if (!v.mensagens.isEmpty())
+                v.falha = QStringLiteral("abriu com mensagem");
             visitas.push_back(v);
         }
         for (QAction* b : m.nToolBarPrinc->actions()) {
@@ -148,7 +150,8 @@ protected:
             Visita v = visitar(m, op, b, {QStringLiteral("barra"), classe, b->toolTip()});
             const bool registrada = TnRegistro::Atual().Procurar(classe) != nullptr;
             if (kAtalhosAindaSemTela.contains(classe)) {
-                if (registrada) v.falha = QStringLiteral("a tela já existe: tire-a da lista de atalhos ainda sem tela");
+                if (registrada)
+                    v.falha = QStringLiteral("a tela já existe: tire-a da lista de atalhos ainda sem tela");
                 else if (v.mensagens != QStringList{TnFrmMenuCorvane::MensagemTelaIndisponivel(v.caption)})
                     v.falha = QStringLiteral("a mensagem não nomeia a tela");
             } else if (!v.abriu) {
@@ -236,8 +239,7 @@ TEST_F(ProgramaTest, TheVisitReportsAScreenWhoseFormIsMissing) {
     const auto f = falhas(visitas);
     bool imovel = false;
     for (const Visita& v : f)
-        if (v.nome == QLatin1String("actTnDuzDMIMOVEL"))
-            imovel = v.mensagens.join(u' ').contains(QStringLiteral("não tem formulário"));
+        if (v.nome == QLatin1String("actTnDuzDMIMOVEL")) imovel = v.mensagens.join(u' ').contains(QStringLiteral("não tem formulário"));
     EXPECT_TRUE(imovel) << Relatorio(f).toStdString();
 }
 
@@ -266,8 +268,10 @@ TEST_F(ProgramaTest, AShortOrBlankPasswordIsRefusedWhereverItComesFrom) {
         QFile::remove(kiv::db::CaminhoBancoPadrao());
         QFile::remove(ini());
         qunsetenv("KIV_SENHA_ADMIN");
-        if (c.doAmbiente) qputenv("KIV_SENHA_ADMIN", c.senha.toUtf8());
-        else configurar(QStringLiteral("Usuarios/SenhaInicialAdministrador"), c.senha);
+        if (c.doAmbiente)
+            qputenv("KIV_SENHA_ADMIN", c.senha.toUtf8());
+        else
+            configurar(QStringLiteral("Usuarios/SenhaInicialAdministrador"), c.senha);
         Operador op;
         EXPECT_EQ(executar(op), 1);
         ASSERT_EQ(op.mensagens.size(), 1);

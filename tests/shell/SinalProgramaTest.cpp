@@ -63,8 +63,7 @@ TEST_P(SinalProgramaTest, EndsWithStatusZeroAndLeavesTheDatabaseWhole) {
     EXPECT_GT(q->Fields(0).AsInteger(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, SinalProgramaTest,
-                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT}),
+INSTANTIATE_TEST_SUITE_P(Sinais, SinalProgramaTest, ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -32,8 +32,10 @@ public:
     }
     ~AmbienteFramework() {
         DefinirDialogos(nullptr);
-        if (anterior_.isEmpty()) qunsetenv("KIV_CONFIG");
-        else qputenv("KIV_CONFIG", anterior_);
+        if (anterior_.isEmpty())
+            qunsetenv("KIV_CONFIG");
+        else
+            qputenv("KIV_CONFIG", anterior_);
     }
     AmbienteFramework(const AmbienteFramework&) = delete;
     AmbienteFramework& operator=(const AmbienteFramework&) = delete;

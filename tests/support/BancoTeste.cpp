@@ -68,8 +68,7 @@ BancoTeste::BancoTeste(bool comDemonstracao) {
 }
 
 BancoTeste::~BancoTeste() {
-    if (kiv::db::TnDMConexao::TemAtual() && &kiv::db::TnDMConexao::Atual() == con_.get())
-        kiv::db::TnDMConexao::DefinirAtual(nullptr);
+    if (kiv::db::TnDMConexao::TemAtual() && &kiv::db::TnDMConexao::Atual() == con_.get()) kiv::db::TnDMConexao::DefinirAtual(nullptr);
     con_.reset();
     QDir(pasta_).removeRecursively();
 }

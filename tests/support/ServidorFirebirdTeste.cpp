@@ -100,7 +100,8 @@ pid_t lancar(const char* programa, const std::vector<std::string>& argumentos, c
 
 int esperar(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -149,8 +150,9 @@ bool ServidorFirebird::prepararPasta() {
     const QString raiz = raizInstalacao();
     if (raiz.isEmpty() || !QFileInfo(QString::fromLatin1(kServidor)).isExecutable() ||
         !QFileInfo(QString::fromLatin1(kIsql)).isExecutable() || !QFileInfo::exists(QString::fromLatin1(kScriptSeguranca))) {
-        erro_ = QStringLiteral("O servidor Firebird não está instalado (%1, %2, %3): rode scripts/setup.sh, que instala "
-                               "firebird3.0-server.")
+        erro_ = QStringLiteral(
+                    "O servidor Firebird não está instalado (%1, %2, %3): rode scripts/setup.sh, que instala "
+                    "firebird3.0-server.")
                     .arg(QLatin1String(kServidor), QLatin1String(kIsql), QLatin1String(kScriptSeguranca));
         return false;
     }
@@ -181,7 +183,7 @@ bool ServidorFirebird::prepararPasta() {
     const QString script = QDir(pasta_).filePath(QStringLiteral("seguranca.sql"));
     gravar(script, QStringLiteral("CREATE DATABASE %1%2%1 USER SYSDBA;\nINPUT %1%3%1;\nCOMMIT;\n"
                                   "CREATE OR ALTER USER SYSDBA PASSWORD %1%4%1 USING PLUGIN Srp;\nCOMMIT;\n")
-                           .arg(aspas, seguranca, QLatin1String(kScriptSeguranca), senha_));
+                       .arg(aspas, seguranca, QLatin1String(kScriptSeguranca), senha_));
     // the security database is made with the embedded engine of isql, under this folder's configuration
     gravar(QDir(pasta_).filePath(QStringLiteral("firebird.conf")), QStringLiteral("SecurityDatabase = %1\n").arg(seguranca));
     const QString registro = QDir(pasta_).filePath(QStringLiteral("isql.log"));
@@ -208,7 +210,8 @@ bool ServidorFirebird::iniciarNaPorta(int porta) {
     QFile::remove(registro);
     const pid_t pid = lancar(kServidor, {}, ambiente(pasta_), registro);
     if (pid < 0) {
-        erro_ = QStringLiteral("Não foi possível iniciar %1: %2").arg(QLatin1String(kServidor), QString::fromLocal8Bit(std::strerror(errno)));
+        erro_ =
+            QStringLiteral("Não foi possível iniciar %1: %2").arg(QLatin1String(kServidor), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);

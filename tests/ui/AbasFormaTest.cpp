@@ -46,10 +46,12 @@ public:
 
     void DataModuleCreate() override {
         Caption = "Recebimentos";
-        npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
+        npqPowerParam.Adicionar(
+            {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
         npqPowerParam.Adicionar({.alias = "pCodigoDaConta", .caption = "Conta Caixa", .posicao = 2, .visivel = false});
         yst = &AdicionarConjuntoParametros("Integração Financeiro");
-        yst->Adicionar({.alias = "pCodigoDaConta", .caption = "Conta Caixa", .hint = "Informe a conta de contrapartida para geração da transação."});
+        yst->Adicionar(
+            {.alias = "pCodigoDaConta", .caption = "Conta Caixa", .hint = "Informe a conta de contrapartida para geração da transação."});
         nClientDataSet.AdicionarMarca("ALTERADO");
         nClientDataSet.AdicionarInteiro("CODIGORECIBO").DisplayLabel = "Recibo";
         nClientDataSet.AdicionarDecimal("VALORNOMINAL", 18, 2).DisplayLabel = "Valor";
@@ -74,7 +76,8 @@ public:
         nClientDataSet.EmptyDataSet();
         cdsImoveis.EmptyDataSet();
         kiv::Money soma;
-        auto q = Nutildb::AbrirCDS("SELECT CODIGORECIBO, VALORNOMINAL FROM TESTE_RECIBO WHERE CODIGOESCRIT = :e ORDER BY CODIGORECIBO", {{"e", escrit}});
+        auto q = Nutildb::AbrirCDS("SELECT CODIGORECIBO, VALORNOMINAL FROM TESTE_RECIBO WHERE CODIGOESCRIT = :e ORDER BY CODIGORECIBO",
+                                   {{"e", escrit}});
         for (q->First(); !q->Eof(); q->Next()) {
             nClientDataSet.Append();
             nClientDataSet.FieldByName("ALTERADO").SetAsString("0");
@@ -83,7 +86,8 @@ public:
             soma += q->FieldByName("VALORNOMINAL").AsMoney();
             nClientDataSet.Post();
         }
-        auto i = Nutildb::AbrirCDS("SELECT CODIGOIMOVEL, ENDERECO FROM TESTE_IMOVEL_AB WHERE CODIGOESCRIT = :e ORDER BY CODIGOIMOVEL", {{"e", escrit}});
+        auto i = Nutildb::AbrirCDS("SELECT CODIGOIMOVEL, ENDERECO FROM TESTE_IMOVEL_AB WHERE CODIGOESCRIT = :e ORDER BY CODIGOIMOVEL",
+                                   {{"e", escrit}});
         for (i->First(); !i->Eof(); i->Next()) {
             cdsImoveis.Append();
             cdsImoveis.FieldByName("MARCA").SetAsString("0");
@@ -107,8 +111,9 @@ public:
         auto c = nClientDataSet.CloneCDS();
         for (c->First(); !c->Eof(); c->Next())
             if (c->FieldByName("ALTERADO").AsString() == "1")
-                Nutildb::ExecuteCommand("UPDATE TESTE_RECIBO SET CONTA = :c WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r",
-                                        {{"c", conta}, {"e", Item("pCodigoEscrit").GetAsInteger()}, {"r", c->FieldByName("CODIGORECIBO").AsInteger()}});
+                Nutildb::ExecuteCommand(
+                    "UPDATE TESTE_RECIBO SET CONTA = :c WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r",
+                    {{"c", conta}, {"e", Item("pCodigoEscrit").GetAsInteger()}, {"r", c->FieldByName("CODIGORECIBO").AsInteger()}});
     }
     bool ConfirmaAlteracoesOnCloseQuery() override {
         if (fechar == Fechar::Erro) throw kiv::Erro("Valores não conferem");
@@ -157,11 +162,15 @@ public:
         TnDMPowerParamTab::DepoisConfigurar(form);
         ++configuracoes;
         ColocarGrade(CriarTab("Lançamentos"));
-        CriarToolButton("Anterior", "Anterior", 2, [this] { --passos; }, "PgUp");
-        CriarToolButton("Próximo", "Próximo", 3, [this] { ++passos; }, "PgDn");
+        CriarToolButton(
+            "Anterior", "Anterior", 2, [this] { --passos; }, "PgUp");
+        CriarToolButton(
+            "Próximo", "Próximo", 3, [this] { ++passos; }, "PgDn");
     }
     void Executar() override {
-        if (!ToolButton("Resumo")) CriarToolButton("Resumo", "Resumo do mês", 4, [this] { passos += 10; }, "Ctrl+R");
+        if (!ToolButton("Resumo"))
+            CriarToolButton(
+                "Resumo", "Resumo do mês", 4, [this] { passos += 10; }, "Ctrl+R");
     }
 };
 
@@ -177,13 +186,17 @@ class AbasFormaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kiv::ui::InstalarDesktop();
-        Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_RECIBO (CODIGOESCRIT INTEGER NOT NULL, CODIGORECIBO INTEGER NOT NULL, "
-                                                "VALORNOMINAL NUMERIC(18,2), CONTA VARCHAR(20), PRIMARY KEY (CODIGOESCRIT, CODIGORECIBO))");
-        Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_IMOVEL_AB (CODIGOESCRIT INTEGER NOT NULL, CODIGOIMOVEL INTEGER NOT NULL, "
-                                                "ENDERECO VARCHAR(60), PRIMARY KEY (CODIGOESCRIT, CODIGOIMOVEL))");
-        for (const char* sql : {"INSERT INTO TESTE_RECIBO VALUES (1, 10, 1850.10, NULL)", "INSERT INTO TESTE_RECIBO VALUES (1, 11, 0.20, NULL)",
-                                "INSERT INTO TESTE_RECIBO VALUES (1, 12, 6200.05, NULL)", "INSERT INTO TESTE_RECIBO VALUES (2, 10, 99.99, NULL)",
-                                "INSERT INTO TESTE_IMOVEL_AB VALUES (1, 1, 'Rua das Acácias, 120')", "INSERT INTO TESTE_IMOVEL_AB VALUES (1, 2, 'Av. Brasil, 4500')"})
+        Nutildb::ExecutarSQLDireto(banco.con(),
+                                   "CREATE TABLE TESTE_RECIBO (CODIGOESCRIT INTEGER NOT NULL, CODIGORECIBO INTEGER NOT NULL, "
+                                   "VALORNOMINAL NUMERIC(18,2), CONTA VARCHAR(20), PRIMARY KEY (CODIGOESCRIT, CODIGORECIBO))");
+        Nutildb::ExecutarSQLDireto(banco.con(),
+                                   "CREATE TABLE TESTE_IMOVEL_AB (CODIGOESCRIT INTEGER NOT NULL, CODIGOIMOVEL INTEGER NOT NULL, "
+                                   "ENDERECO VARCHAR(60), PRIMARY KEY (CODIGOESCRIT, CODIGOIMOVEL))");
+        for (const char* sql :
+             {"INSERT INTO TESTE_RECIBO VALUES (1, 10, 1850.10, NULL)", "INSERT INTO TESTE_RECIBO VALUES (1, 11, 0.20, NULL)",
+              "INSERT INTO TESTE_RECIBO VALUES (1, 12, 6200.05, NULL)", "INSERT INTO TESTE_RECIBO VALUES (2, 10, 99.99, NULL)",
+              "INSERT INTO TESTE_IMOVEL_AB VALUES (1, 1, 'Rua das Acácias, 120')",
+              "INSERT INTO TESTE_IMOVEL_AB VALUES (1, 2, 'Av. Brasil, 4500')"})
             Nutildb::ExecuteCommand(banco.con(), sql);
         banco.con().DefinirUsuario(1, "ADMINISTRADOR");
         menu = new TnFrmMenuCorvane;
@@ -299,8 +312,8 @@ TEST_F(AbasFormaTest, TheModulesCloseQueryMayKeepTheFormOpen) {
     struct Caso {
         const char* nome;
         Fechar fechar;
-        bool marcar;        // leave a pending change
-        QString botao;      // the answer to the dialog shown, empty: none shown
+        bool marcar;    // leave a pending change
+        QString botao;  // the answer to the dialog shown, empty: none shown
         bool fecha;
         QString texto;
     };
@@ -376,7 +389,9 @@ TEST_F(AbasFormaTest, ValueDialogIsFixedCentredFocusedAndRunsOnItsShortcut) {
         int execucoes;
     };
     int esperadas = 0;
-    for (const Caso& c : std::vector<Caso>{{Qt::Key_G, Qt::ControlModifier, 1}, {Qt::Key_F9, Qt::NoModifier, 1}, {Qt::Key_Return, Qt::ControlModifier, 1},
+    for (const Caso& c : std::vector<Caso>{{Qt::Key_G, Qt::ControlModifier, 1},
+                                           {Qt::Key_F9, Qt::NoModifier, 1},
+                                           {Qt::Key_Return, Qt::ControlModifier, 1},
                                            {Qt::Key_H, Qt::ControlModifier, 0}}) {
         SCOPED_TRACE(QKeySequence(c.tecla | c.mod).toString().toStdString());
         esperadas += c.execucoes;

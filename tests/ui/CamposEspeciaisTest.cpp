@@ -49,7 +49,8 @@ public:
     }
     void DataModuleCreate() override {
         TnDMClientDataSet::DataModuleCreate();
-        Campo("COMPLHISTCRED").Definicao.Historico.Macros = {"Nº Recibo [NRRECIBO]", "Proprietário [NOMEPROPRIETARIO]", "Imovel [DESCRIMOVEL]"};
+        Campo("COMPLHISTCRED").Definicao.Historico.Macros = {"Nº Recibo [NRRECIBO]", "Proprietário [NOMEPROPRIETARIO]",
+                                                             "Imovel [DESCRIMOVEL]"};
         TnFieldDef& i = Campo("INSTRUCOES").Definicao;
         i.MenuContexto = {"Tipo Juro [TipoJuro]", "Dia Vencimento [DIAVCTO]"};
         i.OnMenuContexto = [this](TnField& f, int item) {
@@ -58,12 +59,14 @@ public:
         };
     }
     std::vector<int> itens;
+
 protected:
     void DepoisConfigurar(TnFormulario& form) override {
         TnDMClientDataSet::DepoisConfigurar(form);
         FCtrlHistoricoCred = form.ControleHistorico("COMPLHISTCRED");
         FCtrlHistoricoCred->OnGetHistorico = [this](TnField&, const QString& atual) { return DoGetHistoricoCred(atual); };
     }
+
 private:
     QString DoGetHistoricoCred(const QString& atual) {
         const TnField& cod = Campo("CODIGOHISTCRED");
@@ -147,18 +150,19 @@ protected:
     void SetUp() override {
         for (const char* sql : {
                  "CREATE TABLE TESTE_HISTORICO (CODIGOHISTHUL SMALLINT NOT NULL PRIMARY KEY, DESCRHISTHUL VARCHAR(60))",
-                 "CREATE TABLE TESTE_CFGHIST (CODIGOESCRIT INTEGER NOT NULL PRIMARY KEY, CODIGOHISTCRED SMALLINT, COMPLHISTCRED VARCHAR(100), "
+                 "CREATE TABLE TESTE_CFGHIST (CODIGOESCRIT INTEGER NOT NULL PRIMARY KEY, CODIGOHISTCRED SMALLINT, COMPLHISTCRED "
+                 "VARCHAR(100), "
                  "INSTRUCOES VARCHAR(40))",
-                 "CREATE TABLE TESTE_DOC (CODIGODOC INTEGER NOT NULL PRIMARY KEY, NOMEARQUIVOBLOB VARCHAR(200) NOT NULL, FOTOGRANDE BLOB SUB_TYPE 0)",
+                 "CREATE TABLE TESTE_DOC (CODIGODOC INTEGER NOT NULL PRIMARY KEY, NOMEARQUIVOBLOB VARCHAR(200) NOT NULL, FOTOGRANDE BLOB "
+                 "SUB_TYPE 0)",
                  "CREATE TABLE TESTE_CFGGRADE (CODIGOCONTRATO INTEGER NOT NULL PRIMARY KEY, CODIGOEMPRESACFGBOLETO INTEGER)",
              })
             Nutildb::ExecutarSQLDireto(banco.con(), sql);
-        for (const char* sql : {"INSERT INTO TESTE_HISTORICO VALUES (10, 'Repasse ao proprietário')",
-                                "INSERT INTO TESTE_HISTORICO VALUES (12, 'Aluguel recebido')",
-                                "INSERT INTO TESTE_CFGHIST VALUES (1, 10, 'Ref.', 'Juros de')",
-                                "INSERT INTO TESTE_DOC VALUES (1, 'antigo.txt', NULL)",
-                                "INSERT INTO TESTE_CFGGRADE VALUES (301, 1)", "INSERT INTO TESTE_CFGGRADE VALUES (302, NULL)",
-                                "INSERT INTO TESTE_CFGGRADE VALUES (303, 2)"})
+        for (const char* sql :
+             {"INSERT INTO TESTE_HISTORICO VALUES (10, 'Repasse ao proprietário')",
+              "INSERT INTO TESTE_HISTORICO VALUES (12, 'Aluguel recebido')", "INSERT INTO TESTE_CFGHIST VALUES (1, 10, 'Ref.', 'Juros de')",
+              "INSERT INTO TESTE_DOC VALUES (1, 'antigo.txt', NULL)", "INSERT INTO TESTE_CFGGRADE VALUES (301, 1)",
+              "INSERT INTO TESTE_CFGGRADE VALUES (302, NULL)", "INSERT INTO TESTE_CFGGRADE VALUES (303, 2)"})
             Nutildb::ExecuteCommand(banco.con(), sql);
         banco.con().DefinirUsuario(1, "ADMINISTRADOR");
     }

@@ -27,7 +27,7 @@ protected:
 
 struct CasoPergunta {
     QStringList botoes;
-    QString clicar;   // empty: the user presses Esc
+    QString clicar;  // empty: the user presses Esc
     int esperado;
 };
 
@@ -48,10 +48,13 @@ TEST_F(DialogosQtTest, QuestionAnswersTheIndexOfTheButtonTheUserPressed) {
             texto = box->text();
             titulo = box->windowTitle();
             for (auto* b : box->buttons()) vistos << b->text();
-            if (c.clicar.isEmpty()) QTest::keyClick(box, Qt::Key_Escape);
-            else QTest::mouseClick(Botao(box, c.clicar), Qt::LeftButton);
+            if (c.clicar.isEmpty())
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(Botao(box, c.clicar), Qt::LeftButton);
         });
-        const int r = Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão dos recibos marcados?"), TnTipoDialogo::Confirmacao, c.botoes);
+        const int r =
+            Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão dos recibos marcados?"), TnTipoDialogo::Confirmacao, c.botoes);
         EXPECT_EQ(r, c.esperado) << c.clicar.toStdString();
         EXPECT_EQ(texto, "Confirma a exclusão dos recibos marcados?");
         EXPECT_EQ(titulo, "Confirmação");

@@ -52,13 +52,12 @@ TEST_P(ValorDigitado, LeExatoEExibeNaFormaBrasileira) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValorDigitado,
                          ::testing::Values(CasoDigitado{"1234,5", 2, true, 123450, "1.234,50"},
-                                           CasoDigitado{"1.234,56", 2, true, 123456, "1.234,56"},
-                                           CasoDigitado{"0,005", 2, true, 1, "0,01"},
+                                           CasoDigitado{"1.234,56", 2, true, 123456, "1.234,56"}, CasoDigitado{"0,005", 2, true, 1, "0,01"},
                                            CasoDigitado{"-10", 2, true, -1000, "-10,00"},
                                            CasoDigitado{"8,123456", 6, true, 8123456, "8,123456"},
                                            CasoDigitado{"1abc2", 2, true, 1200, "12,00"},  // letters never get in
                                            CasoDigitado{"1,2,3", 2, false, 0, "1,2,3"}),
-    kiv::teste::NomeDoCaso());
+                         kiv::teste::NomeDoCaso());
 
 TEST(EditorValor, TeclaDecimalDoTecladoNumericoViraVirgula) {
     EditorValor ed(2);

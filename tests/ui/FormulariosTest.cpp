@@ -78,6 +78,7 @@ public:
         TnDMClientDataSet::DataModuleCreate();
         Campo("TIPO").OnChange.Ligar([this](TnField& f) { ChecarConfigurarCampo(&f); });
     }
+
 protected:
     void ValidarDado() override {
         TnDMClientDataSet::ValidarDado();
@@ -99,7 +100,11 @@ public:
         d.TipoForm = ntfConGrid;
         d.CadCons = "TnTesteUiDMIMOVEL";
         d.Caption = "Lista de imóveis";
-        d.DefAdic.Menus = {{.Caption = "Lista de imóveis", .Category = "84 Locação", .Index = 2, .Modulo = "nKiv", .Separador = true,
+        d.DefAdic.Menus = {{.Caption = "Lista de imóveis",
+                            .Category = "84 Locação",
+                            .Index = 2,
+                            .Modulo = "nKiv",
+                            .Separador = true,
                             .ControlaDireito = false}};
     }
 };
@@ -111,10 +116,15 @@ public:
     void DataModuleCreate() override {
         Caption = "Disponibilizar imóveis";
         npqPowerParam.Caption = "Parâmetros";
-        npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
-        npqPowerParam.Adicionar({.alias = "pTipos", .caption = "Tipos", .posicao = 2, .ctrl = ntcCheckListBox,
+        npqPowerParam.Adicionar(
+            {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
+        npqPowerParam.Adicionar({.alias = "pTipos",
+                                 .caption = "Tipos",
+                                 .posicao = 2,
+                                 .ctrl = ntcCheckListBox,
                                  .nomesValores = "R=Residencial;C=Comercial;T=Terreno"});
-        npqPowerParam.Adicionar({.alias = "pDataBase", .caption = "Data base", .posicao = 3, .grupo = "Período", .tipo = TnTipoCampo::Data});
+        npqPowerParam.Adicionar(
+            {.alias = "pDataBase", .caption = "Data base", .posicao = 3, .grupo = "Período", .tipo = TnTipoCampo::Data});
         nClientDataSet.AdicionarMarca();
         nClientDataSet.AdicionarInteiro("CODIGOIMOVEL").DisplayLabel = "Imóvel";
         nClientDataSet.AdicionarTexto("ENDERECO", 60).DisplayLabel = "Endereço";
@@ -124,14 +134,17 @@ public:
         nDBGrid.ConstruirColunas();
         nDBGrid.SomarNoRodape("VALORALUGUEL");
         CriarTab("Imóveis");
-        selecionar = CriarToolButton("Selecionar todos.", "Inverte a marca de todas as linhas", 196, [this] { InverterTodos(); }, "Ctrl+Ins");
+        selecionar = CriarToolButton(
+            "Selecionar todos.", "Inverte a marca de todas as linhas", 196, [this] { InverterTodos(); }, "Ctrl+Ins");
         selecionar->Enabled = false;
         SetMsgExibir(true);
     }
     void Executar() override {
         nClientDataSet.EmptyDataSet();
-        auto q = Nutildb::AbrirCDS("SELECT CODIGOIMOVEL, ENDERECO, VALORALUGUEL, VALORCONDOMINIO FROM TESTE_IMOVEL WHERE CODIGOESCRIT = :e "
-                                   "AND ATIVO = '0' ORDER BY CODIGOIMOVEL", {{"e", Item("pCodigoEscrit").GetAsInteger()}});
+        auto q = Nutildb::AbrirCDS(
+            "SELECT CODIGOIMOVEL, ENDERECO, VALORALUGUEL, VALORCONDOMINIO FROM TESTE_IMOVEL WHERE CODIGOESCRIT = :e "
+            "AND ATIVO = '0' ORDER BY CODIGOIMOVEL",
+            {{"e", Item("pCodigoEscrit").GetAsInteger()}});
         ConfigurarProgressoTotal(q->RecordCount(), "Buscando imóveis...");
         SetProgressoVisivel(true);
         nClientDataSet.DisableControls();
@@ -192,8 +205,12 @@ public:
     void DataModuleCreate() override {
         Caption = "Consulta de imóvel";
         npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 1, .tipo = TnTipoCampo::Inteiro});
-        npqPowerParam.Adicionar({.alias = "pImovel", .caption = "Imóvel", .posicao = 2, .tipo = TnTipoCampo::Inteiro,
-                                 .consulta = "TnTesteUiDCIMOVEL", .consultaCampos = "CODIGOIMOVEL"});
+        npqPowerParam.Adicionar({.alias = "pImovel",
+                                 .caption = "Imóvel",
+                                 .posicao = 2,
+                                 .tipo = TnTipoCampo::Inteiro,
+                                 .consulta = "TnTesteUiDCIMOVEL",
+                                 .consultaCampos = "CODIGOIMOVEL"});
     }
     void DepoisCriarFiltro(TnPowerParamItem& item, QString& filtro) override {
         if (item.Alias.compare("pImovel", Qt::CaseInsensitive) == 0 && !Param("pCodigoEscrit").isEmpty())
@@ -233,6 +250,7 @@ public:
         Campo("CODIGOIMOVEL").Definicao.Consulta = "TnTesteUiDCIMOVEL";
         AddFieldLookup("CODIGOIMOVEL", "TnTesteUiDCIMOVEL", {"ENDERECO"});
     }
+
 protected:
     void DepoisConfigurar(TnFormulario& form) override {
         TnDMClientDataSet::DepoisConfigurar(form);
@@ -255,6 +273,7 @@ protected:
         totais_->Definir("TOTAL", kiv::Decimal(codigo * 12345, 2));
         if (Formulario()) Formulario()->Avisar();
     }
+
 private:
     TnRotulo* situacao_ = nullptr;
     TnRotulo* aviso_ = nullptr;
@@ -344,15 +363,20 @@ protected:
             "2, 1, 'Rua de outra empresa, 1', 'R', '0', 700.00, 0, '2023-03-01'",
         };
         for (const char* l : linhas)
-            Nutildb::ExecuteCommand(banco.con(), QStringLiteral("INSERT INTO TESTE_IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, ENDERECO, TIPO, ATIVO, "
-                                                                "VALORALUGUEL, VALORCONDOMINIO, DTCADASTRO) VALUES (%1)").arg(QString::fromUtf8(l)));
-        Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_CONTRATO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
-                                                "CODIGOIMOVEL INTEGER, DESCRICAO VARCHAR(40), PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO))");
-        Nutildb::ExecutarSQLDireto(banco.con(), "CREATE TABLE TESTE_PARCELA (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
-                                                "NUMERO INTEGER NOT NULL, VALOR NUMERIC(18,2), PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, NUMERO))");
-        for (const char* sql : {"INSERT INTO TESTE_CONTRATO VALUES (1, 1, 1, 'Contrato um')", "INSERT INTO TESTE_CONTRATO VALUES (1, 2, 2, 'Contrato dois')",
-                                "INSERT INTO TESTE_PARCELA VALUES (1, 1, 1, 100)", "INSERT INTO TESTE_PARCELA VALUES (1, 1, 2, 100)",
-                                "INSERT INTO TESTE_PARCELA VALUES (1, 2, 1, 250)"})
+            Nutildb::ExecuteCommand(banco.con(),
+                                    QStringLiteral("INSERT INTO TESTE_IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, ENDERECO, TIPO, ATIVO, "
+                                                   "VALORALUGUEL, VALORCONDOMINIO, DTCADASTRO) VALUES (%1)")
+                                        .arg(QString::fromUtf8(l)));
+        Nutildb::ExecutarSQLDireto(banco.con(),
+                                   "CREATE TABLE TESTE_CONTRATO (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
+                                   "CODIGOIMOVEL INTEGER, DESCRICAO VARCHAR(40), PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO))");
+        Nutildb::ExecutarSQLDireto(banco.con(),
+                                   "CREATE TABLE TESTE_PARCELA (CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTRATO INTEGER NOT NULL, "
+                                   "NUMERO INTEGER NOT NULL, VALOR NUMERIC(18,2), PRIMARY KEY (CODIGOESCRIT, CODIGOCONTRATO, NUMERO))");
+        for (const char* sql :
+             {"INSERT INTO TESTE_CONTRATO VALUES (1, 1, 1, 'Contrato um')", "INSERT INTO TESTE_CONTRATO VALUES (1, 2, 2, 'Contrato dois')",
+              "INSERT INTO TESTE_PARCELA VALUES (1, 1, 1, 100)", "INSERT INTO TESTE_PARCELA VALUES (1, 1, 2, 100)",
+              "INSERT INTO TESTE_PARCELA VALUES (1, 2, 1, 250)"})
             Nutildb::ExecuteCommand(banco.con(), sql);
         banco.con().DefinirUsuario(1, "ADMINISTRADOR");
         TnListaAcoes::VerificadorSelecao() = nullptr;
@@ -440,8 +464,9 @@ TEST_F(FormulariosTest, RecordFormFromTheMenuTypesAndPostsTheRowToTheDatabase) {
     QTest::keyClick(data->editor(), Qt::Key_F10);  // posts what the focused editor holds too
     EXPECT_EQ(f->Modulo().nClientDataSet.State(), dsBrowse);
 
-    auto q = Nutildb::ExecutarSQL(banco.con(), "SELECT CODIGOIMOVEL, ENDERECO, TIPO, ATIVO, VALORALUGUEL, DTCADASTRO FROM TESTE_IMOVEL "
-                                               "WHERE CODIGOESCRIT = 1 AND ENDERECO = 'Rua Nova, 10 - casa 2'");
+    auto q = Nutildb::ExecutarSQL(banco.con(),
+                                  "SELECT CODIGOIMOVEL, ENDERECO, TIPO, ATIVO, VALORALUGUEL, DTCADASTRO FROM TESTE_IMOVEL "
+                                  "WHERE CODIGOESCRIT = 1 AND ENDERECO = 'Rua Nova, 10 - casa 2'");
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->Fields(0).AsInteger(), 5);  // the automatic key within the company
     EXPECT_EQ(q->Fields(2).AsString(), "C");
@@ -631,9 +656,10 @@ TEST_F(FormulariosTest, DocumentationScreenshots) {
     menu->SetPainel(1, "21/12/2026");
     menu->SetPainel(2, "0001 - Imobiliária Central");
     menu->SetPainel(3, "Competência: 12/2026");
-    for (const auto& [classe, caption, grupo] : std::vector<std::tuple<QString, QString, bool>>{
-             {"TnTesteUiDMIMOVEL", "Imóveis", true}, {"TnTesteUiDCIMOVEL", "Lista de imóveis", false},
-             {"TnTesteUiDPDisponibilizar", "Disponibilizar", true}})
+    for (const auto& [classe, caption, grupo] :
+         std::vector<std::tuple<QString, QString, bool>>{{"TnTesteUiDMIMOVEL", "Imóveis", true},
+                                                         {"TnTesteUiDCIMOVEL", "Lista de imóveis", false},
+                                                         {"TnTesteUiDPDisponibilizar", "Disponibilizar", true}})
         menu->CriarToolButtonMain(classe, caption, grupo);
     menu->resize(1100, 680);
     struct Tela {
@@ -758,12 +784,15 @@ TEST_F(FormulariosTest, LinkFieldSearchesItsListAndDetailTabFollowsTheMaster) {
     QWidget* celula = QApplication::focusWidget();
     ASSERT_NE(celula, parcelas);
     QTest::keyClicks(celula, "00,5");
-    QTest::keyClick(celula, Qt::Key_Return);   // the cell's value (handed over by the next turn of the event loop)
+    QTest::keyClick(celula, Qt::Key_Return);  // the cell's value (handed over by the next turn of the event loop)
     QCoreApplication::processEvents();
     QTest::keyClick(parcelas, Qt::Key_Return);  // the row
     EXPECT_EQ(parcelas->DataSet().State(), dsBrowse);
-    EXPECT_EQ(Nutildb::ExecutarSQL(banco.con(), "SELECT VALOR FROM TESTE_PARCELA WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 2 AND NUMERO = 2")
-                  ->Fields(0).AsString(), "300.50");
+    EXPECT_EQ(
+        Nutildb::ExecutarSQL(banco.con(), "SELECT VALOR FROM TESTE_PARCELA WHERE CODIGOESCRIT = 1 AND CODIGOCONTRATO = 2 AND NUMERO = 2")
+            ->Fields(0)
+            .AsString(),
+        "300.50");
     EXPECT_EQ(parcelas->Modelo()->index(1, valor.column()).data().toString(), "300,50");
 }
 
@@ -1045,8 +1074,8 @@ TEST_F(FormulariosTest, TabChangeAsksTheModuleWhichMayRefuseIt) {
         const char* nome;
         Recusa recusa;
         int destino;
-        int fica;            // the tab shown afterwards
-        const char* texto;   // the message shown, empty for none
+        int fica;           // the tab shown afterwards
+        const char* texto;  // the message shown, empty for none
     };
     for (const Caso& c : std::vector<Caso>{{"refused with a message", Recusa::Erro, 1, 0, "Grave as marcações antes de trocar de aba."},
                                            {"refused by the flag", Recusa::Silencio, 1, 0, ""},
@@ -1117,7 +1146,7 @@ TEST_F(FormulariosTest, SelectionDialogAsksTheParametersAndStaysOpenWhileRefused
         });
         QTest::mouseClick(Botao(d, "Ok"), Qt::LeftButton);  // no company: refused
     });
-    menu->nToolBarPrinc->actions().first()->trigger();  // the base form's selection button
+    menu->nToolBarPrinc->actions().first()->trigger();                  // the base form's selection button
     EXPECT_EQ(pedidos, (QStringList{"CODIGOESCRIT", "DTREFERENCIA"}));  // never the hidden one
     EXPECT_EQ(erro, "Informe a empresa.");
     EXPECT_EQ(dataMantida, "01/03/2025");

@@ -28,20 +28,41 @@ class TnKivDMTesteMenuRecibo : public TnDM {
     KIV_CLASSE(TnKivDMTesteMenuRecibo)
 public:
     static void GerarPrincAction(TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "82 Movimentos\\15 Recibos", .caption = "Recibos", .index = 2,
-                                                    .atalho = "Shift+Ctrl+R", .modulos = {52}});
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "82 Movimentos\\15 Recibos", .caption = "Baixas", .index = 2,
-                                                    .modulos = {52}, .separador = true, .nome = "actTesteMenuBaixas"});
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "82 Movimentos\\15 Recibos", .caption = "Geração", .index = 1,
-                                                    .modulos = {52}, .controlaDireito = false, .nome = "actTesteMenuGeracao"});
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "82 Movimentos\\03 Contratos", .caption = "Contratos",
-                                                    .modulos = {52}, .controlaDireito = false, .nome = "actTesteMenuContratos"});
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "81 -Cadastros", .caption = "Oculto", .modulos = {52},
-                                                    .criarMenu = false, .nome = "actTesteMenuOculto"});
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "81 -Cadastros", .caption = "Imóveis", .modulos = {52},
-                                                    .controlaDireito = false, .nome = "actTesteMenuImoveis"});
-        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h, {.categoria = "81 -Cadastros", .caption = "Financeiro", .modulos = {51},
-                                                    .controlaDireito = false, .nome = "actTesteMenuFinanceiro"});
+        CriarAcao<TnKivDMTesteMenuRecibo>(
+            l, e, h,
+            {.categoria = "82 Movimentos\\15 Recibos", .caption = "Recibos", .index = 2, .atalho = "Shift+Ctrl+R", .modulos = {52}});
+        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h,
+                                          {.categoria = "82 Movimentos\\15 Recibos",
+                                           .caption = "Baixas",
+                                           .index = 2,
+                                           .modulos = {52},
+                                           .separador = true,
+                                           .nome = "actTesteMenuBaixas"});
+        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h,
+                                          {.categoria = "82 Movimentos\\15 Recibos",
+                                           .caption = "Geração",
+                                           .index = 1,
+                                           .modulos = {52},
+                                           .controlaDireito = false,
+                                           .nome = "actTesteMenuGeracao"});
+        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h,
+                                          {.categoria = "82 Movimentos\\03 Contratos",
+                                           .caption = "Contratos",
+                                           .modulos = {52},
+                                           .controlaDireito = false,
+                                           .nome = "actTesteMenuContratos"});
+        CriarAcao<TnKivDMTesteMenuRecibo>(
+            l, e, h,
+            {.categoria = "81 -Cadastros", .caption = "Oculto", .modulos = {52}, .criarMenu = false, .nome = "actTesteMenuOculto"});
+        CriarAcao<TnKivDMTesteMenuRecibo>(
+            l, e, h,
+            {.categoria = "81 -Cadastros", .caption = "Imóveis", .modulos = {52}, .controlaDireito = false, .nome = "actTesteMenuImoveis"});
+        CriarAcao<TnKivDMTesteMenuRecibo>(l, e, h,
+                                          {.categoria = "81 -Cadastros",
+                                           .caption = "Financeiro",
+                                           .modulos = {51},
+                                           .controlaDireito = false,
+                                           .nome = "actTesteMenuFinanceiro"});
     }
 };
 KIV_REGISTRAR_MODULO(TnKivDMTesteMenuRecibo)
@@ -199,6 +220,7 @@ public:
     int ativacoes = 0;
     int agenda = 0;
     QString empresa = "Empresa não selecionada";
+
 protected:
     void FormCreate() override {
         TnFrmMenuCorvane::FormCreate();

@@ -14,8 +14,12 @@ namespace {
 class ContaPinturas : public QWidget {
 public:
     int pinturas = 0;
+
 protected:
-    void paintEvent(QPaintEvent*) override { ++pinturas; QPainter(this).fillRect(rect(), Qt::white); }
+    void paintEvent(QPaintEvent*) override {
+        ++pinturas;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
 };
 
 TEST(BarraProgressoTest, FollowsTheModelAndRepaintsDuringTheWork) {

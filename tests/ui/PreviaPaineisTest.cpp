@@ -87,10 +87,12 @@ public:
     void DataModuleCreate() override {
         Caption = "Prévia Recibo";
         npqPowerParam.Caption = "Prévia Recibo";
-        npqPowerParam.Adicionar({.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .visivel = false,
-                                 .padrao = "1"});
-        npqPowerParam.Adicionar({.alias = "pReferencia", .caption = "Competência", .posicao = 5, .tipo = TnTipoCampo::Data, .obrigatorio = true});
-        npqPowerParam.Adicionar({.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 10, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
+        npqPowerParam.Adicionar(
+            {.alias = "pCodigoEscrit", .caption = "Empresa", .posicao = 0, .tipo = TnTipoCampo::Inteiro, .visivel = false, .padrao = "1"});
+        npqPowerParam.Adicionar(
+            {.alias = "pReferencia", .caption = "Competência", .posicao = 5, .tipo = TnTipoCampo::Data, .obrigatorio = true});
+        npqPowerParam.Adicionar(
+            {.alias = "pCodigoImovel", .caption = "Imóvel", .posicao = 10, .tipo = TnTipoCampo::Inteiro, .obrigatorio = true});
         for (const char* c : {"CodigoEscrit", "CODIGOIMOVEL"}) cdsRecibo.AdicionarInteiro(c).Visible = false;
         cdsRecibo.AdicionarData("DTREFERENCIA").Visible = false;
         for (const char* c : {"DTVENCIMENTO", "DTVENCMULT", "DTVENCBONIF", "DTREPASSE"}) cdsRecibo.AdicionarData(c);
@@ -113,9 +115,10 @@ public:
             TnClientDataSet* ds;
             std::unique_ptr<TnGerenteDBGrid>* gerente;
         };
-        for (const Lado& l : {Lado{"nPanel3", "nLabelInq", "nLabelInqNome", "dbedtInq", "dbedtInqNome", "nDBGridInq", "Inquilino", &cdsInq, &gerenteInq},
-                              Lado{"nPanel5", "nLabelProp", "nLabelPropNome", "dbedtProp", "dbedtPropNome", "nDBGridProp", "Proprietário", &cdsProp,
-                                   &gerenteProp}}) {
+        for (const Lado& l :
+             {Lado{"nPanel3", "nLabelInq", "nLabelInqNome", "dbedtInq", "dbedtInqNome", "nDBGridInq", "Inquilino", &cdsInq, &gerenteInq},
+              Lado{"nPanel5", "nLabelProp", "nLabelPropNome", "dbedtProp", "dbedtPropNome", "nDBGridProp", "Proprietário", &cdsProp,
+                   &gerenteProp}}) {
             TnPainel& cab = form.Componente<TnPainel>(l.cab);
             form.Componente<TnRotuloPainel>(l.rotulo).Caption = l.caption;
             form.Componente<TnRotuloPainel>(l.rotuloNome).Caption = "Nome / Razão Social";
@@ -142,7 +145,8 @@ public:
         for (const char* t : {"Bonificação", "Normal", "Multa", "Repasse"}) cc.AdicionarColuna(t);
         cc.AdicionarLinha("Data", true);
         cc.AdicionarLinha("Valor", true);
-        const char* celulas[2][4] = {{"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"}, {"VLRBONIFICADO", "VLRALUGUEL", "VLRMULTA", "VLREPASSE"}};
+        const char* celulas[2][4] = {{"DTVENCBONIF", "DTVENCIMENTO", "DTVENCMULT", "DTREPASSE"},
+                                     {"VLRBONIFICADO", "VLRALUGUEL", "VLRMULTA", "VLREPASSE"}};
         for (int l = 0; l < 2; ++l)
             for (int c = 0; c < 4; ++c) cc.Celula(l, c, celulas[l][c]);
         cc.Aplicar();
@@ -165,7 +169,8 @@ public:
         cdsRecibo.FieldByName("CodigoEscrit").SetAsInteger(Item("pCodigoEscrit").GetAsInteger());
         cdsRecibo.FieldByName("CODIGOIMOVEL").SetAsInteger(Item("pCodigoImovel").GetAsInteger());
         cdsRecibo.FieldByName("DTREFERENCIA").SetAsDate(ref);
-        for (const auto& [c, dia] : std::vector<std::pair<const char*, int>>{{"DTVENCIMENTO", 10}, {"DTVENCMULT", 15}, {"DTVENCBONIF", 5}, {"DTREPASSE", 20}})
+        for (const auto& [c, dia] :
+             std::vector<std::pair<const char*, int>>{{"DTVENCIMENTO", 10}, {"DTVENCMULT", 15}, {"DTVENCBONIF", 5}, {"DTREPASSE", 20}})
             cdsRecibo.FieldByName(c).SetAsDate(QDate(ref.year(), ref.month(), dia));
         for (const auto& [c, v] : std::vector<std::pair<const char*, const char*>>{
                  {"VLRALUGUEL", "1850.00"}, {"VLRBONIFICADO", "1757.50"}, {"VLRMULTA", "1887.00"}, {"VLREPASSE", "1665.00"}})
@@ -297,8 +302,9 @@ TEST_F(PreviaPaineisTest, SummaryControlsSitUnderTheirTitlesInTheirCells) {
         const char* texto;
     };
     const std::vector<Celula> celulas = {
-        {1, 1, "DTVENCBONIF", "05/01/2025"}, {1, 2, "DTVENCIMENTO", "10/01/2025"}, {1, 3, "DTVENCMULT", "15/01/2025"}, {1, 4, "DTREPASSE", "20/01/2025"},
-        {2, 1, "VLRBONIFICADO", "1.757,50"}, {2, 2, "VLRALUGUEL", "1.850,00"},   {2, 3, "VLRMULTA", "1.887,00"},   {2, 4, "VLREPASSE", "1.665,00"},
+        {1, 1, "DTVENCBONIF", "05/01/2025"}, {1, 2, "DTVENCIMENTO", "10/01/2025"}, {1, 3, "DTVENCMULT", "15/01/2025"},
+        {1, 4, "DTREPASSE", "20/01/2025"},   {2, 1, "VLRBONIFICADO", "1.757,50"},  {2, 2, "VLRALUGUEL", "1.850,00"},
+        {2, 3, "VLRMULTA", "1.887,00"},      {2, 4, "VLREPASSE", "1.665,00"},
     };
     QWidget* anterior = nullptr;
     for (const Celula& c : celulas) {
@@ -329,8 +335,13 @@ TEST_F(PreviaPaineisTest, HeaderEditsFollowTheGridsCurrentRow) {
         const char *grade, *codigo, *nome;
         std::vector<std::pair<QString, QString>> linhas;
     };
-    for (const Lado& l : {Lado{"nDBGridInq", "dbedtInq", "dbedtInqNome", {{"501", "Marina Albuquerque"}, {"501", "Marina Albuquerque"}, {"502", "Roberto Tavares"}}},
-                          Lado{"nDBGridProp", "dbedtProp", "dbedtPropNome", {{"301", "Helena Prado Imóveis Ltda"}, {"301", "Helena Prado Imóveis Ltda"}}}}) {
+    for (const Lado& l :
+         {Lado{"nDBGridInq",
+               "dbedtInq",
+               "dbedtInqNome",
+               {{"501", "Marina Albuquerque"}, {"501", "Marina Albuquerque"}, {"502", "Roberto Tavares"}}},
+          Lado{
+              "nDBGridProp", "dbedtProp", "dbedtPropNome", {{"301", "Helena Prado Imóveis Ltda"}, {"301", "Helena Prado Imóveis Ltda"}}}}) {
         SCOPED_TRACE(l.grade);
         TnGradeDataSet* g = paineis->Grade(l.grade);
         ASSERT_NE(g, nullptr);

@@ -20,10 +20,10 @@ struct CasoModelo {
 TEST(RelatoriosQtPreencher, FillsPlaceholdersByNameWithEscapedValues) {
     const TnListaVariaveis v{{"pNOME", "Maria & Filhos <Ltda>"}, {"pVALOR", "1.234,56"}, {"pOBS", "linha 1\nlinha 2"}};
     const CasoModelo casos[] = {
-        {"<p>${pNOME}</p>", "<p>Maria &amp; Filhos &lt;Ltda&gt;</p>"},  // a value never becomes markup
+        {"<p>${pNOME}</p>", "<p>Maria &amp; Filhos &lt;Ltda&gt;</p>"},       // a value never becomes markup
         {"${pnome}|${PVALOR}", "Maria &amp; Filhos &lt;Ltda&gt;|1.234,56"},  // names without regard to case
         {"${ pVALOR }", "1.234,56"},
-        {"[${pFALTANDO}]", "[]"},            // no variable: left empty
+        {"[${pFALTANDO}]", "[]"},                    // no variable: left empty
         {"$pVALOR ${} ${1x}", "$pVALOR ${} ${1x}"},  // not placeholders
         {"${pOBS}", "linha 1<br>linha 2"},
         {"sem variáveis", "sem variáveis"},

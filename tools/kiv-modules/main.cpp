@@ -37,9 +37,9 @@ QString limpar(QString t) { return t.replace(u'\t', u' ').replace(u'\n', u' '); 
 
 void imprimirAcoes(QTextStream& out, const TnListaAcoes& lista) {
     for (const auto& a : lista.Acoes())
-        out << '\t' << limpar(a->Category) << '\t' << limpar(a->Caption) << '\t' << a->Index << '\t' << a->ShortCut << '\t'
-            << a->ImageIndex << '\t' << sn(a->Separador) << '\t' << sn(a->CriarMenu) << '\t' << sn(a->ControlaDireito) << '\t'
-            << modulos(a->Modulos) << '\n';
+        out << '\t' << limpar(a->Category) << '\t' << limpar(a->Caption) << '\t' << a->Index << '\t' << a->ShortCut << '\t' << a->ImageIndex
+            << '\t' << sn(a->Separador) << '\t' << sn(a->CriarMenu) << '\t' << sn(a->ControlaDireito) << '\t' << modulos(a->Modulos)
+            << '\n';
 }
 
 }  // namespace

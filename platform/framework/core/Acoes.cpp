@@ -50,8 +50,7 @@ bool TnListaAcoes::Executar(TnAction& acao) {
     // show the selection twice, one box for the company and then the whole dialog.
     const bool ehSelecao = acao.Name.compare(QLatin1String("actTnDMSelecao"), Qt::CaseInsensitive) == 0;
     return ExecutarComando([&] {
-        if (!ehSelecao && !acao.VerificaSelecao.isEmpty() && VerificadorSelecao() && !VerificadorSelecao()(acao.VerificaSelecao))
-            Abort();
+        if (!ehSelecao && !acao.VerificaSelecao.isEmpty() && VerificadorSelecao() && !VerificadorSelecao()(acao.VerificaSelecao)) Abort();
         if (acao.OnExecute) acao.OnExecute(acao);
     });
 }

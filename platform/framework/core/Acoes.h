@@ -22,14 +22,14 @@ using TnExecutar = std::function<void(TnAction&)>;
 
 class TnAction {
 public:
-    QString Name;            // "act" + class name
-    QString Classe;          // the module class the action opens
-    QString Category;        // "02 Movimentos\\15 Recibos"
+    QString Name;      // "act" + class name
+    QString Classe;    // the module class the action opens
+    QString Category;  // "02 Movimentos\\15 Recibos"
     QString Caption;
     int Index = 0;
     int ImageIndex = -1;
-    QString ShortCut;        // "Shift+Ctrl+C", "F4"
-    QString VerificaSelecao; // selection requirement ("CODIGOESCRIT")
+    QString ShortCut;         // "Shift+Ctrl+C", "F4"
+    QString VerificaSelecao;  // selection requirement ("CODIGOESCRIT")
     bool Separador = false;
     bool CriarMenu = true;
     bool ControlaDireito = true;
@@ -49,9 +49,9 @@ struct TnAcaoDecl {
     TnConjuntoModulos modulos;
     bool separador = false;
     bool criarMenu = true;
-    std::optional<bool> controlaDireito;  // default: true with a menu item, false without
+    std::optional<bool> controlaDireito;     // default: true with a menu item, false without
     std::optional<QString> verificaSelecao;  // default: the class's PegarVerificaSelecao
-    QString nome;                         // default: "act" + class name
+    QString nome;                            // default: "act" + class name
     int tag = 0;
 };
 
@@ -59,8 +59,8 @@ class TnListaAcoes {
 public:
     // Adds an action; answers nullptr (and builds nothing) when the host's set and the
     // action's set share no module. An action name already present raises.
-    TnAction* Adicionar(const QString& classe, const QString& verificaSelecaoClasse, const TnExecutar& exec,
-                        const TnConjuntoModulos& host, const TnAcaoDecl& decl);
+    TnAction* Adicionar(const QString& classe, const QString& verificaSelecaoClasse, const TnExecutar& exec, const TnConjuntoModulos& host,
+                        const TnAcaoDecl& decl);
     TnAction* Find(const QString& nome) const;
     int Count() const { return int(acoes_.size()); }
     TnAction& operator[](int i) const { return *acoes_.at(size_t(i)); }
@@ -88,10 +88,10 @@ TnAction* CriarAcao(TnListaAcoes& lista, const TnExecutar& exec, const TnConjunt
 
 // The menu built from an action list: numbered groups in their order, items by index.
 struct TnNoMenu {
-    QString caption;              // shown without its number (and without a following " -")
-    int numero = -1;              // the group's number, -1 when it has none
-    std::vector<TnNoMenu> grupos; // numbered groups by number, then others by name
-    std::vector<TnAction*> itens; // by Index, equal indexes by caption
+    QString caption;               // shown without its number (and without a following " -")
+    int numero = -1;               // the group's number, -1 when it has none
+    std::vector<TnNoMenu> grupos;  // numbered groups by number, then others by name
+    std::vector<TnAction*> itens;  // by Index, equal indexes by caption
 };
 
 // Items: actions with CriarMenu and a category; with `somenteComDireito`, actions with
@@ -112,6 +112,7 @@ public:
     void RemoverDaBiblioteca(const QString& biblioteca) {
         for (auto it = m_.begin(); it != m_.end();) it = it->second.biblioteca == biblioteca ? m_.erase(it) : std::next(it);
     }
+
 private:
     struct Entrada {
         V valor;

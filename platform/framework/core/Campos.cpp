@@ -14,10 +14,12 @@ std::shared_ptr<IDicionario>& dicionario() {
 bool ehDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<kiv::Decimal>(); }
 bool ehInteiro(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short: return true;
+    default: return false;
     }
 }
 std::optional<kiv::Decimal> comoDecimal(const QVariant& v) {
@@ -35,7 +37,14 @@ void DefinirDicionario(std::shared_ptr<IDicionario> d) { dicionario() = std::mov
 void EnField(const TnField& campo, const QString& texto) { throw EnFieldErro(campo.FieldName(), texto); }
 
 TnField::TnField(TnClientDataSet* ds, int indice, QString nome, TnTipoCampo tipo, int tamanho, int escala, int precisao)
-    : DisplayLabel(nome), ds_(ds), indice_(indice), nome_(std::move(nome)), tipo_(tipo), tamanho_(tamanho), escala_(escala), precisao_(precisao) {
+    : DisplayLabel(nome),
+      ds_(ds),
+      indice_(indice),
+      nome_(std::move(nome)),
+      tipo_(tipo),
+      tamanho_(tamanho),
+      escala_(escala),
+      precisao_(precisao) {
     Definicao.MaxLength = tamanho;
     Definicao.DadoEscala = escala;
     Definicao.DadoPrecisao = precisao;
@@ -46,9 +55,7 @@ QVariant TnField::OldValue() const { return ds_->ValorRegistrado(indice_); }
 
 QVariant TnField::Normalizar(const QVariant& v) const {
     if (v.isNull() || !v.isValid()) return {};
-    auto invalido = [&] {
-        return kiv::Erro(QStringLiteral("Valor inválido para o campo %1: %2.").arg(DisplayLabel, v.toString()));
-    };
+    auto invalido = [&] { return kiv::Erro(QStringLiteral("Valor inválido para o campo %1: %2.").arg(DisplayLabel, v.toString())); };
     if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
         throw kiv::Erro(QStringLiteral("O campo %1 não aceita valores de ponto flutuante.").arg(DisplayLabel));
     switch (tipo_) {
@@ -105,8 +112,7 @@ QVariant TnField::Normalizar(const QVariant& v) const {
         const QString t = v.toString().trimmed().toUpper();
         return QVariant(t == u"1" || t == u"S" || t == u"T" || t == u"TRUE");
     }
-    case TnTipoCampo::Blob:
-        return v;
+    case TnTipoCampo::Blob: return v;
     }
     return v;
 }
@@ -196,8 +202,10 @@ std::vector<std::pair<QString, QString>> TnField::ListaNomesValores(const QStrin
     std::vector<std::pair<QString, QString>> l;
     for (const QString& linha : texto.split(QRegularExpression(QStringLiteral("[\\r\\n;]+")), Qt::SkipEmptyParts)) {
         const int i = linha.indexOf(u'=');
-        if (i < 0) l.emplace_back(linha.trimmed(), linha.trimmed());
-        else l.emplace_back(linha.left(i).trimmed(), linha.mid(i + 1).trimmed());
+        if (i < 0)
+            l.emplace_back(linha.trimmed(), linha.trimmed());
+        else
+            l.emplace_back(linha.left(i).trimmed(), linha.mid(i + 1).trimmed());
     }
     return l;
 }
@@ -305,8 +313,10 @@ void TnField::AcrescentarTexto(const QString& texto) {
     const QString novo = AsString() + texto;
     conferirTamanho(*this, novo);
     if (ds_->State() == dsBrowse) {
-        if (ds_->IsEmpty()) ds_->Append();
-        else ds_->Edit();
+        if (ds_->IsEmpty())
+            ds_->Append();
+        else
+            ds_->Edit();
     }
     SetAsString(novo);
 }
@@ -336,9 +346,7 @@ QString TnField::AtualizarHistorico() {
     return h.Historico;
 }
 
-bool TnField::ControleArquivo() const {
-    return Definicao.Dicionario.compare(QLatin1String("NOMEARQUIVOBLOB"), Qt::CaseInsensitive) == 0;
-}
+bool TnField::ControleArquivo() const { return Definicao.Dicionario.compare(QLatin1String("NOMEARQUIVOBLOB"), Qt::CaseInsensitive) == 0; }
 
 TnField& TnField::CampoDoArquivo() const {
     if (!Definicao.CampoBlob.isEmpty()) {
@@ -351,7 +359,8 @@ TnField& TnField::CampoDoArquivo() const {
     for (const auto& f : ds_->Campos()) {
         if (f->Tipo() != TnTipoCampo::Blob || f->FieldKind != TnFieldKind::fkData) continue;
         if (unico)
-            throw EnFieldErro(nome_, QStringLiteral("Há mais de um campo de conteúdo para o arquivo de %1: indique qual.").arg(rotulo(*this)));
+            throw EnFieldErro(nome_,
+                              QStringLiteral("Há mais de um campo de conteúdo para o arquivo de %1: indique qual.").arg(rotulo(*this)));
         unico = f.get();
     }
     if (!unico) throw EnFieldErro(nome_, QStringLiteral("Não há onde guardar o conteúdo do arquivo de %1.").arg(rotulo(*this)));
@@ -367,7 +376,8 @@ void TnField::CarregarArquivo(const QString& caminho, const std::function<void(T
         throw EnFieldErro(nome_, QStringLiteral("O arquivo %1 não foi encontrado.").arg(caminho));
     if (info.size() > TamanhoMaximoArquivoBlob)
         throw EnFieldErro(nome_, QStringLiteral("O arquivo %1 tem mais de %2 MB, o limite para anexar.")
-                                     .arg(nomeArquivo).arg(TamanhoMaximoArquivoBlob / (1024 * 1024)));
+                                     .arg(nomeArquivo)
+                                     .arg(TamanhoMaximoArquivoBlob / (1024 * 1024)));
     QFile arq(caminho);
     if (!arq.open(QIODevice::ReadOnly))
         throw EnFieldErro(nome_, QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nomeArquivo, arq.errorString()));
@@ -386,8 +396,10 @@ void TnField::CarregarArquivo(const QString& caminho, const std::function<void(T
             digitar(*this, nomeArquivo);
         } else {
             if (ds_->State() == dsBrowse) {
-                if (ds_->IsEmpty()) ds_->Append();
-                else ds_->Edit();
+                if (ds_->IsEmpty())
+                    ds_->Append();
+                else
+                    ds_->Edit();
             }
             SetAsString(nomeArquivo);
         }

@@ -30,7 +30,9 @@ public:
     using Funcao = std::function<void(A...)>;
     void Ligar(Funcao f) { f_ = std::move(f); }
     template <class O, class M>
-    void Ligar(O* obj, M metodo) { f_ = [obj, metodo](A... a) { (obj->*metodo)(a...); }; }
+    void Ligar(O* obj, M metodo) {
+        f_ = [obj, metodo](A... a) { (obj->*metodo)(a...); };
+    }
     void Desligar() { f_ = nullptr; }
     bool Atribuido() const { return bool(f_) && !suspenso_; }
     void operator()(A... a) const {
@@ -41,11 +43,13 @@ public:
     public:
         explicit Guarda(TnEvento& e) : e_(e), antes_(e.suspenso_) { e_.suspenso_ = true; }
         ~Guarda() { e_.suspenso_ = antes_; }
+
     private:
         TnEvento& e_;
         bool antes_;
     };
     [[nodiscard]] Guarda Suspender() { return Guarda(*this); }
+
 private:
     Funcao f_;
     bool suspenso_ = false;
@@ -63,11 +67,11 @@ struct TnEntradaDicionario {
     int escala = 0;
     QString rotulo;
     QString formato;
-    QString nomesValores;     // "1=Carteira\n2=Boleto Bancário" or "1=Carteira;2=Boleto Bancário"
-    QString consulta;         // lookup list module
+    QString nomesValores;  // "1=Carteira\n2=Boleto Bancário" or "1=Carteira;2=Boleto Bancário"
+    QString consulta;      // lookup list module
     QString linkKeyFields;
     QString hint;
-    QString linkLookupKeyFields;  // the list's columns when they differ from linkKeyFields
+    QString linkLookupKeyFields;      // the list's columns when they differ from linkKeyFields
     std::optional<bool> obrigatorio;  // the entry makes the field required (or optional)
 };
 
@@ -103,9 +107,9 @@ struct TnFieldDef {
     int DadoPrecisao = 0;
     QString NomesValores;
     bool AutoIncrementar = false;
-    QString Consulta;       // lookup list module class
+    QString Consulta;  // lookup list module class
     QString Hint;
-    QString Grupo;          // the form group this field opens
+    QString Grupo;                 // the form group this field opens
     QStringList DicListaProperty;  // properties set by the module; the dictionary leaves them
     TnEvento<TnField&> OnChange;   // the control changed (after the value was stored)
     TnEvento<TnField&> OnExit;     // the focus left the control
@@ -143,31 +147,31 @@ public:
 
     QString DisplayLabel;
     QString DisplayFormat;
-    QString DefaultExpression;   // "'0'", "2"
+    QString DefaultExpression;  // "'0'", "2"
     bool Visible = true;
     bool ReadOnly = false;
     bool Required = false;
-    bool Enabled = true;         // the control's state (EdEnabledField)
+    bool Enabled = true;  // the control's state (EdEnabledField)
     bool CharCaseUpper = false;
     TnFieldKind FieldKind = TnFieldKind::fkData;
-    bool ColunaTabela = true;    // written to the table on post (false: joined or lookup column)
+    bool ColunaTabela = true;  // written to the table on post (false: joined or lookup column)
     bool EhChave = false;
-    QString Relacao;             // the table the column comes from (query result)
+    QString Relacao;  // the table the column comes from (query result)
     TnFieldDef Definicao;
 
     QVariant Value() const;
     void SetValue(const QVariant& v);
-    QVariant OldValue() const;   // the stored value before this edit (null while inserting)
+    QVariant OldValue() const;  // the stored value before this edit (null while inserting)
     bool IsNull() const { return Value().isNull(); }
     void Clear() { SetValue(QVariant()); }
 
-    int AsInteger() const;       // 0 for null or text that is not a number
+    int AsInteger() const;  // 0 for null or text that is not a number
     qlonglong AsLargeInt() const;
-    QString AsString() const;    // "" for null; decimals with a point at the field's scale
+    QString AsString() const;  // "" for null; decimals with a point at the field's scale
     kiv::Money AsMoney() const;
     kiv::Decimal6 AsDecimal6() const;
     kiv::Decimal AsDecimal() const;
-    QDate AsDate() const;        // invalid for null
+    QDate AsDate() const;  // invalid for null
     QDateTime AsDateTime() const;
     bool AsBoolean() const;
     QByteArray AsBytes() const;
@@ -175,7 +179,9 @@ public:
     void SetAsInteger(qlonglong v) { SetValue(v); }
     void SetAsString(const QString& v);
     template <int E>
-    void SetAsFixo(kiv::Fixo<E> v) { SetValue(QVariant::fromValue(v.toDecimal())); }
+    void SetAsFixo(kiv::Fixo<E> v) {
+        SetValue(QVariant::fromValue(v.toDecimal()));
+    }
     void SetAsMoney(kiv::Money v) { SetAsFixo(v); }
     void SetAsDecimal6(kiv::Decimal6 v) { SetAsFixo(v); }
     void SetAsDate(const QDate& d) { SetValue(d); }
@@ -245,21 +251,45 @@ private:
 };
 
 // The field classes the modules name.
-class TnIntegerField : public TnField { public: using TnField::TnField; };
-class TnSmallIntField : public TnField { public: using TnField::TnField; };
-class TnStringField : public TnField { public: using TnField::TnField; };
-class TnFMTBCDField : public TnField { public: using TnField::TnField; };
-class TnDateField : public TnField { public: using TnField::TnField; };
-class TnSQLTimeStampField : public TnField { public: using TnField::TnField; };
-class TnBooleanField : public TnField { public: using TnField::TnField; };
-class TnBlobField : public TnField { public: using TnField::TnField; };
+class TnIntegerField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnSmallIntField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnStringField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnFMTBCDField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnDateField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnSQLTimeStampField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnBooleanField : public TnField {
+public:
+    using TnField::TnField;
+};
+class TnBlobField : public TnField {
+public:
+    using TnField::TnField;
+};
 
 namespace Tzqsfuncoes_u {
 // The display text of a history description: every dictionary tag in brackets
 // ("Nº Recibo [NRRECIBO]") becomes the entry's label ("Nº Recibo Número do recibo");
 // a tag the dictionary does not know stays as written.
 QString SubstituirDic(const QString& texto);
-}
+}  // namespace Tzqsfuncoes_u
 
 // Equality of two stored values (decimals by value, whatever their scale).
 bool ValoresIguais(const QVariant& a, const QVariant& b);

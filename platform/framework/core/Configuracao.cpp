@@ -14,12 +14,18 @@ TnConjuntoModulos TnConjuntoModulos::DeTexto(const QString& texto) {
         const QString p = parte.toLower();
         bool ok = false;
         int n = parte.toInt(&ok);
-        if (ok) c.m_.insert(n);
-        else if (p == u"nduz") c.m_.insert(nModDuz);
-        else if (p == u"nyst") c.m_.insert(nModYst);
-        else if (p == u"nkiv") c.m_.insert(nModKiv);
-        else if (p == u"nbok") c.m_.insert(nModBok);
-        else throw kiv::Erro(QStringLiteral("Módulo desconhecido: %1.").arg(parte));
+        if (ok)
+            c.m_.insert(n);
+        else if (p == u"nduz")
+            c.m_.insert(nModDuz);
+        else if (p == u"nyst")
+            c.m_.insert(nModYst);
+        else if (p == u"nkiv")
+            c.m_.insert(nModKiv);
+        else if (p == u"nbok")
+            c.m_.insert(nModBok);
+        else
+            throw kiv::Erro(QStringLiteral("Módulo desconhecido: %1.").arg(parte));
     }
     return c;
 }

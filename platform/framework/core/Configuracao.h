@@ -26,6 +26,7 @@ public:
     bool Vazio() const { return m_.isEmpty(); }
     const QSet<int>& Numeros() const { return m_; }
     friend bool operator==(const TnConjuntoModulos&, const TnConjuntoModulos&) = default;
+
 private:
     QSet<int> m_;
 };
@@ -67,7 +68,7 @@ TnConfiguracao& nConfig();
 namespace Nutil {
 int PegarProduto();
 bool ModoTeste();
-}
+}  // namespace Nutil
 namespace Nutilpersonal {
 int PegarModuloAtual();
 }

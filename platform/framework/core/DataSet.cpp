@@ -232,7 +232,8 @@ TnField& TnClientDataSet::FieldByName(const QString& nome) const {
 
 std::vector<int> TnClientDataSet::indicesCampos(const QString& campos) const {
     std::vector<int> v;
-    for (const QString& n : campos.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) v.push_back(FieldByName(n).Index());
+    for (const QString& n : campos.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        v.push_back(FieldByName(n).Index());
     return v;
 }
 
@@ -257,7 +258,8 @@ void TnClientDataSet::CarregarDe(const kiv::db::TnSQLQuery& q) {
             case TipoColuna::Decimal: t = TnTipoCampo::Decimal; break;
             case TipoColuna::Data: t = TnTipoCampo::Data; break;
             case TipoColuna::DataHora: t = TnTipoCampo::DataHora; break;
-            case TipoColuna::BlobTexto: case TipoColuna::BlobBinario: t = TnTipoCampo::Blob; break;
+            case TipoColuna::BlobTexto:
+            case TipoColuna::BlobBinario: t = TnTipoCampo::Blob; break;
             case TipoColuna::Booleano: t = TnTipoCampo::Booleano; break;
             case TipoColuna::Flutuante:
                 throw kiv::Erro(QStringLiteral("A coluna %1 é de ponto flutuante; use NUMERIC para valores.").arg(c.nome));
@@ -645,7 +647,8 @@ void TnClientDataSet::Post() {
     BeforePost(*this);
     const bool inserindo = estado_ == dsInsert;
     if (Gravador) {
-        TnGravacao g{inserindo ? TnOperacaoGravacao::Inserir : TnOperacaoGravacao::Alterar, inserindo ? nullptr : &editando_->atual, &buffer_};
+        TnGravacao g{inserindo ? TnOperacaoGravacao::Inserir : TnOperacaoGravacao::Alterar, inserindo ? nullptr : &editando_->atual,
+                     &buffer_};
         Gravador(*this, g);
     }
     if (inserindo) {
@@ -707,8 +710,10 @@ void TnClientDataSet::Delete() {
     const auto& v = visao();
     const int p = posAtual();
     std::shared_ptr<TnLinha> seguinte = p + 1 < int(v.size()) ? v[size_t(p + 1)] : (p > 0 ? v[size_t(p - 1)] : nullptr);
-    if (l->inserida || !LogChanges) std::erase(armazem_->linhas, l);
-    else l->excluida = true;
+    if (l->inserida || !LogChanges)
+        std::erase(armazem_->linhas, l);
+    else
+        l->excluida = true;
     ++armazem_->versao;
     invalidar();
     cur_ = seguinte;
@@ -730,7 +735,8 @@ void TnClientDataSet::AddIndex(const QString& nome, const QString& campos, int a
 }
 
 void TnClientDataSet::SetIndexName(const QString& nome) {
-    if (!nome.isEmpty() && std::none_of(indices_.begin(), indices_.end(), [&](const auto& d) { return d.nome.compare(nome, Qt::CaseInsensitive) == 0; }))
+    if (!nome.isEmpty() &&
+        std::none_of(indices_.begin(), indices_.end(), [&](const auto& d) { return d.nome.compare(nome, Qt::CaseInsensitive) == 0; }))
         throw kiv::Erro(QStringLiteral("Índice %1 não encontrado.").arg(nome));
     indiceNome_ = nome;
     indiceCampos_.clear();
@@ -775,7 +781,8 @@ void TnClientDataSet::SetMasterLink(TnClientDataSet* master, const QString& camp
     if (master_) {
         camposMaster_ = master_->indicesCampos(camposMaster);
         camposDetalhe_ = indicesCampos(camposDetalhe);
-        if (camposMaster_.size() != camposDetalhe_.size()) throw kiv::Erro(QStringLiteral("Campos da ligação mestre/detalhe não correspondem."));
+        if (camposMaster_.size() != camposDetalhe_.size())
+            throw kiv::Erro(QStringLiteral("Campos da ligação mestre/detalhe não correspondem."));
         master_->detalhes_.push_back(this);
     }
     invalidar();
@@ -804,7 +811,8 @@ std::unique_ptr<TnClientDataSet> TnClientDataSet::CloneCDS() const {
 
 void TnClientDataSet::CopyDataCDS(const TnClientDataSet& origem, TnClientDataSet& destino) {
     if (destino.campos_.empty())
-        for (const auto& f : origem.campos_) destino.AddField(f->FieldName(), f->Tipo(), f->Size(), f->Escala(), f->Precisao()).DisplayLabel = f->DisplayLabel;
+        for (const auto& f : origem.campos_)
+            destino.AddField(f->FieldName(), f->Tipo(), f->Size(), f->Escala(), f->Precisao()).DisplayLabel = f->DisplayLabel;
     if (!destino.Active()) destino.CreateDataSet();
     destino.CheckBrowseMode();
     std::vector<std::pair<int, int>> mapa;

@@ -21,7 +21,9 @@
 #include <memory>
 #include <vector>
 
-namespace kiv::db { class TnSQLQuery; }
+namespace kiv::db {
+class TnSQLQuery;
+}
 
 enum TnDataSetState { dsInactive, dsBrowse, dsInsert, dsEdit };
 
@@ -38,13 +40,13 @@ struct TnLinha {
     std::vector<QVariant> registrado;  // values at the last MergeChangeLog
     bool inserida = false;             // since the last merge
     bool excluida = false;
-    quint64 ordem = 0;                 // insertion order
+    quint64 ordem = 0;  // insertion order
 };
 
 struct TnArmazem {
     std::vector<std::shared_ptr<TnLinha>> linhas;
     quint64 proxima = 1;
-    quint64 versao = 1;                // changes with every row change
+    quint64 versao = 1;  // changes with every row change
 };
 
 struct TnIndiceDef {
@@ -57,8 +59,8 @@ struct TnIndiceDef {
 enum class TnOperacaoGravacao { Inserir, Alterar, Excluir };
 struct TnGravacao {
     TnOperacaoGravacao operacao;
-    const std::vector<QVariant>* antes;   // stored values (null on insert)
-    std::vector<QVariant>* depois;        // values being posted (null on delete); the writer may fill some
+    const std::vector<QVariant>* antes;  // stored values (null on insert)
+    std::vector<QVariant>* depois;       // values being posted (null on delete); the writer may fill some
 };
 
 class TnClientDataSet {
@@ -82,7 +84,9 @@ public:
     TnField& AddField(const QString& nome, TnTipoCampo tipo, int tamanho = 0, int escala = 0, int precisao = 18);
     TnField& AdicionarInteiro(const QString& nome) { return AddField(nome, TnTipoCampo::Inteiro); }
     TnField& AdicionarTexto(const QString& nome, int tamanho) { return AddField(nome, TnTipoCampo::Texto, tamanho); }
-    TnField& AdicionarDecimal(const QString& nome, int precisao, int escala) { return AddField(nome, TnTipoCampo::Decimal, 0, escala, precisao); }
+    TnField& AdicionarDecimal(const QString& nome, int precisao, int escala) {
+        return AddField(nome, TnTipoCampo::Decimal, 0, escala, precisao);
+    }
     TnField& AdicionarData(const QString& nome) { return AddField(nome, TnTipoCampo::Data); }
     TnField& AdicionarDataHora(const QString& nome) { return AddField(nome, TnTipoCampo::DataHora); }
     TnField& AdicionarBooleano(const QString& nome) { return AddField(nome, TnTipoCampo::Booleano); }
@@ -174,8 +178,8 @@ public:
     bool ControlsDisabled() const { return congelado_ > 0; }
 
     // Events.
-    TnEvento<TnClientDataSet&> BeforeInsert, OnNewRecord, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
-        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, AfterScroll, AfterOpen, AfterRefresh, OnCalcFields;
+    TnEvento<TnClientDataSet&> BeforeInsert, OnNewRecord, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel,
+        AfterCancel, BeforeDelete, AfterDelete, AfterScroll, AfterOpen, AfterRefresh, OnCalcFields;
     // Tells the displays bound to it (Ligar, several at once) of any change of rows or
     // cursor, so they keep in step.
     TnObservadores<TnClientDataSet&> OnDadosMudaram;
@@ -212,7 +216,9 @@ private:
     void invalidar() { visaoValida_ = false; }
     void depoisDeMover(bool scroll);
     void calcular();
-    void avisar() { if (OnDadosMudaram && !congelado_) OnDadosMudaram(*this); }
+    void avisar() {
+        if (OnDadosMudaram && !congelado_) OnDadosMudaram(*this);
+    }
     bool passaFiltros(const TnLinha& l) const;
     std::vector<int> indicesCampos(const QString& campos) const;
     std::shared_ptr<TnLinha> atualLinha() const;
@@ -227,7 +233,7 @@ private:
     QVariant resolver(std::shared_ptr<TnLinha> l, int i) const;
     void marcarPendentes(TnLinha& l, const std::vector<int>& lidos) const;
     mutable int pendentesCarregados_ = 0;
-    std::shared_ptr<TnLinha> editando_;   // stored row being edited
+    std::shared_ptr<TnLinha> editando_;  // stored row being edited
     QString indiceCampos_, indiceNome_;
     std::vector<TnIndiceDef> indices_;
     std::optional<std::vector<QVariant>> faixa_;
@@ -252,4 +258,4 @@ void CopyDataCDS(const TnClientDataSet& origem, TnClientDataSet& destino);
 namespace Nutildb {
 // A query result as a dataset in memory (narrowed, filtered, summed by the caller).
 std::unique_ptr<TnClientDataSet> AbrirCDS(const QString& sql, const kiv::db::Parametros& params = {});
-}
+}  // namespace Nutildb

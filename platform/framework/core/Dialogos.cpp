@@ -1,6 +1,5 @@
 #include "Dialogos.h"
 
-
 #include <QDebug>
 #include <mutex>
 

@@ -43,8 +43,8 @@ struct TnDialogoRegistrado {
     TnTipoDialogo tipo;
     QString texto;
     QStringList botoes;
-    int resposta = -1;   // button index, list index, -1 when not a question or cancelled
-    QString foco;        // field or parameter named by a field/parameter error
+    int resposta = -1;  // button index, list index, -1 when not a question or cancelled
+    QString foco;       // field or parameter named by a field/parameter error
 };
 
 // Tests: answers come from a queue (button or list index; -1 cancels a list or chooser;
@@ -57,7 +57,11 @@ public:
     const std::vector<TnDialogoRegistrado>& Registros() const { return registros_; }
     QStringList Textos() const;
     int RespostasPendentes() const { return int(respostas_.size()); }
-    void Limpar() { registros_.clear(); respostas_.clear(); caminhos_.clear(); }
+    void Limpar() {
+        registros_.clear();
+        respostas_.clear();
+        caminhos_.clear();
+    }
 
     int Pergunta(const QString& texto, TnTipoDialogo tipo, const QStringList& botoes) override;
     void Mensagem(const QString& texto, TnTipoDialogo tipo) override;
@@ -82,6 +86,7 @@ public:
     void ErroDeFoco(const QString& foco, const QString& texto, TnTipoDialogo tipo) override;
     QString EscolherCaminho(const QString& titulo, TnTipoDialogo tipo) override;
     const QStringList& Log() const { return log_; }
+
 private:
     QStringList log_;
 };
@@ -114,6 +119,7 @@ class EnFieldErro : public kiv::Erro {
 public:
     EnFieldErro(const QString& campo, const QString& texto) : kiv::Erro(texto), campo_(campo) {}
     const QString& Campo() const { return campo_; }
+
 private:
     QString campo_;
 };
@@ -122,6 +128,7 @@ class EnParamErro : public kiv::Erro {
 public:
     EnParamErro(const QString& alias, const QString& texto) : kiv::Erro(texto), alias_(alias) {}
     const QString& Alias() const { return alias_; }
+
 private:
     QString alias_;
 };
@@ -155,8 +162,7 @@ inline const QString Nao = QStringLiteral("Não");
 inline const QString Ok = QStringLiteral("Ok");
 
 // A question or message with buttons (default "Sim", "Não"); the index of the button pressed.
-int nMessageDlg(const QString& texto, TnTipoDialogo tipo = TnTipoDialogo::Confirmacao,
-                const QStringList& botoes = {Sim, Nao});
+int nMessageDlg(const QString& texto, TnTipoDialogo tipo = TnTipoDialogo::Confirmacao, const QStringList& botoes = {Sim, Nao});
 // True when the user answered "Sim" to a confirmation.
 bool nConfirmar(const QString& texto);
 void nShowMessage(const QString& texto);

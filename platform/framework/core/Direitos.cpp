@@ -59,7 +59,9 @@ QString GerarHashSenha(const QString& senha, int iteracoes) {
     QByteArray sal(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sal.data()), 4);
     const QByteArray h = Pbkdf2Sha256(senha.toUtf8(), sal, iteracoes, 32);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3").arg(iteracoes).arg(QString::fromLatin1(sal.toBase64()), QString::fromLatin1(h.toBase64()));
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iteracoes)
+        .arg(QString::fromLatin1(sal.toBase64()), QString::fromLatin1(h.toBase64()));
 }
 
 bool ConferirSenha(const QString& senha, const QString& guardado) {
@@ -134,8 +136,9 @@ TnGarantiaAdministrador GarantirAdministrador(TnDMConexao& con) {
         }
         // read the file again: a read-only file or folder keeps the line without telling
         if (QSettings(arquivo, QSettings::IniFormat).contains(chave))
-            r.aviso = QStringLiteral("Não foi possível retirar a senha inicial do administrador do arquivo de configuração \"%1\": "
-                                     "ela continua lá em texto claro. Apague a linha SenhaInicialAdministrador desse arquivo.")
+            r.aviso = QStringLiteral(
+                          "Não foi possível retirar a senha inicial do administrador do arquivo de configuração \"%1\": "
+                          "ela continua lá em texto claro. Apague a linha SenhaInicialAdministrador desse arquivo.")
                           .arg(arquivo);
     }
     return r;

@@ -14,19 +14,24 @@
 class TnFieldMapper {
 public:
     TnFieldMapper& Mapear(const QString& campo, int& v) {
-        return add(campo, [&v](const TnField& f) { v = f.AsInteger(); }, [&v](TnField& f) { f.SetAsInteger(v); });
+        return add(
+            campo, [&v](const TnField& f) { v = f.AsInteger(); }, [&v](TnField& f) { f.SetAsInteger(v); });
     }
     TnFieldMapper& Mapear(const QString& campo, QString& v) {
-        return add(campo, [&v](const TnField& f) { v = f.AsString(); }, [&v](TnField& f) { f.SetAsString(v); });
+        return add(
+            campo, [&v](const TnField& f) { v = f.AsString(); }, [&v](TnField& f) { f.SetAsString(v); });
     }
     TnFieldMapper& Mapear(const QString& campo, kiv::Money& v) {
-        return add(campo, [&v](const TnField& f) { v = f.AsMoney(); }, [&v](TnField& f) { f.SetAsMoney(v); });
+        return add(
+            campo, [&v](const TnField& f) { v = f.AsMoney(); }, [&v](TnField& f) { f.SetAsMoney(v); });
     }
     TnFieldMapper& Mapear(const QString& campo, QDate& v) {
-        return add(campo, [&v](const TnField& f) { v = f.AsDate(); }, [&v](TnField& f) { f.SetAsDate(v); });
+        return add(
+            campo, [&v](const TnField& f) { v = f.AsDate(); }, [&v](TnField& f) { f.SetAsDate(v); });
     }
     TnFieldMapper& Mapear(const QString& campo, bool& v) {
-        return add(campo, [&v](const TnField& f) { v = f.AsBoolean(); }, [&v](TnField& f) { f.SetAsBoolean(v); });
+        return add(
+            campo, [&v](const TnField& f) { v = f.AsBoolean(); }, [&v](TnField& f) { f.SetAsBoolean(v); });
     }
     // Current row -> members. A field the dataset lacks raises "Campo <nome> não encontrado.".
     void Ler(const TnClientDataSet& ds) const {

@@ -6,7 +6,8 @@
 
 TnItemTotal& TnPainelTotais::Adicionar(const QString& nome, const QString& caption) {
     for (auto& i : itens_)
-        if (i.Name.compare(nome, Qt::CaseInsensitive) == 0) throw kiv::Erro(QStringLiteral("Total %1 já existe no painel %2.").arg(nome, Name));
+        if (i.Name.compare(nome, Qt::CaseInsensitive) == 0)
+            throw kiv::Erro(QStringLiteral("Total %1 já existe no painel %2.").arg(nome, Name));
     itens_.push_back({nome, caption});
     return itens_.back();
 }

@@ -43,6 +43,7 @@ public:
     int TabAtiva = 0;
     // Brings a tab to front.
     void Selecionar(const TnTabSheetForm* tab);
+
 private:
     std::vector<std::unique_ptr<TnTabSheetForm>> tabs_;
 };
@@ -53,7 +54,7 @@ struct TnRotulo {
     QString Cor = QStringLiteral("#000000");
     bool Negrito = false;
     int Tamanho = 0;  // point size (0: the form's)
-    QString Campo;  // the field whose container holds it (empty: the form)
+    QString Campo;    // the field whose container holds it (empty: the form)
     bool Visible = true;
 };
 
@@ -77,10 +78,15 @@ public:
     const std::vector<TnItemTotal>& Itens() const { return itens_; }
     void Definir(const QString& nome, const kiv::Decimal& valor) { Item(nome).Valor = valor; }
     template <int E>
-    void Definir(const QString& nome, kiv::Fixo<E> valor) { Item(nome).Valor = valor.toDecimal(); }
+    void Definir(const QString& nome, kiv::Fixo<E> valor) {
+        Item(nome).Valor = valor.toDecimal();
+    }
     void Definir(const QString& nome, double) = delete;  // amounts never go through floating point
     std::function<void(TnPainelTotais&)> OnMudou;
-    void Avisar() { if (OnMudou) OnMudou(*this); }
+    void Avisar() {
+        if (OnMudou) OnMudou(*this);
+    }
+
 private:
     std::vector<TnItemTotal> itens_;
 };
@@ -90,9 +96,9 @@ private:
 struct TnDicaLayout {
     enum Tipo { AoLado, MesmaLinha };
     Tipo tipo = AoLado;
-    QString controle;   // field or element name
-    QString vizinho;    // the control it goes beside
-    int espaco = 0;     // spacing in pixels (0: the renderer's default)
+    QString controle;  // field or element name
+    QString vizinho;   // the control it goes beside
+    int espaco = 0;    // spacing in pixels (0: the renderer's default)
 };
 
 // The totals panels and layout hints a module adds to its form (table and process forms).
@@ -108,6 +114,7 @@ public:
         dicas_.push_back({TnDicaLayout::MesmaLinha, controle, controleData, 0});
     }
     const std::vector<TnDicaLayout>& DicasLayout() const { return dicas_; }
+
 private:
     std::vector<std::unique_ptr<TnPainelTotais>> paineis_;
     std::vector<TnDicaLayout> dicas_;

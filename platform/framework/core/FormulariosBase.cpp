@@ -59,7 +59,8 @@ const TnClasseShell* TnRegistroShell::Procurar(const QString& nome) const {
 
 std::unique_ptr<TnFormShell> TnRegistroShell::Criar(const QString& nome) const {
     const auto* c = Procurar(nome);
-    if (!c) throw kiv::Erro(QStringLiteral("Formulário %1 não encontrado. Verifique se a biblioteca que o contém foi carregada.").arg(nome));
+    if (!c)
+        throw kiv::Erro(QStringLiteral("Formulário %1 não encontrado. Verifique se a biblioteca que o contém foi carregada.").arg(nome));
     return std::unique_ptr<TnFormShell>(c->criar());
 }
 

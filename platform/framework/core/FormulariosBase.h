@@ -103,6 +103,7 @@ public:
     const TnClasseShell* Procurar(const QString& nome) const;
     // Raises "Formulário <nome> não encontrado. ..." when missing.
     std::unique_ptr<TnFormShell> Criar(const QString& nome) const;
+
 private:
     std::vector<TnClasseShell> classes_;
 };
@@ -114,8 +115,10 @@ struct TnRegistradorShell {
     }
     ~TnRegistradorShell() { TnRegistroShell::Atual().Remover(T::NomeClasse()); }
 };
-#define KIV_REGISTRAR_SHELL(T) \
-    namespace { const TnRegistradorShell<T> KIV_REGISTRAR_CONCAT(kivRegistradorShell_, __LINE__); }
+#define KIV_REGISTRAR_SHELL(T)                                                        \
+    namespace {                                                                       \
+    const TnRegistradorShell<T> KIV_REGISTRAR_CONCAT(kivRegistradorShell_, __LINE__); \
+    }
 
 // The project: what the program passes to the runner.
 struct TnProjeto {
@@ -128,4 +131,4 @@ namespace Nutilprojeto {
 // Runs the project (see above); `menu` holds the main form while the application runs and
 // is null again when this returns. Answers the application's exit code.
 int ExecutarProjeto(const TnProjeto& projeto, TnMenuShell** menu = nullptr);
-}
+}  // namespace Nutilprojeto

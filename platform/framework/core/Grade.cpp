@@ -83,7 +83,8 @@ void TnGrade::AtualizarRodape() {
     for (const auto& c : colunas_)
         if (c.SomaRodape) agora.push_back(ValorRodape(c.FieldName));
     bool mudou = agora.size() != rodapeVisto_.size();
-    for (size_t i = 0; !mudou && i < agora.size(); ++i) mudou = !ValoresIguais(agora[i], rodapeVisto_[i]) || agora[i].isNull() != rodapeVisto_[i].isNull();
+    for (size_t i = 0; !mudou && i < agora.size(); ++i)
+        mudou = !ValoresIguais(agora[i], rodapeVisto_[i]) || agora[i].isNull() != rodapeVisto_[i].isNull();
     rodapeVisto_ = std::move(agora);
     if (mudou && OnTotalSumListChanged) OnTotalSumListChanged(*this);
 }

@@ -22,21 +22,21 @@
 
 struct TnColunaGrade {
     QString FieldName;
-    QString Title;            // "Valores|Aluguel": band "Valores", caption "Aluguel"
+    QString Title;  // "Valores|Aluguel": band "Valores", caption "Aluguel"
     bool Visible = true;
     int Width = 0;            // 0: the renderer decides
     bool SomaRodape = false;  // footer row shows the column's sum
     bool ReadOnly = false;
-    bool BotaoEdicao = false; // the cell carries an edit button (nDBGridEditButtonClick)
+    bool BotaoEdicao = false;     // the cell carries an edit button (nDBGridEditButtonClick)
     QString TituloGrupo() const;  // the band ("" for a one-level title)
     QString TituloSub() const;    // the caption under the band (the whole title when one-level)
 };
 
 // What a cell is drawn with. Empty colours mean "the grid's default".
 struct TnEstiloCelulaGrade {
-    bool Marcada = false;   // the row's mark is "1"
-    bool Inativa = false;   // the record-status field says the row is no longer active
-    QString CorFonte;       // "#RRGGBB" asked for by the module
+    bool Marcada = false;  // the row's mark is "1"
+    bool Inativa = false;  // the record-status field says the row is no longer active
+    QString CorFonte;      // "#RRGGBB" asked for by the module
     QString CorFundo;
     bool Negrito = false;
 };
@@ -45,7 +45,10 @@ class TnGrade {
 public:
     TnGrade() = default;
     explicit TnGrade(TnClientDataSet* ds) : ds_(ds) {}
-    void DefinirDataSet(TnClientDataSet* ds) { ds_ = ds; colunas_.clear(); }
+    void DefinirDataSet(TnClientDataSet* ds) {
+        ds_ = ds;
+        colunas_.clear();
+    }
     TnClientDataSet* DataSet() const { return ds_; }
 
     // Builds one column per visible field (kept columns keep their settings).
@@ -85,10 +88,10 @@ public:
 
     // Grid settings a renderer reads.
     bool ReadOnly = true;
-    bool Ordenar = false;        // titles sort
-    bool Pesquisa = false;       // search bar
-    bool LinhaInteira = false;   // whole-row selection
-    QString ColunaSelecionada;   // the selected column's field
+    bool Ordenar = false;       // titles sort
+    bool Pesquisa = false;      // search bar
+    bool LinhaInteira = false;  // whole-row selection
+    QString ColunaSelecionada;  // the selected column's field
 
     // Automatic column sizing: on, the columns share the grid's width; off, they keep the
     // widths the user gave them. The renderer follows every change (OnDistribuirLargura).

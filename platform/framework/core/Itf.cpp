@@ -12,7 +12,8 @@ int largura(char c) { return c == 'W' ? 3 : 1; }
 
 std::vector<int> LargurasItf(const QString& digitos) {
     if (digitos.isEmpty() || digitos.size() % 2 != 0)
-        throw kiv::Erro(QStringLiteral("O código de barras ITF precisa de uma quantidade par de dígitos (recebeu %1).").arg(digitos.size()));
+        throw kiv::Erro(
+            QStringLiteral("O código de barras ITF precisa de uma quantidade par de dígitos (recebeu %1).").arg(digitos.size()));
     for (const QChar c : digitos)
         if (c < u'0' || c > u'9') throw kiv::Erro(QStringLiteral("O código de barras ITF aceita só dígitos: \"%1\".").arg(digitos));
     std::vector<int> r{1, 1, 1, 1};

@@ -35,6 +35,7 @@ public:
     const std::vector<TnMensagem>& Itens() const { return itens_; }
     int Contar(TnTipoMensagem tipo) const;
     std::function<void(const TnMensagem&)> OnAdicionar;
+
 private:
     std::vector<TnMensagem> itens_;
 };
@@ -53,6 +54,7 @@ public:
     void Limpar() { raizes_.clear(); }
     const std::vector<std::unique_ptr<TnNoMensagem>>& Raizes() const { return raizes_; }
     int Total() const;
+
 private:
     std::vector<std::unique_ptr<TnNoMensagem>> raizes_;
 };
@@ -71,8 +73,11 @@ public:
     bool Indeterminado() const { return total_ == 0; }
     // Tells the displays bound to it (Ligar, several at once) of every change.
     TnObservadores<const TnProgresso&> OnMudar;
+
 private:
-    void avisar() { if (OnMudar) OnMudar(*this); }
+    void avisar() {
+        if (OnMudar) OnMudar(*this);
+    }
     int total_ = 0;
     int posicao_ = 0;
     QString caption_;

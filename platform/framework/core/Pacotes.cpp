@@ -55,8 +55,7 @@ void TnFrmMenu::AbrirPacote(const QString& nome) {
     const QString k = chave(nome);
     if (PacoteAberto(nome)) return;
     const QString arquivo = QDir(Nutilconfig::nConfig().PastaPrograma()).filePath(NomeArquivoPacote(nome));
-    if (!QFileInfo::exists(arquivo))
-        throw kiv::Erro(QStringLiteral("Biblioteca %1 não encontrada na pasta do programa.").arg(nome));
+    if (!QFileInfo::exists(arquivo)) throw kiv::Erro(QStringLiteral("Biblioteca %1 não encontrada na pasta do programa.").arg(nome));
     auto lib = std::make_unique<QLibrary>(arquivo);
     const QString anterior = emCarga();
     emCarga() = k;
@@ -77,7 +76,8 @@ void TnFrmMenu::FecharPacote(const QString& nome) {
         // No instance may outlive its code: the framework's own are closed; one a caller
         // still holds (CriarDMNovo) keeps the library open.
         if (const QStringList vivos = TnRegistro::Atual().FecharDaBiblioteca(k); !vivos.isEmpty())
-            throw kiv::Erro(QStringLiteral("A biblioteca %1 não pode ser fechada: há módulos dela em uso (%2).").arg(nome, vivos.join(QStringLiteral(", "))));
+            throw kiv::Erro(QStringLiteral("A biblioteca %1 não pode ser fechada: há módulos dela em uso (%2).")
+                                .arg(nome, vivos.join(QStringLiteral(", "))));
         TnRegistro::Atual().RemoverDaBiblioteca(k);
         TnRegistroShell::Atual().RemoverDaBiblioteca(k);
         Ndmselecao_u::FnDMSelecaoClass().RemoverDaBiblioteca(k);

@@ -62,7 +62,7 @@ public:
     TnClientDataSet* DataSet = nullptr;
     QString DataField;
     bool ReadOnly = true;
-    QString Caption;          // the field's label (shown by field controls)
+    QString Caption;  // the field's label (shown by field controls)
     bool ControleDeCampo = false;
     // Where the column layout put it (-1: not placed) and its place in the tab order.
     int Linha = -1, Coluna = -1, TabOrder = -1;
@@ -101,8 +101,8 @@ private:
 class TnSplitter : public TnElementoPainel {
 public:
     TnTipoElemento Tipo() const override { return TnTipoElemento::Splitter; }
-    int Espessura = 5;       // the width of the handle
-    int Posicao = -1;        // the size the user gave the side before it (-1: not moved)
+    int Espessura = 5;  // the width of the handle
+    int Posicao = -1;   // the size the user gave the side before it (-1: not moved)
     int Movimentos() const { return movimentos_; }
     // The module's move event: after every move the user finished.
     std::function<void(TnSplitter&)> OnMover;
@@ -135,7 +135,9 @@ public:
     // Any item of the tree under this panel by name (case-insensitive); null when none.
     TnElementoPainel* Procurar(const QString& nome) const;
     template <class T>
-    T* ProcurarComo(const QString& nome) const { return dynamic_cast<T*>(Procurar(nome)); }
+    T* ProcurarComo(const QString& nome) const {
+        return dynamic_cast<T*>(Procurar(nome));
+    }
     // Raises "Componente <nome> não encontrado no painel <painel>." when missing or of
     // another kind.
     template <class T>
@@ -208,7 +210,7 @@ namespace Nutilframe {
 // "dbedt" + the field's name, with the field's label, bound to the current row; editable
 // when the field is not read-only and the dataset is not (ReadOnly), else a display.
 std::vector<TnEditDados*> CriarControlsFraFields(TnPainel& painel, TnClientDataSet& ds);
-}
+}  // namespace Nutilframe
 
 // The column manager of a grid: the automatic column sizing switch. On, the columns share
 // the grid's width; off, they keep the widths the user gave them (the desktop's manager of
@@ -248,7 +250,9 @@ public:
     // Whether anything is to be shown in the client area.
     bool TemPaineis() const;
     template <class T>
-    T& Componente(const QString& nome) const { return area_.Componente<T>(nome); }
+    T& Componente(const QString& nome) const {
+        return area_.Componente<T>(nome);
+    }
 
     // The width of the screen the form opens on (the desktop sets it before configuring).
     int LarguraTela = 1024;
@@ -278,12 +282,15 @@ struct TnRegistradorForm {
     }
     ~TnRegistradorForm() { TnFormPowerParam::Remover(T::NomeClasse()); }
 };
-#define KIV_CLASSE_FORM(T) \
-public: \
-    static QString NomeClasse() { return QStringLiteral(#T); } \
+#define KIV_CLASSE_FORM(T)                                      \
+public:                                                         \
+    static QString NomeClasse() { return QStringLiteral(#T); }  \
     QString ClassName() const override { return NomeClasse(); } \
+                                                                \
 private:
 #define KIV_REGISTRAR_FORM_CONCAT2(a, b) a##b
 #define KIV_REGISTRAR_FORM_CONCAT(a, b) KIV_REGISTRAR_FORM_CONCAT2(a, b)
-#define KIV_REGISTRAR_FORM(T) \
-    namespace { const TnRegistradorForm<T> KIV_REGISTRAR_FORM_CONCAT(kivRegistradorForm_, __LINE__); }
+#define KIV_REGISTRAR_FORM(T)                                                            \
+    namespace {                                                                          \
+    const TnRegistradorForm<T> KIV_REGISTRAR_FORM_CONCAT(kivRegistradorForm_, __LINE__); \
+    }

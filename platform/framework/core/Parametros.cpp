@@ -9,10 +9,27 @@
 void EnParam(const TnPowerParamItem& item, const QString& texto) { throw EnParamErro(item.Alias, texto); }
 
 TnPowerParamItem::TnPowerParamItem(TnpqPowerParam* dono, const TnItemDecl& d)
-    : Alias(d.alias), Caption(d.caption), Grupo(d.grupo), Dicionario(d.dicionario), Hint(d.hint), Padrao(d.padrao),
-      CtrlNameValues(d.nomesValores), Consult(d.consulta), ConsultFields(d.consultaCampos), FiltroCaracteres(d.filtroCaracteres),
-      Posicao(d.posicao), MaxLength(d.tamanho), Tipo(d.tipo), CtrlType(d.ctrl), Required(d.obrigatorio), Visible(d.visivel),
-      Enabled(d.habilitado), ConsultMultSelect(d.multiSelecao), NaoGravarValorIni(d.naoGravarValorIni), dono_(dono), valor_(d.padrao) {
+    : Alias(d.alias),
+      Caption(d.caption),
+      Grupo(d.grupo),
+      Dicionario(d.dicionario),
+      Hint(d.hint),
+      Padrao(d.padrao),
+      CtrlNameValues(d.nomesValores),
+      Consult(d.consulta),
+      ConsultFields(d.consultaCampos),
+      FiltroCaracteres(d.filtroCaracteres),
+      Posicao(d.posicao),
+      MaxLength(d.tamanho),
+      Tipo(d.tipo),
+      CtrlType(d.ctrl),
+      Required(d.obrigatorio),
+      Visible(d.visivel),
+      Enabled(d.habilitado),
+      ConsultMultSelect(d.multiSelecao),
+      NaoGravarValorIni(d.naoGravarValorIni),
+      dono_(dono),
+      valor_(d.padrao) {
     Definicao.Dicionario = d.dicionario;
     Definicao.MaxLength = d.tamanho;
     Definicao.NomesValores = d.nomesValores;

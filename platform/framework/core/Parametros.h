@@ -20,7 +20,7 @@ struct TnItemDecl {
     QString alias;
     QString caption;
     int posicao = 0;
-    QString grupo;            // a separator with this caption precedes the item
+    QString grupo;  // a separator with this caption precedes the item
     QString dicionario;
     TnTipoCampo tipo = TnTipoCampo::Texto;
     bool obrigatorio = false;
@@ -31,9 +31,9 @@ struct TnItemDecl {
     int tamanho = 0;
     QString filtroCaracteres;  // allowed characters as a class ("A-Za-z "), empty: any
     TnCtrlType ctrl = ntcEdit;
-    QString nomesValores;      // combo and check list: "1=Carteira;2=Boleto Bancário"
-    QString consulta;          // lookup list module
-    QString consultaCampos;    // the column answered by the lookup
+    QString nomesValores;    // combo and check list: "1=Carteira;2=Boleto Bancário"
+    QString consulta;        // lookup list module
+    QString consultaCampos;  // the column answered by the lookup
     bool multiSelecao = false;
     bool naoGravarValorIni = false;
 };
@@ -74,9 +74,13 @@ public:
 
     // An object handed in by the opener.
     template <class T>
-    void SetObjeto(T* p) { objeto_ = p; }
+    void SetObjeto(T* p) {
+        objeto_ = p;
+    }
     template <class T>
-    T* Objeto() const { return objeto_.has_value() ? std::any_cast<T*>(objeto_) : nullptr; }
+    T* Objeto() const {
+        return objeto_.has_value() ? std::any_cast<T*>(objeto_) : nullptr;
+    }
 
 private:
     TnpqPowerParam* dono_;

@@ -15,8 +15,11 @@ int TnJanelasSemTela::Mostrar(TnDM& dm, bool modal) {
     // A process module's form is configured as the desktop does before drawing it.
     if (auto* p = dynamic_cast<TnDMPowerParam*>(&dm); p && p->TemFormulario()) p->FormularioProcesso();
     if (!modal) {
-        if (!Mostrado(dm)) abertos_.push_back(&dm);
-        else std::rotate(std::find(abertos_.begin(), abertos_.end(), &dm), std::find(abertos_.begin(), abertos_.end(), &dm) + 1, abertos_.end());
+        if (!Mostrado(dm))
+            abertos_.push_back(&dm);
+        else
+            std::rotate(std::find(abertos_.begin(), abertos_.end(), &dm), std::find(abertos_.begin(), abertos_.end(), &dm) + 1,
+                        abertos_.end());
         Historico << QStringLiteral("form:") + dm.ClassName();
         return mrNone;
     }
@@ -44,9 +47,7 @@ void TnJanelasSemTela::Fechar(TnDM& dm) {
 
 TnDM* TnJanelasSemTela::FormAtivo() const { return abertos_.empty() ? nullptr : abertos_.back(); }
 
-bool TnJanelasSemTela::Mostrado(const TnDM& dm) const {
-    return std::find(abertos_.begin(), abertos_.end(), &dm) != abertos_.end();
-}
+bool TnJanelasSemTela::Mostrado(const TnDM& dm) const { return std::find(abertos_.begin(), abertos_.end(), &dm) != abertos_.end(); }
 
 void TnJanelasSemTela::MostrarSplash(TnSplashShell& splash) { Historico << QStringLiteral("splash:") + splash.GetAppName(); }
 void TnJanelasSemTela::FecharSplash(TnSplashShell&) { Historico << QStringLiteral("fechar splash"); }

@@ -85,4 +85,4 @@ void DefinirJanelas(std::shared_ptr<IJanelas> janelas);
 namespace Nutilform {
 // Creates (or finds) the module by class name and shows its form; modal answers the result.
 int MostrarDM(const QString& classe, bool modal = false);
-}
+}  // namespace Nutilform

@@ -13,8 +13,10 @@ void TnVariaveis::Definir(const QString& nome, const QString& valor) {
         if (it != v_.end()) v_.erase(it);
         return;
     }
-    if (it != v_.end()) it->second = valor;
-    else v_.emplace_back(nome, valor);
+    if (it != v_.end())
+        it->second = valor;
+    else
+        v_.emplace_back(nome, valor);
 }
 
 QString TnVariaveis::Valor(const QString& nome) const {
@@ -168,7 +170,8 @@ QStringList PastasRelatorio() {
 
 QStringList ProcurarArquivos(const QString& pasta, const QString& mascara) {
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(mascara, QRegularExpression::UnanchoredWildcardConversion)
-                                    .prepend(u'^').append(u'$'),
+                                    .prepend(u'^')
+                                    .append(u'$'),
                                 QRegularExpression::CaseInsensitiveOption);
     QStringList achados;
     for (const QString& f : QDir(pasta).entryList(QDir::Files, QDir::Name))
@@ -203,7 +206,8 @@ void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis, const 
     ShowReport(modelo, variaveis, opcoes, {});
 }
 
-void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes, const TnBlocosRelatorio& blocos) {
+void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes,
+                const TnBlocosRelatorio& blocos) {
     TnVariaveis juntas;
     auto acrescentar = [&](const TnListaVariaveis& l) {
         for (const auto& [n, v] : l)

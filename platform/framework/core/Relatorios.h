@@ -21,6 +21,7 @@ public:
     bool Contem(const QString& nome) const;
     void Limpar() { v_.clear(); }
     const TnListaVariaveis& Itens() const { return v_; }
+
 private:
     TnListaVariaveis v_;
 };
@@ -37,7 +38,7 @@ TnDMDBXDataModel& nDMDBXDataModel();
 namespace Nutildb {
 // The framework's shared variable list (report-header variables).
 TnVariaveis& FExternalVar();
-}
+}  // namespace Nutildb
 
 struct TnOpcoesRelatorio {
     bool imprimir = false;  // preview by default
@@ -113,6 +114,5 @@ namespace Npqutil {
 // Starts a named template with its variables through the installed report port.
 void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis = {}, const TnOpcoesRelatorio& opcoes = {});
 // Same, with the named row lists of the template's repeating sections.
-void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes,
-                const TnBlocosRelatorio& blocos);
-}
+void ShowReport(const QString& modelo, const TnListaVariaveis& variaveis, const TnOpcoesRelatorio& opcoes, const TnBlocosRelatorio& blocos);
+}  // namespace Npqutil

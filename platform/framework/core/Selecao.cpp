@@ -68,8 +68,7 @@ QVariant TnSelecao::ValorSQL(const QString& nome) const {
         if (!d.isValid()) throw kiv::Erro(QStringLiteral("Valor inválido na seleção para %1: %2.").arg(p->caption, p->valor));
         return d;
     }
-    default:
-        return p->valor;
+    default: return p->valor;
     }
 }
 
@@ -94,7 +93,8 @@ TnDMSelecao* TnDMSelecao::Atual() { return atual(); }
 
 TnDMSelecao* TnDMSelecao::CriarDaConfiguracao() {
     const QString* classe = Ndmselecao_u::FnDMSelecaoClass().Pegar(Nutilconfig::nConfig().ModuloAtual);
-    if (!classe) throw kiv::Erro(QStringLiteral("Nenhum módulo de seleção instalado para o módulo %1.").arg(Nutilconfig::nConfig().ModuloAtual));
+    if (!classe)
+        throw kiv::Erro(QStringLiteral("Nenhum módulo de seleção instalado para o módulo %1.").arg(Nutilconfig::nConfig().ModuloAtual));
     auto* s = dynamic_cast<TnDMSelecao*>(Nutilform::CriarDM(*classe));
     if (!s) throw kiv::Erro(QStringLiteral("A classe %1 não é um módulo de seleção.").arg(*classe));
     return s;
@@ -196,10 +196,14 @@ QString TnDMSelecao::Condicao(const QString& requisito, const QString& alias, co
         }
         const QString p = QStringLiteral("pSel%1").arg(params.size());
         params.emplace_back(p, nSelecao.ValorSQL(n));
-        if (n.endsWith(QLatin1String("_MAIORIGUAL"))) cond << col + QStringLiteral(" >= :") + p;
-        else if (n.endsWith(QLatin1String("_MENORIGUAL"))) cond << col + QStringLiteral(" <= :") + p;
-        else if (n.endsWith(QLatin1String("_ISNULL"))) cond << QStringLiteral("(%1 = :%2 OR %1 IS NULL)").arg(col, p);
-        else cond << col + QStringLiteral(" = :") + p;
+        if (n.endsWith(QLatin1String("_MAIORIGUAL")))
+            cond << col + QStringLiteral(" >= :") + p;
+        else if (n.endsWith(QLatin1String("_MENORIGUAL")))
+            cond << col + QStringLiteral(" <= :") + p;
+        else if (n.endsWith(QLatin1String("_ISNULL")))
+            cond << QStringLiteral("(%1 = :%2 OR %1 IS NULL)").arg(col, p);
+        else
+            cond << col + QStringLiteral(" = :") + p;
     }
     return cond.join(QStringLiteral(" AND "));
 }

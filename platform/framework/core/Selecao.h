@@ -27,7 +27,7 @@ struct TnParamSelecao {
     TnTipoCampo tipo = TnTipoCampo::Inteiro;
     TnTipoParamSelecao ptipo = ptInput;  // ptUnknown: never asked in the dialog
     QString caption;
-    QString valor;                       // as text ("12", "01/03/2024")
+    QString valor;  // as text ("12", "01/03/2024")
 };
 
 class TnSelecao {
@@ -44,6 +44,7 @@ public:
     void Limpar();
     // The value as the database takes it (integer, date), null when empty.
     QVariant ValorSQL(const QString& nome) const;
+
 private:
     std::vector<TnParamSelecao> params_;
 };

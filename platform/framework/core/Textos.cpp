@@ -47,8 +47,8 @@ QDate LerData(const QString& texto) { return QDate::fromString(texto.trimmed(), 
 QString FormatarData(const QDate& d) { return kiv::FormatarData(d); }
 
 QString NomeMes(int mes) {
-    static const char* nomes[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                  "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+    static const char* nomes[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                  "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
     return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
 }
 

@@ -35,7 +35,7 @@ namespace Tzqsfuncoes_u {
 // The months of a range counting both ends (January to December: 12; one month: 1; 0 when
 // the last is before the first).
 int MonthsBetween(const QDate& primeiro, const QDate& ultimo);
-}
+}  // namespace Tzqsfuncoes_u
 
 // The connection's clock when there is one, else the machine's.
 QDateTime Now();

@@ -156,9 +156,7 @@ TnDM* TnRegistro::CriarDM(const QString& nome, TnAction* acao, const QString& ex
     return criar(*c, acao, extra, true);
 }
 
-TnDMPtr TnRegistro::CriarDMNovo(const QString& nome, TnAction* acao) {
-    return TnDMPtr(criar(Classe(nome), acao, {}, false));
-}
+TnDMPtr TnRegistro::CriarDMNovo(const QString& nome, TnAction* acao) { return TnDMPtr(criar(Classe(nome), acao, {}, false)); }
 
 void TnRegistro::fecharAberto(size_t i) {
     TnDMPtr dm = std::move(abertos_[i]);
@@ -194,9 +192,7 @@ void TnRegistro::GerarAcoes(TnListaAcoes& lista, const TnExecutar& exec, const T
 namespace Nutilform {
 void nRegisterClass(TnClasseModulo classe) { TnRegistro::Atual().Registrar(std::move(classe)); }
 void nUnRegisterClass(const QString& nome) { TnRegistro::Atual().Remover(nome); }
-TnDM* CriarDM(const QString& nome, TnAction* acao, const QString& extra) {
-    return TnRegistro::Atual().CriarDM(nome, acao, extra, false);
-}
+TnDM* CriarDM(const QString& nome, TnAction* acao, const QString& extra) { return TnRegistro::Atual().CriarDM(nome, acao, extra, false); }
 TnDM* CriarDMSilencioso(const QString& nome, TnAction* acao, const QString& extra) {
     return TnRegistro::Atual().CriarDM(nome, acao, extra, true);
 }

@@ -25,10 +25,11 @@ struct TnLiberarDM {
 };
 using TnDMPtr = std::unique_ptr<TnDM, TnLiberarDM>;
 
-#define KIV_CLASSE(T) \
-public: \
-    static QString NomeClasse() { return QStringLiteral(#T); } \
+#define KIV_CLASSE(T)                                           \
+public:                                                         \
+    static QString NomeClasse() { return QStringLiteral(#T); }  \
     QString ClassName() const override { return NomeClasse(); } \
+                                                                \
 private:
 
 class TnDM {
@@ -113,8 +114,7 @@ struct TnClasseModulo {
         c.verificaSelecao = [] { return T::PegarVerificaSelecao(); };
         c.masterVerificaSelecao = [] { return T::PegarMasterVerificaSelecao(); };
         c.tipoObjeto = [] { return T::PegarTipoObjeto(); };
-        if constexpr (requires(TnDeclaracaoTabela& d) { T::Declarar(d); })
-            c.declarar = [](TnDeclaracaoTabela& d) { T::Declarar(d); };
+        if constexpr (requires(TnDeclaracaoTabela & d) { T::Declarar(d); }) c.declarar = [](TnDeclaracaoTabela& d) { T::Declarar(d); };
         const auto declarar = c.declarar;
         // A declared class without a key of its own answers the declaration's key order.
         if (declarar && &T::ChavePrimaria == &TnDM::ChavePrimaria)
@@ -133,9 +133,17 @@ struct TnClasseModulo {
                     return d.TipoForm == ntfConGrid ? 2 : 1;
                 };
         if (declarar && &T::PegarVerificaSelecao == &TnDM::PegarVerificaSelecao)
-            c.verificaSelecao = [declarar] { TnDeclaracaoTabela d; declarar(d); return d.DefAdic.VerificaSelecao; };
+            c.verificaSelecao = [declarar] {
+                TnDeclaracaoTabela d;
+                declarar(d);
+                return d.DefAdic.VerificaSelecao;
+            };
         if (declarar && &T::PegarMasterVerificaSelecao == &TnDM::PegarMasterVerificaSelecao)
-            c.masterVerificaSelecao = [declarar] { TnDeclaracaoTabela d; declarar(d); return d.DefAdic.MasterVerificaSelecao; };
+            c.masterVerificaSelecao = [declarar] {
+                TnDeclaracaoTabela d;
+                declarar(d);
+                return d.DefAdic.MasterVerificaSelecao;
+            };
         c.gerarPrincAction = [declarar](TnListaAcoes& l, const TnExecutar& e, const TnConjuntoModulos& h) {
             // A class that does not build its actions itself gets those of its declaration's menu items.
             if (&T::GerarPrincAction != &TnDM::GerarPrincAction || !declarar) {
@@ -146,11 +154,17 @@ struct TnClasseModulo {
             declarar(d);
             int n = 0;
             for (const auto& m : d.DefAdic.Menus) {
-                TnAcaoDecl a{.categoria = m.Category, .caption = m.Caption, .index = m.Index, .imagem = m.ImageIndex,
-                             .modulos = TnConjuntoModulos::DeTexto(m.Modulo), .separador = m.Separador, .criarMenu = m.CriarMenu,
+                TnAcaoDecl a{.categoria = m.Category,
+                             .caption = m.Caption,
+                             .index = m.Index,
+                             .imagem = m.ImageIndex,
+                             .modulos = TnConjuntoModulos::DeTexto(m.Modulo),
+                             .separador = m.Separador,
+                             .criarMenu = m.CriarMenu,
                              .controlaDireito = m.ControlaDireito};
                 if (n++) a.nome = QStringLiteral("act%1_%2").arg(T::NomeClasse()).arg(n);
-                const QString vs = &T::PegarVerificaSelecao != &TnDM::PegarVerificaSelecao ? T::PegarVerificaSelecao() : d.DefAdic.VerificaSelecao;
+                const QString vs =
+                    &T::PegarVerificaSelecao != &TnDM::PegarVerificaSelecao ? T::PegarVerificaSelecao() : d.DefAdic.VerificaSelecao;
                 l.Adicionar(T::NomeClasse(), vs, e, h, a);
             }
         };
@@ -213,8 +227,10 @@ struct TnRegistrador {
 
 #define KIV_REGISTRAR_CONCAT2(a, b) a##b
 #define KIV_REGISTRAR_CONCAT(a, b) KIV_REGISTRAR_CONCAT2(a, b)
-#define KIV_REGISTRAR_MODULO(T) \
-    namespace { const TnRegistrador<T> KIV_REGISTRAR_CONCAT(kivRegistrador_, __LINE__); }
+#define KIV_REGISTRAR_MODULO(T)                                             \
+    namespace {                                                             \
+    const TnRegistrador<T> KIV_REGISTRAR_CONCAT(kivRegistrador_, __LINE__); \
+    }
 
 namespace Nutilform {
 void nRegisterClass(TnClasseModulo classe);
@@ -234,4 +250,4 @@ T* CriarDM(const QString& nome, TnAction* acao = nullptr, const QString& extra =
 namespace Nutildb {
 // Refreshes every open instance of the class; nothing when none is open.
 void AtualizarDM(const QString& nome, const QString& texto = {}, int opcao = 0);
-}
+}  // namespace Nutildb

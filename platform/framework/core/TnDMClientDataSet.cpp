@@ -42,12 +42,14 @@ QStringList separar(const QString& t) {
     for (const QString& p : t.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) l << p.trimmed();
     return l;
 }
-const QString kMudouOutroUsuario = QStringLiteral("O registro foi alterado ou excluído por outro usuário. Atualize a tela e tente de novo.");
+const QString kMudouOutroUsuario =
+    QStringLiteral("O registro foi alterado ou excluído por outro usuário. Atualize a tela e tente de novo.");
 }  // namespace
 
 TnDMClientDataSet::TnDMClientDataSet() {
-    for (const char* n : {"actDataSetInsert", "actDataSetDelete", "actDataSetPost", "actDataSetCancel", "actDataSetEdit", "actDataSetFirst",
-                          "actDataSetPrior", "actDataSetNext", "actDataSetLast", "actDataSetRefresh", "ActConsultar", "ActRelatorios", "ActFiltrar"})
+    for (const char* n :
+         {"actDataSetInsert", "actDataSetDelete", "actDataSetPost", "actDataSetCancel", "actDataSetEdit", "actDataSetFirst",
+          "actDataSetPrior", "actDataSetNext", "actDataSetLast", "actDataSetRefresh", "ActConsultar", "ActRelatorios", "ActFiltrar"})
         acoesForm_.push_back({QLatin1String(n)});
 }
 TnDMClientDataSet::~TnDMClientDataSet() { detalhes_.clear(); }
@@ -69,7 +71,8 @@ void TnDMClientDataSet::Inicializar() {
     ds.CommandText = decl_.CommandText;
     ds.Caption = decl_.Caption.isEmpty() ? Caption : decl_.Caption;
     if (Caption.isEmpty()) Caption = ds.Caption;
-    static const QRegularExpression reFrom(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b|JOIN\\b|LEFT\\b|INNER\\b|GROUP\\b)([A-Za-z_][A-Za-z0-9_]*))?"),
+    static const QRegularExpression reFrom(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b|"
+                                                          "JOIN\\b|LEFT\\b|INNER\\b|GROUP\\b)([A-Za-z_][A-Za-z0-9_]*))?"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (auto m = reFrom.match(decl_.CommandText); m.hasMatch()) {
         tabela_ = m.captured(1).toUpper();
@@ -112,8 +115,11 @@ void TnDMClientDataSet::Inicializar() {
         for (const auto& i : decl_.Indices) ds.AddIndex(i.nome, i.campos, i.agrupamento);
     if (decl_.BlobsSobDemanda && !tabela_.isEmpty()) {
         for (const auto& f : ds.Campos())
-            if (f->Tipo() == TnTipoCampo::Blob && f->FieldKind == TnFieldKind::fkData && f->ColunaTabela) ds.CamposSobDemanda << f->FieldName();
-        ds.CarregarPendente = [this](const TnClientDataSet&, const std::vector<QVariant>& linha, int campo) { return lerBlob(linha, campo); };
+            if (f->Tipo() == TnTipoCampo::Blob && f->FieldKind == TnFieldKind::fkData && f->ColunaTabela)
+                ds.CamposSobDemanda << f->FieldName();
+        ds.CarregarPendente = [this](const TnClientDataSet&, const std::vector<QVariant>& linha, int campo) {
+            return lerBlob(linha, campo);
+        };
     }
     ligarEventos(ds);
 }
@@ -220,7 +226,8 @@ QString TnDMClientDataSet::selectComposto(Parametros& params) const {
         if (const auto* c = TnRegistro::Atual().Procurar(ClassName()); c && c->verificaSelecao) req = c->verificaSelecao();
         if (req.isEmpty()) req = decl_.DefAdic.VerificaSelecao;
         const TnClientDataSet& ds = nClientDataSet;
-        const QString s = TnDMSelecao::Atual()->Condicao(req, alias_, [&](const QString& col) { return ds.FieldCount() == 0 || ds.FindField(col); }, params);
+        const QString s = TnDMSelecao::Atual()->Condicao(
+            req, alias_, [&](const QString& col) { return ds.FieldCount() == 0 || ds.FindField(col); }, params);
         if (!s.isEmpty()) cond << s;
     }
     if (master_) {
@@ -365,8 +372,10 @@ void TnDMClientDataSet::atribuirAutomaticos(TnClientDataSet& ds) {
         for (const QString& k : camposChave()) {
             TnField& kf = ds.FieldByName(k);
             if (&kf == f.get()) continue;
-            if (kf.IsNull()) completo = false;
-            else cond << kf.FieldName() + QStringLiteral(" = ") + Nutil::ValorParaSQL(kf.Value());
+            if (kf.IsNull())
+                completo = false;
+            else
+                cond << kf.FieldName() + QStringLiteral(" = ") + Nutil::ValorParaSQL(kf.Value());
         }
         if (!completo) continue;
         const qlonglong n = kiv::db::nDMSQLDataSet().PegarProximoCodigoInt(tabela_, f->FieldName(), cond.join(QStringLiteral(" AND ")));
@@ -414,13 +423,9 @@ void TnDMClientDataSet::nClientDataSetBeforePost(TnClientDataSet& ds) {
     ValidarDado();
 }
 
-void TnDMClientDataSet::nClientDataSetAfterPost(TnClientDataSet&) {
-    ConfigurarCampo(nullptr);
-}
+void TnDMClientDataSet::nClientDataSetAfterPost(TnClientDataSet&) { ConfigurarCampo(nullptr); }
 
-void TnDMClientDataSet::nClientDataSetAfterCancel(TnClientDataSet&) {
-    ConfigurarCampo(nullptr);
-}
+void TnDMClientDataSet::nClientDataSetAfterCancel(TnClientDataSet&) { ConfigurarCampo(nullptr); }
 
 void TnDMClientDataSet::nClientDataSetAfterScroll(TnClientDataSet&) {
     if (aberto_) ConfigurarCampo(nullptr);
@@ -463,7 +468,8 @@ void TnDMClientDataSet::gravar(TnClientDataSet& ds, TnGravacao& g) {
             QStringList todos = outros;
             if (!v.isNull()) todos << f->FieldName() + QStringLiteral(" = ") + Nutil::ValorParaSQL(v);
             if (v.isNull() || kiv::db::nDMSQLDataSet().PegarQtdRegistro(tabela_, f->FieldName(), todos.join(QStringLiteral(" AND "))) > 0)
-                v = f->Normalizar(kiv::db::nDMSQLDataSet().PegarProximoCodigoInt(tabela_, f->FieldName(), outros.join(QStringLiteral(" AND "))));
+                v = f->Normalizar(
+                    kiv::db::nDMSQLDataSet().PegarProximoCodigoInt(tabela_, f->FieldName(), outros.join(QStringLiteral(" AND "))));
         }
         QStringList cols, vals;
         for (TnField* f : colunas) {
@@ -474,7 +480,8 @@ void TnDMClientDataSet::gravar(TnClientDataSet& ds, TnGravacao& g) {
             vals << u':' + n;
             p.emplace_back(n, v);
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela_, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(tabela_, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
     } else if (g.operacao == TnOperacaoGravacao::Alterar) {
         QStringList sets;
         for (TnField* f : colunas) {
@@ -505,7 +512,8 @@ QString TnDMClientDataSet::tabelaLista(const QString& lista) const {
     if (const auto* c = TnRegistro::Atual().Procurar(lista); c && c->declarar) {
         TnDeclaracaoTabela d;
         c->declarar(d);
-        static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
         if (auto m = re.match(d.CommandText); m.hasMatch()) return m.captured(1).toUpper();
     }
     if (!Nutil::EhIdentificadorSQL(lista)) throw kiv::Erro(QStringLiteral("Lista de consulta inválida: %1.").arg(lista));
@@ -546,7 +554,8 @@ QVariant TnDMClientDataSet::EdFindValueDataSetLookup(const QString& campo, const
     if (!Nutil::EhIdentificadorSQL(coluna)) throw kiv::Erro(QStringLiteral("Coluna de consulta inválida: %1.").arg(coluna));
     const QStringList meus = separar(f.Definicao.LinkKeyFields.isEmpty() ? f.FieldName() : f.Definicao.LinkKeyFields);
     const QStringList deles = f.Definicao.LinkLookupKeyFields.isEmpty() ? meus : separar(f.Definicao.LinkLookupKeyFields);
-    if (meus.size() != deles.size()) throw kiv::Erro(QStringLiteral("A ligação da consulta do campo %1 não corresponde.").arg(f.DisplayLabel));
+    if (meus.size() != deles.size())
+        throw kiv::Erro(QStringLiteral("A ligação da consulta do campo %1 não corresponde.").arg(f.DisplayLabel));
     QStringList w;
     Parametros p;
     for (int i = 0; i < meus.size(); ++i) {
@@ -555,7 +564,8 @@ QVariant TnDMClientDataSet::EdFindValueDataSetLookup(const QString& campo, const
         w << deles[i] + QStringLiteral(" = :l%1").arg(i);
         p.emplace_back(QStringLiteral("l%1").arg(i), v);
     }
-    auto q = Nutildb::ExecutarSQL(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3").arg(coluna, tabela, w.join(QStringLiteral(" AND "))), p);
+    auto q =
+        Nutildb::ExecutarSQL(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3").arg(coluna, tabela, w.join(QStringLiteral(" AND "))), p);
     return q->IsEmpty() ? QVariant() : q->Fields(0).Value();
 }
 
@@ -620,14 +630,17 @@ void GravarCDS(const QString& tabela, const TnClientDataSet& ds, const QString& 
         }
         if (sets.isEmpty()) return;
         for (auto& x : pk) p.push_back(x);
-        ExecuteCommand(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, sets.join(QStringLiteral(", ")), w.join(QStringLiteral(" AND "))), p);
+        ExecuteCommand(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, sets.join(QStringLiteral(", ")), w.join(QStringLiteral(" AND "))), p);
     } else {
         QStringList vals;
         for (const QString& c : colunas) {
             vals << QStringLiteral(":v%1").arg(p.size());
             p.emplace_back(QStringLiteral("v%1").arg(p.size()), ds.FieldByName(c).Value());
         }
-        ExecuteCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))), p);
+        ExecuteCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(tabela, colunas.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
+                       p);
     }
 }
 }  // namespace Nutildb

@@ -93,7 +93,9 @@ public:
     TnDMClientDataSet* CriarDetalhe(const QString& classe, const QString& camposLigacao, const QString& sufixo = {},
                                     TnPageControl* pai = nullptr);
     int DetalheCount() const { return int(detalhes_.size()); }
-    TnDMClientDataSet* Detalhe(int i) const { return i >= 0 && i < DetalheCount() ? static_cast<TnDMClientDataSet*>(detalhes_[size_t(i)].get()) : nullptr; }
+    TnDMClientDataSet* Detalhe(int i) const {
+        return i >= 0 && i < DetalheCount() ? static_cast<TnDMClientDataSet*>(detalhes_[size_t(i)].get()) : nullptr;
+    }
 
     // Lookups: display fields of the row a link field points to. `lista` is a list module
     // class (its table) or a table; `colunas` are the list's columns shown. The link is
@@ -113,13 +115,26 @@ public:
     virtual void DepoisCriarFiltro(TnField& campo, QString& filtro) {}
 
     // The form's standard buttons (TnActBtnForm) and actions by name.
-    enum TnActBtnForm { nActFInserir = 0, nActFExcluir, nActFGravar, nActFCancelar, nActFEditar, nActFPrimeiro, nActFAnterior,
-                        nActFProximo, nActFUltimo, nActFAtualizar, nActFConsultar, nActFImprimir, nActFFiltrar };
+    enum TnActBtnForm {
+        nActFInserir = 0,
+        nActFExcluir,
+        nActFGravar,
+        nActFCancelar,
+        nActFEditar,
+        nActFPrimeiro,
+        nActFAnterior,
+        nActFProximo,
+        nActFUltimo,
+        nActFAtualizar,
+        nActFConsultar,
+        nActFImprimir,
+        nActFFiltrar
+    };
     void ConfigurarActionForm(std::initializer_list<TnActBtnForm> botoes, bool ligado);
     TnAcaoFormularioTabela* AcaoFormulario(const QString& nome);
     // Shows or hides a detail's tab by its class name.
     void EdVisibleDetalhe(const QString& classe, bool visivel);
-    bool DetalheVisivel = true;    // the tab of this module when it is a detail
+    bool DetalheVisivel = true;     // the tab of this module when it is a detail
     TnTabSheetForm* Aba = nullptr;  // that tab, when it has one
 
     // Record-form option: after a new row is posted, a further new row starts (entry
@@ -204,4 +219,4 @@ namespace Nutildb {
 // Stores the dataset's current row into a table by the key fields: update when the key
 // exists, insert otherwise; only the dataset's fields that are columns of the table.
 void GravarCDS(const QString& tabela, const TnClientDataSet& ds, const QString& camposChave);
-}
+}  // namespace Nutildb

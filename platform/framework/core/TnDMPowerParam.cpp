@@ -39,7 +39,9 @@ void TnDMPowerParam::DepoisDeCriar() {
         }
 }
 
-void TnDMPowerParam::CarregarValoresLembrados() { ExecutarComando([&] { lembrarValores(false); }); }
+void TnDMPowerParam::CarregarValoresLembrados() {
+    ExecutarComando([&] { lembrarValores(false); });
+}
 
 TnpqPowerParam& TnDMPowerParam::AdicionarConjuntoParametros(const QString& caption) {
     extras_.push_back(std::make_unique<TnpqPowerParam>());
@@ -71,8 +73,10 @@ void TnDMPowerParam::lembrarValores(bool gravar) {
         for (auto* i : c->Itens()) {
             if (i->NaoGravarValorIni) continue;
             const QString k = secao + u'/' + i->Alias;
-            if (gravar) cfg->setValue(k, i->Value());
-            else if (cfg->contains(k)) i->SetAsString(cfg->value(k).toString());
+            if (gravar)
+                cfg->setValue(k, i->Value());
+            else if (cfg->contains(k))
+                i->SetAsString(cfg->value(k).toString());
         }
     if (gravar) cfg->sync();
 }
@@ -202,9 +206,8 @@ TnDMPtr TnDMPowerParam::AbrirListaParametro(const QString& alias) {
     auto* lista = dynamic_cast<TnDMClientDataSet*>(dm.get());
     if (!lista) throw kiv::Erro(QStringLiteral("O módulo %1 não é uma lista.").arg(item.Consult));
     if (const QString filtro = FiltroParametro(alias); !filtro.isEmpty())
-        lista->CondicaoExtra = lista->CondicaoExtra.trimmed().isEmpty()
-                                   ? filtro
-                                   : QStringLiteral("(%1) and (%2)").arg(lista->CondicaoExtra, filtro);
+        lista->CondicaoExtra =
+            lista->CondicaoExtra.trimmed().isEmpty() ? filtro : QStringLiteral("(%1) and (%2)").arg(lista->CondicaoExtra, filtro);
     lista->Abrir();
     return dm;
 }
@@ -245,7 +248,8 @@ void TnDMPowerParamGrid::DepoisDeCriar() {
 
 TnDMPowerParamGrid::TnEstiloCelula TnDMPowerParamGrid::EstiloLinha() {
     TnEstiloCelula e;
-    if (TnField* m = nClientDataSet.FindField(QStringLiteral("MARCA")); m && m->AsString() == QLatin1String("1")) e.corFonte = QStringLiteral("#008000");
+    if (TnField* m = nClientDataSet.FindField(QStringLiteral("MARCA")); m && m->AsString() == QLatin1String("1"))
+        e.corFonte = QStringLiteral("#008000");
     return e;
 }
 

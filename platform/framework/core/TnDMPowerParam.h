@@ -57,8 +57,8 @@ class TnpqPowerParam;
 struct TnTabSheet {
     QString Caption;
     bool Visible = true;
-    TnGrade* Grade = nullptr;   // the grid that fills the page (null: none placed)
-    QString NomeGrade;          // its name (column layouts are remembered by it)
+    TnGrade* Grade = nullptr;  // the grid that fills the page (null: none placed)
+    QString NomeGrade;         // its name (column layouts are remembered by it)
     std::vector<TnpqPowerParam*> Parametros;
     TnElementosForm Elementos;  // the page's totals panels
     TnPainelTotais* CriarPainelTotais(const QString& nome) { return Elementos.CriarPainelTotais(nome); }
@@ -139,7 +139,9 @@ public:
     TnListaMensagens MsgLista;
     TnArvoreMensagens MsgArvore;
     void Msg(TnTipoMensagem tipo, const QString& texto) { MsgLista.Msg(tipo, texto); }
-    TnNoMensagem* MsgTree(TnTipoMensagem tipo, const QString& texto, TnNoMensagem* pai = nullptr) { return MsgArvore.Adicionar(tipo, texto, pai); }
+    TnNoMensagem* MsgTree(TnTipoMensagem tipo, const QString& texto, TnNoMensagem* pai = nullptr) {
+        return MsgArvore.Adicionar(tipo, texto, pai);
+    }
     void LimparMsgLista() {
         MsgLista.Limpar();
         MsgArvore.Limpar();
@@ -305,8 +307,14 @@ public:
     std::vector<TnGrade*> Grades() const;
     bool DBGridReadOnly = true;
     bool DBGridOrdenar = false;
-    void SetDBGridReadOnly(bool v) { DBGridReadOnly = v; nDBGrid.ReadOnly = v; }
-    void SetDBGridOrdenar(bool v) { DBGridOrdenar = v; nDBGrid.Ordenar = v; }
+    void SetDBGridReadOnly(bool v) {
+        DBGridReadOnly = v;
+        nDBGrid.ReadOnly = v;
+    }
+    void SetDBGridOrdenar(bool v) {
+        DBGridOrdenar = v;
+        nDBGrid.Ordenar = v;
+    }
     void SetPesquisa(bool v) { nDBGrid.Pesquisa = v; }
 
 protected:
@@ -317,7 +325,6 @@ protected:
     bool comGrade(TnGrade& grade, const std::function<void()>& f);
 
 public:
-
     // The mark column: inverts the current row's mark, or every row's according to the
     // first row's. Without a dataset: the dataset of the grid of the event (nClientDataSet
     // outside grid events).
@@ -389,7 +396,7 @@ namespace Nutilform {
 // Opens a process module by class name with some parameter values preset (as texts)
 // before its form is shown; the user fills the rest.
 TnDMPowerParam* ExecutarDP(const QString& classe, const std::vector<std::pair<QString, QString>>& valores);
-}
+}  // namespace Nutilform
 
 class TnDMPowerParamInterno : public TnDMPowerParam {
     KIV_CLASSE(TnDMPowerParamInterno)

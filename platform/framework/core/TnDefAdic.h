@@ -22,7 +22,7 @@ struct TnMenuDecl {
 };
 
 struct TnDefAdic {
-    QString Ordem;                  // "CODIGOESCRIT,CODIGOCONTRATO"
+    QString Ordem;  // "CODIGOESCRIT,CODIGOCONTRATO"
     QString Atributos = QStringLiteral("*");
     std::vector<TnMenuDecl> Menus;
     QString VerificaSelecao;        // "CODIGOESCRIT"
@@ -36,18 +36,54 @@ enum TnTipoForm { ntfCadastro, ntfConGrid, ntfCadGrid };
 // d.Campo("CODIGOIMOVEL").Dicionario("CODIGOIMOVEL").Obrigatorio().Rotulo("Imóvel");
 class TnDeclaracaoCampo {
 public:
-    TnDeclaracaoCampo& Dicionario(const QString& v) { dicionario = v; return *this; }
-    TnDeclaracaoCampo& Rotulo(const QString& v) { rotulo = v; return *this; }
-    TnDeclaracaoCampo& Obrigatorio(bool v = true) { obrigatorio = v; return *this; }
-    TnDeclaracaoCampo& SomenteLeitura(bool v = true) { somenteLeitura = v; return *this; }
-    TnDeclaracaoCampo& Visivel(bool v) { visivel = v; return *this; }
-    TnDeclaracaoCampo& AutoIncrementar(bool v = true) { autoIncrementar = v; return *this; }
-    TnDeclaracaoCampo& LinkKeyFields(const QString& v) { linkKeyFields = v; return *this; }
-    TnDeclaracaoCampo& NomesValores(const QString& v) { nomesValores = v; return *this; }
-    TnDeclaracaoCampo& Padrao(const QString& v) { padrao = v; return *this; }
-    TnDeclaracaoCampo& Grupo(const QString& v) { grupo = v; return *this; }
-    TnDeclaracaoCampo& Formato(const QString& v) { formato = v; return *this; }
-    TnDeclaracaoCampo& Hint(const QString& v) { hint = v; return *this; }
+    TnDeclaracaoCampo& Dicionario(const QString& v) {
+        dicionario = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Rotulo(const QString& v) {
+        rotulo = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Obrigatorio(bool v = true) {
+        obrigatorio = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& SomenteLeitura(bool v = true) {
+        somenteLeitura = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Visivel(bool v) {
+        visivel = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& AutoIncrementar(bool v = true) {
+        autoIncrementar = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& LinkKeyFields(const QString& v) {
+        linkKeyFields = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& NomesValores(const QString& v) {
+        nomesValores = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Padrao(const QString& v) {
+        padrao = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Grupo(const QString& v) {
+        grupo = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Formato(const QString& v) {
+        formato = v;
+        return *this;
+    }
+    TnDeclaracaoCampo& Hint(const QString& v) {
+        hint = v;
+        return *this;
+    }
 
     std::optional<QString> dicionario, rotulo, linkKeyFields, nomesValores, padrao, grupo, formato, hint;
     std::optional<bool> obrigatorio, somenteLeitura, visivel, autoIncrementar;

@@ -14,9 +14,7 @@ QString CaminhoArquivoConfiguracao() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("nKiv/nKiv.ini"));
 }
 
-std::unique_ptr<QSettings> AbrirConfiguracao() {
-    return std::make_unique<QSettings>(CaminhoArquivoConfiguracao(), QSettings::IniFormat);
-}
+std::unique_ptr<QSettings> AbrirConfiguracao() { return std::make_unique<QSettings>(CaminhoArquivoConfiguracao(), QSettings::IniFormat); }
 
 QString CaminhoBancoPadrao() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("nKiv/kiv.fdb"));
@@ -47,8 +45,8 @@ void PrepararMotor() {
     // The embedded engine keeps its lock files in /tmp/firebird, which belongs to the
     // first user who ran it; other users get a folder of their own.
     if (qgetenv("FIREBIRD_LOCK").isEmpty() && geteuid() != 0) {
-        const QString pasta = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                  .filePath(QStringLiteral("kiv-firebird-%1").arg(geteuid()));
+        const QString pasta =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("kiv-firebird-%1").arg(geteuid()));
         QDir().mkpath(pasta);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
     }

@@ -41,8 +41,8 @@ long primeiroGds(const ISC_STATUS* status) {
         for (int i = 2; status[i] != isc_arg_end && i < 20; i += 2) {
             if (status[i] == isc_arg_gds) {
                 const long c = status[i + 1];
-                if (c == kGdsUniqueKey || c == kGdsForeignKey || c == kGdsNotValid || c == kGdsStringTrunc ||
-                    c == kGdsUpdateConflict || c == kGdsDeadlock || c == kGdsLockConflict)
+                if (c == kGdsUniqueKey || c == kGdsForeignKey || c == kGdsNotValid || c == kGdsStringTrunc || c == kGdsUpdateConflict ||
+                    c == kGdsDeadlock || c == kGdsLockConflict)
                     return c;
             }
         }
@@ -62,29 +62,29 @@ QString mensagemPara(long gds, const QString& banco, const QString& motor, long 
     switch (gds) {
     case kGdsIoError:
         if (erroSistema == EACCES || erroSistema == EPERM || erroSistema == EROFS)
-            return QStringLiteral("Sem permissão para abrir o arquivo do banco de dados \"%1\". Verifique as permissões do arquivo e da pasta.").arg(banco);
+            return QStringLiteral(
+                       "Sem permissão para abrir o arquivo do banco de dados \"%1\". Verifique as permissões do arquivo e da pasta.")
+                .arg(banco);
         return QStringLiteral("Não foi possível abrir o arquivo do banco de dados \"%1\". Verifique o caminho e as permissões.").arg(banco);
     case kGdsNetworkError:
     case kGdsUnavailable:
-        return QStringLiteral("Não foi possível conectar ao servidor do banco de dados \"%1\". Verifique se o servidor Firebird está ativo e acessível.").arg(banco);
-    case kGdsLogin:
-        return QStringLiteral("Usuário ou senha inválidos para o banco de dados \"%1\".").arg(banco);
-    case kGdsBadDbFormat:
-        return QStringLiteral("O arquivo \"%1\" não é um banco de dados Firebird válido.").arg(banco);
+        return QStringLiteral(
+                   "Não foi possível conectar ao servidor do banco de dados \"%1\". Verifique se o servidor Firebird está ativo e "
+                   "acessível.")
+            .arg(banco);
+    case kGdsLogin: return QStringLiteral("Usuário ou senha inválidos para o banco de dados \"%1\".").arg(banco);
+    case kGdsBadDbFormat: return QStringLiteral("O arquivo \"%1\" não é um banco de dados Firebird válido.").arg(banco);
     case kGdsUniqueKey:
-    case kGdsNoDup:
-        return QStringLiteral("Registro já existe: a chave informada está em uso.");
+    case kGdsNoDup: return QStringLiteral("Registro já existe: a chave informada está em uso.");
     case kGdsForeignKey:
-        return QStringLiteral("Operação recusada: o registro está relacionado a outros registros ou faz referência a um registro que não existe.");
+        return QStringLiteral(
+            "Operação recusada: o registro está relacionado a outros registros ou faz referência a um registro que não existe.");
     case kGdsLockConflict:
     case kGdsDeadlock:
-    case kGdsUpdateConflict:
-        return QStringLiteral("O registro está sendo alterado por outro usuário. Tente novamente em instantes.");
-    case kGdsNotValid:
-        return QStringLiteral("Valor inválido ou obrigatório não informado.");
+    case kGdsUpdateConflict: return QStringLiteral("O registro está sendo alterado por outro usuário. Tente novamente em instantes.");
+    case kGdsNotValid: return QStringLiteral("Valor inválido ou obrigatório não informado.");
     case kGdsStringTrunc:
-    case kGdsArithExcept:
-        return QStringLiteral("Valor excede o tamanho ou a capacidade do campo.");
+    case kGdsArithExcept: return QStringLiteral("Valor excede o tamanho ou a capacidade do campo.");
     default:
         // the engine's own words tell the support what happened
         return motor.isEmpty() ? QStringLiteral("Erro no banco de dados.") : QStringLiteral("Erro no banco de dados: %1").arg(motor);
@@ -116,6 +116,7 @@ public:
     }
     const char* dados() const { return b_.constData(); }
     short tamanho() const { return short(b_.size()); }
+
 private:
     QByteArray b_;
 };
@@ -145,7 +146,9 @@ bool ConfiguracaoConexao::embarcado() const {
 
 ErroBanco::ErroBanco(const QString& mensagem, long gdscode, int sqlcode, const QString& detalhe)
     : kiv::Erro(mensagem, (detalhe.isEmpty() ? mensagem : mensagem + QStringLiteral(" (") + detalhe + u')').toStdString()),
-      detalhe_(detalhe), gdscode_(gdscode), sqlcode_(sqlcode) {}
+      detalhe_(detalhe),
+      gdscode_(gdscode),
+      sqlcode_(sqlcode) {}
 
 // ---------------------------------------------------------------------------------------------
 // Attachment
@@ -158,14 +161,14 @@ Anexo::~Anexo() {
 }
 
 std::unique_ptr<Anexo> Anexo::conectar(const ConfiguracaoConexao& cfg) {
-    if (cfg.banco.trimmed().isEmpty())
-        throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado."));
+    if (cfg.banco.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado."));
     if (cfg.embarcado() && !QFileInfo::exists(cfg.banco))
         throw ErroBanco(QStringLiteral("O arquivo do banco de dados \"%1\" não existe.").arg(cfg.banco), kGdsIoError);
     if (cfg.embarcado() && !QFileInfo(cfg.banco).isReadable())
-        throw ErroBanco(QStringLiteral("Sem permissão para abrir o arquivo do banco de dados \"%1\". Verifique as permissões do arquivo e da pasta.")
-                            .arg(cfg.banco),
-                        kGdsIoError);
+        throw ErroBanco(
+            QStringLiteral("Sem permissão para abrir o arquivo do banco de dados \"%1\". Verifique as permissões do arquivo e da pasta.")
+                .arg(cfg.banco),
+            kGdsIoError);
     std::unique_ptr<Anexo> a(new Anexo);
     a->cfg_ = cfg;
     Dpb dpb = montarDpb(cfg);
@@ -191,8 +194,10 @@ InfoPaginas Anexo::paginas() {
         p += 2;
         const long long v = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), len);
         p += len;
-        if (tag == isc_info_page_size) info.tamanhoPagina = v;
-        else if (tag == char(fb_info_pages_used)) info.usadas = v;
+        if (tag == isc_info_page_size)
+            info.tamanhoPagina = v;
+        else if (tag == char(fb_info_pages_used))
+            info.usadas = v;
     }
     return info;
 }
@@ -221,8 +226,7 @@ void Anexo::conferirTamanho() {
 }
 
 std::unique_ptr<Anexo> Anexo::criar(const ConfiguracaoConexao& cfg) {
-    if (cfg.banco.trimmed().isEmpty())
-        throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado."));
+    if (cfg.banco.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado."));
     if (cfg.embarcado() && QFileInfo::exists(cfg.banco))
         throw ErroBanco(QStringLiteral("O arquivo \"%1\" já existe; um banco de dados novo não é criado sobre ele.").arg(cfg.banco));
     auto aspas = [](const QString& s) { return QString(s).replace(u'\'', QStringLiteral("''")); };
@@ -312,9 +316,24 @@ XSQLDA* alocarDa(int n) {
     return da;
 }
 
-constexpr int64_t kPot10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
-                              1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
-                              100000000000000LL, 1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
+constexpr int64_t kPot10[] = {1LL,
+                              10LL,
+                              100LL,
+                              1000LL,
+                              10000LL,
+                              100000LL,
+                              1000000LL,
+                              10000000LL,
+                              100000000LL,
+                              1000000000LL,
+                              10000000000LL,
+                              100000000000LL,
+                              1000000000000LL,
+                              10000000000000LL,
+                              100000000000000LL,
+                              1000000000000000LL,
+                              10000000000000000LL,
+                              100000000000000000LL,
                               1000000000000000000LL};
 
 ISC_DATE codificarData(const QDate& d) {
@@ -415,18 +434,14 @@ Comando::Comando(Transacao& tr, const QString& sql) : d_(std::make_unique<Impl>(
         switch (v.sqltype & ~1) {
         case SQL_SHORT:
         case SQL_LONG:
-        case SQL_INT64:
-            c.tipo = v.sqlscale < 0 ? TipoColuna::Decimal : TipoColuna::Inteiro;
-            break;
+        case SQL_INT64: c.tipo = v.sqlscale < 0 ? TipoColuna::Decimal : TipoColuna::Inteiro; break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            c.tipo = TipoColuna::Flutuante;
-            break;
+        case SQL_D_FLOAT: c.tipo = TipoColuna::Flutuante; break;
         case SQL_TEXT:
         case SQL_VARYING:
             c.tipo = TipoColuna::Texto;
-            c.tamanho = v.sqllen / 4;  // UTF8: up to four bytes a character
+            c.tamanho = v.sqllen / 4;                     // UTF8: up to four bytes a character
             if (v.sqlsubtype == 1) c.tamanho = v.sqllen;  // OCTETS
             break;
         case SQL_TYPE_DATE: c.tipo = TipoColuna::Data; break;
@@ -471,8 +486,7 @@ std::optional<kiv::Decimal> comoDecimal(const QVariant& v) {
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return kiv::Decimal(v.toLongLong(), 0);
+    case QMetaType::LongLong: return kiv::Decimal(v.toLongLong(), 0);
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::UChar:
@@ -480,18 +494,16 @@ std::optional<kiv::Decimal> comoDecimal(const QVariant& v) {
     case QMetaType::ULongLong:
         if (v.toULongLong() > uint64_t(INT64_MAX)) return std::nullopt;
         return kiv::Decimal(v.toLongLong(), 0);
-    case QMetaType::Bool:
-        return kiv::Decimal(v.toBool() ? 1 : 0, 0);
+    case QMetaType::Bool: return kiv::Decimal(v.toBool() ? 1 : 0, 0);
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return kiv::Decimal::parse(v.toString());
-    default:
-        return std::nullopt;  // doubles are refused: amounts never go through floating point
+    case QMetaType::QByteArray: return kiv::Decimal::parse(v.toString());
+    default: return std::nullopt;  // doubles are refused: amounts never go through floating point
     }
 }
 
 [[noreturn]] void RecusarParametro(const QVariant& valor, int indice, const QString& porque) {
-    throw ErroBanco(QStringLiteral("Valor \"%1\" inválido para o parâmetro %2: %3.").arg(descreverValor(valor)).arg(indice + 1).arg(porque));
+    throw ErroBanco(
+        QStringLiteral("Valor \"%1\" inválido para o parâmetro %2: %3.").arg(descreverValor(valor)).arg(indice + 1).arg(porque));
 }
 
 // SMALLINT, INTEGER, BIGINT and the NUMERIC/DECIMAL kept in them, at the column's scale.
@@ -531,9 +543,12 @@ void GravarReal(XSQLVAR& v, int tipo, const QVariant& valor, int indice) {
 
 void GravarTexto(XSQLVAR& v, int tipo, const QVariant& valor, int indice) {
     QByteArray u;
-    if (valor.metaType().id() == QMetaType::QByteArray) u = valor.toByteArray();
-    else if (valor.metaType().id() == QMetaType::QDate) u = valor.toDate().toString(Qt::ISODate).toUtf8();
-    else u = descreverValor(valor).toUtf8();
+    if (valor.metaType().id() == QMetaType::QByteArray)
+        u = valor.toByteArray();
+    else if (valor.metaType().id() == QMetaType::QDate)
+        u = valor.toDate().toString(Qt::ISODate).toUtf8();
+    else
+        u = descreverValor(valor).toUtf8();
     // the described area is the longest the engine accepts
     if (u.size() > v.sqllen) RecusarParametro(valor, indice, QStringLiteral("texto maior que o tamanho do campo"));
     if (tipo == SQL_TEXT) {
@@ -549,9 +564,12 @@ void GravarTexto(XSQLVAR& v, int tipo, const QVariant& valor, int indice) {
 
 void GravarData(XSQLVAR& v, const QVariant& valor, int indice) {
     QDate d;
-    if (valor.metaType().id() == QMetaType::QDate) d = valor.toDate();
-    else if (valor.metaType().id() == QMetaType::QDateTime) d = valor.toDateTime().date();
-    else d = QDate::fromString(valor.toString(), Qt::ISODate);
+    if (valor.metaType().id() == QMetaType::QDate)
+        d = valor.toDate();
+    else if (valor.metaType().id() == QMetaType::QDateTime)
+        d = valor.toDateTime().date();
+    else
+        d = QDate::fromString(valor.toString(), Qt::ISODate);
     if (!d.isValid()) RecusarParametro(valor, indice, QStringLiteral("não é uma data"));
     const ISC_DATE x = codificarData(d);
     std::memcpy(v.sqldata, &x, sizeof x);
@@ -566,9 +584,12 @@ void GravarHora(XSQLVAR& v, const QVariant& valor, int indice) {
 
 void GravarDataHora(XSQLVAR& v, const QVariant& valor, int indice) {
     QDateTime dt;
-    if (valor.metaType().id() == QMetaType::QDate) dt = QDateTime(valor.toDate(), QTime(0, 0));
-    else if (valor.metaType().id() == QMetaType::QDateTime) dt = valor.toDateTime();
-    else dt = QDateTime::fromString(valor.toString(), Qt::ISODate);
+    if (valor.metaType().id() == QMetaType::QDate)
+        dt = QDateTime(valor.toDate(), QTime(0, 0));
+    else if (valor.metaType().id() == QMetaType::QDateTime)
+        dt = valor.toDateTime();
+    else
+        dt = QDateTime::fromString(valor.toString(), Qt::ISODate);
     if (!dt.isValid()) RecusarParametro(valor, indice, QStringLiteral("não é data e hora"));
     ISC_TIMESTAMP x;
     x.timestamp_date = codificarData(dt.date());
@@ -579,8 +600,7 @@ void GravarDataHora(XSQLVAR& v, const QVariant& valor, int indice) {
 }  // namespace
 
 void Comando::definirParametro(int indice, const QVariant& valor) {
-    if (indice < 0 || indice >= d_->entrada->sqld)
-        throw ErroBanco(QStringLiteral("Parâmetro %1 não existe no comando.").arg(indice + 1));
+    if (indice < 0 || indice >= d_->entrada->sqld) throw ErroBanco(QStringLiteral("Parâmetro %1 não existe no comando.").arg(indice + 1));
     XSQLVAR& v = d_->entrada->sqlvar[indice];
     Area& a = d_->areasEntrada[size_t(indice)];
     if (valor.isNull() || !valor.isValid()) {
@@ -677,16 +697,31 @@ QVariant Comando::valor(int coluna) const {
     case SQL_LONG:
     case SQL_INT64: {
         int64_t m = 0;
-        if (tipo == SQL_SHORT) { short s; std::memcpy(&s, v.sqldata, sizeof s); m = s; }
-        else if (tipo == SQL_LONG) { int32_t s; std::memcpy(&s, v.sqldata, sizeof s); m = s; }
-        else std::memcpy(&m, v.sqldata, sizeof m);
+        if (tipo == SQL_SHORT) {
+            short s;
+            std::memcpy(&s, v.sqldata, sizeof s);
+            m = s;
+        } else if (tipo == SQL_LONG) {
+            int32_t s;
+            std::memcpy(&s, v.sqldata, sizeof s);
+            m = s;
+        } else
+            std::memcpy(&m, v.sqldata, sizeof m);
         if (v.sqlscale < 0) return QVariant::fromValue(kiv::Decimal(m, -v.sqlscale));
         if (v.sqlscale > 0) m *= kPot10[v.sqlscale];
         return QVariant::fromValue<qlonglong>(m);
     }
-    case SQL_FLOAT: { float f; std::memcpy(&f, v.sqldata, sizeof f); return double(f); }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, v.sqldata, sizeof f);
+        return double(f);
+    }
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: { double f; std::memcpy(&f, v.sqldata, sizeof f); return f; }
+    case SQL_D_FLOAT: {
+        double f;
+        std::memcpy(&f, v.sqldata, sizeof f);
+        return f;
+    }
     case SQL_TEXT: {
         QByteArray b(v.sqldata, v.sqllen);
         if (v.sqlsubtype == 1) return b;  // OCTETS
@@ -704,8 +739,16 @@ QVariant Comando::valor(int coluna) const {
         if (v.sqlsubtype == 1) return b;
         return QString::fromUtf8(b);
     }
-    case SQL_TYPE_DATE: { ISC_DATE x; std::memcpy(&x, v.sqldata, sizeof x); return decodificarData(x); }
-    case SQL_TYPE_TIME: { ISC_TIME x; std::memcpy(&x, v.sqldata, sizeof x); return decodificarHora(x); }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, v.sqldata, sizeof x);
+        return decodificarData(x);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, v.sqldata, sizeof x);
+        return decodificarHora(x);
+    }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP x;
         std::memcpy(&x, v.sqldata, sizeof x);
@@ -736,8 +779,7 @@ QVariant Comando::valor(int coluna) const {
         if (v.sqlsubtype == 1) return QString::fromUtf8(bytes);
         return bytes;
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -755,8 +797,7 @@ long long Comando::linhasAfetadas() const {
         p += 2;
         const long n = isc_vax_integer(p, len);
         p += len;
-        if (tag == isc_info_req_insert_count || tag == isc_info_req_update_count || tag == isc_info_req_delete_count)
-            total += n;
+        if (tag == isc_info_req_insert_count || tag == isc_info_req_update_count || tag == isc_info_req_delete_count) total += n;
     }
     return total;
 }

@@ -41,6 +41,7 @@ public:
     QString detalhe() const { return detalhe_; }  // the engine's own text
     long gdscode() const { return gdscode_; }
     int sqlcode() const { return sqlcode_; }
+
 private:
     QString detalhe_;
     long gdscode_;
@@ -103,6 +104,7 @@ public:
     bool ativa() const { return h_ != 0; }
     unsigned int* handle() { return &h_; }
     Anexo& anexo() { return anexo_; }
+
 private:
     Anexo& anexo_;
     unsigned int h_ = 0;

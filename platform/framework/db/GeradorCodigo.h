@@ -22,7 +22,6 @@ QString GeradorDoCodigo(TnDMConexao& con, const QString& tabela, const QString& 
 // The next code of `campo` in `tabela` from its listed generator, `incremento` (at least 1)
 // above the last one it gave, in one call to the database (procedure P_PROXIMOCODIGO);
 // nothing when the code has no generator.
-std::optional<qlonglong> ProximoCodigoGerado(TnDMConexao& con, const QString& tabela, const QString& campo,
-                                             qlonglong incremento = 1);
+std::optional<qlonglong> ProximoCodigoGerado(TnDMConexao& con, const QString& tabela, const QString& campo, qlonglong incremento = 1);
 
 }  // namespace kiv::db

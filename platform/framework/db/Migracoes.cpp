@@ -20,14 +20,14 @@ QStringList DividirScript(const QString& texto) {
         const QString c = atual.trimmed();
         atual.clear();
         if (c.isEmpty()) return;
-        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
-                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
         if (auto m = setTerm.match(c); m.hasMatch()) {
             terminador = m.captured(1);
             return;
         }
-        static const QRegularExpression ignorar(QStringLiteral("^(COMMIT(\\s+WORK)?|SET\\s+(AUTODDL|NAMES|SQL\\s+DIALECT|ECHO|LIST|BAIL|WARNINGS|STATS|HEADING|COUNT)\\b.*)$"),
-                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ignorar(
+            QStringLiteral("^(COMMIT(\\s+WORK)?|SET\\s+(AUTODDL|NAMES|SQL\\s+DIALECT|ECHO|LIST|BAIL|WARNINGS|STATS|HEADING|COUNT)\\b.*)$"),
+            QRegularExpression::CaseInsensitiveOption);
         if (ignorar.match(c).hasMatch()) return;  // isql housekeeping; the runner owns the transaction
         comandos << c;
     };
@@ -38,7 +38,10 @@ QStringList DividirScript(const QString& texto) {
             ++i;
             while (i < n) {
                 if (texto[i] == c) {
-                    if (i + 1 < n && texto[i + 1] == c) { i += 2; continue; }
+                    if (i + 1 < n && texto[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -81,13 +84,11 @@ std::vector<Script> LerScripts(const QString& pasta) {
         s.versao = m.captured(1).toInt();
         s.nome = arq;
         QFile f(dir.filePath(arq));
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErroBanco(QStringLiteral("Não foi possível ler o script \"%1\".").arg(arq));
+        if (!f.open(QIODevice::ReadOnly)) throw ErroBanco(QStringLiteral("Não foi possível ler o script \"%1\".").arg(arq));
         s.texto = QString::fromUtf8(f.readAll());
         if (porVersao.count(s.versao))
-            throw ErroBanco(QStringLiteral("Dois scripts com o número %1: \"%2\" e \"%3\".")
-                                .arg(s.versao)
-                                .arg(porVersao[s.versao].nome, arq));
+            throw ErroBanco(
+                QStringLiteral("Dois scripts com o número %1: \"%2\" e \"%3\".").arg(s.versao).arg(porVersao[s.versao].nome, arq));
         porVersao[s.versao] = s;
     }
     std::vector<Script> r;
@@ -110,8 +111,8 @@ void rodar(TnDMConexao& con, const Script& s) {
         try {
             Nutildb::ExecutarSQLDireto(con, comandos[i]);
         } catch (const ErroBanco& e) {
-            throw ErroBanco(QStringLiteral("Script \"%1\", comando %2: %3").arg(s.nome).arg(i + 1).arg(e.mensagem()),
-                            e.gdscode(), e.sqlcode(), e.detalhe() + QStringLiteral(" -- ") + comandos[i].left(200));
+            throw ErroBanco(QStringLiteral("Script \"%1\", comando %2: %3").arg(s.nome).arg(i + 1).arg(e.mensagem()), e.gdscode(),
+                            e.sqlcode(), e.detalhe() + QStringLiteral(" -- ") + comandos[i].left(200));
         }
     }
 }
@@ -124,11 +125,11 @@ int Migracoes::VersaoAtual(TnDMConexao& con) {
 }
 
 int Migracoes::Aplicar(TnDMConexao& con, const std::vector<Script>& scripts, const Progresso& progresso) {
-    if (con.InTransaction())
-        throw ErroBanco(QStringLiteral("A atualização do banco de dados não pode rodar dentro de outra transação."));
+    if (con.InTransaction()) throw ErroBanco(QStringLiteral("A atualização do banco de dados não pode rodar dentro de outra transação."));
     if (!temTabelaVersao(con)) {
-        Nutildb::ExecutarSQLDireto(con, QStringLiteral("CREATE TABLE KIV_VERSAO_SCHEMA (VERSAO INTEGER NOT NULL PRIMARY KEY, "
-                                                       "NOME VARCHAR(200) NOT NULL, APLICADO_EM TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
+        Nutildb::ExecutarSQLDireto(con,
+                                   QStringLiteral("CREATE TABLE KIV_VERSAO_SCHEMA (VERSAO INTEGER NOT NULL PRIMARY KEY, "
+                                                  "NOME VARCHAR(200) NOT NULL, APLICADO_EM TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
     }
     auto feitas = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT VERSAO FROM KIV_VERSAO_SCHEMA"));
     QSet<int> aplicadas;

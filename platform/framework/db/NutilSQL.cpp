@@ -10,29 +10,24 @@ QString ValorParaSQL(const QVariant& valor) {
     const int id = valor.metaType().id();
     if (id == qMetaTypeId<kiv::Decimal>()) return valor.value<kiv::Decimal>().toString();
     switch (id) {
-    case QMetaType::Bool:
-        return valor.toBool() ? QStringLiteral("'1'") : QStringLiteral("'0'");
+    case QMetaType::Bool: return valor.toBool() ? QStringLiteral("'1'") : QStringLiteral("'0'");
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Char:
-    case QMetaType::SChar:
-        return QString::number(valor.toLongLong());
+    case QMetaType::SChar: return QString::number(valor.toLongLong());
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-    case QMetaType::UChar:
-        return QString::number(valor.toULongLong());
+    case QMetaType::UChar: return QString::number(valor.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         // never used for amounts; QString::number ignores the locale
         return QString::number(valor.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return QStringLiteral("DATE '%1'").arg(valor.toDate().toString(Qt::ISODate));
-    case QMetaType::QTime:
-        return QStringLiteral("TIME '%1'").arg(valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    case QMetaType::QDate: return QStringLiteral("DATE '%1'").arg(valor.toDate().toString(Qt::ISODate));
+    case QMetaType::QTime: return QStringLiteral("TIME '%1'").arg(valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
     case QMetaType::QDateTime:
         return QStringLiteral("TIMESTAMP '%1'").arg(valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     default: {
@@ -98,10 +93,8 @@ QString literalData(const QDate& d) { return QStringLiteral("DATE '%1'").arg(d.t
 }  // namespace
 
 QString FilterInterval(const QString& texto, const QString& campo, TTipoInclusao tipo, bool comAnd) {
-    if (!Nutil::EhIdentificadorSQL(campo))
-        throw EFiltroIntervalo(QStringLiteral("Campo \"%1\" inválido para o filtro.").arg(campo));
-    if (tipo != tiNumeric && tipo != tiDate)
-        throw EFiltroIntervalo(QStringLiteral("Tipo de filtro %1 não suportado.").arg(int(tipo)));
+    if (!Nutil::EhIdentificadorSQL(campo)) throw EFiltroIntervalo(QStringLiteral("Campo \"%1\" inválido para o filtro.").arg(campo));
+    if (tipo != tiNumeric && tipo != tiDate) throw EFiltroIntervalo(QStringLiteral("Tipo de filtro %1 não suportado.").arg(int(tipo)));
     if (texto.trimmed().isEmpty()) return {};
 
     QStringList valores;  // already SQL literals
@@ -137,8 +130,10 @@ QString FilterInterval(const QString& texto, const QString& campo, TTipoInclusao
             valores << codigo(texto, item);
         } else {
             const auto [a, b] = periodo(texto, item);
-            if (a == b) valores << literalData(a);
-            else faixas << QStringLiteral("%1 BETWEEN %2 AND %3").arg(campo, literalData(a), literalData(b));
+            if (a == b)
+                valores << literalData(a);
+            else
+                faixas << QStringLiteral("%1 BETWEEN %2 AND %3").arg(campo, literalData(a), literalData(b));
         }
     }
     if (valores.isEmpty() && faixas.isEmpty()) recusar(texto, texto, QStringLiteral("não tem nenhum valor"));

@@ -19,7 +19,9 @@ namespace Nutil {
 // Booleans as the yes/no characters '1' and '0'.
 QString ValorParaSQL(const QVariant& valor);
 template <int E>
-QString ValorParaSQL(kiv::Fixo<E> valor) { return valor.toString(E); }
+QString ValorParaSQL(kiv::Fixo<E> valor) {
+    return valor.toString(E);
+}
 
 // True for a plain or qualified column name ("CODIGOIMOVEL", "T1.CODIGOIMOVEL").
 bool EhIdentificadorSQL(const QString& nome);

@@ -27,8 +27,7 @@ QString TnCampoSQL::AsString() const {
     if (IsNull()) return {};
     if (valor_->metaType().id() == qMetaTypeId<kiv::Decimal>()) return valor_->value<kiv::Decimal>().toString();
     if (valor_->metaType().id() == QMetaType::QDate) return valor_->toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (valor_->metaType().id() == QMetaType::QDateTime)
-        return valor_->toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (valor_->metaType().id() == QMetaType::QDateTime) return valor_->toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     if (valor_->metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(valor_->toByteArray());
     if (valor_->metaType().id() == QMetaType::Bool) return valor_->toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return valor_->toString();
@@ -98,8 +97,7 @@ TnCampoSQL TnSQLQuery::FieldByName(const QString& nome) const {
 
 TnCampoSQL TnSQLQuery::Fields(int indice) const {
     static const QVariant nulo;
-    if (indice < 0 || indice >= FieldCount())
-        throw ErroBanco(QStringLiteral("Campo %1 não existe no resultado da consulta.").arg(indice));
+    if (indice < 0 || indice >= FieldCount()) throw ErroBanco(QStringLiteral("Campo %1 não existe no resultado da consulta.").arg(indice));
     if (Eof()) return TnCampoSQL(&colunas_[size_t(indice)], &nulo);
     return TnCampoSQL(&colunas_[size_t(indice)], &linhas_[pos_][size_t(indice)]);
 }
@@ -165,9 +163,8 @@ namespace {
 
 void vincular(Comando& cmd, const SQLPosicional& pos, const Parametros& params) {
     if (cmd.quantidadeParametros() != pos.nomes.size())
-        throw ErroBanco(QStringLiteral("O comando espera %1 parâmetro(s) e %2 foram indicados.")
-                            .arg(cmd.quantidadeParametros())
-                            .arg(pos.nomes.size()));
+        throw ErroBanco(
+            QStringLiteral("O comando espera %1 parâmetro(s) e %2 foram indicados.").arg(cmd.quantidadeParametros()).arg(pos.nomes.size()));
     int posicional = 0;
     for (int i = 0; i < pos.nomes.size(); ++i) {
         const QString& nome = pos.nomes[i];
@@ -176,13 +173,19 @@ void vincular(Comando& cmd, const SQLPosicional& pos, const Parametros& params) 
             int k = 0;
             for (const auto& p : params) {
                 if (!p.nome.isEmpty()) continue;
-                if (k++ == posicional) { achado = &p; break; }
+                if (k++ == posicional) {
+                    achado = &p;
+                    break;
+                }
             }
             ++posicional;
             if (!achado) throw ErroBanco(QStringLiteral("Falta o valor do parâmetro %1 do comando.").arg(i + 1));
         } else {
             for (const auto& p : params)
-                if (p.nome.compare(nome, Qt::CaseInsensitive) == 0) { achado = &p; break; }
+                if (p.nome.compare(nome, Qt::CaseInsensitive) == 0) {
+                    achado = &p;
+                    break;
+                }
             if (!achado) throw ErroBanco(QStringLiteral("Falta o valor do parâmetro \"%1\" do comando.").arg(nome));
         }
         cmd.definirParametro(i, achado->valor);
@@ -233,16 +236,13 @@ long long ExecuteCommand(TnDMConexao& con, const QString& sql, const Parametros&
     return n;
 }
 
-long long ExecuteCommand(const QString& sql, const Parametros& params) {
-    return ExecuteCommand(TnDMConexao::Atual(), sql, params);
-}
+long long ExecuteCommand(const QString& sql, const Parametros& params) { return ExecuteCommand(TnDMConexao::Atual(), sql, params); }
 
 long long ExecutarSQLDireto(TnDMConexao& con, const QString& sql) {
     long long n = 0;
     con.Executar([&](Transacao& tr) {
         Comando cmd(tr, sql);
-        if (cmd.quantidadeParametros() > 0)
-            throw ErroBanco(QStringLiteral("Um comando direto não recebe parâmetros."));
+        if (cmd.quantidadeParametros() > 0) throw ErroBanco(QStringLiteral("Um comando direto não recebe parâmetros."));
         cmd.executar();
         n = cmd.linhasAfetadas();
     });

@@ -31,16 +31,17 @@ public:
     TipoColuna Tipo() const { return coluna_->tipo; }
     bool IsNull() const { return valor_->isNull(); }
     const QVariant& Value() const { return *valor_; }
-    int AsInteger() const;        // 0 for null
-    qlonglong AsLargeInt() const; // 0 for null
-    QString AsString() const;     // "" for null; decimals with a point
-    kiv::Money AsMoney() const;   // 0 for null; more than four decimals round half away from zero
+    int AsInteger() const;         // 0 for null
+    qlonglong AsLargeInt() const;  // 0 for null
+    QString AsString() const;      // "" for null; decimals with a point
+    kiv::Money AsMoney() const;    // 0 for null; more than four decimals round half away from zero
     kiv::Decimal6 AsDecimal6() const;
     kiv::Decimal AsDecimal() const;
-    QDate AsDate() const;         // invalid for null
+    QDate AsDate() const;  // invalid for null
     QDateTime AsDateTime() const;
-    bool AsBoolean() const;       // "1", "S", "T" and non-zero numbers are true
+    bool AsBoolean() const;  // "1", "S", "T" and non-zero numbers are true
     QByteArray AsBytes() const;
+
 private:
     const Coluna* coluna_;
     const QVariant* valor_;
@@ -55,14 +56,16 @@ public:
     bool Eof() const { return pos_ >= linhas_.size(); }
     bool IsEmpty() const { return linhas_.empty(); }
     void First() { pos_ = 0; }
-    void Next() { if (pos_ < linhas_.size()) ++pos_; }
+    void Next() {
+        if (pos_ < linhas_.size()) ++pos_;
+    }
     int RecordCount() const { return int(linhas_.size()); }
     int RecNo() const { return int(pos_); }
     void Seek(int linha) { pos_ = size_t(linha); }
 
     int FieldCount() const { return int(colunas_.size()); }
     const std::vector<Coluna>& Colunas() const { return colunas_; }
-    int IndiceCampo(const QString& nome) const;  // -1 when absent; names without regard to case
+    int IndiceCampo(const QString& nome) const;         // -1 when absent; names without regard to case
     TnCampoSQL FieldByName(const QString& nome) const;  // throws for an unknown field
     TnCampoSQL Fields(int indice) const;
     const std::vector<std::vector<QVariant>>& Linhas() const { return linhas_; }

@@ -5,8 +5,7 @@ namespace kiv::db {
 namespace {
 TnDMConexao* g_atual = nullptr;
 
-const QString kDesfeita = QStringLiteral(
-    "A transação em andamento foi desfeita por um erro anterior; nada desta operação foi gravado.");
+const QString kDesfeita = QStringLiteral("A transação em andamento foi desfeita por um erro anterior; nada desta operação foi gravado.");
 }  // namespace
 
 TnDMConexao::TnDMConexao(std::unique_ptr<Anexo> anexo) : anexo_(std::move(anexo)) {}

@@ -10,9 +10,7 @@ void exigirTabela(const QString& tabela) {
     if (!Nutil::EhIdentificadorSQL(tabela) || tabela.contains(u'.'))
         throw ErroBanco(QStringLiteral("Nome de tabela inválido: \"%1\".").arg(tabela));
 }
-QString onde(const QString& condicao) {
-    return condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao;
-}
+QString onde(const QString& condicao) { return condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao; }
 }  // namespace
 
 QVariant TnDMSQLDataSet::PegarValorCampo(const QString& tabela, const QString& campo, const QString& condicao) const {
@@ -29,8 +27,8 @@ int TnDMSQLDataSet::PegarQtdRegistro(const QString& tabela, const QString& campo
     return q->Fields(0).AsInteger();
 }
 
-qlonglong TnDMSQLDataSet::PegarProximoCodigoInt(const QString& tabela, const QString& campo, const QString& condicao,
-                                                qlonglong maximo, qlonglong incremento) const {
+qlonglong TnDMSQLDataSet::PegarProximoCodigoInt(const QString& tabela, const QString& campo, const QString& condicao, qlonglong maximo,
+                                                qlonglong incremento) const {
     exigirTabela(tabela);
     if (incremento <= 0) incremento = 1;
     qlonglong proximo;

@@ -25,10 +25,10 @@ public:
     // GeradorCodigo.h). Any other code is the highest among the rows that meet the
     // condition plus `incremento`, or `incremento` when there is none. With `maximo` > 0 a
     // number above it is refused ("limite" reached); 0 means no limit.
-    qlonglong PegarProximoCodigoInt(const QString& tabela, const QString& campo, const QString& condicao,
-                                    qlonglong maximo = 0, qlonglong incremento = 1) const;
-    qlonglong PegarProximoCodigo(const QString& tabela, const QString& campo, const QString& condicao = {},
-                                 qlonglong maximo = 0, qlonglong incremento = 1) const {
+    qlonglong PegarProximoCodigoInt(const QString& tabela, const QString& campo, const QString& condicao, qlonglong maximo = 0,
+                                    qlonglong incremento = 1) const;
+    qlonglong PegarProximoCodigo(const QString& tabela, const QString& campo, const QString& condicao = {}, qlonglong maximo = 0,
+                                 qlonglong incremento = 1) const {
         return PegarProximoCodigoInt(tabela, campo, condicao, maximo, incremento);
     }
 
@@ -51,6 +51,7 @@ public:
     QStringList ToCommandList() const { return comandos_; }
     // Runs every non-empty statement in order through ExecutarSQLDireto.
     void Executar(TnDMConexao& con) const;
+
 private:
     QStringList comandos_;
 };

@@ -10,6 +10,7 @@ public:
     explicit Erro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
     Erro(const QString& mensagem, const std::string& tecnico) : std::runtime_error(tecnico), mensagem_(mensagem) {}
     QString mensagem() const { return mensagem_; }
+
 private:
     QString mensagem_;
 };

@@ -39,7 +39,10 @@ int64_t paraInt64(__int128 v) {
 
 // Rounds the integer quotient n / d (d > 0) half away from zero, or truncates.
 __int128 dividir(__int128 n, __int128 d, Arredondamento modo) {
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     __int128 q = n / d;
     __int128 r = n % d;
     if (modo == Arredondamento::MeioParaLonge && r != 0) {
@@ -51,13 +54,9 @@ __int128 dividir(__int128 n, __int128 d, Arredondamento modo) {
 
 }  // namespace
 
-int64_t reduzirEscala(int64_t v, int digits, Arredondamento modo) {
-    return paraInt64(dividir(v, pot10(digits), modo));
-}
+int64_t reduzirEscala(int64_t v, int digits, Arredondamento modo) { return paraInt64(dividir(v, pot10(digits), modo)); }
 
-int64_t ampliarEscala(int64_t v, int digits) {
-    return paraInt64(static_cast<__int128>(v) * pot10(digits));
-}
+int64_t ampliarEscala(int64_t v, int digits) { return paraInt64(static_cast<__int128>(v) * pot10(digits)); }
 
 int64_t reescalar(int64_t v, int deEscala, int paraEscala, Arredondamento modo) {
     if (paraEscala >= deEscala) return ampliarEscala(v, paraEscala - deEscala);
@@ -183,8 +182,7 @@ QString formatar(int64_t v, int escala, int casas, QChar sepDecimal, QChar sepMi
     const int64_t r = reescalar(v, escala, casas);
     const bool neg = r < 0;
     // magnitude without overflow for INT64_MIN
-    const unsigned __int128 mag = neg ? static_cast<unsigned __int128>(-(static_cast<__int128>(r)))
-                                      : static_cast<unsigned __int128>(r);
+    const unsigned __int128 mag = neg ? static_cast<unsigned __int128>(-(static_cast<__int128>(r))) : static_cast<unsigned __int128>(r);
     const unsigned __int128 f = static_cast<unsigned __int128>(pot10(casas));
     unsigned __int128 inteira = mag / f;
     unsigned __int128 frac = mag % f;
@@ -227,8 +225,7 @@ namespace {
 // Both mantissas brought to the larger scale, in 128 bits so nothing overflows.
 std::pair<__int128, __int128> alinhar(const Decimal& a, const Decimal& b) {
     const int e = std::max(a.escala(), b.escala());
-    return {static_cast<__int128>(a.mantissa()) * pot10(e - a.escala()),
-            static_cast<__int128>(b.mantissa()) * pot10(e - b.escala())};
+    return {static_cast<__int128>(a.mantissa()) * pot10(e - a.escala()), static_cast<__int128>(b.mantissa()) * pot10(e - b.escala())};
 }
 }  // namespace
 

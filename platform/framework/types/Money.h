@@ -51,12 +51,11 @@ public:
     static std::optional<Decimal> parse(QStringView texto);  // keeps the scale written
     constexpr int64_t mantissa() const { return m_; }
     constexpr int escala() const { return e_; }
-    int64_t aEscala(int escala, Arredondamento modo = Arredondamento::MeioParaLonge) const {
-        return reescalar(m_, e_, escala, modo);
-    }
+    int64_t aEscala(int escala, Arredondamento modo = Arredondamento::MeioParaLonge) const { return reescalar(m_, e_, escala, modo); }
     QString toString() const { return formatarEscalado(m_, e_, e_); }
     friend bool operator==(const Decimal& a, const Decimal& b);
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+
 private:
     int64_t m_ = 0;
     int e_ = 0;
@@ -73,7 +72,11 @@ public:
     }
 
     constexpr Fixo() = default;
-    static constexpr Fixo fromRaw(int64_t raw) { Fixo f; f.raw_ = raw; return f; }
+    static constexpr Fixo fromRaw(int64_t raw) {
+        Fixo f;
+        f.raw_ = raw;
+        return f;
+    }
     static Fixo fromInt(int64_t inteiro) { return fromRaw(ampliarEscala(inteiro, Escala)); }
     static Fixo fromCents(int64_t centavos) { return fromRaw(reescalar(centavos, 2, Escala)); }
     static Fixo fromDecimal(const Decimal& d) { return fromRaw(d.aEscala(Escala)); }
@@ -103,21 +106,29 @@ public:
     // Product with another fixed-point value; the result keeps this type's scale,
     // rounded half away from zero (currency arithmetic keeps four decimals).
     template <int E2>
-    Fixo mul(Fixo<E2> o) const { return fromRaw(mulDiv(raw_, o.raw(), Fixo<E2>::fator())); }
+    Fixo mul(Fixo<E2> o) const {
+        return fromRaw(mulDiv(raw_, o.raw(), Fixo<E2>::fator()));
+    }
     // Quotient by another fixed-point value, rounded half away from zero at this scale.
     // Throws std::domain_error on a zero divisor.
     template <int E2>
-    Fixo div(Fixo<E2> o) const { return fromRaw(mulDiv(raw_, Fixo<E2>::fator(), o.raw())); }
+    Fixo div(Fixo<E2> o) const {
+        return fromRaw(mulDiv(raw_, Fixo<E2>::fator(), o.raw()));
+    }
     // Quotient by an integer, rounded half away from zero.
     Fixo div(int64_t n) const { return fromRaw(mulDiv(raw_, 1, n)); }
     // This value × percentual / 100 in one step, rounded half away from zero at this scale
     // (a rate of a money amount: 10 % of 1000.00 is 100.0000).
     template <int E2>
-    Fixo percentual(Fixo<E2> pct) const { return fromRaw(mulDiv(raw_, pct.raw(), 100 * Fixo<E2>::fator())); }
+    Fixo percentual(Fixo<E2> pct) const {
+        return fromRaw(mulDiv(raw_, pct.raw(), 100 * Fixo<E2>::fator()));
+    }
     // The percentage this value is of `total` (value × 100 / total), at the scale of the result,
     // rounded half away from zero. Throws std::domain_error on a zero total.
     template <int E2>
-    Fixo<E2> comoPercentualDe(Fixo total) const { return Fixo<E2>::fromRaw(mulDiv(raw_, 100 * Fixo<E2>::fator(), total.raw_)); }
+    Fixo<E2> comoPercentualDe(Fixo total) const {
+        return Fixo<E2>::fromRaw(mulDiv(raw_, 100 * Fixo<E2>::fator(), total.raw_));
+    }
     // This value × parte / todo in one step (the share of an amount), rounded half away from zero.
     Fixo proporcional(Fixo parte, Fixo todo) const { return fromRaw(mulDiv(raw_, parte.raw_, todo.raw_)); }
     Fixo proporcional(int64_t parte, int64_t todo) const { return fromRaw(mulDiv(raw_, parte, todo)); }
@@ -138,9 +149,18 @@ int64_t mulDiv128(int64_t a, int64_t b, int64_t c);
 int64_t somaVerificada(int64_t a, int64_t b);
 int64_t produtoVerificado(int64_t a, int64_t b);
 
-template <int E> int64_t Fixo<E>::mulDiv(int64_t a, int64_t b, int64_t c) { return mulDiv128(a, b, c); }
-template <int E> int64_t Fixo<E>::checkedAdd(int64_t a, int64_t b) { return somaVerificada(a, b); }
-template <int E> int64_t Fixo<E>::checkedMul(int64_t a, int64_t b) { return produtoVerificado(a, b); }
+template <int E>
+int64_t Fixo<E>::mulDiv(int64_t a, int64_t b, int64_t c) {
+    return mulDiv128(a, b, c);
+}
+template <int E>
+int64_t Fixo<E>::checkedAdd(int64_t a, int64_t b) {
+    return somaVerificada(a, b);
+}
+template <int E>
+int64_t Fixo<E>::checkedMul(int64_t a, int64_t b) {
+    return produtoVerificado(a, b);
+}
 
 using Money = Fixo<4>;
 using Decimal6 = Fixo<6>;

@@ -27,9 +27,8 @@ void RegistrarFormularios() {
             // A form class a module library registered without widgets: the process form
             // shows it, with the panels it builds (PaineisQt.h).
             if (TnFormPowerParam::Registrado(f)) {
-                TnFabricaFormularios::Registrar(f, [](TnDM& dm, QWidget* pai) -> QWidget* {
-                    return new TnFrmPowerParam(static_cast<TnDMPowerParam&>(dm), pai);
-                });
+                TnFabricaFormularios::Registrar(
+                    f, [](TnDM& dm, QWidget* pai) -> QWidget* { return new TnFrmPowerParam(static_cast<TnDMPowerParam&>(dm), pai); });
                 return f;
             }
             return QStringLiteral("TnFrmPowerParam");

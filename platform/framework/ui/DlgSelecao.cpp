@@ -65,10 +65,14 @@ QWidget* TnDlgSelecao::Editor(const QString& campo) const {
 
 void TnDlgSelecao::Recolher() {
     for (const auto& [c, w] : editores_) {
-        const QString nome = dlg_.campos.filter(QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(c)),
-                                                                   QRegularExpression::CaseInsensitiveOption)).value(0, c);
-        if (auto* d = qobject_cast<kiv::ui::EditorData*>(w)) dlg_.SetTexto(nome, d->vazio() ? QString() : d->editor()->text());
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) dlg_.SetTexto(nome, e->text().trimmed());
+        const QString nome = dlg_.campos
+                                 .filter(QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(c)),
+                                                            QRegularExpression::CaseInsensitiveOption))
+                                 .value(0, c);
+        if (auto* d = qobject_cast<kiv::ui::EditorData*>(w))
+            dlg_.SetTexto(nome, d->vazio() ? QString() : d->editor()->text());
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            dlg_.SetTexto(nome, e->text().trimmed());
     }
 }
 

@@ -24,4 +24,4 @@ private:
 namespace kiv::ui {
 // Installs the dialog as the way the selection module asks its parameters.
 void InstalarDialogoSelecao();
-}
+}  // namespace kiv::ui

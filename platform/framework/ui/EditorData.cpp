@@ -41,8 +41,10 @@ QDate EditorData::data() const {
 }
 
 void EditorData::setData(const QDate& d) {
-    if (!d.isValid()) editor_->clear();
-    else editor_->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!d.isValid())
+        editor_->clear();
+    else
+        editor_->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void EditorData::abrirCalendario() {

@@ -11,8 +11,9 @@ namespace kiv::ui {
 
 void MostrarRotulo(QLabel& l, const TnRotulo& r) {
     l.setText(r.Texto);
-    QString estilo = QStringLiteral("color: %1; font-weight: %2;").arg(r.Cor.isEmpty() ? QStringLiteral("#000000") : r.Cor,
-                                                                       r.Negrito ? QStringLiteral("bold") : QStringLiteral("normal"));
+    QString estilo =
+        QStringLiteral("color: %1; font-weight: %2;")
+            .arg(r.Cor.isEmpty() ? QStringLiteral("#000000") : r.Cor, r.Negrito ? QStringLiteral("bold") : QStringLiteral("normal"));
     if (r.Tamanho > 0) estilo += QStringLiteral(" font-size: %1pt;").arg(r.Tamanho);
     l.setStyleSheet(estilo);
     l.setVisible(r.Visible && !r.Texto.isEmpty());

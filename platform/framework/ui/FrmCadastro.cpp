@@ -45,7 +45,8 @@ QStringList separar(const QString& t) { return t.split(QRegularExpression(QStrin
 TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
     setObjectName(QStringLiteral("nFrmCadastro"));
     if (!dm_.nClientDataSet.Active()) dm_.Abrir();  // the module's form steps
-    const QString caption = dm_.Caption.isEmpty() ? (dm_.Declaracao().Caption.isEmpty() ? dm_.ClassName() : dm_.Declaracao().Caption) : dm_.Caption;
+    const QString caption =
+        dm_.Caption.isEmpty() ? (dm_.Declaracao().Caption.isEmpty() ? dm_.ClassName() : dm_.Declaracao().Caption) : dm_.Caption;
     setWindowTitle(caption);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +127,9 @@ QLabel* TnFrmCadastro::RotuloModulo(const QString& nome) const {
     return nullptr;
 }
 
-QLineEdit* TnFrmCadastro::Total(const QString& painel, const QString& item) const { return totais_ ? totais_->Valor(painel, item) : nullptr; }
+QLineEdit* TnFrmCadastro::Total(const QString& painel, const QString& item) const {
+    return totais_ ? totais_->Valor(painel, item) : nullptr;
+}
 
 TnFrmCadastro::~TnFrmCadastro() {
     // The editors lose the focus as the form goes: nothing more is handed to the module.
@@ -157,14 +160,17 @@ void TnFrmCadastro::montarBarra() {
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("nToolBarForm"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    novaAcao("actDataSetFirst", "Primeiro", {QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { return Navegar(0); });
+    novaAcao("actDataSetFirst", "Primeiro", {QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             [this] { return Navegar(0); });
     novaAcao("actDataSetPrior", "Anterior", {QKeySequence(Qt::Key_PageUp)}, [this] { return Navegar(1); });
     novaAcao("actDataSetNext", "Próximo", {QKeySequence(Qt::Key_PageDown)}, [this] { return Navegar(2); });
-    novaAcao("actDataSetLast", "Último", {QKeySequence(Qt::CTRL | Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { return Navegar(3); });
+    novaAcao("actDataSetLast", "Último", {QKeySequence(Qt::CTRL | Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+             [this] { return Navegar(3); });
     barra_->addSeparator();
     novaAcao("actDataSetInsert", "Inserir", {QKeySequence(Qt::Key_Insert)}, [this] { return Inserir(); });
     novaAcao("actDataSetEdit", "Editar", {QKeySequence(Qt::Key_F9)}, [this] { return Editar(); });
-    novaAcao("actDataSetPost", "Gravar", {QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+    novaAcao("actDataSetPost", "Gravar",
+             {QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
              [this] { return Gravar(); });
     novaAcao("actDataSetCancel", "Cancelar", {QKeySequence(Qt::Key_Escape)}, [this] { return Cancelar(); });
     novaAcao("actDataSetDelete", "Excluir", {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { return Excluir(); });
@@ -179,7 +185,9 @@ QWidget* TnFrmCadastro::criarEditor(TnField& f, QWidget** descricao) {
     QWidget* ed = nullptr;
     if (kiv::ui::CampoSimNao(f)) {
         auto* c = new QCheckBox(f.DisplayLabel);
-        connect(c, &QCheckBox::toggled, this, [this, nome] { if (!carregando_) enviar(nome); });
+        connect(c, &QCheckBox::toggled, this, [this, nome] {
+            if (!carregando_) enviar(nome);
+        });
         ed = c;
     } else if (!f.Definicao.NomesValores.isEmpty()) {
         auto* c = new QComboBox;
@@ -187,17 +195,23 @@ QWidget* TnFrmCadastro::criarEditor(TnField& f, QWidget** descricao) {
         for (const auto& [n, v] : TnField::ListaNomesValores(f.Definicao.NomesValores)) c->addItem(v, n);
         c->setMinimumWidth(180);
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        connect(c, &QComboBox::activated, this, [this, nome] { if (!carregando_) enviar(nome); });
+        connect(c, &QComboBox::activated, this, [this, nome] {
+            if (!carregando_) enviar(nome);
+        });
         ed = c;
     } else if (f.Tipo() == TnTipoCampo::Decimal) {
         auto* e = new kiv::ui::EditorValor(f.Escala());
         e->setMaximumWidth(160);
-        connect(e, &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+        connect(e, &QLineEdit::editingFinished, this, [this, nome] {
+            if (!carregando_) enviar(nome);
+        });
         ed = e;
     } else if (f.Tipo() == TnTipoCampo::Data) {
         auto* e = new kiv::ui::EditorData;
         e->setMaximumWidth(150);
-        connect(e->editor(), &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+        connect(e->editor(), &QLineEdit::editingFinished, this, [this, nome] {
+            if (!carregando_) enviar(nome);
+        });
         ed = e;
     } else {
         auto* e = new QLineEdit;
@@ -217,7 +231,9 @@ QWidget* TnFrmCadastro::criarEditor(TnField& f, QWidget** descricao) {
                 e->setMaximumWidth(largura);
             }
         }
-        connect(e, &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+        connect(e, &QLineEdit::editingFinished, this, [this, nome] {
+            if (!carregando_) enviar(nome);
+        });
         ed = e;
         if (!f.Definicao.Consulta.isEmpty()) {
             // A link field: the code, its search button (F2) and the description beside it.
@@ -312,7 +328,9 @@ QWidget* TnFrmCadastro::criarEspecial(TnField& f, Controle& extra) {
     if (max > 0) e->setMaxLength(max);
     e->setMinimumWidth(320);
     if (!f.Definicao.Hint.isEmpty()) e->setToolTip(f.Definicao.Hint);
-    connect(e, &QLineEdit::editingFinished, this, [this, nome] { if (!carregando_) enviar(nome); });
+    connect(e, &QLineEdit::editingFinished, this, [this, nome] {
+        if (!carregando_) enviar(nome);
+    });
     g->addWidget(hist, 0, 0);
     g->addWidget(e, 1, 0);
     extra.historico = hist;
@@ -554,7 +572,7 @@ void TnFrmCadastro::aplicarDicasLayout(QGridLayout* grade) {
         };
         QHBoxLayout* h = nullptr;
         if (auto it = linhas.find(primeiro); it != linhas.end()) {
-            h = it->second;  // the line exists: the new control goes at its end
+            h = it->second;             // the line exists: the new control goes at its end
             h->takeAt(h->count() - 1);  // the closing stretch
         } else {
             const int r1 = linhaDe(primeiro->linha), r2 = linhaDe(segundo->linha);
@@ -632,7 +650,8 @@ void TnFrmCadastro::montarDetalhes() {
 
 // Details side by side: panels without a width share the left, panels with one keep it on the
 // right; each is captioned and holds the detail's read-only or editable grid.
-void TnFrmCadastro::montarPaineisDetalhe(const std::vector<std::pair<TnDMClientDataSet*, QString>>& abas, const std::vector<int>& larguras) {
+void TnFrmCadastro::montarPaineisDetalhe(const std::vector<std::pair<TnDMClientDataSet*, QString>>& abas,
+                                         const std::vector<int>& larguras) {
     paineisDetalhe_ = new QSplitter(Qt::Horizontal, this);
     paineisDetalhe_->setObjectName(QStringLiteral("nPaineisDetalhe"));
     QList<int> tamanhos;
@@ -689,7 +708,8 @@ QString TnFrmCadastro::textoDoEditor(const Controle& c) const {
     if (auto* co = qobject_cast<QComboBox*>(c.editor)) return co->currentData().toString();
     if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) return ed->vazio() ? QString() : ed->editor()->text();
     if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
-        if (c.campo->Tipo() == TnTipoCampo::DataHora && le->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty()) return {};
+        if (c.campo->Tipo() == TnTipoCampo::DataHora && le->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
+            return {};
         // A history complement is a template the user builds piece by piece ("Ref. " and then a
         // macro): its spacing is kept; other texts lose the blanks around them.
         if (c.historico) return le->text().trimmed().isEmpty() ? QString() : le->text();
@@ -717,13 +737,16 @@ void TnFrmCadastro::mostrarNoEditor(const Controle& c) {
         }
         co->setCurrentIndex(std::max(0, co->findData(f.AsString())));
     } else if (auto* ev = qobject_cast<kiv::ui::EditorValor*>(c.editor)) {
-        if (f.IsNull()) ev->setValor(std::nullopt);
-        else ev->setValor(f.AsDecimal());
+        if (f.IsNull())
+            ev->setValor(std::nullopt);
+        else
+            ev->setValor(f.AsDecimal());
     } else if (auto* ed = qobject_cast<kiv::ui::EditorData*>(c.editor)) {
         ed->setData(f.AsDate());
     } else if (auto* le = qobject_cast<QLineEdit*>(c.editor)) {
-        le->setText(f.Tipo() == TnTipoCampo::DataHora ? (f.IsNull() ? QString() : f.AsDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
-                                                      : f.AsString());
+        le->setText(f.Tipo() == TnTipoCampo::DataHora
+                        ? (f.IsNull() ? QString() : f.AsDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
+                        : f.AsString());
     }
     if (c.historico) {
         // The module's history source answers the text from the row as it is now.
@@ -748,7 +771,8 @@ void TnFrmCadastro::Carregar() {
     sincronizarRotulos();
     for (size_t i = 0; i < gradesDetalhe_.size(); ++i) {
         if (!detalhes_) break;
-        if (TnDMClientDataSet* d = ModuloDetalhe(int(i))) detalhes_->setTabVisible(int(i), d->DetalheVisivel && (!d->Aba || d->Aba->Visible));
+        if (TnDMClientDataSet* d = ModuloDetalhe(int(i)))
+            detalhes_->setTabVisible(int(i), d->DetalheVisivel && (!d->Aba || d->Aba->Visible));
     }
     // A focus the module asked for.
     if (TnFormulario* fm = dm_.Formulario(); fm && !fm->Foco().isEmpty() && fm->Foco() != focoVisto_) {
@@ -818,10 +842,14 @@ void TnFrmCadastro::estados() {
     ligar("actDataSetRefresh", !editando);
     ligar("ActConsultar", !editando && !dm_.Declaracao().CadCons.isEmpty());
     QString e;
-    if (ds.State() == dsInsert) e = QStringLiteral("Inserindo");
-    else if (ds.State() == dsEdit) e = QStringLiteral("Alterando");
-    else if (!vazio) e = QStringLiteral("Registro %1 de %2").arg(ds.RecNo()).arg(ds.RecordCount());
-    else e = QStringLiteral("Nenhum registro");
+    if (ds.State() == dsInsert)
+        e = QStringLiteral("Inserindo");
+    else if (ds.State() == dsEdit)
+        e = QStringLiteral("Alterando");
+    else if (!vazio)
+        e = QStringLiteral("Registro %1 de %2").arg(ds.RecNo()).arg(ds.RecordCount());
+    else
+        e = QStringLiteral("Nenhum registro");
     estado_->setText(e);
     if (TnFormulario* fm = dm_.Formulario()) estado_->setVisible(fm->BarraStatusVisivel);
 }
@@ -838,9 +866,7 @@ bool TnFrmCadastro::enviar(const QString& campo) {
     } catch (...) {
     }
     if (igual) return true;
-    const bool ok = ExecutarComando([&] {
-        dm_.Digitar(f.FieldName(), texto);
-    });
+    const bool ok = ExecutarComando([&] { dm_.Digitar(f.FieldName(), texto); });
     ExecutarComando([&] { dm_.Sair(f.FieldName()); });
     // What the module made of it (a refused value: the field keeps what it had) and the
     // field rules it applied.
@@ -881,7 +907,9 @@ bool TnFrmCadastro::Inserir() {
     return ok;
 }
 
-bool TnFrmCadastro::Editar() { return ExecutarComando([&] { dm_.nClientDataSet.Edit(); }); }
+bool TnFrmCadastro::Editar() {
+    return ExecutarComando([&] { dm_.nClientDataSet.Edit(); });
+}
 
 bool TnFrmCadastro::Gravar() {
     // What is in the editor with the focus counts, although the user did not leave it.
@@ -900,7 +928,9 @@ bool TnFrmCadastro::Excluir() {
     return ExecutarComando([&] { dm_.nClientDataSet.Delete(); });
 }
 
-bool TnFrmCadastro::Atualizar() { return ExecutarComando([&] { dm_.Refresh(); }); }
+bool TnFrmCadastro::Atualizar() {
+    return ExecutarComando([&] { dm_.Refresh(); });
+}
 
 bool TnFrmCadastro::Consultar() {
     const QString par = dm_.Declaracao().CadCons;
@@ -937,9 +967,11 @@ bool TnFrmCadastro::PesquisarCampo(const QString& campo) {
             if (!outro || outro->IsNull() || !Nutil::EhIdentificadorSQL(deles_)) continue;
             condicoes << QStringLiteral("t_t.%1 = %2").arg(deles_, Nutil::ValorParaSQL(outro->Value()));
         }
-        if (const QString extra = dm_.FiltroLookup(f.FieldName()); !extra.trimmed().isEmpty()) condicoes << QStringLiteral("(%1)").arg(extra);
+        if (const QString extra = dm_.FiltroLookup(f.FieldName()); !extra.trimmed().isEmpty())
+            condicoes << QStringLiteral("(%1)").arg(extra);
         // The list's own condition stays: the link only narrows what the list would show.
-        if (const QString propria = tab->CondicaoExtra.trimmed(); !propria.isEmpty()) condicoes.prepend(QStringLiteral("(%1)").arg(propria));
+        if (const QString propria = tab->CondicaoExtra.trimmed(); !propria.isEmpty())
+            condicoes.prepend(QStringLiteral("(%1)").arg(propria));
         tab->CondicaoExtra = condicoes.join(QStringLiteral(" and "));
         tab->Abrir();
         if (!f.IsNull()) tab->nClientDataSet.Locate(coluna, {f.Value()});

@@ -42,7 +42,10 @@ class TnDMClientDataSet;
 class TnField;
 
 struct TnRotulo;
-namespace kiv::ui { class TnGradeDataSet; class TnPaineisTotais; }
+namespace kiv::ui {
+class TnGradeDataSet;
+class TnPaineisTotais;
+}  // namespace kiv::ui
 
 class TnFrmCadastro : public QWidget {
     Q_OBJECT
@@ -102,8 +105,8 @@ private:
         TnField* campo;
         QWidget* editor;
         QLabel* rotulo;
-        QWidget* linha;        // the editor's row (label and editor), hidden with the field
-        QWidget* descricao;    // link fields: the looked-up description
+        QWidget* linha;                  // the editor's row (label and editor), hidden with the field
+        QWidget* descricao;              // link fields: the looked-up description
         QLineEdit* historico = nullptr;  // history control: the history text
         QListWidget* macros = nullptr;   // history control: its macro lines
         std::vector<QWidget*> botoes;    // edit / file buttons, enabled with the field

@@ -25,7 +25,8 @@ TnFrmGrade::TnFrmGrade(TnDMClientDataSet& dm, QWidget* parent, bool escolha)
     : QDialog(parent, escolha ? Qt::Dialog : Qt::Widget), dm_(dm), escolha_(escolha) {
     setObjectName(escolha ? QStringLiteral("nFrmEscolha") : QStringLiteral("nFrmGrade"));
     if (!dm_.nClientDataSet.Active()) dm_.Abrir();
-    const QString caption = dm_.Caption.isEmpty() ? (dm_.Declaracao().Caption.isEmpty() ? dm_.ClassName() : dm_.Declaracao().Caption) : dm_.Caption;
+    const QString caption =
+        dm_.Caption.isEmpty() ? (dm_.Declaracao().Caption.isEmpty() ? dm_.ClassName() : dm_.Declaracao().Caption) : dm_.Caption;
     setWindowTitle(caption);
     const bool lista = dm_.Declaracao().TipoForm == ntfConGrid || escolha;
     auto* l = new QVBoxLayout(this);
@@ -135,9 +136,11 @@ QWidget* TnFrmGrade::AbrirPar() {
             // A row outside the module's rows (another filter): read it again.
             edicao->Refresh();
             if (!alvo.Locate(chave.join(u';'), valores))
-                throw kiv::Erro(QStringLiteral("O registro não foi encontrado em %1.").arg(edicao->Caption.isEmpty() ? par : edicao->Caption));
+                throw kiv::Erro(
+                    QStringLiteral("O registro não foi encontrado em %1.").arg(edicao->Caption.isEmpty() ? par : edicao->Caption));
         }
-        if (auto* menu = TnFrmMenuCorvane::Atual()) form = menu->MostrarModulo(*edicao);
+        if (auto* menu = TnFrmMenuCorvane::Atual())
+            form = menu->MostrarModulo(*edicao);
         else {
             form = TnFabricaFormularios::Criar(*edicao, nullptr);
             form->setAttribute(Qt::WA_DeleteOnClose);

@@ -11,7 +11,9 @@
 class QLineEdit;
 class QToolBar;
 class TnDMClientDataSet;
-namespace kiv::ui { class TnGradeDataSet; }
+namespace kiv::ui {
+class TnGradeDataSet;
+}
 
 class TnFrmGrade : public QDialog {
     Q_OBJECT

@@ -104,7 +104,8 @@ void TnFrmMenuCorvane::FormCreate() {
     // The logo panel at the right end of the top bar.
     auto* espaco = new QWidget(nToolBarPrinc);
     espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* logo = new QLabel(QApplication::applicationDisplayName().isEmpty() ? windowTitle() : QApplication::applicationDisplayName(), nToolBarPrinc);
+    auto* logo = new QLabel(QApplication::applicationDisplayName().isEmpty() ? windowTitle() : QApplication::applicationDisplayName(),
+                            nToolBarPrinc);
     logo->setObjectName(QStringLiteral("npLogo"));
     logo->setStyleSheet(QStringLiteral("color: #1F4E79; font-weight: bold; padding-right: 8px;"));
     logoAcoes_ = {nToolBarPrinc->addWidget(espaco), nToolBarPrinc->addWidget(logo)};
@@ -113,7 +114,8 @@ void TnFrmMenuCorvane::FormCreate() {
 TnExecutar TnFrmMenuCorvane::Executor() {
     return [this](TnAction& a) {
         if (a.Name.compare(QLatin1String("actTnDMSelecao"), Qt::CaseInsensitive) == 0) {
-            if (OnSelecionar) OnSelecionar();
+            if (OnSelecionar)
+                OnSelecionar();
             else {
                 // The host's selection module asks every parameter the user may set.
                 TnDMSelecao* s = TnDMSelecao::Atual() ? TnDMSelecao::Atual() : TnDMSelecao::CriarDaConfiguracao();
@@ -133,8 +135,11 @@ void TnFrmMenuCorvane::MontarAcoes() {
     nActionList = TnListaAcoes();
     const auto& cfg = Nutilconfig::nConfig();
     nActionList.Adicionar(QStringLiteral("TnDMSelecao"), QStringLiteral("CodigoEscrit"), Executor(), cfg.ModulosHost,
-                          {.caption = QStringLiteral("Seleção"), .modulos = cfg.ModulosHost, .criarMenu = false,
-                           .controlaDireito = false, .nome = QStringLiteral("actTnDMSelecao")});
+                          {.caption = QStringLiteral("Seleção"),
+                           .modulos = cfg.ModulosHost,
+                           .criarMenu = false,
+                           .controlaDireito = false,
+                           .nome = QStringLiteral("actTnDMSelecao")});
     TnRegistro::Atual().GerarAcoes(nActionList, Executor(), cfg.ModulosHost);
     Ndmdireitousuario_u::GerarAcoesDireito(nActionList, Executor());
 }
@@ -394,8 +399,10 @@ int ExecutarProjeto(const QString& titulo, const std::function<TnFrmSplashCorvan
     m->setAttribute(Qt::WA_DeleteOnClose);
     if (variavel) *variavel = m;
     m->Inicializar();
-    if (m->AbrirMaximizado) m->showMaximized();
-    else m->show();
+    if (m->AbrirMaximizado)
+        m->showMaximized();
+    else
+        m->show();
     s.reset();
     const int r = QApplication::exec();
     if (variavel) *variavel = nullptr;

@@ -153,7 +153,8 @@ int ExecutarProjeto(const QString& titulo, const std::function<TnFrmSplashCorvan
                     const std::function<TnFrmMenuCorvane*()>& menu, TnFrmMenuCorvane** variavel);
 template <class TSplash, class TMenu>
 int ExecutarProjeto(const QString& titulo, TnFrmMenuCorvane** variavel) {
-    return ExecutarProjeto(titulo, [] { return static_cast<TnFrmSplashCorvane*>(new TSplash()); },
-                           [] { return static_cast<TnFrmMenuCorvane*>(new TMenu()); }, variavel);
+    return ExecutarProjeto(
+        titulo, [] { return static_cast<TnFrmSplashCorvane*>(new TSplash()); }, [] { return static_cast<TnFrmMenuCorvane*>(new TMenu()); },
+        variavel);
 }
 }  // namespace Nutilprojeto

@@ -46,7 +46,8 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("nFrmPowerParam"));
     dmGrade_ = dynamic_cast<TnDMPowerParamGrid*>(&dm_);
     dmTab_ = dynamic_cast<TnDMPowerParamTab*>(&dm_);
-    setWindowTitle(dm_.Caption.isEmpty() ? (dm_.npqPowerParam.Caption.isEmpty() ? dm_.ClassName() : dm_.npqPowerParam.Caption) : dm_.Caption);
+    setWindowTitle(dm_.Caption.isEmpty() ? (dm_.npqPowerParam.Caption.isEmpty() ? dm_.ClassName() : dm_.npqPowerParam.Caption)
+                                         : dm_.Caption);
     dm_.CarregarValoresLembrados();
     // The module configures its form (tabs, tool buttons, panels) before anything is drawn.
     {
@@ -121,8 +122,10 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& dm, QWidget* parent) : QWidget(
         grade_ = new TnGradeDataSet(dmGrade_->nDBGrid, trabalho);
         ligarGrade(grade_, dmGrade_->nDBGrid);
     }
-    if (dmTab_ && !dmTab_->Tabs().empty()) montarAbas(lt);
-    else if (grade_) lt->addWidget(grade_, 1);
+    if (dmTab_ && !dmTab_->Tabs().empty())
+        montarAbas(lt);
+    else if (grade_)
+        lt->addWidget(grade_, 1);
     paineis_ = kiv::ui::TnPaineisQt::Montar(dm_, divisor, lt);  // the module's panels below the parameters
     totais_ = new kiv::ui::TnPaineisTotais(dm_.ElementosForm, trabalho);
     lt->addWidget(totais_);
@@ -180,7 +183,10 @@ void TnFrmPowerParam::ligarGrade(TnGradeDataSet* g, TnGrade& modelo) {
         dmGrade_->DuploClique(*m);
         Sincronizar();
     };
-    g->OnBotaoEdicao = [this, m](const QString& campo) { dmGrade_->ClicarBotaoEdicao(*m, campo); Sincronizar(); };
+    g->OnBotaoEdicao = [this, m](const QString& campo) {
+        dmGrade_->ClicarBotaoEdicao(*m, campo);
+        Sincronizar();
+    };
 }
 
 // One page per tab: its parameter sets above, its grid filling it, its totals below.
@@ -458,18 +464,23 @@ void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
     const bool antes = carregando_;
     carregando_ = true;
     const QString v = item.Value();
-    if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(std::max(0, c->findData(v)));
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findData(v)));
     else if (auto* l = qobject_cast<QListWidget*>(w)) {
         const QStringList marcados = v.split(u';', Qt::SkipEmptyParts);
         for (int i = 0; i < l->count(); ++i)
             l->item(i)->setCheckState(marcados.contains(l->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         if (m->toPlainText() != v) m->setPlainText(v);
-    } else if (auto* d = qobject_cast<kiv::ui::EditorData*>(w)) d->setData(item.GetAsDate());
+    } else if (auto* d = qobject_cast<kiv::ui::EditorData*>(w))
+        d->setData(item.GetAsDate());
     else if (auto* ev = qobject_cast<kiv::ui::EditorValor*>(w)) {
-        if (item.Vazio()) ev->setValor(std::nullopt);
-        else if (auto m = kiv::parseEscalado(v, 2)) ev->setValor(kiv::Decimal(*m, 2));
-        else ev->setText(v);
+        if (item.Vazio())
+            ev->setValor(std::nullopt);
+        else if (auto m = kiv::parseEscalado(v, 2))
+            ev->setValor(kiv::Decimal(*m, 2));
+        else
+            ev->setText(v);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != v) e->setText(v);
     }
@@ -546,8 +557,10 @@ bool TnFrmPowerParam::Cancelar() {
 }
 
 void TnFrmPowerParam::mostrarMensagens() {
-    if (dm_.MsgArvore.Total() > 0) mensagens_->Mostrar(dm_.MsgArvore);
-    else mensagens_->Mostrar(dm_.MsgLista);
+    if (dm_.MsgArvore.Total() > 0)
+        mensagens_->Mostrar(dm_.MsgArvore);
+    else
+        mensagens_->Mostrar(dm_.MsgLista);
     mensagens_->setVisible(true);
 }
 
@@ -590,8 +603,10 @@ void TnFrmPowerParam::sincronizarBotoes() {
     }
     if (dmTab_) {
         // Saving and cancelling act only while there are pending changes.
-        Acao(QStringLiteral("actGravar"))->setEnabled(dmTab_->TemAlteracao() && dmTab_->AcaoFormulario(QStringLiteral("actGravar"))->Enabled);
-        Acao(QStringLiteral("actCancelar"))->setEnabled(dmTab_->TemAlteracao() && dmTab_->AcaoFormulario(QStringLiteral("actCancelar"))->Enabled);
+        Acao(QStringLiteral("actGravar"))
+            ->setEnabled(dmTab_->TemAlteracao() && dmTab_->AcaoFormulario(QStringLiteral("actGravar"))->Enabled);
+        Acao(QStringLiteral("actCancelar"))
+            ->setEnabled(dmTab_->TemAlteracao() && dmTab_->AcaoFormulario(QStringLiteral("actCancelar"))->Enabled);
     }
 }
 
@@ -609,7 +624,8 @@ void TnFrmPowerParam::Sincronizar() {
         }
     if (abas_ && dmTab_) {
         carregando_ = true;
-        for (int i = 0; i < abas_->count() && i < int(dmTab_->Tabs().size()); ++i) abas_->setTabVisible(i, dmTab_->Tabs()[size_t(i)]->Visible);
+        for (int i = 0; i < abas_->count() && i < int(dmTab_->Tabs().size()); ++i)
+            abas_->setTabVisible(i, dmTab_->Tabs()[size_t(i)]->Visible);
         abas_->setCurrentIndex(dmTab_->TabAtiva());
         paginas_->setCurrentIndex(std::max(0, dmTab_->TabAtiva()));
         posicionarGradeComum();
@@ -617,8 +633,10 @@ void TnFrmPowerParam::Sincronizar() {
     }
     // Fitted on request; with the automatic sizing also whenever its controls need another
     // height (a height the user dragged stays while they do not).
-    if (dm_.TomarPedidoAlturaScroll()) ajustarAlturaParametros(true);
-    else if (dm_.Forma.AutoSizeScrollParam && alturaAjustada_ >= 0) ajustarAlturaParametros(false);
+    if (dm_.TomarPedidoAlturaScroll())
+        ajustarAlturaParametros(true);
+    else if (dm_.Forma.AutoSizeScrollParam && alturaAjustada_ >= 0)
+        ajustarAlturaParametros(false);
     aplicarFoco();
 }
 
@@ -661,8 +679,10 @@ void TnFrmPowerParam::aplicarFoco() {
 void TnFrmPowerParam::aplicarForma() {
     const TnFormaProcesso& f = dm_.Forma;
     if (f.Largura > 0 && f.Altura > 0) {
-        if (f.BordaDialogo) setFixedSize(f.Largura, f.Altura);
-        else resize(f.Largura, f.Altura);
+        if (f.BordaDialogo)
+            setFixedSize(f.Largura, f.Altura);
+        else
+            resize(f.Largura, f.Altura);
     }
     if (f.BordaDialogo && isWindow()) {
         // A value dialog in its own window: a dialog without maximize or minimize. (Inside
@@ -750,8 +770,10 @@ void TnFrmPowerParam::showEvent(QShowEvent* e) {
 namespace kiv::ui {
 void InstalarCursorOcupado() {
     TnCursorOcupado::Gancho() = [](bool ocupado) {
-        if (ocupado) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (ocupado)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     };
 }
 }  // namespace kiv::ui

@@ -31,18 +31,24 @@ class TnDMPowerParam;
 class TnDMPowerParamGrid;
 class TnDMPowerParamTab;
 class TnPainelMensagens;
-namespace kiv::ui { class TnPaineisTotais; }
+namespace kiv::ui {
+class TnPaineisTotais;
+}
 class TnPowerParamItem;
 class TnpqPowerParam;
 class TnGrade;
-namespace kiv::ui { class TnGradeDataSet; }
-namespace kiv::ui { class TnPaineisQt; }
+namespace kiv::ui {
+class TnGradeDataSet;
+}
+namespace kiv::ui {
+class TnPaineisQt;
+}
 
 namespace kiv::ui {
 // Shows the hourglass cursor for the framework's busy guard (TnCursorOcupado); the form
 // installs it when none is installed.
 void InstalarCursorOcupado();
-}
+}  // namespace kiv::ui
 
 class TnFrmPowerParam : public QWidget {
     Q_OBJECT
@@ -54,7 +60,7 @@ public:
     // The control of a parameter (the first item of the alias in any set), or of one item.
     QWidget* ControleParametro(const QString& alias) const;
     QWidget* ControleParametro(const TnPowerParamItem& item) const;
-    QAction* Acao(const QString& nome) const;          // "actExecutar", "actGravar", "actCancelar"
+    QAction* Acao(const QString& nome) const;            // "actExecutar", "actGravar", "actCancelar"
     QAction* BotaoModulo(const QString& caption) const;  // a tool button of the module
     // The widget of the module's nDBGrid, and of any grid of the module.
     kiv::ui::TnGradeDataSet* Grade() const { return grade_; }
@@ -119,7 +125,7 @@ private:
     QSplitter* divisor_ = nullptr;
     struct TnPagina {
         QWidget* pagina = nullptr;
-        QVBoxLayout* lugarGrade = nullptr;   // where the page's grid goes
+        QVBoxLayout* lugarGrade = nullptr;  // where the page's grid goes
         kiv::ui::TnPaineisTotais* totais = nullptr;
     };
     std::vector<TnPagina> paginasAbas_;
@@ -129,7 +135,7 @@ private:
     kiv::ui::TnPaineisTotais* totais_ = nullptr;  // the module's totals panels
     TnBarraProgresso* progresso_ = nullptr;
     std::map<QString, QAction*> acoes_;
-    std::map<QString, QAction*> botoes_;      // module tool buttons by caption (upper)
+    std::map<QString, QAction*> botoes_;  // module tool buttons by caption (upper)
     std::map<const TnPowerParamItem*, QWidget*> controles_;
     std::map<const TnPowerParamItem*, QLabel*> rotulos_;
     bool carregando_ = false;

@@ -67,8 +67,10 @@ void TnGerenteDBGrid::distribuir() {
         distribuindo_ = false;
         cab->setSectionResizeMode(QHeaderView::Interactive);
         for (int c = 0; c < cab->count() && c < int(guardadas_.size()); ++c) {
-            if (guardadas_[size_t(c)].modo == QHeaderView::Interactive) cab->resizeSection(c, guardadas_[size_t(c)].largura);
-            else cab->setSectionResizeMode(c, guardadas_[size_t(c)].modo);
+            if (guardadas_[size_t(c)].modo == QHeaderView::Interactive)
+                cab->resizeSection(c, guardadas_[size_t(c)].largura);
+            else
+                cab->setSectionResizeMode(c, guardadas_[size_t(c)].modo);
         }
         cab->setStretchLastSection(ultimaEsticava_);
         aplicando_ = false;

@@ -132,6 +132,7 @@ public:
         }
         return QStyledItemDelegate::editorEvent(e, m, o, i);
     }
+
 private:
     TnGradeDataSet* grade_;
 };
@@ -156,8 +157,10 @@ bool TnGradeDataSet::ClicarBotaoEdicao(const QModelIndex& celula) {
     // The click counts on the clicked row only: a refused move keeps the cursor elsewhere.
     if (DataSet().State() != dsInsert && DataSet().RecNo() != celula.row() + 1) return false;
     modelo_->Grade().ColunaSelecionada = f->FieldName();
-    if (OnBotaoEdicao) OnBotaoEdicao(f->FieldName());
-    else f->ClicarBotaoEdicao();
+    if (OnBotaoEdicao)
+        OnBotaoEdicao(f->FieldName());
+    else
+        f->ClicarBotaoEdicao();
     viewport()->update();
     return true;
 }
@@ -186,8 +189,9 @@ TnGradeDataSet::TnGradeDataSet(TnGrade& grade, QWidget* parent) : QTableView(par
         pal.setColor(g, QPalette::HighlightedText, Qt::white);
     }
     setPalette(pal);
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: #D0D7E1; }"
-                                 "QHeaderView::section { background: #E2E2E2; color: black; }"));
+    setStyleSheet(
+        QStringLiteral("QTableView { gridline-color: #D0D7E1; }"
+                       "QHeaderView::section { background: #E2E2E2; color: black; }"));
     connect(modelo_, &TnModeloDataSet::linhaAtualMudou, this, &TnGradeDataSet::seguirCursor);
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
         seguirCursor(DataSet().IsEmpty() ? -1 : DataSet().RecNo() - 1);
@@ -208,7 +212,8 @@ TnGradeDataSet::TnGradeDataSet(TnGrade& grade, QWidget* parent) : QTableView(par
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { posicionarRodape(); });
     // Column widths the module gave.
     for (int c = 0; c < modelo_->columnCount(); ++c)
-        if (const TnColunaGrade* col = grade.Coluna(modelo_->CampoDaColuna(c)->FieldName()); col && col->Width > 0) setColumnWidth(c, col->Width);
+        if (const TnColunaGrade* col = grade.Coluna(modelo_->CampoDaColuna(c)->FieldName()); col && col->Width > 0)
+            setColumnWidth(c, col->Width);
     AtualizarSomas();
     seguirCursor(ds.IsEmpty() ? -1 : ds.RecNo() - 1);
 }
@@ -321,8 +326,7 @@ bool TnGradeDataSet::Pesquisar(const QString& texto) {
 void TnGradeDataSet::AjustarColunas() {
     ajustando_ = true;
     resizeColumnsToContents();
-    for (int c = 0; c < modelo_->columnCount(); ++c)
-        setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
+    for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
     // The widest text column takes the room left, not the last one.
     int larga = -1, tamanho = 0;
     for (int c = 0; c < modelo_->columnCount(); ++c)

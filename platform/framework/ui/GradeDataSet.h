@@ -24,6 +24,7 @@ public:
     bool DoisNiveis() const;
     static QString Grupo(const QString& titulo);
     static QString Sub(const QString& titulo);
+
 protected:
     QSize sectionSizeFromContents(int secao) const override;
     void paintSection(QPainter* p, const QRect& r, int secao) const override;

@@ -94,9 +94,7 @@ int TnModeloDataSet::ColunaDoCampo(const QString& nome) const {
     return -1;
 }
 
-bool TnModeloDataSet::linhaViva(int linha) const {
-    return DataSet().State() == dsInsert && linha == grade_.Linhas();
-}
+bool TnModeloDataSet::linhaViva(int linha) const { return DataSet().State() == dsInsert && linha == grade_.Linhas(); }
 
 void TnModeloDataSet::mudou() {
     const int antes = linhas_;
@@ -188,9 +186,12 @@ bool TnModeloDataSet::setData(const QModelIndex& i, const QVariant& v, int role)
     const TnField* f = CampoDaColuna(i.column());
     if (!f || !Digitar || SomenteLeitura) return false;
     QString texto;
-    if (role == Qt::CheckStateRole) texto = v.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-    else if (role == Qt::EditRole) texto = v.toString();
-    else return false;
+    if (role == Qt::CheckStateRole)
+        texto = v.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    else if (role == Qt::EditRole)
+        texto = v.toString();
+    else
+        return false;
     const QString nome = f->FieldName();
     TnClientDataSet& ds = DataSet();
     return ExecutarComando([&] {

@@ -156,8 +156,7 @@ void TnSplitterQt::resizeEvent(QResizeEvent* e) {
 
 // ---- panels
 
-TnPaineisQt::TnPaineisQt(TnDMPowerParam& dm, TnFormPowerParam& form, QObject* pai)
-    : QObject(pai), dm_(dm), form_(&form) {
+TnPaineisQt::TnPaineisQt(TnDMPowerParam& dm, TnFormPowerParam& form, QObject* pai) : QObject(pai), dm_(dm), form_(&form) {
     setObjectName(QStringLiteral("nPaineis"));
 }
 
@@ -171,7 +170,8 @@ TnPaineisQt* TnPaineisQt::Montar(TnDMPowerParam& dm, QSplitter* divisor, QBoxLay
     QWidget* trabalho = destino->parentWidget();
     TnFormPowerParam* form = nullptr;
     QScreen* tela = trabalho && trabalho->screen() ? trabalho->screen() : QGuiApplication::primaryScreen();
-    if (!ExecutarComando([&] { form = &dm.FormularioProcesso(tela ? tela->geometry().width() : 0); }) || !form->TemPaineis()) return nullptr;
+    if (!ExecutarComando([&] { form = &dm.FormularioProcesso(tela ? tela->geometry().width() : 0); }) || !form->TemPaineis())
+        return nullptr;
     auto* p = new TnPaineisQt(dm, *form, trabalho);
     QWidget* raiz = nullptr;
     if (!ExecutarComando([&] { raiz = p->Renderizar(p->form_->AreaCliente(), trabalho); })) {
@@ -297,8 +297,7 @@ QWidget* TnPaineisQt::renderizarElemento(TnElementoPainel& e, QWidget* pai) {
     case TnTipoElemento::EditDados: w = editorDe(static_cast<TnEditDados&>(e), pai); break;
     case TnTipoElemento::Grade: {
         auto& gp = static_cast<TnGradePainel&>(e);
-        if (!gp.Grade().DataSet())
-            throw kiv::Erro(QStringLiteral("A grade %1 não está ligada a um conjunto de dados.").arg(e.Name));
+        if (!gp.Grade().DataSet()) throw kiv::Erro(QStringLiteral("A grade %1 não está ligada a um conjunto de dados.").arg(e.Name));
         auto* g = new TnGradeDataSet(gp.Grade(), pai);
         g->setObjectName(e.Name);
         g->Modelo()->SomenteLeitura = gp.Grade().ReadOnly;

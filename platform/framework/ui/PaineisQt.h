@@ -90,7 +90,9 @@ public:
     // The widget shown for an item of the tree (null when none); for a splitter, its QSplitter.
     QWidget* Widget(const QString& nome) const;
     template <class T>
-    T* WidgetComo(const QString& nome) const { return qobject_cast<T*>(Widget(nome)); }
+    T* WidgetComo(const QString& nome) const {
+        return qobject_cast<T*>(Widget(nome));
+    }
     TnGradeDataSet* Grade(const QString& nome) const;
     QSplitter* Splitter(const QString& nome) const;
 

@@ -46,9 +46,12 @@ QColor TnPainelMensagens::CorTipo(TnTipoMensagem tipo) {
 QTreeWidgetItem* TnPainelMensagens::item(TnTipoMensagem tipo, const QString& texto) {
     auto* i = new QTreeWidgetItem({NomeTipo(tipo), texto});
     QStyle::StandardPixmap px = QStyle::SP_MessageBoxInformation;
-    if (tipo == ntMsgErro) px = QStyle::SP_MessageBoxCritical;
-    else if (tipo == ntMsgAviso || tipo == ntMsgIncosistencia || tipo == ntMsgRoboAlerta || tipo == ntMsgExclusao) px = QStyle::SP_MessageBoxWarning;
-    else if (tipo == ntMsgConfirmacao) px = QStyle::SP_MessageBoxQuestion;
+    if (tipo == ntMsgErro)
+        px = QStyle::SP_MessageBoxCritical;
+    else if (tipo == ntMsgAviso || tipo == ntMsgIncosistencia || tipo == ntMsgRoboAlerta || tipo == ntMsgExclusao)
+        px = QStyle::SP_MessageBoxWarning;
+    else if (tipo == ntMsgConfirmacao)
+        px = QStyle::SP_MessageBoxQuestion;
     i->setIcon(0, style()->standardIcon(px));
     i->setForeground(0, CorTipo(tipo));
     i->setData(0, Qt::UserRole, int(tipo));
@@ -64,8 +67,10 @@ void TnPainelMensagens::Mostrar(const TnListaMensagens& lista) {
 
 void TnPainelMensagens::acrescentar(QTreeWidgetItem* pai, const TnNoMensagem& no) {
     QTreeWidgetItem* i = item(no.tipo, no.texto);
-    if (pai) pai->addChild(i);
-    else addTopLevelItem(i);
+    if (pai)
+        pai->addChild(i);
+    else
+        addTopLevelItem(i);
     for (const auto& f : no.filhos) acrescentar(i, *f);
 }
 

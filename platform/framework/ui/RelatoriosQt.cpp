@@ -98,7 +98,8 @@ QString TnFrmPreviaRelatorio::Texto() const { return visor_->toPlainText(); }
 
 bool TnFrmPreviaRelatorio::SalvarPdf(const QString& arquivo) {
     QPdfWriter pdf(arquivo);
-    if (!pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter)))
+    if (!pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter)))
         return false;
     pdf.setTitle(modelo_);
     pdf.setCreator(QStringLiteral("nKiv"));
