@@ -71,7 +71,9 @@ TEST_F(ConfiguracaoBoletoTest, ListsFollowTheBankOfTheAccountAndPostingIsRequire
         EXPECT_FALSE(f("POSTAGEMTITULO").Definicao.NomesValores.isEmpty());
         EXPECT_EQ(f("POSTAGEMTITULO").Required, c.postagem);
         EXPECT_EQ(f("VARIACAOCARTEIRA").Enabled, c.variacao);
-        if (!c.variacao) EXPECT_TRUE(f("VARIACAOCARTEIRA").AsString().isEmpty());  // "019" of wallet 17 went
+        if (!c.variacao) {  // "019" of wallet 17 went
+            EXPECT_TRUE(f("VARIACAOCARTEIRA").AsString().isEmpty());
+        }
     }
     ds().Cancel();
 }

@@ -155,7 +155,9 @@ TEST_F(ResumoFinanceiroTest, EachPersonOfAPropertyHasItsOwnViewOfThatPropertyOnl
         EXPECT_EQ(dp->TextoTotal("VLRTARIFAS"), c.tarifas);  // a null sum is an empty total
         EXPECT_EQ(dp->TextoTotal("VLRJUROS"), c.juros);
         EXPECT_EQ(dp->TextoTotal("VLRPAGO"), c.pago);
-        if (!c.proprietario) EXPECT_EQ(dp->TextoTotal("VLRMULTA"), c.multa);
+        if (!c.proprietario) {
+            EXPECT_EQ(dp->TextoTotal("VLRMULTA"), c.multa);
+        }
         EXPECT_EQ(dp->TotalVisivel("VLRMULTA"), !c.proprietario);
     }
     ASSERT_TRUE(dp->nDBGridResumo.Coluna("DTPAGAMENTO"));

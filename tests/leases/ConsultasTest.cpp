@@ -101,7 +101,9 @@ TEST_F(ContratosAtivosTest, TheActiveContractsOfAMonthOrderedByTenantWithTheirCo
         std::sort(ordenados.begin(), ordenados.end());
         EXPECT_EQ(nomes, ordenados);  // by tenant name
         EXPECT_TRUE(dp->nClientDataSet.ValorEm(0, "DescricaoImovel").toString().endsWith(" - "));
-        if (QLatin1String(c.competencia) == "01/2026") EXPECT_EQ(nomes.value(0), "Ana Moreira Azevedo");
+        if (QLatin1String(c.competencia) == "01/2026") {
+            EXPECT_EQ(nomes.value(0), "Ana Moreira Azevedo");
+        }
     }
     dp->Digitar("pCompetencia", "02/2024");
     ASSERT_TRUE(dp->ExecutarExterno());

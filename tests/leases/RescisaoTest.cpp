@@ -222,7 +222,9 @@ TEST(MultaRescisaoTest, TheFineReplacesEarlierFineEventsAndKeepsTitleCodes) {
     for (const auto& t : r.Titulos()) {
         EXPECT_EQ(t.codigoTitulo, 10 + t.codigoPessoa);
         if (t.lado == TTipoPessoa::Proprietario) donos_total += t.valor;
-        if (t.codigoPessoa == 105) EXPECT_TRUE(t.valor == m("0.02") || t.valor == m("0.03"));  // half of 0.05, to the cent
+        if (t.codigoPessoa == 105) {  // half of 0.05, to the cent
+            EXPECT_TRUE(t.valor == m("0.02") || t.valor == m("0.03"));
+        }
     }
     EXPECT_EQ(donos_total, m("100.05"));  // the shares add up to the fine
     EXPECT_THROW(LancarMultaRescisao(r, donos, m("-0.01")), kiv::Erro);

@@ -136,9 +136,10 @@ TEST_F(BaixasTest, ThreePaymentDatesGiveThreePostingsAndNoStartDatePostsNothing)
         ASSERT_TRUE(gravar(*dm)) << dialogos->Textos().join(" / ").toStdString();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM TITULOSBAIXA"), "3");
         EXPECT_EQ(valor("SELECT COUNT(*) FROM YSTACERTO"), integra ? "3" : "0");
-        if (integra)
+        if (integra) {
             EXPECT_EQ(linhas("SELECT DATAACERTO || ' ' || VALORACERTO FROM YSTACERTO ORDER BY DATAACERTO"),
                       (QStringList{"2026-03-10 1500.00", "2026-04-10 1500.00", "2026-05-10 1500.00"}));
+        }
         TnRegistro::Atual().FecharTodos();
         ::teste::Sql(con(),
                      "DELETE FROM YSTACERTOCXTT;\nDELETE FROM YSTACERTOLANC;\nDELETE FROM YSTACERTO;\nDELETE FROM TITULOSBAIXAEVENTOS;\n"
