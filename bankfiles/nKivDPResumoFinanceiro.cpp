@@ -253,7 +253,6 @@ void TnKivDPResumoFinanceiro::PeriodoEmpresa(const QString& colunaData, kiv::db:
 }
 
 int TnKivDPResumoFinanceiro::LerEmpresa() const {
-    bool ok = false;
-    const int selecao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
-    return ok && selecao > 0 ? selecao : Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
+    const int selecao = EmpresaDaSelecao();
+    return selecao > 0 ? selecao : Item(QStringLiteral("pCodigoEscrit")).GetAsInteger();
 }

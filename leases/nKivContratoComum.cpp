@@ -61,9 +61,7 @@ void AplicarDicionario(TnField& campo, const char* entrada) {
 }
 
 void EmpresaDaSelecao(TnDMPowerParam& dp) {
-    bool ok = false;
-    const int empresa = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && empresa > 0) dp.Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(empresa);
+    if (const int empresa = ::EmpresaDaSelecao(); empresa > 0) dp.Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(empresa);
 }
 
 }  // namespace nKivContrato

@@ -24,9 +24,7 @@ void TnKivDPGerarCurvaAbcMovimento::DataModuleCreate() {
 
 void TnKivDPGerarCurvaAbcMovimento::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParam::DepoisConfigurar(form);
-    bool ok = false;
-    FCodigoEscrit = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
-    if (!ok) FCodigoEscrit = 0;
+    FCodigoEscrit = EmpresaDaSelecao();
 }
 
 void TnKivDPGerarCurvaAbcMovimento::DataModuleDestroy() {

@@ -34,6 +34,12 @@ TnDMDBXDataModel& nDMDBXDataModel() {
     return m;
 }
 
+int EmpresaDaSelecao() {
+    bool ok = false;
+    const int e = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
+    return ok && e > 0 ? e : 0;
+}
+
 namespace Nutildb {
 TnVariaveis& FExternalVar() {
     static TnVariaveis v;

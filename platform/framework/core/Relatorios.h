@@ -34,6 +34,9 @@ public:
     TnVariaveis variaveis;
 };
 TnDMDBXDataModel& nDMDBXDataModel();
+// The company the selection wrote into the report variable "pCodigoEscrit" (0 when it holds no
+// positive integer).
+int EmpresaDaSelecao();
 
 namespace Nutildb {
 // The framework's shared variable list (report-header variables).
