@@ -1,8 +1,13 @@
 // The settlement of one month of the large office (schema/bench, 10 000 receipts) on the
-// screen "Recebimentos": load, Ctrl+Ins and "Gravar" (settlements and one posting per
-// payment date), against bare prepared inserts of the same settlement and posting rows in
-// one transaction. One run each: the database is prepared once per benchmark.
+// screen "Recebimentos" against bare prepared inserts of the same settlement and posting
+// rows in one transaction, in one run:
 //   build/bin/kiv_bench --benchmark_filter=Baixas
+// Counters: carregar_s (the load), marcar_s (Ctrl+Ins), gravar_s ("Gravar": settlements, one
+// posting per payment date, and the reload), caminho_s (the three), insercoes_s (the bare
+// inserts, each statement prepared once) and razao = caminho_s / insercoes_s (target: 3).
+// Each side runs on a database of its own, prepared the same way: the office, the month of
+// March 2026 generated and saved, and the index statistics taken again, as the generation
+// screen takes them after a large run.
 // KIV_BENCH_CONTRATOS sets the office's size (default 10000).
 #include "AmbienteFramework.h"
 #include "BancoTeste.h"
@@ -10,6 +15,7 @@
 #include "nKivDPBaixasRecibos_U.h"
 
 #include "EscopoTransacao.h"
+#include "Estatisticas.h"
 #include "GerarRecibo.h"
 #include "Migracoes.h"
 #include "Nutildb.h"
@@ -39,45 +45,17 @@ void Preparar(kiv::teste::BancoTeste& banco) {
     std::vector<TRecibo*> todos;
     for (const auto& r : g.Recibos()) todos.push_back(r.get());
     g.GravarRecibo(todos);
+    kiv::db::RecalcularEstatisticas(banco.con());
 }
 
 double Segundos(std::chrono::steady_clock::time_point desde) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
 }
 
-void BM_BaixasRecebimentosMes(benchmark::State& st) {
-    kiv::teste::AmbienteFramework amb;
-    kiv::teste::BancoTeste banco(true);
-    Preparar(banco);
-    nDMDBXDataModel().SetExternalVar("pCodigoEscrit", "1");
-    for (auto _ : st) {
-        auto* dm = dynamic_cast<TnKivDPBaixasRecibos*>(Nutilform::CriarDM("TnKivDPBaixasRecibosInquilino"));
-        dm->FormularioProcesso();
-        dm->Digitar("pDataIni", "01/03/2026");
-        dm->Digitar("pDataFim", "31/03/2026");
-        dm->ConjuntosExtras().at(0)->Param("pCodigoDaConta").SetAsString("1101");
-        auto t = std::chrono::steady_clock::now();
-        if (!dm->ExecutarExterno()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
-        st.counters["carregar_s"] = Segundos(t);
-        st.counters["linhas"] = dm->nClientDataSet.RecordCount();
-        t = std::chrono::steady_clock::now();
-        dm->Clicar("Selecionar todos recibos");
-        st.counters["marcar_s"] = Segundos(t);
-        amb.dialogos->Responder(1);
-        t = std::chrono::steady_clock::now();
-        if (!dm->Gravar()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
-        st.counters["gravar_s"] = Segundos(t);
-        TnRegistro::Atual().FecharTodos();
-    }
-}
-BENCHMARK(BM_BaixasRecebimentosMes)->Iterations(1)->Unit(benchmark::kSecond);
-
-// The same rows written bare: one TITULOSBAIXA, its events, the title's situation, and per
-// payment date one YSTACERTO with its lines and one YSTACERTOCXTT per settlement.
-void BM_BaixasInsercoesDiretas(benchmark::State& st) {
-    kiv::teste::BancoTeste banco(true);
-    Preparar(banco);
-    auto& con = banco.con();
+// The rows "Gravar" writes for the month, written bare: one TITULOSBAIXA with its event, the
+// title's situation, and per payment date one YSTACERTO with its lines and one YSTACERTOCXTT
+// per settlement; one transaction, each statement prepared once. Answers the seconds taken.
+double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas) {
     struct Titulo {
         int codigo;
         QDate venc;
@@ -91,45 +69,87 @@ void BM_BaixasInsercoesDiretas(benchmark::State& st) {
                                                      "T.CODIGOESCRIT = 1 AND RT.TIPOPESSOA = 2 ORDER BY T.DTVENCTO, T.CODIGOTITULO"));
         for (; !q->Eof(); q->Next()) titulos.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsDate(), q->Fields(2).AsMoney()});
     }
-    for (auto _ : st) {
-        const auto t = std::chrono::steady_clock::now();
-        kiv::db::EscopoTransacao tr(con);
-        int acerto = 1000000, seq = 0;
-        QDate data;
-        for (const auto& x : titulos) {
-            if (x.venc != data) {
-                data = x.venc;
-                ++acerto;
-                Nutildb::ExecuteCommand(con,
-                                        "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO) VALUES (1, :a, :d, 0)",
-                                        {{"a", acerto}, {"d", data}});
-            }
-            Nutildb::ExecuteCommand(
-                con,
-                "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRBONIFICADO, "
-                "VLRDESCONTO, VLRJUROS, VLRTARIFAS, VLRMULTA, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, :t, 1, "
-                ":v, 0, 0, 0, 0, 0, :v2, :d, CURRENT_DATE, :u)",
-                {{"t", x.codigo}, {"v", x.vlr}, {"v2", x.vlr}, {"d", x.venc}, {"u", con.CodigoUsuario()}});
-            Nutildb::ExecuteCommand(
-                con,
-                "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
-                "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, 1, 2, :v, 1)",
-                {{"t", x.codigo}, {"v", x.vlr}});
-            Nutildb::ExecuteCommand(con, "UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = :t", {{"t", x.codigo}});
-            for (const char* nat : {"D", "C"})
-                Nutildb::ExecuteCommand(con,
-                                        "INSERT INTO YSTACERTOLANC (CODIGOESCRIT, CODIGOACERTO, SEQ, CODIGOCONTA, NATUREZA, VALOR) VALUES "
-                                        "(1, :a, :s, 1101, :n, :v)",
-                                        {{"a", acerto}, {"s", ++seq}, {"n", QString::fromLatin1(nat)}, {"v", x.vlr}});
-            Nutildb::ExecuteCommand(
-                con, "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, :a, :t, 1)",
-                {{"a", acerto}, {"t", x.codigo}});
+    linhas = int(titulos.size());
+    const auto t = std::chrono::steady_clock::now();
+    kiv::db::EscopoComandosPreparados preparados(con);
+    kiv::db::EscopoTransacao tr(con);
+    int acerto = 1000000, seq = 0;
+    QDate data;
+    for (const auto& x : titulos) {
+        if (x.venc != data) {
+            data = x.venc;
+            ++acerto;
+            Nutildb::ExecuteCommand(con,
+                                    "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO) VALUES (1, :a, :d, 0)",
+                                    {{"a", acerto}, {"d", data}});
         }
-        tr.Confirmar();
-        st.counters["gravar_s"] = Segundos(t);
-        st.counters["linhas"] = double(titulos.size());
+        Nutildb::ExecuteCommand(
+            con,
+            "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRBONIFICADO, "
+            "VLRDESCONTO, VLRJUROS, VLRTARIFAS, VLRMULTA, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, :t, 1, "
+            ":v, 0, 0, 0, 0, 0, :v2, :d, CURRENT_DATE, :u)",
+            {{"t", x.codigo}, {"v", x.vlr}, {"v2", x.vlr}, {"d", x.venc}, {"u", con.CodigoUsuario()}});
+        Nutildb::ExecuteCommand(con,
+                                "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
+                                "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, 1, 2, :v, 1)",
+                                {{"t", x.codigo}, {"v", x.vlr}});
+        Nutildb::ExecuteCommand(con, "UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = :t", {{"t", x.codigo}});
+        for (const char* nat : {"D", "C"})
+            Nutildb::ExecuteCommand(con,
+                                    "INSERT INTO YSTACERTOLANC (CODIGOESCRIT, CODIGOACERTO, SEQ, CODIGOCONTA, NATUREZA, VALOR) VALUES "
+                                    "(1, :a, :s, 1101, :n, :v)",
+                                    {{"a", acerto}, {"s", ++seq}, {"n", QString::fromLatin1(nat)}, {"v", x.vlr}});
+        Nutildb::ExecuteCommand(
+            con, "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES (1, :a, :t, 1)",
+            {{"a", acerto}, {"t", x.codigo}});
+    }
+    tr.Confirmar();
+    return Segundos(t);
+}
+
+void BM_BaixasRecebimentosMes(benchmark::State& st) {
+    kiv::teste::AmbienteFramework amb;
+    int linhasDiretas = 0;
+    double insercoes = 0;
+    {
+        kiv::teste::BancoTeste banco(true);
+        Preparar(banco);
+        insercoes = InsercoesDiretas(banco.con(), linhasDiretas);
+    }
+    kiv::teste::BancoTeste banco(true);
+    Preparar(banco);
+    nDMDBXDataModel().SetExternalVar("pCodigoEscrit", "1");
+    for (auto _ : st) {
+        auto* dm = dynamic_cast<TnKivDPBaixasRecibos*>(Nutilform::CriarDM("TnKivDPBaixasRecibosInquilino"));
+        dm->FormularioProcesso();
+        dm->Digitar("pDataIni", "01/03/2026");
+        dm->Digitar("pDataFim", "31/03/2026");
+        dm->ConjuntosExtras().at(0)->Param("pCodigoDaConta").SetAsString("1101");
+        auto t = std::chrono::steady_clock::now();
+        if (!dm->ExecutarExterno()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
+        const double carregar = Segundos(t);
+        const int linhas = dm->nClientDataSet.RecordCount();
+        t = std::chrono::steady_clock::now();
+        dm->Clicar("Selecionar todos recibos");
+        const double marcar = Segundos(t);
+        const int marcadas = dm->ContarMarcados("ALTERADO");
+        amb.dialogos->Responder(1);
+        t = std::chrono::steady_clock::now();
+        if (!dm->Gravar()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
+        const double gravar = Segundos(t);
+        const int baixas = Nutildb::ExecutarSQL(banco.con(), "SELECT COUNT(*) FROM TITULOSBAIXA")->Fields(0).AsInteger();
+        if (marcadas != linhas || baixas != linhas || linhas != linhasDiretas)
+            st.SkipWithError("as linhas marcadas, baixadas e inseridas diferem");
+        st.counters["linhas"] = linhas;
+        st.counters["carregar_s"] = carregar;
+        st.counters["marcar_s"] = marcar;
+        st.counters["gravar_s"] = gravar;
+        st.counters["caminho_s"] = carregar + marcar + gravar;
+        st.counters["insercoes_s"] = insercoes;
+        st.counters["razao"] = (carregar + marcar + gravar) / insercoes;
+        TnRegistro::Atual().FecharTodos();
     }
 }
-BENCHMARK(BM_BaixasInsercoesDiretas)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BaixasRecebimentosMes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -287,11 +287,21 @@ bool TnKivDPBaixasRecibos::RowQuitada() const {
     return nClientDataSet.FieldByName(QStringLiteral("SITUACAO")).AsString().trimmed() == QLatin1String("1");
 }
 
-TRecibo TnKivDPBaixasRecibos::CarregarPortador() {
+TChaveRecibo TnKivDPBaixasRecibos::ChaveRecibo() const {
     const auto& ds = nClientDataSet;
-    TServicoBaixaRecibo servico(con());
-    TRecibo r = servico.CarregarRecibo(ds.FieldByName("CodigoEscrit").AsInteger(), ds.FieldByName("CODIGORECIBO").AsInteger(),
-                                       getTipoPessoa(), ds.FieldByName("CODIGOPESSOAFIN").AsInteger());
+    return {ds.FieldByName("CodigoEscrit").AsInteger(), ds.FieldByName("CODIGORECIBO").AsInteger(), getTipoPessoa(),
+            ds.FieldByName("CODIGOPESSOAFIN").AsInteger()};
+}
+
+TRecibo TnKivDPBaixasRecibos::CarregarPortador() {
+    const TChaveRecibo c = ChaveRecibo();
+    TRecibo r = TServicoBaixaRecibo(con()).CarregarRecibo(c.codigoEscrit, c.codigoRecibo, c.lado, c.codigoPessoa);
+    CompletarPortador(r);
+    return r;
+}
+
+void TnKivDPBaixasRecibos::CompletarPortador(TRecibo& r) const {
+    const auto& ds = nClientDataSet;
     if (ds.FieldByName("CODIGOTITULO").AsInteger() > 0) r.codigoTitulo = ds.FieldByName("CODIGOTITULO").AsInteger();
     r.descricaoImovel = ds.FieldByName("DSCIMOVEL").AsString();
     r.nomePessoa = ds.FieldByName("NOME").AsString();
@@ -308,7 +318,6 @@ TRecibo TnKivDPBaixasRecibos::CarregarPortador() {
         b.valorTarifas = ds.FieldByName("INFORMACAOTARIFAS").AsMoney();
         b.observacao = ds.FieldByName("INFORMACAOOBSERVACAO").AsString();
     }
-    return r;
 }
 
 void TnKivDPBaixasRecibos::ObjToCds(const TRecibo& r) {
@@ -352,8 +361,14 @@ TRecibo TnKivDPBaixasRecibos::PortadorDaLinha() {
     return r;
 }
 
-void TnKivDPBaixasRecibos::GravarBaixaSemAcresimo() {
-    TRecibo r = CarregarPortador();
+void TnKivDPBaixasRecibos::GravarBaixaSemAcresimo(std::optional<TRecibo> carregado) {
+    TRecibo r;
+    if (carregado) {
+        r = std::move(*carregado);
+        CompletarPortador(r);
+    } else {
+        r = CarregarPortador();
+    }
     r.Baixa().Limpar();
     TServicoCalcularRecibo().CalcularRecibo(r, getDataPagamento());
     ObjToCds(r);
@@ -410,14 +425,29 @@ void TnKivDPBaixasRecibos::actTodosRecibos() {
             m->AtualizarPendencia();
         }
     } fim{this};
+    // The carriers of every row this press marks, read at once before any row changes.
+    std::vector<TChaveRecibo> chaves;
+    std::vector<std::tuple<int, int, int>> linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (!RowQuitada() && ds.FieldByName(kAlterado).AsString() != QLatin1String("1")) {
+            chaves.push_back(ChaveRecibo());
+            linhas.push_back(ChaveLinha(ds));
+        }
+    std::map<std::tuple<int, int, int>, TRecibo> carregados;
+    {
+        std::vector<TRecibo> lidos = TServicoBaixaRecibo(con()).CarregarRecibos(chaves);
+        for (size_t i = 0; i < lidos.size(); ++i) carregados.insert_or_assign(linhas[i], std::move(lidos[i]));
+    }
     for (ds.First(); !ds.Eof(); ds.Next()) {
         IncProgressoTotal();
         if (RowQuitada()) continue;
         AvisarSemRecebimento();
-        if (ds.FieldByName(kAlterado).AsString() == QLatin1String("1"))
+        if (ds.FieldByName(kAlterado).AsString() == QLatin1String("1")) {
             LimparCamposInformacao();
-        else
-            GravarBaixaSemAcresimo();
+        } else {
+            const auto it = carregados.find(ChaveLinha(ds));
+            GravarBaixaSemAcresimo(it == carregados.end() ? std::nullopt : std::optional<TRecibo>(it->second));
+        }
     }
 }
 
@@ -559,6 +589,8 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
     QStringList imprimir;
     std::vector<TMensagem> mensagens;
     try {
+        // every row runs the same statements: each is prepared once for the whole save
+        kiv::db::EscopoComandosPreparados preparados(con());
         kiv::db::EscopoTransacao tr(con());
         TServicoBaixaRecibo servico(con());
         std::vector<int> grupo;

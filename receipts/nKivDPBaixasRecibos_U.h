@@ -14,6 +14,7 @@
 //   writes; any error rolls the whole save back and keeps the marks, so a second "Gravar"
 //   never settles a row twice.
 #include "Recibo.h"
+#include "ServicoBaixaRecibo.h"
 #include "TnDMPowerParam.h"
 #include "TnDMConexao.h"
 
@@ -56,6 +57,8 @@ public:
     bool Inquilino() const { return getTipoPessoa() == TTipoPessoa::Inquilino; }
     // The carrier of the current row: the stored receipt with the row's settlement part.
     TRecibo CarregarPortador();
+    // What the current row's carrier is loaded by.
+    TChaveRecibo ChaveRecibo() const;
     // The payment date of a marking: pDataPagamento, else the row's due date.
     QDate getDataPagamento() const;
 
@@ -74,7 +77,11 @@ protected:
 
 private:
     void CarregaRecibos();
-    void GravarBaixaSemAcresimo();
+    // Marks the current row priced for its payment date, on `carregado` (the row's stored
+    // receipt, read in bulk) or on the receipt read now.
+    void GravarBaixaSemAcresimo(std::optional<TRecibo> carregado = std::nullopt);
+    // The row's own values on a carrier of its stored receipt.
+    void CompletarPortador(TRecibo& recibo) const;
     void LimparCamposInformacao();
     // Writes the carrier's settlement part into the current row and marks it.
     void ObjToCds(const TRecibo& recibo);

@@ -6,6 +6,8 @@
 #include "Arredondamento.h"
 #include "Erro.h"
 
+#include <algorithm>
+
 using kiv::Money;
 using kiv::db::Parametros;
 using namespace LocacaoSql;
@@ -14,6 +16,81 @@ namespace {
 
 bool Algum(kiv::db::TnDMConexao& con, const QString& sql, const Parametros& p) {
     return Consultar(con, sql, p)->FieldByName(QStringLiteral("N")).AsInteger() > 0;
+}
+
+// The reads of one receipt and of many share their columns and their row readers, so both
+// give the same values.
+const QString kColunasTitulosDoRecibo = QStringLiteral(
+    "SELECT RT.CODIGORECIBO, RT.CODIGOPESSOAFIN AS PESSOALINK, RT.TIPOPESSOA AS LADOLINK, T.CODIGOTITULO, T.SITUACAO, "
+    "T.CODIGOTITULOORIGEM, (SELECT COALESCE(SUM(B.VLRNOMINAL), 0) FROM TITULOSBAIXA B WHERE B.CODIGOESCRIT = T.CODIGOESCRIT "
+    "AND B.CODIGOTITULO = T.CODIGOTITULO) AS BAIXADO FROM RECIBOTITULOS RT JOIN TITULOS T ON T.CODIGOESCRIT = RT.CODIGOESCRIT "
+    "AND T.CODIGOTITULO = RT.CODIGOTITULO ");
+
+TTituloDoRecibo LerTituloDoRecibo(const kiv::db::TnSQLQuery& q) {
+    TTituloDoRecibo t;
+    t.codigoTitulo = q.FieldByName("CODIGOTITULO").AsInteger();
+    t.situacao = q.FieldByName("SITUACAO").AsInteger() == 1 ? TSituacaoTitulo::Quitada : TSituacaoTitulo::Aberta;
+    t.dividido = !q.FieldByName("CODIGOTITULOORIGEM").IsNull();
+    t.baixado = q.FieldByName("BAIXADO").AsMoney();
+    return t;
+}
+
+const QString kColunasCabecalho = QStringLiteral(
+    "SELECT R.CODIGORECIBO, R.CODIGOIMOVEL, R.DTREFERENCIA, R.CODIGOCONTRATO, R.CODIGOCONTRATOLOCACAO, R.DTVENCIMENTO, "
+    "R.DTVENCMULT, R.DTVENCBONIF, R.DTREPASSE, R.RESCISAO, L.PERCMULTA, E.TAXAMULTAPADRAO, "
+    "E.TAXAJUROPADRAO FROM RECIBO R LEFT JOIN CONTRATOLOCACAO L ON L.CODIGOESCRIT = R.CODIGOESCRIT "
+    "AND L.CODIGOCONTRATO = R.CODIGOCONTRATO AND L.CODIGOCONTRATOLOCACAO = R.CODIGOCONTRATOLOCACAO "
+    "LEFT JOIN EMPRESACONFIGURACAO E ON E.CODIGOESCRIT = R.CODIGOESCRIT ");
+
+TCabecalhoRecibo LerCabecalho(const kiv::db::TnSQLQuery& q) {
+    TCabecalhoRecibo c;
+    c.codigoImovel = q.FieldByName("CODIGOIMOVEL").AsInteger();
+    c.dtReferencia = q.FieldByName("DTREFERENCIA").AsDate();
+    c.codigoContrato = q.FieldByName("CODIGOCONTRATO").AsInteger();
+    c.codigoContratoLocacao = q.FieldByName("CODIGOCONTRATOLOCACAO").AsInteger();
+    c.dtVencimento = q.FieldByName("DTVENCIMENTO").AsDate();
+    c.dtVencMulta = q.FieldByName("DTVENCMULT").AsDate();
+    c.dtVencBonif = q.FieldByName("DTVENCBONIF").AsDate();
+    c.dtRepasse = q.FieldByName("DTREPASSE").AsDate();
+    c.rescisao = q.FieldByName("RESCISAO").AsString() == QLatin1String("1");
+    c.percMulta =
+        q.FieldByName("PERCMULTA").IsNull() ? q.FieldByName("TAXAMULTAPADRAO").AsDecimal6() : q.FieldByName("PERCMULTA").AsDecimal6();
+    c.taxaJuros = q.FieldByName("TAXAJUROPADRAO").AsDecimal6();
+    return c;
+}
+
+const QString kColunasEventos =
+    QStringLiteral("SELECT CODIGORECIBO, CODIGOPESSOAFIN, CODIGOEVENTO, TIPOPESSOA, OPERACAO, VLRLANC, OBSERVACAO FROM RECIBOEVENTO ");
+
+TReciboEvento LerEvento(const kiv::db::TnSQLQuery& q) {
+    return TReciboEvento(q.FieldByName("CODIGOPESSOAFIN").AsInteger(), q.FieldByName("CODIGOEVENTO").AsInteger(),
+                         TTipoPessoa(q.FieldByName("TIPOPESSOA").AsInteger()), q.FieldByName("OPERACAO").AsInteger(),
+                         q.FieldByName("VLRLANC").AsMoney(), q.FieldByName("OBSERVACAO").AsString());
+}
+
+// Runs `sql` + "WHERE <alias>CODIGOESCRIT = ? AND <alias>CODIGORECIBO IN (?, ...)" + `fim` for
+// each part of the distinct codes, every part with kParteRecibos codes (the last filled up with
+// its last code), and hands each row to `linha`.
+template <class F>
+void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& alias, const QString& fim, int e,
+               const std::vector<int>& recibos, F&& linha) {
+    std::vector<int> codigos = recibos;
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    if (codigos.empty()) return;
+    constexpr int n = TTituloRepBanco::kParteRecibos;
+    QStringList marcas;
+    for (int i = 0; i < n; ++i) marcas << QStringLiteral("?");
+    const QString texto =
+        sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1CODIGORECIBO IN (%2) ").arg(alias, marcas.join(QStringLiteral(", "))) + fim;
+    for (size_t i = 0; i < codigos.size(); i += n) {
+        Parametros p;
+        p.reserve(n + 1);
+        p.emplace_back(QString(), e);
+        for (size_t k = 0; k < size_t(n); ++k) p.emplace_back(QString(), codigos[std::min(i + k, codigos.size() - 1)]);
+        auto q = Consultar(con, texto, p);
+        for (; !q->Eof(); q->Next()) linha(*q);
+    }
 }
 
 }  // namespace
@@ -97,22 +174,11 @@ std::optional<int> TTituloRepBanco::TituloAbertoDoRecibo(int e, int recibo, int 
 
 std::vector<TTituloDoRecibo> TTituloRepBanco::TitulosDoRecibo(int e, int recibo, int pessoa, TTipoPessoa lado) {
     auto q = Consultar(con_,
-                       QStringLiteral("SELECT T.CODIGOTITULO, T.SITUACAO, T.CODIGOTITULOORIGEM, "
-                                      "(SELECT COALESCE(SUM(B.VLRNOMINAL), 0) FROM TITULOSBAIXA B WHERE B.CODIGOESCRIT = T.CODIGOESCRIT "
-                                      "AND B.CODIGOTITULO = T.CODIGOTITULO) AS BAIXADO FROM RECIBOTITULOS RT JOIN TITULOS T ON "
-                                      "T.CODIGOESCRIT = RT.CODIGOESCRIT AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE RT.CODIGOESCRIT = :e "
-                                      "AND RT.CODIGORECIBO = :r AND RT.CODIGOPESSOAFIN = :p AND RT.TIPOPESSOA = :tp ORDER BY "
-                                      "T.CODIGOTITULO"),
+                       kColunasTitulosDoRecibo + QStringLiteral("WHERE RT.CODIGOESCRIT = :e AND RT.CODIGORECIBO = :r AND "
+                                                                "RT.CODIGOPESSOAFIN = :p AND RT.TIPOPESSOA = :tp ORDER BY T.CODIGOTITULO"),
                        {{"e", e}, {"r", recibo}, {"p", pessoa}, {"tp", int(lado)}});
     std::vector<TTituloDoRecibo> r;
-    for (; !q->Eof(); q->Next()) {
-        TTituloDoRecibo t;
-        t.codigoTitulo = q->FieldByName("CODIGOTITULO").AsInteger();
-        t.situacao = q->FieldByName("SITUACAO").AsInteger() == 1 ? TSituacaoTitulo::Quitada : TSituacaoTitulo::Aberta;
-        t.dividido = !q->FieldByName("CODIGOTITULOORIGEM").IsNull();
-        t.baixado = q->FieldByName("BAIXADO").AsMoney();
-        r.push_back(t);
-    }
+    for (; !q->Eof(); q->Next()) r.push_back(LerTituloDoRecibo(*q));
     return r;
 }
 
@@ -153,41 +219,44 @@ void TTituloRepBanco::DevolverAoTituloOrigem(int e, int titulo, int origem, Mone
 // ---- receipts ---------------------------------------------------------------------------------
 
 std::optional<TCabecalhoRecibo> TTituloRepBanco::CabecalhoRecibo(int e, int recibo) {
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT R.CODIGOIMOVEL, R.DTREFERENCIA, R.CODIGOCONTRATO, R.CODIGOCONTRATOLOCACAO, R.DTVENCIMENTO, "
-                                      "R.DTVENCMULT, R.DTVENCBONIF, R.DTREPASSE, R.RESCISAO, L.PERCMULTA, E.TAXAMULTAPADRAO, "
-                                      "E.TAXAJUROPADRAO FROM RECIBO R LEFT JOIN CONTRATOLOCACAO L ON L.CODIGOESCRIT = R.CODIGOESCRIT "
-                                      "AND L.CODIGOCONTRATO = R.CODIGOCONTRATO AND L.CODIGOCONTRATOLOCACAO = R.CODIGOCONTRATOLOCACAO "
-                                      "LEFT JOIN EMPRESACONFIGURACAO E ON E.CODIGOESCRIT = R.CODIGOESCRIT "
-                                      "WHERE R.CODIGOESCRIT = :e AND R.CODIGORECIBO = :r"),
-                       {{"e", e}, {"r", recibo}});
+    auto q =
+        Consultar(con_, kColunasCabecalho + QStringLiteral("WHERE R.CODIGOESCRIT = :e AND R.CODIGORECIBO = :r"), {{"e", e}, {"r", recibo}});
     if (q->IsEmpty()) return std::nullopt;
-    TCabecalhoRecibo c;
-    c.codigoImovel = q->FieldByName("CODIGOIMOVEL").AsInteger();
-    c.dtReferencia = q->FieldByName("DTREFERENCIA").AsDate();
-    c.codigoContrato = q->FieldByName("CODIGOCONTRATO").AsInteger();
-    c.codigoContratoLocacao = q->FieldByName("CODIGOCONTRATOLOCACAO").AsInteger();
-    c.dtVencimento = q->FieldByName("DTVENCIMENTO").AsDate();
-    c.dtVencMulta = q->FieldByName("DTVENCMULT").AsDate();
-    c.dtVencBonif = q->FieldByName("DTVENCBONIF").AsDate();
-    c.dtRepasse = q->FieldByName("DTREPASSE").AsDate();
-    c.rescisao = q->FieldByName("RESCISAO").AsString() == QLatin1String("1");
-    c.percMulta =
-        q->FieldByName("PERCMULTA").IsNull() ? q->FieldByName("TAXAMULTAPADRAO").AsDecimal6() : q->FieldByName("PERCMULTA").AsDecimal6();
-    c.taxaJuros = q->FieldByName("TAXAJUROPADRAO").AsDecimal6();
-    return c;
+    return LerCabecalho(*q);
 }
 
 std::vector<TReciboEvento> TTituloRepBanco::EventosDoRecibo(int e, int recibo) {
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT CODIGOPESSOAFIN, CODIGOEVENTO, TIPOPESSOA, OPERACAO, VLRLANC, OBSERVACAO FROM "
-                                      "RECIBOEVENTO WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r ORDER BY CODIGOPESSOAFIN, SEQ"),
-                       {{"e", e}, {"r", recibo}});
+    auto q =
+        Consultar(con_, kColunasEventos + QStringLiteral("WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r ORDER BY CODIGOPESSOAFIN, SEQ"),
+                  {{"e", e}, {"r", recibo}});
     std::vector<TReciboEvento> r;
-    for (; !q->Eof(); q->Next())
-        r.emplace_back(q->FieldByName("CODIGOPESSOAFIN").AsInteger(), q->FieldByName("CODIGOEVENTO").AsInteger(),
-                       TTipoPessoa(q->FieldByName("TIPOPESSOA").AsInteger()), q->FieldByName("OPERACAO").AsInteger(),
-                       q->FieldByName("VLRLANC").AsMoney(), q->FieldByName("OBSERVACAO").AsString());
+    for (; !q->Eof(); q->Next()) r.push_back(LerEvento(*q));
+    return r;
+}
+
+std::map<int, TCabecalhoRecibo> TTituloRepBanco::CabecalhosRecibos(int e, const std::vector<int>& recibos) {
+    std::map<int, TCabecalhoRecibo> r;
+    PorPartes(con_, kColunasCabecalho, QStringLiteral("R."), QString(), e, recibos,
+              [&](const kiv::db::TnSQLQuery& q) { r.emplace(q.FieldByName("CODIGORECIBO").AsInteger(), LerCabecalho(q)); });
+    return r;
+}
+
+std::map<int, std::vector<TReciboEvento>> TTituloRepBanco::EventosDosRecibos(int e, const std::vector<int>& recibos) {
+    std::map<int, std::vector<TReciboEvento>> r;
+    PorPartes(con_, kColunasEventos, QString(), QStringLiteral("ORDER BY CODIGORECIBO, CODIGOPESSOAFIN, SEQ"), e, recibos,
+              [&](const kiv::db::TnSQLQuery& q) { r[q.FieldByName("CODIGORECIBO").AsInteger()].push_back(LerEvento(q)); });
+    return r;
+}
+
+std::vector<TTituloDoReciboLado> TTituloRepBanco::TitulosDosRecibos(int e, const std::vector<int>& recibos) {
+    std::vector<TTituloDoReciboLado> r;
+    PorPartes(con_, kColunasTitulosDoRecibo, QStringLiteral("RT."), QStringLiteral("ORDER BY RT.CODIGORECIBO, T.CODIGOTITULO"), e, recibos,
+              [&](const kiv::db::TnSQLQuery& q) {
+                  // a link without person or side is matched by no read of one receipt
+                  if (q.FieldByName("PESSOALINK").IsNull() || q.FieldByName("LADOLINK").IsNull()) return;
+                  r.push_back({q.FieldByName("CODIGORECIBO").AsInteger(), q.FieldByName("PESSOALINK").AsInteger(),
+                               TTipoPessoa(q.FieldByName("LADOLINK").AsInteger()), LerTituloDoRecibo(q)});
+              });
     return r;
 }
 

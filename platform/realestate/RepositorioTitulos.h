@@ -9,6 +9,7 @@
 
 #include "TnDMConexao.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct TCabecalhoRecibo {
     bool rescisao = false;
     kiv::Decimal6 percMulta;  // the amendment's, else the company's standard fine
     kiv::Decimal6 taxaJuros;  // the company's standard interest
+};
+
+// A title of a receipt as the set read of many receipts gives it: the receipt, the person
+// and side of its link, and the title.
+struct TTituloDoReciboLado {
+    int codigoRecibo = 0;
+    int codigoPessoa = 0;
+    TTipoPessoa lado = TTipoPessoa::Inquilino;
+    TTituloDoRecibo titulo;
 };
 
 // The cheque of a title (TITULOSCHEQUE joined to YSTCHEQUE).
@@ -97,6 +107,20 @@ public:
     std::vector<TReciboEvento> EventosDoRecibo(int codigoEscrit, int codigoRecibo);
     // The company's standard events (EMPRESACONFIGURACAO); refuses a company without configuration.
     TEventosEmpresa EventosEmpresa(int codigoEscrit);
+
+    // ---- many receipts of a company at once ----
+    // Each read takes the codes (distinct) in parts of kParteRecibos bound codes, the last
+    // part filled up with its last code, so every part runs the same statement: run inside a
+    // kiv::db::EscopoComandosPreparados it is prepared once. Rows come as the reads of one
+    // receipt above give them, grouped by receipt.
+    static constexpr int kParteRecibos = 200;
+    // The headers found (a code not stored has none).
+    std::map<int, TCabecalhoRecibo> CabecalhosRecibos(int codigoEscrit, const std::vector<int>& recibos);
+    // The events of each receipt, as EventosDoRecibo orders them.
+    std::map<int, std::vector<TReciboEvento>> EventosDosRecibos(int codigoEscrit, const std::vector<int>& recibos);
+    // The titles of the receipts for every person and side, by receipt and title code (links
+    // without person or side left out: no read of one receipt matches them).
+    std::vector<TTituloDoReciboLado> TitulosDosRecibos(int codigoEscrit, const std::vector<int>& recibos);
 
     // ---- settlements ----
     // TITULOSBAIXA with the next CODIGOTITULOBAIXA of the title and its events

@@ -9,6 +9,8 @@
 #include "FormatoData.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 using kiv::Money;
 using kiv::db::EscopoTransacao;
@@ -212,6 +214,12 @@ void TServicoBaixaRecibo::BaixarCheque(TRecibo& r) {
     tr.Confirmar();
 }
 
+const TEventosEmpresa& TServicoBaixaRecibo::eventosEmpresa(int e) {
+    auto it = eventosEmpresa_.find(e);
+    if (it == eventosEmpresa_.end()) it = eventosEmpresa_.emplace(e, TTituloRepBanco(con_).EventosEmpresa(e)).first;
+    return it->second;
+}
+
 // The open title the settlement applies to: the carrier's, or the receipt's first open title of
 // the person and side (which becomes the carrier's).
 int TServicoBaixaRecibo::tituloABaixar(TRecibo& r, int pessoa, TTipoPessoa lado) {
@@ -256,7 +264,7 @@ TServicoBaixaRecibo::TBaixaPreparada TServicoBaixaRecibo::prepararBaixa(TRecibo&
 
     // The receipt's events for the settlement events.
     if (r.Eventos().empty()) r.Eventos() = rep.EventosDoRecibo(e, r.codigoRecibo);
-    const TEventosEmpresa eventos = rep.EventosEmpresa(e);
+    const TEventosEmpresa& eventos = eventosEmpresa(e);
     if (r.eventoBonificacao <= 0) r.eventoBonificacao = eventos.bonificacao;
     p.linhas = EventosDaBaixa(r, p.pessoa, lado, eventos);
     return p;
@@ -331,26 +339,27 @@ void TServicoBaixaRecibo::ExtornarBaixa(int e, int titulo, int baixa) {
     tr.Confirmar();
 }
 
-TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa lado, int pessoa) {
-    TTituloRepBanco rep(con_);
-    const auto cab = rep.CabecalhoRecibo(e, codigoRecibo);
-    if (!cab) throw kiv::Erro(QStringLiteral("O recibo %1 não está cadastrado.").arg(codigoRecibo));
-    TRecibo r(TReferencia(e, cab->codigoImovel, cab->dtReferencia), lado);
+namespace {
+
+// The carrier of a receipt for a person and side from what was read of it: the single and the
+// bulk load both build it here, so they cannot differ.
+TRecibo MontarPortador(int e, int codigoRecibo, TTipoPessoa lado, int pessoa, const TCabecalhoRecibo& cab, const TEventosEmpresa& ev,
+                       std::vector<TReciboEvento> eventos, const std::vector<TTituloDoRecibo>& titulos) {
+    TRecibo r(TReferencia(e, cab.codigoImovel, cab.dtReferencia), lado);
     r.codigoRecibo = codigoRecibo;
     r.codigoPessoa = pessoa;
-    r.codigoContrato = cab->codigoContrato;
-    r.codigoContratoLocacao = cab->codigoContratoLocacao;
-    r.dtVencimento = cab->dtVencimento;
-    r.dtVencMulta = cab->dtVencMulta;
-    r.dtVencBonif = cab->dtVencBonif;
-    r.dtRepasse = cab->dtRepasse;
-    r.rescisao = cab->rescisao;
-    r.percMulta = cab->percMulta;
-    r.taxaJuros = cab->taxaJuros;
-    const TEventosEmpresa ev = rep.EventosEmpresa(e);
+    r.codigoContrato = cab.codigoContrato;
+    r.codigoContratoLocacao = cab.codigoContratoLocacao;
+    r.dtVencimento = cab.dtVencimento;
+    r.dtVencMulta = cab.dtVencMulta;
+    r.dtVencBonif = cab.dtVencBonif;
+    r.dtRepasse = cab.dtRepasse;
+    r.rescisao = cab.rescisao;
+    r.percMulta = cab.percMulta;
+    r.taxaJuros = cab.taxaJuros;
     r.eventoBonificacao = ev.bonificacao;
     r.eventoMultaRescisao = ev.multaRescisao;
-    r.Eventos() = rep.EventosDoRecibo(e, codigoRecibo);
+    r.Eventos() = std::move(eventos);
     r.AtualizarValores();
     if (lado == TTipoPessoa::Proprietario) {
         const Money total = r.TotalTitulo(pessoa, lado);
@@ -358,7 +367,7 @@ TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa
         r.valorBonificacao = Money();
     }
     Money baixado;
-    for (const auto& t : rep.TitulosDoRecibo(e, codigoRecibo, pessoa, lado)) {
+    for (const auto& t : titulos) {
         baixado += t.baixado;
         if (t.dividido) continue;
         r.codigoTitulo = t.codigoTitulo;
@@ -370,6 +379,61 @@ TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa
         r.Titulos().push_back(titulo);
     }
     r.valorJaBaixado = baixado;
+    return r;
+}
+
+QString ReciboNaoCadastrado(int codigoRecibo) { return QStringLiteral("O recibo %1 não está cadastrado.").arg(codigoRecibo); }
+
+}  // namespace
+
+TRecibo TServicoBaixaRecibo::CarregarRecibo(int e, int codigoRecibo, TTipoPessoa lado, int pessoa) {
+    TTituloRepBanco rep(con_);
+    const auto cab = rep.CabecalhoRecibo(e, codigoRecibo);
+    if (!cab) throw kiv::Erro(ReciboNaoCadastrado(codigoRecibo));
+    const TEventosEmpresa ev = rep.EventosEmpresa(e);
+    return MontarPortador(e, codigoRecibo, lado, pessoa, *cab, ev, rep.EventosDoRecibo(e, codigoRecibo),
+                          rep.TitulosDoRecibo(e, codigoRecibo, pessoa, lado));
+}
+
+std::vector<TRecibo> TServicoBaixaRecibo::CarregarRecibos(const std::vector<TChaveRecibo>& chaves) {
+    std::vector<TRecibo> r;
+    if (chaves.empty()) return r;
+    kiv::db::EscopoLeitura leitura(con_);
+    kiv::db::EscopoComandosPreparados preparados(con_);
+    TTituloRepBanco rep(con_);
+
+    // What was read, per company.
+    struct Lido {
+        std::map<int, TCabecalhoRecibo> cabecalhos;
+        TEventosEmpresa eventosEmpresa;
+        std::map<int, std::vector<TReciboEvento>> eventos;
+        // titles by receipt, person and side, in title order
+        std::map<std::tuple<int, int, int>, std::vector<TTituloDoRecibo>> titulos;
+    };
+    std::map<int, std::vector<int>> recibos;
+    for (const auto& c : chaves) recibos[c.codigoEscrit].push_back(c.codigoRecibo);
+    std::map<int, Lido> lidos;
+    for (const auto& [e, codigos] : recibos) lidos[e].cabecalhos = rep.CabecalhosRecibos(e, codigos);
+    for (const auto& c : chaves)
+        if (!lidos[c.codigoEscrit].cabecalhos.count(c.codigoRecibo)) throw kiv::Erro(ReciboNaoCadastrado(c.codigoRecibo));
+    for (const auto& [e, codigos] : recibos) {
+        Lido& l = lidos[e];
+        l.eventosEmpresa = rep.EventosEmpresa(e);
+        l.eventos = rep.EventosDosRecibos(e, codigos);
+        for (auto& t : rep.TitulosDosRecibos(e, codigos)) l.titulos[{t.codigoRecibo, t.codigoPessoa, int(t.lado)}].push_back(t.titulo);
+    }
+
+    r.reserve(chaves.size());
+    static const std::vector<TReciboEvento> kSemEventos;
+    static const std::vector<TTituloDoRecibo> kSemTitulos;
+    for (const auto& c : chaves) {
+        const Lido& l = lidos.at(c.codigoEscrit);
+        const auto ev = l.eventos.find(c.codigoRecibo);
+        const auto ti = l.titulos.find({c.codigoRecibo, c.codigoPessoa, int(c.lado)});
+        r.push_back(MontarPortador(c.codigoEscrit, c.codigoRecibo, c.lado, c.codigoPessoa, l.cabecalhos.at(c.codigoRecibo),
+                                   l.eventosEmpresa, ev == l.eventos.end() ? kSemEventos : ev->second,
+                                   ti == l.titulos.end() ? kSemTitulos : ti->second));
+    }
     return r;
 }
 

@@ -17,6 +17,7 @@
 
 #include "TnDMConexao.h"
 
+#include <map>
 #include <vector>
 
 // A cheque of a payout (YSTCHEQUE). The writer assigns CodigoCheque.
@@ -67,6 +68,14 @@ struct TRemessa {
     QDate DataRemessa;
 };
 
+// One carrier to load: a stored receipt, a side and a person of that side.
+struct TChaveRecibo {
+    int codigoEscrit = 0;
+    int codigoRecibo = 0;
+    TTipoPessoa lado = TTipoPessoa::Inquilino;
+    int codigoPessoa = 0;
+};
+
 class TServicoBaixaRecibo {
 public:
     explicit TServicoBaixaRecibo(kiv::db::TnDMConexao& con, TCalendario calendario = TCalendario::Nacional())
@@ -113,6 +122,12 @@ public:
     // A carrier of a stored receipt for a person and side: reference, dates, events, rates,
     // the open title and what its person already settled.
     TRecibo CarregarRecibo(int codigoEscrit, int codigoRecibo, TTipoPessoa lado, int codigoPessoa);
+    // The carriers of many (receipt, side, person) at once, one per key in the order given,
+    // each exactly what CarregarRecibo gives for it. A few set reads per company (headers,
+    // events, titles with what was settled on them, the company's events), each statement
+    // prepared once, in one read-only transaction (or the caller's, when one is open). A
+    // receipt not stored is refused as CarregarRecibo refuses it, before any carrier is made.
+    std::vector<TRecibo> CarregarRecibos(const std::vector<TChaveRecibo>& chaves);
 
     // Codes of the last settlement written.
     int UltimoTitulo() const { return ultimoTitulo_; }
@@ -132,8 +147,12 @@ private:
     void gravarBaixa(TRecibo& r, const TBaixaPreparada& p);
     int tituloABaixar(TRecibo& r, int pessoa, TTipoPessoa lado);
     static TTitulo tituloDividido(const TRecibo& r, const TBaixaPreparada& p, int codigo);
+    // The company's standard events, read once per service object: the settlements of one
+    // save all take the configuration as it was when the first was prepared.
+    const TEventosEmpresa& eventosEmpresa(int codigoEscrit);
     kiv::db::TnDMConexao& con_;
     TCalendario cal_;
+    std::map<int, TEventosEmpresa> eventosEmpresa_;
     int ultimoTitulo_ = 0;
     int ultimaBaixa_ = 0;
 };

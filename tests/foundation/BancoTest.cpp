@@ -291,6 +291,92 @@ TEST_F(Banco, ComandoForaDeTransacaoEConfirmadoNaHora) {
     EXPECT_EQ(banco.con().DataAtual(), QDate::currentDate());
 }
 
+// A loop's statements prepared once: while a retention is open, each statement run inside the
+// transaction stays prepared (one entry of the attachment in MON$STATEMENTS, however often it
+// ran) and takes the values of every run; without a retention, and once the transaction ended,
+// none is left.
+TEST_F(Banco, ComandosRetidosPreparadosUmaVezPorTransacao) {
+    TnDMConexao& con = banco.con();
+    const QString inserir = QStringLiteral("INSERT INTO T_VALORES (ID, NOME, VALOR) VALUES (:id, :nome, :valor) -- RETIDO_MARCA");
+    const QString ler = QStringLiteral("SELECT NOME, VALOR FROM T_VALORES WHERE ID = :id -- RETIDO_MARCA");
+    // the monitoring snapshot is taken once per transaction: asked once in each
+    auto retidos = [&] {
+        return Nutildb::ExecutarSQL(con, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                                                        "AND MON$SQL_TEXT CONTAINING 'RETIDO_' || 'MARCA'"))
+            ->Fields(0)
+            .AsInteger();
+    };
+    auto linha = [&](int id) {
+        auto q = Nutildb::ExecutarSQL(con, ler, {{"id", id}});
+        return q->IsEmpty() ? QStringLiteral("-") : q->Fields(0).AsString() + u'|' + q->Fields(1).AsString();
+    };
+    {
+        EscopoTransacao tr(con);
+        for (int id : {1, 2}) Nutildb::ExecuteCommand(con, inserir, {{"id", id}, {"nome", "a"}, {"valor", Money::fromCents(100)}});
+        EXPECT_EQ(retidos(), 0);  // no retention: each statement went after its run
+        tr.Confirmar();
+    }
+    {
+        EscopoComandosPreparados preparados(con);
+        EscopoTransacao tr(con);
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 11}, {"nome", "um"}, {"valor", Money::fromCents(150)}});
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 12}, {"nome", QVariant()}, {"valor", QVariant()}});  // nulls after values
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 13}, {"nome", "tres"}, {"valor", Money::fromCents(-5)}});
+        EXPECT_EQ((QStringList{linha(11), linha(12), linha(13), linha(14)}), (QStringList{"um|1.50", "|", "tres|-0.05", "-"}));
+        EXPECT_EQ(retidos(), 2);
+        // a refused run leaves the statement usable
+        EXPECT_THROW(Nutildb::ExecuteCommand(con, inserir, {{"id", 11}, {"nome", "de novo"}, {"valor", QVariant()}}), ErroBanco);
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 14}, {"nome", "quatro"}, {"valor", QVariant()}});
+        tr.Confirmar();
+        EXPECT_EQ(retidos(), 0);  // the transaction ended: released
+        // a rolled back transaction releases them too; the next one prepares them again
+        {
+            EscopoTransacao desfeita(con);
+            EXPECT_EQ(linha(14), "quatro|");
+        }
+        EscopoTransacao outra(con);
+        EXPECT_EQ(linha(13), "tres|-0.05");
+        EXPECT_EQ(retidos(), 1);
+        outra.Confirmar();
+    }
+    banco.reabrir();
+    EXPECT_EQ(contar(), 6);
+}
+
+// A read scope opens a transaction that writes nothing, and joined to a writer's transaction a
+// read that fails leaves the writer's work standing (a transaction scope would undo it).
+TEST_F(Banco, EscopoDeLeituraNaoGravaENaoDesfazOChamador) {
+    TnDMConexao& con = banco.con();
+    auto inserir = [&](int id) { Nutildb::ExecuteCommand(con, QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (:id)"), {{"id", id}}); };
+    {
+        EscopoLeitura leitura(con);
+        EXPECT_TRUE(con.SomenteLeitura());
+        EXPECT_THROW(inserir(1), ErroBanco);  // refused by the engine
+        try {
+            EscopoTransacao tr(con);
+            ADD_FAILURE() << "a write scope opened inside a read-only one";
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.mensagem(), "Não é possível gravar dentro de uma transação somente de leitura.");
+        }
+        EXPECT_EQ(contar(), 0);
+    }
+    EXPECT_FALSE(con.InTransaction());
+    {
+        EscopoTransacao tr(con);
+        inserir(1);
+        try {
+            EscopoLeitura leitura(con);
+            EXPECT_FALSE(con.SomenteLeitura());  // joined the writer's
+            Nutildb::ExecutarSQL(con, QStringLiteral("SELECT X FROM TABELA_QUE_NAO_HA"));
+        } catch (const ErroBanco&) {
+        }
+        inserir(2);
+        tr.Confirmar();
+    }
+    banco.reabrir();
+    EXPECT_EQ(contar(), 2);
+}
+
 TEST(Conexao, ErrosClarosENadaCriadoPorEngano) {
     kiv::teste::BancoTeste banco;
     ConfiguracaoConexao cfg;

@@ -196,6 +196,42 @@ TEST_F(GradeTest, NavigationStaysAfterItsLastRow) {
     EXPECT_EQ(ds.Lookup("CODIGOIMOVEL", {10}, "REFERENCIA").toString(), "11/2023");
 }
 
+// A large grid is filled and marked row by row: every post keeps the rows' order and the
+// current position; with an index an edit of its field moves the row, with a range an edit
+// out of it drops the row.
+TEST_F(GradeTest, PostsWhileWalkingKeepOrderPositionIndexAndRange) {
+    int n = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ds.Edit();
+        ds.FieldByName("VALOR").SetAsString(QString::number(++n));
+        ds.Post();
+        EXPECT_EQ(ds.RecNo(), n);
+    }
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(imoveis(ds), (QList<int>{30, 10, 20, 20}));
+    ds.Append();
+    ds.FieldByName("CODIGOESCRIT").SetAsInteger(1);
+    ds.FieldByName("CODIGOIMOVEL").SetAsInteger(5);
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_EQ(ds.FieldByName("CODIGOIMOVEL").AsInteger(), 5);
+    EXPECT_EQ(imoveis(ds), (QList<int>{30, 10, 20, 20, 5}));
+    ds.SetIndexFieldNames("CODIGOIMOVEL");
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("CODIGOIMOVEL").SetAsInteger(40);
+    ds.Post();
+    EXPECT_EQ(imoveis(ds), (QList<int>{10, 20, 20, 30, 40}));
+    ds.SetIndexFieldNames("CODIGOESCRIT");
+    ds.SetRange({1});
+    ASSERT_EQ(ds.RecordCount(), 4);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("CODIGOESCRIT").SetAsInteger(2);
+    ds.Post();
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
 TEST_F(GradeTest, IndexesOrderTextAsTextAndRangesRestrict) {
     struct Caso {
         QString indice;

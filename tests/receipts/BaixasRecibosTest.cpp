@@ -147,6 +147,40 @@ TEST_F(BaixasTest, ThreePaymentDatesGiveThreePostingsAndNoStartDatePostsNothing)
     }
 }
 
+// "Selecionar todos recibos" reads the carriers of all rows at once: each row gets what Enter
+// gives it, the balance of a partial payment included.
+TEST_F(BaixasTest, SelectAllPricesEveryRowAsEnterDoes) {
+    gerar(D(1, 4, 2026));
+    gerar(D(1, 5, 2026));
+    {
+        TServicoBaixaRecibo s(con());
+        TRecibo r = s.CarregarRecibo(1, marco, TTipoPessoa::Inquilino, 500);
+        TServicoCalcularRecibo().CalcularRecibo(r, D(20, 3, 2026), M("1000.00"));
+        kiv::db::EscopoTransacao tr(con());
+        s.BaixarRecibo(r, 2);
+        tr.Confirmar();
+    }
+    for (const QString& data : {QString("25/04/2026"), QString()}) {
+        SCOPED_TRACE(data.isEmpty() ? "each row's due date" : data.toStdString());
+        auto* dm = tela(kInquilino, data, "01/03/2026", "31/05/2026");
+        auto& ds = dm->nClientDataSet;
+        ASSERT_EQ(ds.RecordCount(), 3);
+        QStringList porEnter, porTodos;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ASSERT_TRUE(dm->Tecla(VK_RETURN));
+            porEnter << informacao(*dm);
+            ASSERT_TRUE(dm->Tecla(VK_RETURN));  // unmarked again
+        }
+        EXPECT_EQ(dm->ContarMarcados("ALTERADO"), 0);
+        ASSERT_TRUE(dm->Clicar("Selecionar todos recibos"));
+        for (ds.First(); !ds.Eof(); ds.Next()) porTodos << informacao(*dm);
+        EXPECT_EQ(porTodos, porEnter);
+        EXPECT_EQ(ds.FieldByName("ALTERADO").AsString(), "1");
+        EXPECT_TRUE(porEnter.first().startsWith("500.00|"));  // March's balance
+        TnRegistro::Atual().FecharTodos();
+    }
+}
+
 TEST_F(BaixasTest, MissingAccountRefusesBeforeAnythingIsWritten) {
     inicioIntegracao("2026-03-01");
     auto* dm = tela(kInquilino, "20/03/2026");

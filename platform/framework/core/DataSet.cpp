@@ -220,8 +220,9 @@ TnField& TnClientDataSet::AdicionarMarca(const QString& nome) {
 }
 
 TnField* TnClientDataSet::FindField(const QString& nome) const {
+    const QString procurado = nome.trimmed();
     for (const auto& f : campos_)
-        if (f->FieldName().compare(nome.trimmed(), Qt::CaseInsensitive) == 0) return f.get();
+        if (f->FieldName().compare(procurado, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
 }
 
@@ -403,17 +404,32 @@ const std::vector<std::shared_ptr<TnLinha>>& TnClientDataSet::visao() const {
     return visao_;
 }
 
+// Where the current row stands in the view (-1: not in it). The position last found, and the
+// one after it, are tried first: walking a large grid row by row does not search it from the
+// top at every step.
+qsizetype TnClientDataSet::indiceAtual(const std::vector<std::shared_ptr<TnLinha>>& v) const {
+    for (size_t i : {dicaPosicao_, dicaPosicao_ + 1})
+        if (i < v.size() && v[i] == cur_) {
+            dicaPosicao_ = i;
+            return qsizetype(i);
+        }
+    auto it = std::find(v.begin(), v.end(), cur_);
+    if (it == v.end()) return -1;
+    dicaPosicao_ = size_t(it - v.begin());
+    return qsizetype(dicaPosicao_);
+}
+
 int TnClientDataSet::posAtual() const {
     const auto& v = visao();
-    auto it = std::find(v.begin(), v.end(), cur_);
-    return it == v.end() ? 0 : int(it - v.begin());
+    const qsizetype i = indiceAtual(v);
+    return i < 0 ? 0 : int(i);
 }
 
 std::shared_ptr<TnLinha> TnClientDataSet::atualLinha() const {
     const auto& v = visao();
     if (v.empty()) return nullptr;
-    auto it = std::find(v.begin(), v.end(), cur_);
-    return it == v.end() ? v.front() : *it;
+    const qsizetype i = indiceAtual(v);
+    return i < 0 ? v.front() : v[size_t(i)];
 }
 
 const std::vector<QVariant>* TnClientDataSet::LinhaAtual() const {
@@ -651,6 +667,11 @@ void TnClientDataSet::Post() {
                      &buffer_};
         Gravador(*this, g);
     }
+    // Without a master, range, filter or index the view is the stored rows in their order: an
+    // edit changes none of it and an insert goes last, so the view is kept instead of rebuilt
+    // (a large grid filled or marked row by row would otherwise rebuild it at every post).
+    const bool manterVisao = visaoValida_ && versaoVista_ == armazem_->versao && !master_ && !faixa_ && !(filtrado_ && filtro_) &&
+                             indiceCampos_.isEmpty() && indiceNome_.isEmpty();
     if (inserindo) {
         auto l = std::make_shared<TnLinha>();
         l->atual = buffer_;
@@ -659,6 +680,7 @@ void TnClientDataSet::Post() {
         l->ordem = armazem_->proxima++;
         armazem_->linhas.push_back(l);
         cur_ = l;
+        if (manterVisao) visao_.push_back(l);
     } else {
         editando_->atual = buffer_;
         if (!LogChanges) editando_->registrado = buffer_;
@@ -668,7 +690,10 @@ void TnClientDataSet::Post() {
     buffer_.clear();
     editando_.reset();
     estado_ = dsBrowse;
-    invalidar();
+    if (manterVisao)
+        versaoVista_ = armazem_->versao;
+    else
+        invalidar();
     eof_ = bof_ = false;
     cur_ = atualLinha() == cur_ ? cur_ : atualLinha();
     calcular();

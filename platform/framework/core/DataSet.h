@@ -222,6 +222,8 @@ private:
     bool passaFiltros(const TnLinha& l) const;
     std::vector<int> indicesCampos(const QString& campos) const;
     std::shared_ptr<TnLinha> atualLinha() const;
+    qsizetype indiceAtual(const std::vector<std::shared_ptr<TnLinha>>& v) const;
+    mutable size_t dicaPosicao_ = 0;
 
     std::vector<std::unique_ptr<TnField>> campos_;
     std::shared_ptr<TnArmazem> armazem_;

@@ -22,4 +22,15 @@ void EscopoTransacao::Desfazer() {
     con_.RollBack();
 }
 
+EscopoLeitura::EscopoLeitura(TnDMConexao& con) : con_(con) { con_.StartTransactionLeitura(); }
+
+EscopoLeitura::~EscopoLeitura() {
+    // Only reads were made: ending the level commits nothing of the caller's. A nest rolled
+    // back meanwhile refuses the commit; that refusal belongs to the one who rolled it back.
+    try {
+        con_.Commit();
+    } catch (...) {
+    }
+}
+
 }  // namespace kiv::db

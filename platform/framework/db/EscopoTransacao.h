@@ -40,6 +40,35 @@ private:
     bool terminado_ = false;
 };
 
+// A unit of reading: opens a read-only transaction (TnDMConexao::StartTransactionLeitura), or
+// joins the one already open, and ends its level when it goes. It never rolls the caller's
+// work back: a read that fails leaves a joined transaction as it was.
+class EscopoLeitura {
+public:
+    explicit EscopoLeitura(TnDMConexao& con);
+    ~EscopoLeitura();
+    EscopoLeitura(const EscopoLeitura&) = delete;
+    EscopoLeitura& operator=(const EscopoLeitura&) = delete;
+
+private:
+    TnDMConexao& con_;
+};
+
+// While it lives, the statements run on the connection inside the open transaction are
+// prepared once per text and reused (TnDMConexao::ReterComandos): a loop of the same
+// statements pays the preparation once. Open it around a loop, inside or outside the loop's
+// transaction scope; statements outside any transaction are prepared each time as before.
+class EscopoComandosPreparados {
+public:
+    explicit EscopoComandosPreparados(TnDMConexao& con) : con_(con) { con_.ReterComandos(); }
+    ~EscopoComandosPreparados() { con_.LiberarComandos(); }
+    EscopoComandosPreparados(const EscopoComandosPreparados&) = delete;
+    EscopoComandosPreparados& operator=(const EscopoComandosPreparados&) = delete;
+
+private:
+    TnDMConexao& con_;
+};
+
 // Runs `trabalho` in a scope of its own and confirms it when the work returns.
 template <class F>
 decltype(auto) NaTransacao(TnDMConexao& con, F&& trabalho) {

@@ -251,10 +251,10 @@ std::unique_ptr<Anexo> Anexo::criar(const ConfiguracaoConexao& cfg) {
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transacao::Transacao(Anexo& anexo, Isolamento iso) : anexo_(anexo) {
+Transacao::Transacao(Anexo& anexo, Isolamento iso, Acesso acesso) : anexo_(anexo) {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
-    tpb.append(char(isc_tpb_write));
+    tpb.append(char(acesso == Acesso::SomenteLeitura ? isc_tpb_read : isc_tpb_write));
     if (iso == Isolamento::Instantaneo) {
         tpb.append(char(isc_tpb_concurrency));
     } else {

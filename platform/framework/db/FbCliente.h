@@ -91,10 +91,12 @@ private:
 };
 
 enum class Isolamento { LeituraConfirmada, Instantaneo };
+// A transaction that only reads takes no write lock and is refused every write by the engine.
+enum class Acesso { Gravacao, SomenteLeitura };
 
 class Transacao {
 public:
-    explicit Transacao(Anexo& anexo, Isolamento iso = Isolamento::LeituraConfirmada);
+    explicit Transacao(Anexo& anexo, Isolamento iso = Isolamento::LeituraConfirmada, Acesso acesso = Acesso::Gravacao);
     ~Transacao();  // rolls back when still open
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;

@@ -204,7 +204,10 @@ std::unique_ptr<TnSQLQuery> ExecutarSQL(TnDMConexao& con, const QString& sql, co
     std::unique_ptr<TnSQLQuery> resultado;
     const SQLPosicional pos = ConverterParametros(sql);
     con.Executar([&](Transacao& tr) {
-        Comando cmd(tr, pos.sql);
+        std::unique_ptr<Comando> proprio;
+        Comando* retido = con.ComandoRetido(tr, pos.sql);
+        if (!retido) proprio = std::make_unique<Comando>(tr, pos.sql);
+        Comando& cmd = retido ? *retido : *proprio;
         vincular(cmd, pos, params);
         cmd.executar();
         std::vector<std::vector<QVariant>> linhas;
@@ -228,7 +231,10 @@ long long ExecuteCommand(TnDMConexao& con, const QString& sql, const Parametros&
     long long n = 0;
     const SQLPosicional pos = ConverterParametros(sql);
     con.Executar([&](Transacao& tr) {
-        Comando cmd(tr, pos.sql);
+        std::unique_ptr<Comando> proprio;
+        Comando* retido = con.ComandoRetido(tr, pos.sql);
+        if (!retido) proprio = std::make_unique<Comando>(tr, pos.sql);
+        Comando& cmd = retido ? *retido : *proprio;
         vincular(cmd, pos, params);
         cmd.executar();
         n = cmd.linhasAfetadas();

@@ -11,6 +11,7 @@ const QString kDesfeita = QStringLiteral("A transação em andamento foi desfeit
 TnDMConexao::TnDMConexao(std::unique_ptr<Anexo> anexo) : anexo_(std::move(anexo)) {}
 
 TnDMConexao::~TnDMConexao() {
+    esquecerComandos();
     transacao_.reset();
     if (g_atual == this) g_atual = nullptr;
 }
@@ -29,12 +30,46 @@ void TnDMConexao::DefinirAtual(TnDMConexao* conexao) { g_atual = conexao; }
 
 void TnDMConexao::StartTransaction(int, bool, bool) {
     if (nivel_ == 0) {
+        esquecerComandos();
         transacao_ = std::make_unique<Transacao>(*anexo_);
         desfeita_ = false;
+        somenteLeitura_ = false;
+    } else if (desfeita_) {
+        throw ErroBanco(kDesfeita);
+    } else if (somenteLeitura_) {
+        throw ErroBanco(QStringLiteral("Não é possível gravar dentro de uma transação somente de leitura."));
+    }
+    ++nivel_;
+}
+
+void TnDMConexao::StartTransactionLeitura() {
+    if (nivel_ == 0) {
+        esquecerComandos();
+        transacao_ = std::make_unique<Transacao>(*anexo_, Isolamento::LeituraConfirmada, Acesso::SomenteLeitura);
+        desfeita_ = false;
+        somenteLeitura_ = true;
     } else if (desfeita_) {
         throw ErroBanco(kDesfeita);
     }
     ++nivel_;
+}
+
+void TnDMConexao::LiberarComandos() {
+    if (retencoes_ > 0 && --retencoes_ == 0) esquecerComandos();
+}
+
+Comando* TnDMConexao::ComandoRetido(Transacao& tr, const QString& sql) {
+    if (retencoes_ == 0 || nivel_ == 0 || desfeita_ || &tr != transacao_.get()) return nullptr;
+    auto& c = comandos_[sql];
+    if (!c) {
+        try {
+            c = std::make_unique<Comando>(tr, sql);
+        } catch (...) {
+            comandos_.erase(sql);
+            throw;
+        }
+    }
+    return c.get();
 }
 
 void TnDMConexao::Commit(int) {
@@ -45,6 +80,7 @@ void TnDMConexao::Commit(int) {
         throw ErroBanco(kDesfeita);
     }
     if (nivel_ == 0) {
+        esquecerComandos();
         try {
             transacao_->commit();
         } catch (...) {
@@ -58,6 +94,7 @@ void TnDMConexao::Commit(int) {
 void TnDMConexao::AbortarTransacao() {
     if (nivel_ == 0 || desfeita_) return;
     desfeita_ = true;
+    esquecerComandos();
     if (transacao_) {
         try {
             transacao_->rollback();
@@ -71,6 +108,7 @@ void TnDMConexao::RollBack(int) {
     --nivel_;
     if (!desfeita_) {
         desfeita_ = true;
+        esquecerComandos();
         if (transacao_) {
             try {
                 transacao_->rollback();
@@ -79,6 +117,7 @@ void TnDMConexao::RollBack(int) {
         }
     }
     if (nivel_ == 0) {
+        esquecerComandos();
         transacao_.reset();
         desfeita_ = false;
     }

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace kiv::db {
 
@@ -39,6 +40,12 @@ public:
     // modules pass them; this connection always reads committed data and waits a
     // bounded time for a locked row.
     void StartTransaction(int id = 1, bool leituraConfirmada = true, bool aguardar = false);
+    // A transaction that only reads (read committed, read-only), for bulk reads that must see
+    // one state of the database without taking a write lock. Inside an open transaction it
+    // joins it like StartTransaction. A StartTransaction inside a read-only nest is refused:
+    // that nest can write nothing. Ended by Commit or RollBack like any other level.
+    void StartTransactionLeitura();
+    bool SomenteLeitura() const { return nivel_ > 0 && somenteLeitura_; }
     void Commit(int id = 1);
     void RollBack(int id = 1);
     bool InTransaction() const { return nivel_ > 0; }
@@ -63,11 +70,25 @@ public:
     // committed at the end when none is open.
     void Executar(const std::function<void(Transacao&)>& trabalho);
 
+    // Statements prepared once (see EscopoComandosPreparados): while at least one retention is
+    // open, a statement run inside the open transaction is prepared the first time its text
+    // is seen and reused after. Every retained statement is released when the outermost
+    // transaction ends and when the last retention closes, so none outlives its transaction.
+    void ReterComandos() { ++retencoes_; }
+    void LiberarComandos();
+    // The retained statement for `sql` (positional parameters) in `tr`, prepared now when new;
+    // null when nothing is retained (no retention open, or `tr` is not the open transaction).
+    Comando* ComandoRetido(Transacao& tr, const QString& sql);
+
 private:
+    void esquecerComandos() { comandos_.clear(); }
     std::unique_ptr<Anexo> anexo_;
     std::unique_ptr<Transacao> transacao_;
     int nivel_ = 0;
     bool desfeita_ = false;
+    bool somenteLeitura_ = false;
+    int retencoes_ = 0;
+    std::unordered_map<QString, std::unique_ptr<Comando>> comandos_;
     int codigoUsuario_ = 0;
     QString nomeUsuario_;
 };
