@@ -4,7 +4,8 @@
 //   build/bin/kiv_bench --benchmark_filter=Baixas
 // Counters: carregar_s (the load), marcar_s (Ctrl+Ins), gravar_s ("Gravar": settlements, one
 // posting per payment date, and the reload), caminho_s (the three), insercoes_s (the bare
-// inserts, each statement prepared once) and razao = caminho_s / insercoes_s (target: 3).
+// inserts, each statement prepared once) and razao = caminho_s / insercoes_s (target: 3); also
+// insercoes_cada_vez_s and razao_cada_vez, the bare inserts preparing each statement at each run.
 // Each side runs on a database of its own, prepared the same way: the office, the month of
 // March 2026 generated and saved, and the index statistics taken again, as the generation
 // screen takes them after a large run.
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -44,7 +46,10 @@ void Preparar(kiv::teste::BancoTeste& banco) {
     g.GerarRecibo();
     std::vector<TRecibo*> todos;
     for (const auto& r : g.Recibos()) todos.push_back(r.get());
-    g.GravarRecibo(todos);
+    {
+        kiv::db::EscopoComandosPreparados preparados(banco.con());  // only to prepare the database sooner
+        g.GravarRecibo(todos);
+    }
     kiv::db::RecalcularEstatisticas(banco.con());
 }
 
@@ -54,8 +59,9 @@ double Segundos(std::chrono::steady_clock::time_point desde) {
 
 // The rows "Gravar" writes for the month, written bare: one TITULOSBAIXA with its event, the
 // title's situation, and per payment date one YSTACERTO with its lines and one YSTACERTOCXTT
-// per settlement; one transaction, each statement prepared once. Answers the seconds taken.
-double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas) {
+// per settlement; one transaction, each statement prepared once (or, without `umaVez`, at
+// each run, as every statement outside a retention is). Answers the seconds taken.
+double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, bool umaVez) {
     struct Titulo {
         int codigo;
         QDate venc;
@@ -71,7 +77,8 @@ double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas) {
     }
     linhas = int(titulos.size());
     const auto t = std::chrono::steady_clock::now();
-    kiv::db::EscopoComandosPreparados preparados(con);
+    std::optional<kiv::db::EscopoComandosPreparados> preparados;
+    if (umaVez) preparados.emplace(con);
     kiv::db::EscopoTransacao tr(con);
     int acerto = 1000000, seq = 0;
     QDate data;
@@ -110,11 +117,11 @@ double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas) {
 void BM_BaixasRecebimentosMes(benchmark::State& st) {
     kiv::teste::AmbienteFramework amb;
     int linhasDiretas = 0;
-    double insercoes = 0;
-    {
+    double insercoes = 0, insercoesCadaVez = 0;
+    for (bool umaVez : {true, false}) {
         kiv::teste::BancoTeste banco(true);
         Preparar(banco);
-        insercoes = InsercoesDiretas(banco.con(), linhasDiretas);
+        (umaVez ? insercoes : insercoesCadaVez) = InsercoesDiretas(banco.con(), linhasDiretas, umaVez);
     }
     kiv::teste::BancoTeste banco(true);
     Preparar(banco);
@@ -147,6 +154,8 @@ void BM_BaixasRecebimentosMes(benchmark::State& st) {
         st.counters["caminho_s"] = carregar + marcar + gravar;
         st.counters["insercoes_s"] = insercoes;
         st.counters["razao"] = (carregar + marcar + gravar) / insercoes;
+        st.counters["insercoes_cada_vez_s"] = insercoesCadaVez;
+        st.counters["razao_cada_vez"] = (carregar + marcar + gravar) / insercoesCadaVez;
         TnRegistro::Atual().FecharTodos();
     }
 }
