@@ -19,6 +19,7 @@ public:
     QList<TOpcao> Carteiras() const override {
         return {{QStringLiteral("101 - Cobrança Simples Rápida com Registro"), 101, tcSimples, {}},
                 {QStringLiteral("102 - Cobrança Simples sem Registro"), 102, tcSimples, {}},
+                {QStringLiteral("104 - Cobrança Simples Eletrônica com Registro"), 104, tcSimples, {}},
                 {QStringLiteral("201 - Penhor Rápida com Registro"), 201, tcCaucionada, {}}};
     }
 
@@ -318,7 +319,10 @@ public:
                 .digitos(u"conta_cobranca", conta.right(8))
                 .texto(u"uso_empresa", b.SeuNumero.isEmpty() ? QString::number(b.CodigoBoleto) : b.SeuNumero)
                 .digitos(u"nosso_numero", nn.right(8))
+                // the bank's wallet code: 1 electronic with registration,
+                // 3 pledge, 4 without registration, 5 rapid with registration
                 .numero(u"carteira", b.Carteira == 102   ? 4
+                                     : b.Carteira == 104 ? 1
                                      : b.Carteira == 201 ? 3
                                                          : 5)
                 .numero(u"ocorrencia", 1)
@@ -356,7 +360,8 @@ public:
             l.digitos(u"conta", c.Conta).texto(u"dv_conta", c.DigitoConta);
             l.digitos(u"conta_cobranca", c.Conta).texto(u"dv_conta_cobranca", c.DigitoConta);
             l.digitos(u"nosso_numero", SomenteDigitos(b.DadosGerados.NumeroBancario));
-            // 5 = rapid with registration, 1 = simple without, 3 = pledge
+            // 5 = rapid with registration, 1 = simple (without registration
+            // or electronic with registration), 3 = pledge
             l.numero(u"carteira", b.Carteira == 101 ? 5 : b.Carteira == 201 ? 3 : 1);
             l.numero(u"tipo_documento", 1);
         };
