@@ -274,7 +274,7 @@ public:
                 {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "3"), N("sequencial", 9, 13), A("#segmento", 14, 14, "U"),
                  N("ocorrencia", 16, 17), N("juros", 18, 32), N("desconto", 33, 47), N("abatimento", 48, 62), N("iof", 63, 77),
                  N("valor_pago", 78, 92), N("valor_liquido", 93, 107), N("outras_despesas", 108, 122), N("outros_creditos", 123, 137),
-                 N("data_ocorrencia", 138, 145), N("data_credito", 146, 153)});
+                 N("data_ocorrencia", 138, 145), A("data_credito", 146, 153)});  // a date or blank, as in Cnab240.cpp
             l.registros << Registro("Trailer de lote", W,
                                     {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "5"), N("qtd_registros", 18, 23)});
             l.registros << Registro(
