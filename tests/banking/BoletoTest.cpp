@@ -143,6 +143,17 @@ const CasoBoleto casos[] = {
     //   número 1234567, client code 12345, module 10 of those 23 digits, "0".
     {"Itau341_Carteira196", "341", 196, "11", itau196, QDate(2025, 2, 21), "196/00000011-1", "34198999900000123451960000001112345671234570",
      "34191.96005 00001.112341 56712.345703 8 99990000012345"},
+    // - Itaú wallet 112 (book-entry, "Escritural Eletrônica"): the our-number
+    //   DAC over wallet + our-number only, like 126, 131, 146, 150 and 168.
+    //   Itaú's "Cobrança CNAB 240", note 27 "Dígito do nosso número" (page 30),
+    //   names "escriturais" among them, as quoted in laravel-boleto's thread
+    //   "itauNossoNumero" (March 2021), where a slip the bank printed for 112
+    //   carried 9 where agency + account + wallet + our-number give 7; boleto2net's
+    //   thread "Cáculo do DV do Nosso Número - Itaú - Carteira 112" (May 2018)
+    //   found the same on second copies from the bank's site. Here: module 10 of
+    //   112 00000011 is 0 (with agency and account it would be 8).
+    {"Itau341_Carteira112", "341", 112, "11", itau, QDate(2025, 2, 21), "112/00000011-0", "34196999900000123451120000001100730035110000",
+     "34191.12002 00001.100734 00351.100003 6 99990000012345"},
     // - Sicoob modality 05 (Sicoob "Especificação do boleto", free field:
     //   wallet, cooperative, modality, client, our-number with digit, "001"):
     //   only the modality differs from the case Sicoob756 (modality 01).
