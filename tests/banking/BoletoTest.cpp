@@ -95,6 +95,14 @@ void bradescoDoBanco(TBoleto& b) {
     b.ValorDocumento = M("10.00");
     b.DataProcessamento = QDateTime(QDate(2020, 7, 1), QTime(10, 0));
 }
+void sicoobDoBanco(TBoleto& b) {
+    b.Cedente.CodigoCedente = "100317";
+    b.Cedente.DigitoCodigoCedente = "6";
+    b.Cedente.ContaBancaria.Agencia = "3069";
+    b.VariacaoCarteira = "01";
+    b.ValorDocumento = M("1239.72");
+    b.DataProcessamento = QDateTime(QDate(2025, 9, 1), QTime(10, 0));
+}
 void santanderDoBanco(TBoleto& b) {
     b.Cedente.CodigoCedente = "4090365";
     b.Cedente.ContaBancaria.Agencia = "1234";  // not part of the bar code
@@ -199,6 +207,16 @@ const CasoBoleto casos[] = {
     //   it offered wallet 104.
     {"Santander033_Carteira104_BoletoDoBanco", "033", 104, "18316", santanderDoBanco, QDate(2022, 3, 5), "000000018316-4",
      "03391891500000930009409036500000001831640104", "03399.40900 36500.000009 18316.401043 1 89150000093000"},
+    // - Sicoob wallet 1, modality 01, the line of the classic free field
+    //   (wallet, cooperative, modality, client code, our-number, instalment)
+    //   in Sicoob's notice of 2025 quoted in BoletoNetCore's thread "Sicoob -
+    //   Código de Barras e Linha digitável" (September 2025): cooperative
+    //   3069, client 100317-6, our-number 0015022-9 (its digit, weights 3197,
+    //   is in the line), R$ 1.239,72 due 10/09/2025 (factor 1200). The notice
+    //   calls this form divergent only for beneficiaries whose code has 8
+    //   digits, which need a contract code instead (not built here).
+    {"Sicoob756_BoletoDoBanco", "756", 1, "15022", sicoobDoBanco, QDate(2025, 9, 10), "0015022-9",
+     "75696120000001239721306901100317600150229001", "75691.30698 01100.317609 01502.290016 6 12000000123972"},
     {"BB001_Convenio7_AposReinicio", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
      "00199100000000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 9 10000000012345"},
     {"BB001_Convenio6_AposReinicio", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",
