@@ -390,6 +390,63 @@ TEST_F(RemessaPagamentoTest, AFailureMidSaveLeavesNothingAndTheNumberIsTakenAgai
     EXPECT_EQ(marcadas(), 2);
 }
 
+TEST_F(RemessaPagamentoTest, ATitleSettledTwiceIsPaidOnceWithBothAndAPaidOutSettlementAddsNothing) {
+    titulo(1, 8001, 102, 1, "300.00");
+    executar(
+        "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, VLRMULTA, DTPAGAMENTO, "
+        "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, 8001, 2, 40, 45, 5, '2026-03-20', '2026-03-20', 0)");
+    executar(
+        "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, "
+        "PAGADORTITULO, CODIGOUSUARIO) VALUES (1, 8001, 3, 70, 70, '2026-03-21', '2026-03-21', 2, 0)");
+    titulo(1, 8003, 105, 4, "200.00");
+    executar("UPDATE TITULOSBAIXA SET PAGADORTITULO = 1 WHERE CODIGOTITULO = 8003");  // paid out in cash already
+    rodar();
+    EXPECT_EQ(linhas(), QStringList{"102:2=345.00"});
+    EXPECT_EQ(ds().FieldByName("VALORMULTA").AsMoney(), m("5.00"));
+    EXPECT_EQ(ds().FieldByName("TRANSFERENCIA").AsInteger(), 4);  // configuration bank 341
+}
+
+TEST_F(RemessaPagamentoTest, APayeeWithoutHolderIsListedRefusedOnEnterAndLeftUnmarked) {
+    titulo(1, 8001, 102, 1, "300.00");
+    titulo(1, 8003, 105, 4, "200.00");
+    executar("UPDATE PESSOACONTABANC SET CODIGOPESSOATITULAR = NULL WHERE CODIGOPESSOAFIN = 105 AND CODIGOCONTABANC = 4");
+    rodar();
+    ASSERT_EQ(ds().RecordCount(), 2);
+    const QString motivo = "Erro ao selecionar pagamento. Favorecido: 0 - . Motivo: A conta bancária não possuí uma pessoa titular.";
+    EXPECT_TRUE(mensagens().contains(motivo + " Corrija a informação antes de prosseguir.")) << mensagens().toStdString();
+    // Enter raises the first check of the row: without holder there is no holder's address either
+    const QString endereco =
+        "Erro ao selecionar pagamento. Favorecido: 0 - . Motivo: Endereço do favorecido inválido. Falta endereço padrão.";
+    ASSERT_TRUE(ds().Locate("CODIGOPESSOAFIN", {105}));
+    EXPECT_FALSE(dp->Tecla(VK_RETURN));
+    EXPECT_TRUE(dialogos->Textos().contains(endereco)) << dialogos->Textos().join(" | ").toStdString();
+    EXPECT_EQ(dp->ItensMarcados(), 0);
+    ASSERT_TRUE(dp->Clicar("Selecionar todos."));  // lists every check the row fails
+    EXPECT_TRUE(mensagens().contains(endereco)) << mensagens().toStdString();
+    EXPECT_TRUE(mensagens().contains(motivo)) << mensagens().toStdString();
+    EXPECT_EQ(dp->ItensMarcados(), 1);
+    EXPECT_EQ(dp->ContarMarcados("GERAPAGAMENTO"), 1);
+    ASSERT_TRUE(dp->Cancelar());
+    EXPECT_EQ(dp->ContarMarcados("GERAPAGAMENTO"), 0);
+    EXPECT_FALSE(dp->TemAlteracao());
+}
+
+// A payout the books cannot take is not sent to the bank: the posting's messages, nothing written.
+TEST_F(RemessaPagamentoTest, APostingThatCannotBeMadeWritesNothing) {
+    titulo(1, 8001, 102, 1, "300.00");
+    executar("UPDATE PESSOAGRUPO SET CODIGOCONTA = NULL WHERE CODIGOPESSOAFIN = 102");
+    const int antes = contador();
+    rodar();
+    ASSERT_TRUE(dp->Clicar("Selecionar todos."));
+    dp->Gravar();
+    EXPECT_TRUE(mensagens().contains("102")) << mensagens().toStdString();
+    EXPECT_EQ(remessas(), 0);
+    EXPECT_EQ(marcadas(), 0);
+    EXPECT_EQ(contador(), antes);
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_EQ(ds().RecordCount(), 1);
+}
+
 TEST(RemessaPagamentoAcoesTest, TheActionsAreTheModulesOwn) {
     TnListaAcoes lista;
     TnKivDPGerarRemessaPagamento::GerarPrincAction(lista, {}, TnConjuntoModulos{52});
