@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EscopoTransacao.h"
 #include "IntegracaoKivYst.h"
+#include "Leiaute.h"
 #include "MensagensIntegracao.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <set>
@@ -94,28 +94,6 @@ bool TnKivDPGerarRemessaPagamento::NaLista(const QString& lista, int codigo) {
         achou = achou || (codigo >= std::min(a, b) && codigo <= std::max(a, b));
     }
     return achou;
-}
-
-void TnKivDPGerarRemessaPagamento::GravarNovoArquivo(const QString& caminho, const QStringList& linhas) {
-    const QFileInfo alvo(caminho);
-    const QString nome = QDir::toNativeSeparators(caminho);
-    const QString existe = QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(nome);
-    if (alvo.exists()) throw kiv::Erro(existe);
-    QTemporaryFile tmp(alvo.absoluteDir().filePath(QStringLiteral(".remessa_pagamento_XXXXXX")));
-    if (!tmp.open()) throw kiv::Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
-    for (const QString& l : linhas) {
-        tmp.write(l.toLatin1());
-        tmp.write("\r\n");
-    }
-    if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
-        throw kiv::Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
-    tmp.close();
-    // rename never replaces: a file another workstation wrote meanwhile is kept
-    if (!tmp.rename(caminho)) {
-        if (QFileInfo::exists(caminho)) throw kiv::Erro(existe);
-        throw kiv::Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
-    }
-    tmp.setAutoRemove(false);
 }
 
 std::optional<TConfigRemessaPagamento> TnKivDPGerarRemessaPagamento::CarregarConfiguracao(kiv::db::TnDMConexao& con, int codigo) {
@@ -936,7 +914,7 @@ void TnKivDPGerarRemessaPagamento::actGravarExecute() {
 
         const QStringList linhas = linhasArquivo(con, cfg, FRemessa, emissao, pagamento);
         arquivo = pasta.filePath(NomeArquivo(cfg.CodigoBanco, cfg.CodigoLeiaute, FRemessa));
-        GravarNovoArquivo(arquivo, linhas);
+        kiv::banco::GravarArquivoNovo(arquivo, linhas);
         gravado = true;
         // the remittance is recorded as sent with the day its file was written
         Nutildb::ExecuteCommand(con,

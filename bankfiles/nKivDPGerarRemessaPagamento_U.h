@@ -124,9 +124,6 @@ public:
     static int TomarNumeroRemessa(kiv::db::TnDMConexao& con);
     // Whether `codigo` is in a code list typed as "1;3;5-9" (empty list: every code).
     static bool NaLista(const QString& lista, int codigo);
-    // Writes the lines (CRLF, ISO-8859-1) into a new file: whole or not at all, never over an
-    // existing file.
-    static void GravarNovoArquivo(const QString& caminho, const QStringList& linhas);
     // The configuration of a code with its company account and company person; nothing when
     // there is no such configuration.
     static std::optional<TConfigRemessaPagamento> CarregarConfiguracao(kiv::db::TnDMConexao& con, int codigo);

@@ -281,6 +281,7 @@ void TnKivDPRetornoRemessaPagamento::actGravarExecute() {
     try {
         kiv::db::EscopoTransacao tr(con);
         TTiulosBaixa titulosBaixa(con);
+        // The answers first, so that a title paid by two items of a split deposit sees both.
         for (const TLinha& l : linhas) {
             IncProgressoTotal();
             const int status = l.status.isNull() ? 0 : l.status.toInt();
@@ -292,21 +293,37 @@ void TnKivDPRetornoRemessaPagamento::actGravarExecute() {
                                      {QStringLiteral("pStatus"), status},
                                      {QStringLiteral("pCodigoEscrit"), empresa},
                                      {QStringLiteral("pIdPagamento"), l.id}});
-            if (status != 2) continue;
-            auto t =
-                Nutildb::ExecutarSQL(con,
-                                     QStringLiteral("SELECT CODIGOTITULO FROM REMDETTITULOS WHERE CODIGOESCRIT = :e AND CODIGOCONTABANC = "
-                                                    ":cb AND CODIGOREMESSA = :r AND SEQREMESSADETALHE = :s ORDER BY CODIGOTITULO"),
-                                     {{QStringLiteral("e"), empresa},
-                                      {QStringLiteral("cb"), l.conta},
-                                      {QStringLiteral("r"), l.remessa},
-                                      {QStringLiteral("s"), l.seq}});
+        }
+        for (const TLinha& l : linhas) {
+            if (l.status.isNull() || l.status.toInt() != 2) continue;
+            auto t = Nutildb::ExecutarSQL(
+                con,
+                QStringLiteral("SELECT T.CODIGOTITULO, (SELECT FIRST 1 O.IDPAGAMENTO FROM REMDETTITULOS X JOIN REMESSADET O ON "
+                               "O.CODIGOESCRIT = X.CODIGOESCRIT AND O.CODIGOCONTABANC = X.CODIGOCONTABANC AND O.CODIGOREMESSA = "
+                               "X.CODIGOREMESSA AND O.SEQREMESSADETALHE = X.SEQREMESSADETALHE WHERE X.CODIGOESCRIT = T.CODIGOESCRIT AND "
+                               "X.CODIGOTITULO = T.CODIGOTITULO AND COALESCE(O.STATUS, 0) < 2) OUTRO FROM REMDETTITULOS T WHERE "
+                               "T.CODIGOESCRIT = :e AND T.CODIGOCONTABANC = :cb AND T.CODIGOREMESSA = :r AND T.SEQREMESSADETALHE = :s "
+                               "ORDER BY T.CODIGOTITULO"),
+                {{QStringLiteral("e"), empresa},
+                 {QStringLiteral("cb"), l.conta},
+                 {QStringLiteral("r"), l.remessa},
+                 {QStringLiteral("s"), l.seq}});
             const bool posta = inicio.isValid() && l.data.isValid() && l.data >= inicio;
             TLote* lote = posta ? loteDe(l.conta, l.remessa) : nullptr;
             for (; !t->Eof(); t->Next()) {
                 const int titulo = t->FieldByName(QStringLiteral("CODIGOTITULO")).AsInteger();
-                // exactly the settlements this item paid go back to the payouts
-                titulosBaixa.ExtornarSituacaoTitulosBaixa(1, empresa, titulo, l.conta, l.remessa, l.seq);
+                if (const int outro = t->FieldByName(QStringLiteral("OUTRO")).AsInteger(); outro > 0) {
+                    // another account of a split deposit was paid for the title: freeing its settlements
+                    // would pay that share twice
+                    Msg(ntMsgAviso, QStringLiteral("O título %1 do pagamento rejeitado %2 continua repassado pelo pagamento %3; "
+                                                   "a parte rejeitada deve ser paga de outra forma.")
+                                        .arg(titulo)
+                                        .arg(l.id)
+                                        .arg(outro));
+                } else {
+                    // exactly the settlements this item paid go back to the payouts
+                    titulosBaixa.ExtornarSituacaoTitulosBaixa(1, empresa, titulo, l.conta, l.remessa, l.seq);
+                }
                 if (lote) lote->titulos.push_back(titulo);
             }
             if (lote) lote->valor -= l.valor;

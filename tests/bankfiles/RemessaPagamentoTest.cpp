@@ -6,6 +6,7 @@
 #include "ArquivoCobranca.h"
 #include "Dialogos.h"
 #include "EscopoTransacao.h"
+#include "Leiaute.h"
 #include "nKivDPAjustarValoresRemessaPagamento_U.h"
 #include "nKivDPGerarRemessaPagamento_U.h"
 #include "nKivDPRetornoRemessaPagamento_U.h"
@@ -69,6 +70,22 @@ TEST(RemessaPagamentoNomeTest, TheFileNameCarriesBankLayoutAndNumberAndTheLayout
     EXPECT_TRUE(DP::NaLista("1;237-341", 300));
     EXPECT_FALSE(DP::NaLista("1;237-341", 104));
     EXPECT_THROW(DP::NaLista("1;x", 1), kiv::Erro);
+}
+
+TEST(RemessaPagamentoNomeTest, AFileIsWrittenWholeAndNeverOverAnExistingOne) {
+    QTemporaryDir dir;
+    const QString c = dir.filePath(DP::NomeArquivo(341, 240, 1));
+    kiv::banco::GravarArquivoNovo(c, {"A", "B"});
+    EXPECT_EQ(ler(c), "A\r\nB\r\n");
+    QString texto;
+    try {
+        kiv::banco::GravarArquivoNovo(c, {"C"});
+    } catch (const kiv::Erro& e) {
+        texto = e.mensagem();
+    }
+    EXPECT_EQ(texto, QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(QDir::toNativeSeparators(c)));
+    EXPECT_EQ(ler(c), "A\r\nB\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no leftover
 }
 
 // ---- value adjustment --------------------------------------------------------------------------
@@ -565,6 +582,32 @@ TEST_F(RetornoPagamentoTest, TwoRejectedPaymentsOfABatchAreRevertedOnceAndTheirT
     auto* r2 = ler_(arquivo);
     ASSERT_EQ(r2->nClientDataSet.RecordCount(), 1);
     EXPECT_EQ(r2->nClientDataSet.FieldByName("IDEMPRESA").AsInteger(), id(8005));
+}
+
+// A split deposit pays one title into two accounts: rejecting one share never frees the other's.
+TEST_F(RetornoPagamentoTest, ARejectedShareOfASplitDepositNeverPaysTheOtherShareTwice) {
+    titulo(1, 8004, 101, 2, "100.00");  // 70 % account 1, 30 % account 14
+    rodar();
+    ASSERT_EQ(linhas(), (QStringList{"101:1=70.00", "101:14=30.00"}));
+    ASSERT_TRUE(dp->Clicar("Selecionar todos."));
+    ASSERT_TRUE(dp->Gravar()) << dialogos->Textos().join(" | ").toStdString();
+    const int n = dp->Remessa();
+    EXPECT_EQ(inteiro(QStringLiteral("SELECT COUNT(*) FROM REMDETTITULOS WHERE CODIGOREMESSA = %1 AND CODIGOTITULO = 8004").arg(n)), 2);
+    const int id70 =
+        inteiro(QStringLiteral("SELECT IDPAGAMENTO FROM REMESSADET WHERE CODIGOREMESSA = %1 AND CODIGOCONTABANCPES = 1").arg(n));
+    const int id30 =
+        inteiro(QStringLiteral("SELECT IDPAGAMENTO FROM REMESSADET WHERE CODIGOREMESSA = %1 AND CODIGOCONTABANCPES = 14").arg(n));
+    auto* r = ler_(responder({{id70, "BD"}, {id30, "AG"}}));
+    ASSERT_TRUE(r->Gravar()) << dialogos->Textos().join(" | ").toStdString();
+    QStringList avisos;
+    for (const auto& x : r->MsgLista.Itens()) avisos << x.texto;
+    EXPECT_TRUE(avisos.join(" | ").contains(
+        QStringLiteral("O título 8004 do pagamento rejeitado %1 continua repassado pelo pagamento %2").arg(id30).arg(id70)))
+        << avisos.join(" | ").toStdString();
+    EXPECT_EQ(marcadas(), 1);  // the settlement stays paid out
+    EXPECT_EQ(acerto(n), "70.00");
+    rodar();
+    EXPECT_TRUE(ds().IsEmpty()) << linhas().join(", ").toStdString();
 }
 
 TEST_F(RetornoPagamentoTest, AFailureWhileRecordingLeavesEveryItemTitleAndPostingAsItWas) {
