@@ -772,10 +772,7 @@ QStringList TnKivDPGerarRemessaPagamento::linhasArquivo(kiv::db::TnDMConexao& co
 void TnKivDPGerarRemessaPagamento::actGravarExecute() {
     TnDMPowerParamTab::actGravarExecute();
     TnClientDataSet& ds = nClientDataSet;
-    if (!ds.Active() || ContarMarcados(kMarca) == 0) {
-        SetTemAlteracao(true);
-        return;
-    }
+    if (!ds.Active() || ContarMarcados(kMarca) == 0) Abort();  // nothing to write; pending changes stay
     ds.CheckBrowseMode();
     auto& con = kiv::db::TnDMConexao::Atual();
     const auto cfgLida = CarregarConfiguracao(con, FConfig.CodigoCfgEmpresaRem);
@@ -818,7 +815,7 @@ void TnKivDPGerarRemessaPagamento::actGravarExecute() {
             integ.ValidarIntegracao();
             if (CopiarMensagens(integ.ListaMensagens, MsgLista)) {
                 tr.Desfazer();
-                return;  // the messages say why; the marks stay
+                Abort();  // the messages say why; the marks and pending changes stay
             }
         }
 
@@ -895,8 +892,7 @@ void TnKivDPGerarRemessaPagamento::actGravarExecute() {
         }
         if (escritos.empty()) {
             tr.Desfazer();
-            SetTemAlteracao(true);
-            return;  // nothing valid was marked: the messages say why
+            Abort();  // nothing valid was marked: the messages say why
         }
         if (posta) {
             integ.CodigoRemessa = FRemessa;
@@ -907,8 +903,7 @@ void TnKivDPGerarRemessaPagamento::actGravarExecute() {
                 // a payout the books would miss is not sent to the bank
                 CopiarMensagens(integ.ListaMensagens, MsgLista);
                 tr.Desfazer();
-                SetTemAlteracao(true);
-                return;
+                Abort();
             }
         }
 

@@ -455,8 +455,10 @@ TEST_F(RemessaPagamentoTest, APostingThatCannotBeMadeWritesNothing) {
     const int antes = contador();
     rodar();
     ASSERT_TRUE(dp->Clicar("Selecionar todos."));
-    dp->Gravar();
+    EXPECT_FALSE(dp->Gravar());
     EXPECT_TRUE(mensagens().contains("102")) << mensagens().toStdString();
+    EXPECT_TRUE(dp->TemAlteracao());  // the marks stay for a retry once the owner has an account
+    EXPECT_EQ(dp->ContarMarcados("GERAPAGAMENTO"), 1);
     EXPECT_EQ(remessas(), 0);
     EXPECT_EQ(marcadas(), 0);
     EXPECT_EQ(contador(), antes);
