@@ -343,6 +343,32 @@ TEST_F(RemessaPagamentoTest, TwoCompaniesOnTheSameBankNeverShareANumberOrAFileNa
     EXPECT_TRUE(dialogos->Textos().join(" | ").contains(DP::kSemConfiguracao));
 }
 
+// A Caixa configuration in layout 400 with the seventh remittance: its name, its layout byte and DOC.
+TEST_F(RemessaPagamentoTest, CaixasLayout400WritesTheSeventhRemittanceUnderItsName) {
+    executar(
+        "INSERT INTO PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, CODIGOAGENCIABANC, NRCONTABANC, "
+        "DGCONTABANC, PADRAO, TIPOCONTA) VALUES (1, 20, 1, 6, '123456', '7', '0', 1)");
+    executar(
+        "INSERT INTO YSTCONTA (CODIGOCONTA, DESCRCONTA, TIPOCONTA, CODIGOCONTABANC, CODIGOPESSOACONTA) VALUES (1114, 'Caixa c/c "
+        "123456-7 - Vestar', 2, 20, 1)");
+    executar(
+        "INSERT INTO CFGEMPRESAREM (CODIGOESCRIT, CODIGOCONTABANC, CODIGOCFGEMPRESAREM, CODIGOLEIAUTE, CONVENIOBANCO, "
+        "PARAMETROTRANS, CODIGOCOMPROMISSO, AMBIENTE, MSGPADRAO, TIPOTRANSFERENCIA, LIMITEDOC) VALUES (1, 20, 50, 400, 123456, '01', "
+        "'0001', 'T', 'REPASSE DE ALUGUEL', 1, 4999.99)");
+    executar("UPDATE NUMERACAOREMESSAPAG SET ULTIMAREMESSA = 6");
+    titulo(1, 8001, 102, 1, "300.00");  // payee at Bradesco
+    rodar(1, 50);
+    ASSERT_EQ(linhas(), QStringList{"102:2=300.00"}) << mensagens().toStdString();
+    EXPECT_EQ(ds().FieldByName("TRANSFERENCIA").AsInteger(), 1);  // DOC: another bank, below the limit
+    ASSERT_TRUE(dp->Clicar("Selecionar todos."));
+    ASSERT_TRUE(dp->Gravar()) << dialogos->Textos().join(" | ").toStdString();
+    EXPECT_EQ(arquivos(), QStringList{"Remessa_104_400_000000007.rem"});
+    const auto v = kiv::banco::VerificarArquivo(ler(dp->ArquivoRemessa()));
+    EXPECT_TRUE(v.problemas.isEmpty()) << (v.problemas.isEmpty() ? std::string() : v.problemas.first().texto.toStdString());
+    EXPECT_EQ(QString::fromLatin1(ler(dp->ArquivoRemessa()).left(3)), "104");
+    EXPECT_EQ(inteiro("SELECT TIPOTRANSFERENCIA FROM REMESSADET WHERE CODIGOREMESSA = 7"), 1);
+}
+
 TEST_F(RemessaPagamentoTest, TheBankFilterIsThePayeeAccountsBank) {
     titulo(1, 8001, 102, 1, "300.00");  // account 2 at Bradesco (237)
     titulo(1, 8003, 105, 4, "200.00");  // account 4 at Banco do Brasil (001)
