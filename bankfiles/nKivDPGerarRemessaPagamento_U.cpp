@@ -390,6 +390,7 @@ void TnKivDPGerarRemessaPagamento::carregarTitulos(kiv::db::TnDMConexao& con) {
         Decimal6 pct;
         QDate vencto;
         Money parte, parteMulta, parteJuros;
+        bool fora = false;  // left out of the run
     };
     std::vector<Linha> linhas;
     std::set<int> codigosDonos;
@@ -419,14 +420,21 @@ void TnKivDPGerarRemessaPagamento::carregarTitulos(kiv::db::TnDMConexao& con) {
         for (size_t i : idx) partes.push_back({.codigoPessoa = int(i) + 1, .percentual = linhas[i].pct});
         Decimal6 soma;
         for (size_t i : idx) soma += linhas[i].pct;
-        const bool inteira = soma == Decimal6::fromInt(100);
+        // Split rows that do not make 100 % would leave part of what the title writer marks as paid
+        // out unpaid: the title stays out of the run, as the other payouts leave it.
+        if (soma != Decimal6::fromInt(100)) {
+            for (size_t i : idx) linhas[i].fora = true;
+            const Linha& l = linhas[idx.front()];
+            Msg(ntMsgAviso, QStringLiteral("O rateio do proprietário %1 (%2) no título %3 soma %4 %; o título ficou fora da remessa.")
+                                .arg(l.dono)
+                                .arg(l.nome)
+                                .arg(t)
+                                .arg(soma.toStringBR(2)));
+            continue;
+        }
         auto repartir = [&](Money total, Money Linha::*destino) {
-            if (inteira) {
-                const auto v = Locacao::Ratear(total, partes);
-                for (size_t k = 0; k < idx.size(); ++k) linhas[idx[k]].*destino = v[k];
-            } else {
-                for (size_t i : idx) linhas[i].*destino = Nutil::RoundValor(total.percentual(linhas[i].pct), 2);
-            }
+            const auto v = Locacao::Ratear(total, partes);
+            for (size_t k = 0; k < idx.size(); ++k) linhas[idx[k]].*destino = v[k];
         };
         const Linha& l0 = linhas[idx.front()];
         repartir(l0.pago, &Linha::parte);
@@ -467,6 +475,7 @@ void TnKivDPGerarRemessaPagamento::carregarTitulos(kiv::db::TnDMConexao& con) {
     auto esconder = qScopeGuard([this] { SetProgressoVisivel(false); });
     for (const Linha& l : linhas) {
         IncProgressoTotal();
+        if (l.fora) continue;
         const auto& contas = FContas[l.dono];
         const TContaFavorecido* escolhida = nullptr;
         for (const auto& a : contas)

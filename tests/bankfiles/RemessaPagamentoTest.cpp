@@ -343,6 +343,18 @@ TEST_F(RemessaPagamentoTest, TwoCompaniesOnTheSameBankNeverShareANumberOrAFileNa
     EXPECT_TRUE(dialogos->Textos().join(" | ").contains(DP::kSemConfiguracao));
 }
 
+TEST_F(RemessaPagamentoTest, ASplitThatDoesNotMakeAHundredPercentLeavesTheTitleOut) {
+    executar("UPDATE IMOVELPESSOAREPASSE SET PORCENTAGEM = 60 WHERE CODIGOESCRIT = 1 AND CODIGOIMOVEL = 2 AND CODIGOCONTABANC = 1");
+    titulo(1, 8004, 101, 2, "100.00");  // 60 % + 30 %
+    titulo(1, 8001, 102, 1, "300.00");
+    rodar();
+    EXPECT_EQ(linhas(), QStringList{"102:2=300.00"});
+    EXPECT_TRUE(
+        mensagens().contains("O rateio do proprietário 101 (Patrícia Silva Lopes) no título 8004 soma 90,00 %; o título ficou "
+                             "fora da remessa."))
+        << mensagens().toStdString();
+}
+
 // A Caixa configuration in layout 400 with the seventh remittance: its name, its layout byte and DOC.
 TEST_F(RemessaPagamentoTest, CaixasLayout400WritesTheSeventhRemittanceUnderItsName) {
     executar(
