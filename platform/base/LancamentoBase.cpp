@@ -18,6 +18,17 @@ void TLancamentoBase::Linha(int conta, char natureza, Money valor, int historico
     linhas.push_back({conta, natureza, valor, historico, complemento});
 }
 
+void TLancamentoBase::Recebimento(int entrada, int titulo, const TCfgRecebimentoBase& cfg, const TRecebimento& r, const QString& c) {
+    Linha(entrada, 'D', r.pago, cfg.histBoleto, c);
+    Linha(cfg.contaDesconto, 'D', r.desconto, cfg.histDesconto, c);
+    Linha(titulo, 'C', r.nominal, cfg.histBoleto, c);
+    Linha(cfg.contaMulta, 'C', r.multa, cfg.histMulta, c);
+    Linha(cfg.contaJuros, 'C', r.juros, cfg.histJuros, c);
+    Linha(cfg.contaTarifa, 'D', r.tarifa, cfg.histTarifa, c);
+    Linha(entrada, 'C', r.tarifa, cfg.histTarifa, c);
+    total += r.pago;
+}
+
 bool TLancamentoBase::Balanceado() const {
     Money d, c;
     for (const auto& l : linhas) (l.natureza == 'D' ? d : c) += l.valor;
@@ -25,7 +36,8 @@ bool TLancamentoBase::Balanceado() const {
 }
 
 int TLancamentoBase::Gravar(TBaixasBaseRepBanco& rep, int e, QDate data, int modulo) const {
-    if (!Balanceado()) throw kiv::Erro(QStringLiteral("A transação financeira não fecha (débitos diferentes dos créditos); nada foi gravado."));
+    if (!Balanceado())
+        throw kiv::Erro(QStringLiteral("A transação financeira não fecha (débitos diferentes dos créditos); nada foi gravado."));
     const int acerto = rep.ProximoAcerto();
     rep.InserirAcerto(e, acerto, data, total, modulo, kFinalidadeRecebimento);
     int seq = 0;

@@ -14,6 +14,13 @@ struct TLancamentoBase {
     // A line of the amount on the account; a zero amount is left out, a negative one goes on
     // the other side.
     void Linha(int conta, char natureza, kiv::Money valor, int historico, const QString& complemento);
+    // The lines of one payment received (docs/base.md): the money in on `contaEntrada`, the
+    // discount, the nominal part on `contaTitulo`, fine and interest; the bank's fee as the
+    // office's cost, out of `contaEntrada`. `total` grows by what was paid.
+    struct TRecebimento {
+        kiv::Money pago, nominal, juros, multa, desconto, tarifa;
+    };
+    void Recebimento(int contaEntrada, int contaTitulo, const TCfgRecebimentoBase& cfg, const TRecebimento& r, const QString& complemento);
     // Whether debits equal credits.
     bool Balanceado() const;
     // Writes the transaction (module, receipt side) with its lines and answers its code.

@@ -19,7 +19,9 @@ QString Titulo(const TnItensIntegracao& i) { return QStringLiteral("%1/%2").arg(
 
 Money TnItensIntegracao::Pago() const { return ValorPago.isZero() ? ValorNominal + ValorJuros + ValorMulta - ValorDesconto : ValorPago; }
 
-Money TnItensIntegracao::NominalBaixado() const { return ValorPago.isZero() ? ValorNominal : ValorPago - ValorJuros - ValorMulta + ValorDesconto; }
+Money TnItensIntegracao::NominalBaixado() const {
+    return ValorPago.isZero() ? ValorNominal : ValorPago - ValorJuros - ValorMulta + ValorDesconto;
+}
 
 bool TnBaixaReceberFinanceiro::posta() {
     const QDate inicio = TBaixasBaseRepBanco(con_).DataInicio(CodigoEscrit);
@@ -41,7 +43,10 @@ bool TnBaixaReceberFinanceiro::ValidarIntegracao() {
     for (const auto& i : Itens) {
         const QString t = Titulo(i);
         if (i.CodigoEscrit != CodigoEscrit) {
-            mensagem(QStringLiteral("O título %1 do financeiro é da empresa %2, não da empresa %3.").arg(t).arg(i.CodigoEscrit).arg(CodigoEscrit));
+            mensagem(QStringLiteral("O título %1 do financeiro é da empresa %2, não da empresa %3.")
+                         .arg(t)
+                         .arg(i.CodigoEscrit)
+                         .arg(CodigoEscrit));
             continue;
         }
         if (!vistos.insert({i.CodigoReceberCab, i.CodigoReceber}).second) {
@@ -143,16 +148,8 @@ int TnBaixaReceberFinanceiro::GerarIntegracao() {
         i.SaldoRestante = b.saldoRestante;
         ++baixados;
         if (lancar) {
-            // Money in = nominal - discount + fine + interest (what the payer paid); the fee the bank kept leaves the bank account.
             const QString compl_ = QStringLiteral("Título %1 - Documento %2").arg(t, r->documento.trimmed());
-            l.Linha(CodigoContaContraP, 'D', b.pago, cfg->histBoleto, compl_);
-            l.Linha(cfg->contaDesconto, 'D', b.desconto, cfg->histDesconto, compl_);
-            l.Linha(conta, 'C', nominal, cfg->histBoleto, compl_);
-            l.Linha(cfg->contaMulta, 'C', b.multa, cfg->histMulta, compl_);
-            l.Linha(cfg->contaJuros, 'C', b.juros, cfg->histJuros, compl_);
-            l.Linha(cfg->contaTarifa, 'D', b.tarifa, cfg->histTarifa, compl_);
-            l.Linha(CodigoContaContraP, 'C', b.tarifa, cfg->histTarifa, compl_);
-            l.total += b.pago;
+            l.Recebimento(CodigoContaContraP, conta, *cfg, {b.pago, nominal, b.juros, b.multa, b.desconto, b.tarifa}, compl_);
         }
     }
     int acerto = 0;

@@ -35,8 +35,8 @@ bool TBaixasBaseRepBanco::EmpresaExiste(int e) {
 }
 
 QDate TBaixasBaseRepBanco::DataInicio(int e) {
-    auto q = Nutildb::ExecutarSQL(con_, QStringLiteral("SELECT DATAINICIOUTILYST FROM YSTCFGFINANCEIRO WHERE CODIGOESCRIT = :e"),
-                                  {{"e", e}});
+    auto q =
+        Nutildb::ExecutarSQL(con_, QStringLiteral("SELECT DATAINICIOUTILYST FROM YSTCFGFINANCEIRO WHERE CODIGOESCRIT = :e"), {{"e", e}});
     return q->IsEmpty() ? QDate() : q->FieldByName("DATAINICIOUTILYST").AsDate();
 }
 
@@ -62,9 +62,9 @@ std::optional<TCfgRecebimentoBase> TBaixasBaseRepBanco::ConfiguracaoRecebimento(
 }
 
 int TBaixasBaseRepBanco::ContaDaPessoa(int pessoa, int grupo) {
-    auto q = Nutildb::ExecutarSQL(
-        con_, QStringLiteral("SELECT CODIGOCONTA FROM PESSOAGRUPO WHERE CODIGOPESSOAFIN = :p AND TIPOGRUPOPESSOA = :g"),
-        {{"p", pessoa}, {"g", grupo}});
+    auto q = Nutildb::ExecutarSQL(con_,
+                                  QStringLiteral("SELECT CODIGOCONTA FROM PESSOAGRUPO WHERE CODIGOPESSOAFIN = :p AND TIPOGRUPOPESSOA = :g"),
+                                  {{"p", pessoa}, {"g", grupo}});
     return q->IsEmpty() ? 0 : q->FieldByName("CODIGOCONTA").AsInteger();
 }
 

@@ -36,12 +36,19 @@ Money TnTitulosVendas::NominalBaixado() const { return ValorPago - ValorJuros - 
 
 // ---- settlement -------------------------------------------------------------------------------
 
-void TnBokListaTitulos::BaixarTitulos() {
-    TBaixasBaseRepBanco rep(con_);
-    const int tipo = int(Tipo);
-    if (CodigoEscrit <= 0 || !rep.EmpresaExiste(CodigoEscrit)) throw kiv::Erro(QStringLiteral("A empresa %1 não está cadastrada.").arg(CodigoEscrit));
+// A title that passed the checks, with its receivable as read and what the settlement leaves.
+struct TnBokListaTitulos::TConferido {
+    TnTitulosVendas* titulo;
+    TTituloVendaLido lido;
+    Money nominal, saldo;
+    bool fecha;
+};
 
-    // Everything that can be refused is refused before the first write.
+std::vector<TnBokListaTitulos::TConferido> TnBokListaTitulos::conferir() {
+    TBaixasBaseRepBanco rep(con_);
+    if (CodigoEscrit <= 0 || !rep.EmpresaExiste(CodigoEscrit))
+        throw kiv::Erro(QStringLiteral("A empresa %1 não está cadastrada.").arg(CodigoEscrit));
+    std::vector<TConferido> r;
     std::set<std::tuple<int, int>> vistos;
     for (auto& t : Titulos) {
         if (CodigoVenda > 0 && t.CodigoVenda == 0) t.CodigoVenda = CodigoVenda;
@@ -58,34 +65,40 @@ void TnBokListaTitulos::BaixarTitulos() {
             throw kiv::Erro(QStringLiteral("A %1 tem valor negativo.").arg(nome));
         const int kb = int(t.TipoBaixa);
         if (kb < 1 || kb > 3) throw kiv::Erro(QStringLiteral("Tipo de baixa inválido na %1: %2.").arg(nome).arg(kb));
-        if (t.TipoBaixa == TTipoBaixaVenda::SemValor && !t.ValorPago.isZero())
-            throw kiv::Erro(QStringLiteral("A %1 tem valor pago de %2, mas foi informada como baixa sem valor.").arg(nome, t.ValorPago.toStringBR()));
-        if (t.TipoBaixa != TTipoBaixaVenda::SemValor && t.NominalBaixado().isNegative())
+        const bool semValor = t.TipoBaixa == TTipoBaixaVenda::SemValor;
+        if (semValor && !t.ValorPago.isZero())
+            throw kiv::Erro(
+                QStringLiteral("A %1 tem valor pago de %2, mas foi informada como baixa sem valor.").arg(nome, t.ValorPago.toStringBR()));
+        if (!semValor && t.NominalBaixado().isNegative())
             throw kiv::Erro(QStringLiteral("O valor pago da %1 (%2) não cobre os juros e a multa.").arg(nome, t.ValorPago.toStringBR()));
         if (!rep.VendaExiste(CodigoEscrit, t.CodigoVenda))
             throw kiv::Erro(QStringLiteral("A venda %1 não está cadastrada na empresa %2.").arg(t.CodigoVenda).arg(CodigoEscrit));
-    }
-
-    EscopoTransacao tr(con_);
-    for (auto& t : Titulos) {
-        const QString nome = Titulo(Tipo, t);
-        const auto lido = rep.TituloVenda(CodigoEscrit, tipo, t.CodigoVenda, t.CodigoReceber);
+        const auto lido = rep.TituloVenda(CodigoEscrit, int(Tipo), t.CodigoVenda, t.CodigoReceber);
         if (!lido) throw kiv::Erro(QStringLiteral("A %1 não está cadastrada.").arg(nome));
         if (lido->situacao != 1) throw kiv::Erro(QStringLiteral("A %1 não está em aberto; nada foi gravado.").arg(nome));
-        const Money nominal = t.TipoBaixa == TTipoBaixaVenda::SemValor ? Money() : t.NominalBaixado();
-        Money saldo = lido->saldo;
-        bool fecha = true;
+        TConferido c{&t, *lido, semValor ? Money() : t.NominalBaixado(), Money(), true};
         if (t.TipoBaixa == TTipoBaixaVenda::Parcial) {
-            if (nominal > lido->saldo)
+            if (c.nominal > lido->saldo)
                 throw kiv::Erro(QStringLiteral("O valor a baixar da %1 (%2) é maior que o seu saldo (%3); nada foi gravado.")
-                                    .arg(nome, nominal.toStringBR(), lido->saldo.toStringBR()));
-            saldo = lido->saldo - nominal;
-            fecha = saldo.isZero();
-        } else {
-            saldo = Money();
+                                    .arg(nome, c.nominal.toStringBR(), lido->saldo.toStringBR()));
+            c.saldo = lido->saldo - c.nominal;
+            c.fecha = c.saldo.isZero();
         }
-        if (!rep.BaixarTituloVenda(CodigoEscrit, tipo, t.CodigoVenda, t.CodigoReceber, lido->saldo, saldo, fecha))
-            throw kiv::Erro(QStringLiteral("A %1 foi baixada ou alterada por outra operação; nada foi gravado.").arg(nome));
+        r.push_back(c);
+    }
+    return r;
+}
+
+void TnBokListaTitulos::ConferirTitulos() { conferir(); }
+
+void TnBokListaTitulos::BaixarTitulos() {
+    TBaixasBaseRepBanco rep(con_);
+    const int tipo = int(Tipo);
+    EscopoTransacao tr(con_);
+    for (const auto& c : conferir()) {
+        TnTitulosVendas& t = *c.titulo;
+        if (!rep.BaixarTituloVenda(CodigoEscrit, tipo, t.CodigoVenda, t.CodigoReceber, c.lido.saldo, c.saldo, c.fecha))
+            throw kiv::Erro(QStringLiteral("A %1 foi baixada ou alterada por outra operação; nada foi gravado.").arg(Titulo(Tipo, t)));
         TBaixasBaseRepBanco::TBaixaVendaNova b;
         b.tipo = tipo;
         b.venda = t.CodigoVenda;
@@ -96,20 +109,20 @@ void TnBokListaTitulos::BaixarTitulos() {
         b.pessoa = t.CodigoPessoaFin;
         b.conta = t.CodigoConta;
         b.data = t.DataPagamento;
-        b.nominal = nominal;
+        b.nominal = c.nominal;
         b.juros = t.ValorJuros;
         b.multa = t.ValorMulta;
         b.desconto = t.ValorDesconto;
         b.tarifa = t.ValorTarifa;
         b.pago = t.ValorPago;
-        b.saldoAnterior = lido->saldo;
-        b.saldoRestante = saldo;
+        b.saldoAnterior = c.lido.saldo;
+        b.saldoRestante = c.saldo;
         b.integrar = t.Integrar;
         rep.InserirBaixaVenda(CodigoEscrit, b);
         t.TipoParcela = Tipo;
         t.SeqBaixa = b.seq;
         t.NumeroRecibo = b.recibo;
-        t.SaldoRestante = saldo;
+        t.SaldoRestante = c.saldo;
     }
     tr.Confirmar();
 }
@@ -124,7 +137,7 @@ struct TnIntegracaoBokYst::TAPostar {
 };
 
 // The recorded settlements of the list to post; each problem becomes a message.
-std::vector<TnIntegracaoBokYst::TAPostar> TnIntegracaoBokYst::aPostar() {
+std::vector<TnIntegracaoBokYst::TAPostar> TnIntegracaoBokYst::aPostar(bool exigirBaixa) {
     TBaixasBaseRepBanco rep(con_);
     const QDate inicio = rep.DataInicio(CodigoEscrit);
     std::vector<TAPostar> r;
@@ -136,7 +149,24 @@ std::vector<TnIntegracaoBokYst::TAPostar> TnIntegracaoBokYst::aPostar() {
             continue;
         }
         if (t.SeqBaixa <= 0) {
-            mensagem(QStringLiteral("A %1 não foi baixada; não há o que integrar.").arg(nome));
+            if (exigirBaixa) {
+                mensagem(QStringLiteral("A %1 não foi baixada; não há o que integrar.").arg(nome));
+                continue;
+            }
+            // Not settled yet: checked as its settlement will record it.
+            if (!t.Integrar || !inicio.isValid() || !t.DataPagamento.isValid() || t.DataPagamento < inicio || t.ValorPago.isZero())
+                continue;
+            TBaixaVendaLida b;
+            b.data = t.DataPagamento;
+            b.nominal = t.NominalBaixado();
+            b.juros = t.ValorJuros;
+            b.multa = t.ValorMulta;
+            b.desconto = t.ValorDesconto;
+            b.tarifa = t.ValorTarifa;
+            b.pago = t.ValorPago;
+            b.conta = t.CodigoConta;
+            b.pessoa = t.CodigoPessoaFin;
+            r.push_back({&t, b, b.conta > 0 ? b.conta : rep.ContaDaPessoa(b.pessoa, kGrupoContaVendas)});
             continue;
         }
         if (!vistos.insert({int(t.TipoParcela), t.CodigoVenda, t.CodigoReceber, t.SeqBaixa}).second) continue;
@@ -157,13 +187,17 @@ std::vector<TnIntegracaoBokYst::TAPostar> TnIntegracaoBokYst::aPostar() {
 }
 
 bool TnIntegracaoBokYst::ValidarIntegracao() {
-    const size_t antes = ListaMensagens.size();
-    TBaixasBaseRepBanco rep(con_);
-    if (CodigoEscrit <= 0 || !rep.EmpresaExiste(CodigoEscrit)) {
+    if (CodigoEscrit <= 0 || !TBaixasBaseRepBanco(con_).EmpresaExiste(CodigoEscrit)) {
         mensagem(QStringLiteral("A empresa %1 não está cadastrada.").arg(CodigoEscrit));
         return false;
     }
-    const auto itens = aPostar();
+    return validar(false);
+}
+
+bool TnIntegracaoBokYst::validar(bool exigirBaixa) {
+    const size_t antes = ListaMensagens.size();
+    TBaixasBaseRepBanco rep(con_);
+    const auto itens = aPostar(exigirBaixa);
     if (!itens.empty()) {
         const int caixa = ListaContas.empty() ? 0 : ListaContas.front();
         if (caixa <= 0)
@@ -178,14 +212,17 @@ bool TnIntegracaoBokYst::ValidarIntegracao() {
         for (const auto& i : itens) {
             const QString nome = Titulo(i.titulo->TipoParcela, *i.titulo);
             if (i.conta <= 0)
-                mensagem(QStringLiteral("A %1 não tem conta contábil: informe a conta do título ou a conta do grupo de vendas da pessoa %2.")
-                             .arg(nome)
-                             .arg(i.baixa.pessoa));
+                mensagem(
+                    QStringLiteral("A %1 não tem conta contábil: informe a conta do título ou a conta do grupo de vendas da pessoa %2.")
+                        .arg(nome)
+                        .arg(i.baixa.pessoa));
             else
                 ConferirContaLancamento(con_, CodigoEscrit, i.conta, nome, ListaMensagens);
             if (!cfg) continue;
-            if (!i.baixa.juros.isZero()) ConferirContaLancamento(con_, CodigoEscrit, cfg->contaJuros, QStringLiteral("juros"), ListaMensagens);
-            if (!i.baixa.multa.isZero()) ConferirContaLancamento(con_, CodigoEscrit, cfg->contaMulta, QStringLiteral("multa"), ListaMensagens);
+            if (!i.baixa.juros.isZero())
+                ConferirContaLancamento(con_, CodigoEscrit, cfg->contaJuros, QStringLiteral("juros"), ListaMensagens);
+            if (!i.baixa.multa.isZero())
+                ConferirContaLancamento(con_, CodigoEscrit, cfg->contaMulta, QStringLiteral("multa"), ListaMensagens);
             if (!i.baixa.desconto.isZero())
                 ConferirContaLancamento(con_, CodigoEscrit, cfg->contaDesconto, QStringLiteral("desconto"), ListaMensagens);
             if (!i.baixa.tarifa.isZero())
@@ -198,10 +235,14 @@ bool TnIntegracaoBokYst::ValidarIntegracao() {
 }
 
 int TnIntegracaoBokYst::GerarIntegracao() {
-    if (!ValidarIntegracao()) return -1;
+    if (CodigoEscrit <= 0 || !TBaixasBaseRepBanco(con_).EmpresaExiste(CodigoEscrit)) {
+        mensagem(QStringLiteral("A empresa %1 não está cadastrada.").arg(CodigoEscrit));
+        return -1;
+    }
+    if (!validar(true)) return -1;
     std::vector<TMensagem> descartadas;  // aPostar's warnings were given by the validation
     std::swap(descartadas, ListaMensagens);
-    const auto itens = aPostar();
+    const auto itens = aPostar(true);
     std::swap(descartadas, ListaMensagens);
     if (itens.empty()) return 0;
     TBaixasBaseRepBanco rep(con_);
@@ -210,20 +251,14 @@ int TnIntegracaoBokYst::GerarIntegracao() {
     TLancamentoBase l;
     for (const auto& i : itens) {
         const auto& b = i.baixa;
-        QString compl_ = QStringLiteral("Venda %1 - %2 %3").arg(i.titulo->CodigoVenda).arg(i.titulo->TipoParcela == TTipoParcelaVenda::Comissao
-                                                                                             ? QStringLiteral("Comissão")
-                                                                                             : QStringLiteral("Parcela"))
-                             .arg(i.titulo->CodigoReceber);
+        QString compl_ =
+            QStringLiteral("Venda %1 - %2 %3")
+                .arg(i.titulo->CodigoVenda)
+                .arg(i.titulo->TipoParcela == TTipoParcelaVenda::Comissao ? QStringLiteral("Comissão") : QStringLiteral("Parcela"))
+                .arg(i.titulo->CodigoReceber);
         if (b.recibo > 0) compl_ += QStringLiteral(" - Recibo %1").arg(b.recibo);
         if (!i.titulo->Nome.trimmed().isEmpty()) compl_ += QStringLiteral(" - ") + i.titulo->Nome.trimmed();
-        l.Linha(caixa, 'D', b.pago, cfg.histBoleto, compl_);
-        l.Linha(cfg.contaDesconto, 'D', b.desconto, cfg.histDesconto, compl_);
-        l.Linha(i.conta, 'C', b.nominal, cfg.histBoleto, compl_);
-        l.Linha(cfg.contaMulta, 'C', b.multa, cfg.histMulta, compl_);
-        l.Linha(cfg.contaJuros, 'C', b.juros, cfg.histJuros, compl_);
-        l.Linha(cfg.contaTarifa, 'D', b.tarifa, cfg.histTarifa, compl_);
-        l.Linha(caixa, 'C', b.tarifa, cfg.histTarifa, compl_);
-        l.total += b.pago;
+        l.Recebimento(caixa, i.conta, cfg, {b.pago, b.nominal, b.juros, b.multa, b.desconto, b.tarifa}, compl_);
     }
     EscopoTransacao tr(con_);
     // Posted on the latest payment date of the list (a return's titles share one).

@@ -61,8 +61,8 @@ public:
 
     // Filled by the settlement.
     TTipoParcelaVenda TipoParcela = TTipoParcelaVenda::Parcela;  // the kind of the list that settled it
-    int SeqBaixa = 0;      // the settlement's number under the receivable
-    int NumeroRecibo = 0;  // the receipt number (0 when GerarRecibo is off)
+    int SeqBaixa = 0;                                            // the settlement's number under the receivable
+    int NumeroRecibo = 0;                                        // the receipt number (0 when GerarRecibo is off)
     kiv::Money SaldoRestante;
 
     // paid - interest - fine + discount.
@@ -88,12 +88,17 @@ public:
     // title); then nothing of the unit stays. The update takes only an open row, so a title
     // another workstation settled meanwhile is refused too.
     void BaixarTitulos();
+    // The refusals BaixarTitulos would raise, found without writing anything (each title read
+    // as it stands now), so that a caller can check every list before it settles any.
+    void ConferirTitulos();
     void Clear() {
         Titulos.clear();
         CodigoVenda = 0;
     }
 
 private:
+    struct TConferido;
+    std::vector<TConferido> conferir();
     kiv::db::TnDMConexao& con_;
 };
 
@@ -112,18 +117,22 @@ public:
 
     // Checks before writing and appends each problem: the company and its configuration, the
     // cash account (given, analytic, of the company's chart), each title's settlement (exists,
-    // not posted yet) and the accounts its lines use. True without any problem.
+    // not posted yet) and the accounts its lines use. True without any problem. A title not
+    // settled yet (SeqBaixa 0) is checked by its own members, as its settlement will record
+    // them, so a caller can validate the posting before it settles anything.
     bool ValidarIntegracao();
 
     // Posts, as one transaction, the settlements of ListaTitulos that are to be posted
     // (Integrar), dated on or after the company's integration start date, not posted yet and
-    // with something received. Validates first; with any problem writes nothing and answers -1.
+    // with something received. Validates first; with any problem (a title not settled yet among
+    // them) writes nothing and answers -1.
     // Answers the transaction's code, 0 when nothing was to be posted.
     int GerarIntegracao();
 
 private:
     void mensagem(const QString& m, TTipoMensagem t = TTipoMensagem::Erro) { ListaMensagens.push_back({m, t}); }
     struct TAPostar;
-    std::vector<TAPostar> aPostar();
+    std::vector<TAPostar> aPostar(bool exigirBaixa);
+    bool validar(bool exigirBaixa);
     kiv::db::TnDMConexao& con_;
 };

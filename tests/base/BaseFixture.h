@@ -42,7 +42,7 @@ inline QStringList LinhasAcerto(kiv::db::TnDMConexao& con, int acerto) {
 inline QString DiferencaAcerto(kiv::db::TnDMConexao& con, int acerto) {
     return Valor(con, QStringLiteral("SELECT CAST(SUM(CASE NATUREZA WHEN 'D' THEN VALOR ELSE -VALOR END) AS NUMERIC(18,2)) FROM "
                                      "YSTACERTOLANC WHERE CODIGOESCRIT = 1 AND CODIGOACERTO = %1")
-                         .arg(acerto));
+                          .arg(acerto));
 }
 
 }  // namespace teste

@@ -27,8 +27,9 @@ TEST_F(DemonstracaoModulos, CadaTituloTemSeuBoletoEnviadoDaConfiguracao2) {
                                            "ON B.CODIGOESCRIT = R.CODIGOESCRIT AND B.CODIGOBOLETO = R.CODIGOBOLETO WHERE "
                                            "R.SITUACAOREC = 1 AND B.DATAREMESSA IS NOT NULL ORDER BY 1")),
               (QStringList{"8001/1|8001|180.00|2", "8001/2|8002|180.00|2", "8002/1|8003|450.00|2"}));
-    EXPECT_EQ(Valor(con(), "SELECT LIST(B.NOSSONUMERO, ';') FROM VENDAPARCELARECEBER P JOIN BOLETO B ON B.CODIGOESCRIT = "
-                           "P.CODIGOESCRIT AND B.CODIGOBOLETO = P.CODIGOBOLETO WHERE P.SITUACAO = 1"),
+    EXPECT_EQ(Valor(con(),
+                    "SELECT LIST(B.NOSSONUMERO, ';') FROM VENDAPARCELARECEBER P JOIN BOLETO B ON B.CODIGOESCRIT = "
+                    "P.CODIGOESCRIT AND B.CODIGOBOLETO = P.CODIGOBOLETO WHERE P.SITUACAO = 1"),
               "8005;8006");
     EXPECT_EQ(Valor(con(), "SELECT IMOVEISVENDA(1, 8001) FROM RDB$DATABASE"), "6");
     EXPECT_TRUE(ValidarPodeIntegrarFinanceiro(1, con()));

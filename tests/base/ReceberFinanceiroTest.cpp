@@ -135,7 +135,8 @@ TEST_P(ReceberFinanceiroRecusa, NadaEGravado) {
     b.ListaMensagens.clear();
     EXPECT_EQ(b.GerarIntegracao(), -1);
     ASSERT_FALSE(b.ListaMensagens.empty());
-    EXPECT_TRUE(b.ListaMensagens.front().Mensagem.contains(QString::fromUtf8(c.mensagem))) << b.ListaMensagens.front().Mensagem.toStdString();
+    EXPECT_TRUE(b.ListaMensagens.front().Mensagem.contains(QString::fromUtf8(c.mensagem)))
+        << b.ListaMensagens.front().Mensagem.toStdString();
     EXPECT_EQ(b.ListaMensagens.front().Tipo, TTipoMensagem::Erro);
     EXPECT_EQ(Linhas(con(), "SELECT CODIGORECEBER, SITUACAOREC, SALDOREC FROM YSTCONTARECEBER ORDER BY 1"), antes);
     EXPECT_EQ(Contar(con(), "YSTCONTARECEBERBAIXA"), 0);
@@ -144,62 +145,70 @@ TEST_P(ReceberFinanceiroRecusa, NadaEGravado) {
 
 void Com(TnBaixaReceberFinanceiro& b, std::initializer_list<TnItensIntegracao> itens) { b.Itens = itens; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ReceberFinanceiroRecusa,
-    ::testing::Values(
-        CasoRecusa{"titulo_ja_baixado", [](auto& b) { Com(b, {Item(2, "10.00")}); }, "O título 7/2 do financeiro já está baixado."},
-        CasoRecusa{"saldo_menor_que_o_pago", [](auto& b) { Com(b, {Item(3, "50.00")}); },
-                   "O título 7/3 do financeiro tem saldo de 30,00, menor que o valor a baixar (50,00)."},
-        CasoRecusa{"um_bom_e_um_baixado", [](auto& b) { Com(b, {Item(1, "100.00"), Item(2, "10.00")}); }, "7/2 do financeiro já está baixado"},
-        CasoRecusa{"titulo_inexistente", [](auto& b) { Com(b, {Item(9, "10.00")}); }, "O título 7/9 do financeiro não está cadastrado"},
-        CasoRecusa{"titulo_de_outra_empresa",
-                   [](auto& b) {
-                       auto i = Item(1, "10.00");
-                       i.CodigoEscrit = 2;
-                       Com(b, {i});
-                   },
-                   "é da empresa 2, não da empresa 1"},
-        CasoRecusa{"titulo_repetido", [](auto& b) { Com(b, {Item(1, "10.00"), Item(1, "20.00")}); }, "informado mais de uma vez"},
-        CasoRecusa{"valor_negativo",
-                   [](auto& b) {
-                       auto i = Item(1, "10.00");
-                       i.ValorJuros = M("-1.00");
-                       Com(b, {i});
-                   },
-                   "tem valor negativo"},
-        CasoRecusa{"juros_maiores_que_o_pago",
-                   [](auto& b) {
-                       auto i = Item(1, "5.00");
-                       i.ValorJuros = M("10.00");
-                       Com(b, {i});
-                   },
-                   "não cobre os juros e a multa"},
-        CasoRecusa{"sem_conta_do_banco",
-                   [](auto& b) {
-                       Com(b, {Item(1, "10.00")});
-                       b.CodigoContaContraP = 0;
-                   },
-                   "Informe a conta do plano de contas (banco do recebimento)."},
-        CasoRecusa{"conta_do_banco_sintetica",
-                   [](auto& b) {
-                       Com(b, {Item(1, "10.00")});
-                       b.CodigoContaContraP = 1;
-                   },
-                   "sintética"},
-        CasoRecusa{"conta_do_titulo_inexistente",
-                   [](auto& b) {
-                       auto i = Item(1, "10.00");
-                       i.CodigoConta = 9999;
-                       Com(b, {i});
-                   },
-                   "A conta 9999 não está cadastrada"},
-        CasoRecusa{"empresa_inexistente",
-                   [](auto& b) {
-                       Com(b, {Item(1, "10.00")});
-                       b.CodigoEscrit = 5;
-                   },
-                   "A empresa 5 não está cadastrada."}),
-    kiv::teste::NomeDoCaso());
+INSTANTIATE_TEST_SUITE_P(Casos, ReceberFinanceiroRecusa,
+                         ::testing::Values(CasoRecusa{"titulo_ja_baixado", [](auto& b) { Com(b, {Item(2, "10.00")}); },
+                                                      "O título 7/2 do financeiro já está baixado."},
+                                           CasoRecusa{"saldo_menor_que_o_pago", [](auto& b) { Com(b, {Item(3, "50.00")}); },
+                                                      "O título 7/3 do financeiro tem saldo de 30,00, menor que o valor a baixar (50,00)."},
+                                           CasoRecusa{"um_bom_e_um_baixado",
+                                                      [](auto& b) {
+                                                          Com(b, {Item(1, "100.00"), Item(2, "10.00")});
+                                                      },
+                                                      "7/2 do financeiro já está baixado"},
+                                           CasoRecusa{"titulo_inexistente", [](auto& b) { Com(b, {Item(9, "10.00")}); },
+                                                      "O título 7/9 do financeiro não está cadastrado"},
+                                           CasoRecusa{"titulo_de_outra_empresa",
+                                                      [](auto& b) {
+                                                          auto i = Item(1, "10.00");
+                                                          i.CodigoEscrit = 2;
+                                                          Com(b, {i});
+                                                      },
+                                                      "é da empresa 2, não da empresa 1"},
+                                           CasoRecusa{"titulo_repetido",
+                                                      [](auto& b) {
+                                                          Com(b, {Item(1, "10.00"), Item(1, "20.00")});
+                                                      },
+                                                      "informado mais de uma vez"},
+                                           CasoRecusa{"valor_negativo",
+                                                      [](auto& b) {
+                                                          auto i = Item(1, "10.00");
+                                                          i.ValorJuros = M("-1.00");
+                                                          Com(b, {i});
+                                                      },
+                                                      "tem valor negativo"},
+                                           CasoRecusa{"juros_maiores_que_o_pago",
+                                                      [](auto& b) {
+                                                          auto i = Item(1, "5.00");
+                                                          i.ValorJuros = M("10.00");
+                                                          Com(b, {i});
+                                                      },
+                                                      "não cobre os juros e a multa"},
+                                           CasoRecusa{"sem_conta_do_banco",
+                                                      [](auto& b) {
+                                                          Com(b, {Item(1, "10.00")});
+                                                          b.CodigoContaContraP = 0;
+                                                      },
+                                                      "Informe a conta do plano de contas (banco do recebimento)."},
+                                           CasoRecusa{"conta_do_banco_sintetica",
+                                                      [](auto& b) {
+                                                          Com(b, {Item(1, "10.00")});
+                                                          b.CodigoContaContraP = 1;
+                                                      },
+                                                      "sintética"},
+                                           CasoRecusa{"conta_do_titulo_inexistente",
+                                                      [](auto& b) {
+                                                          auto i = Item(1, "10.00");
+                                                          i.CodigoConta = 9999;
+                                                          Com(b, {i});
+                                                      },
+                                                      "A conta 9999 não está cadastrada"},
+                                           CasoRecusa{"empresa_inexistente",
+                                                      [](auto& b) {
+                                                          Com(b, {Item(1, "10.00")});
+                                                          b.CodigoEscrit = 5;
+                                                      },
+                                                      "A empresa 5 não está cadastrada."}),
+                         kiv::teste::NomeDoCaso());
 
 // ---- one unit of work -------------------------------------------------------------------------
 

@@ -104,7 +104,8 @@ TEST_F(TitulosVendas, ComissaoPagaFechaONumeroDoReciboVoltaEAPostagemUsaAContaDo
     ASSERT_GT(acerto, 0) << (p.ListaMensagens.empty() ? QString() : p.ListaMensagens.front().Mensagem).toStdString();
     EXPECT_EQ(Linhas(con(), "SELECT DATAACERTO, VALORACERTO, MODULOINTEGRACAO, FINALIDADE FROM YSTACERTO"),
               QStringList{"2026-03-12|510.00|53|1"});
-    EXPECT_EQ(LinhasAcerto(con(), acerto), (QStringList{"1101|D|510.00|1", "3202|C|500.00|1", "3103|C|10.00|3", "3104|D|3.50|5", "1101|C|3.50|5"}));
+    EXPECT_EQ(LinhasAcerto(con(), acerto),
+              (QStringList{"1101|D|510.00|1", "3202|C|500.00|1", "3103|C|10.00|3", "3104|D|3.50|5", "1101|C|3.50|5"}));
     EXPECT_EQ(DiferencaAcerto(con(), acerto), "0.00");
     EXPECT_EQ(Valor(con(), "SELECT CODIGOACERTO FROM VENDATITULOBAIXA").toInt(), acerto);
 
@@ -175,6 +176,28 @@ TEST_F(TitulosVendas, SoPostaOQueEDoInicioEmDianteEOQueDeveSerIntegrado) {
     EXPECT_EQ(Parcela(2), "2|0.00");
 }
 
+TEST_F(TitulosVendas, APostagemSeValidaAntesDaBaixaEExigeABaixaParaGravar) {
+    const auto t = Titulo(1, "1000.00", TTipoBaixaVenda::Total);
+    TnIntegracaoBokYst semCaixa(con(), 1, {}, {t});
+    EXPECT_FALSE(semCaixa.ValidarIntegracao());
+    ASSERT_FALSE(semCaixa.ListaMensagens.empty());
+    EXPECT_EQ(semCaixa.ListaMensagens.front().Mensagem,
+              "Não é possível prosseguir sem a informação da conta para integração do módulo de Vendas.");
+
+    TnIntegracaoBokYst p(con(), 1, {1101}, {t});
+    EXPECT_TRUE(p.ValidarIntegracao());
+    EXPECT_TRUE(p.ListaMensagens.empty());
+    EXPECT_EQ(p.GerarIntegracao(), -1);  // nothing was settled yet
+    ASSERT_FALSE(p.ListaMensagens.empty());
+    EXPECT_EQ(p.ListaMensagens.front().Mensagem, "A parcela 1 da venda 40 não foi baixada; não há o que integrar.");
+    EXPECT_EQ(Contar(con(), "YSTACERTO"), 0);
+
+    Sql(con(), "DELETE FROM PESSOAGRUPO WHERE TIPOGRUPOPESSOA = 14");
+    TnIntegracaoBokYst semConta(con(), 1, {1101}, {t});
+    EXPECT_FALSE(semConta.ValidarIntegracao());
+    EXPECT_EQ(Parcela(1), "1|null");
+}
+
 // Problems of a posting: messages, and nothing is posted.
 struct CasoPostagem {
     const char* nome;
@@ -194,7 +217,8 @@ TEST_P(TitulosVendasPostagemRecusada, MensagemENadaPostado) {
     TnIntegracaoBokYst p(con(), 1, {c.caixa}, l.Titulos);
     EXPECT_EQ(p.GerarIntegracao(), -1);
     ASSERT_FALSE(p.ListaMensagens.empty());
-    EXPECT_TRUE(p.ListaMensagens.front().Mensagem.contains(QString::fromUtf8(c.mensagem))) << p.ListaMensagens.front().Mensagem.toStdString();
+    EXPECT_TRUE(p.ListaMensagens.front().Mensagem.contains(QString::fromUtf8(c.mensagem)))
+        << p.ListaMensagens.front().Mensagem.toStdString();
     EXPECT_EQ(Contar(con(), "YSTACERTO"), 0);
     EXPECT_EQ(Valor(con(), "SELECT CODIGOACERTO FROM VENDATITULOBAIXA"), "null");
 }
@@ -224,11 +248,14 @@ TEST_P(TitulosVendasRecusa, NadaEGravado) {
     const auto& c = GetParam();
     auto l = Lista(TTipoParcelaVenda::Parcela, {});
     c.montar(l);
-    try {
-        l.BaixarTitulos();
-        FAIL() << "accepted";
-    } catch (const kiv::Erro& e) {
-        EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.mensagem))) << e.mensagem().toStdString();
+    // The check alone refuses as the settlement does, and neither leaves anything.
+    for (const auto& passo : {std::function<void()>([&] { l.ConferirTitulos(); }), std::function<void()>([&] { l.BaixarTitulos(); })}) {
+        try {
+            passo();
+            ADD_FAILURE() << "accepted";
+        } catch (const kiv::Erro& e) {
+            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.mensagem))) << e.mensagem().toStdString();
+        }
     }
     EXPECT_EQ(Parcela(1), "1|null");
     EXPECT_EQ(Comissao(), "1|null");
@@ -241,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusaVenda{"parcela_cancelada", [](auto& l) { l.Titulos = {Titulo(3, "1000.00", TTipoBaixaVenda::Total)}; },
                         "A parcela 3 da venda 40 não está em aberto; nada foi gravado."},
         CasoRecusaVenda{"uma_boa_e_uma_cancelada",
-                        [](auto& l) { l.Titulos = {Titulo(1, "1000.00", TTipoBaixaVenda::Total), Titulo(3, "1000.00", TTipoBaixaVenda::Total)}; },
+                        [](auto& l) {
+                            l.Titulos = {Titulo(1, "1000.00", TTipoBaixaVenda::Total), Titulo(3, "1000.00", TTipoBaixaVenda::Total)};
+                        },
                         "A parcela 3 da venda 40 não está em aberto"},
         CasoRecusaVenda{"titulo_inexistente", [](auto& l) { l.Titulos = {Titulo(9, "10.00", TTipoBaixaVenda::Total)}; },
                         "A parcela 9 da venda 40 não está cadastrada."},
@@ -267,8 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                             l.Titulos = {t};
                         },
                         "é da empresa 2, não da empresa 1"},
-        CasoRecusaVenda{"sem_data",
-                        [](auto& l) { l.Titulos = {Titulo(1, "10.00", TTipoBaixaVenda::Total, QDate())}; },
+        CasoRecusaVenda{"sem_data", [](auto& l) { l.Titulos = {Titulo(1, "10.00", TTipoBaixaVenda::Total, QDate())}; },
                         "Informe a data de pagamento da parcela 1 da venda 40."},
         CasoRecusaVenda{"valor_negativo",
                         [](auto& l) {
@@ -280,7 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusaVenda{"sem_valor_com_pagamento", [](auto& l) { l.Titulos = {Titulo(1, "10.00", TTipoBaixaVenda::SemValor)}; },
                         "foi informada como baixa sem valor"},
         CasoRecusaVenda{"repetido",
-                        [](auto& l) { l.Titulos = {Titulo(1, "10.00", TTipoBaixaVenda::Parcial), Titulo(1, "10.00", TTipoBaixaVenda::Parcial)}; },
+                        [](auto& l) {
+                            l.Titulos = {Titulo(1, "10.00", TTipoBaixaVenda::Parcial), Titulo(1, "10.00", TTipoBaixaVenda::Parcial)};
+                        },
                         "informada mais de uma vez"},
         CasoRecusaVenda{"comissao_de_outra_lista",
                         [](auto& l) {
