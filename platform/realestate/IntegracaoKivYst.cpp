@@ -79,6 +79,15 @@ bool TnIntegracaoKivYst::ValidarIntegracao() {
     analitica(cfg->Inteiro(QStringLiteral("CONTADESCONTO") + suf), QStringLiteral("desconto"));
     analitica(cfg->Inteiro(QStringLiteral("CONTATARIFA") + suf), QStringLiteral("tarifa"));
     if (CodigoContaContraP > 0) analitica(CodigoContaContraP, QStringLiteral("conta informada"));
+    if (ModuloIntegracao == 51 && !ListaItens.empty()) {
+        TnBaixaReceberFinanceiro baixa(con_);
+        baixa.CodigoEscrit = CodigoEscrit;
+        baixa.CodigoContaContraP = CodigoContaContraP;
+        baixa.DataOperacao = DataOperacao;
+        baixa.Itens = ListaItens;
+        baixa.ValidarIntegracao();
+        ListaMensagens.insert(ListaMensagens.end(), baixa.ListaMensagens.begin(), baixa.ListaMensagens.end());
+    }
     return ListaMensagens.size() == antes;
 }
 

@@ -45,7 +45,8 @@ public:
 
     // Whether the posting can be made: the company's rental integration configuration, the
     // analytic (TIPOCONTA 2) accounts it names for the side, and the account given.
-    // Appends the problems to ListaMensagens; true without any.
+    // Appends the problems to ListaMensagens; true without any. Origin 51 with ListaItens: also
+    // every check of TnBaixaReceberFinanceiro::ValidarIntegracao on them (nothing is written).
     bool ValidarIntegracao();
     // Posts one transaction for the company, date and side (nothing before the start date).
     // Receipts: the settlements of Titulos paid on DataOperacao not posted yet. Cheques: each cheque

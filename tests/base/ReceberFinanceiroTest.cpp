@@ -262,7 +262,12 @@ TEST_F(ReceberFinanceiro, PostagemDeOrigem51PeloObjetoDaLocacao) {
     EXPECT_EQ(Receber(3).left(6), "3|0.00");
     EXPECT_EQ(Valor(con(), QStringLiteral("SELECT VALORACERTO FROM YSTACERTO WHERE CODIGOACERTO = %1").arg(acerto)), "130.00");
 
-    // Both already settled now: the messages come back and nothing more is written.
+    // Both already settled now: the validation says so, the posting gives the messages back and nothing more is written.
+    p.ListaMensagens.clear();
+    EXPECT_FALSE(p.ValidarIntegracao());
+    ASSERT_FALSE(p.ListaMensagens.empty());
+    EXPECT_EQ(p.ListaMensagens.back().Mensagem, "O título 7/3 do financeiro já está baixado.");
+    p.ListaMensagens.clear();
     const int antes = Contar(con(), "YSTCONTARECEBERBAIXA");
     p.ListaItens = {Item(1, "100.00")};
     EXPECT_EQ(p.GerarIntegracao(), 0);
