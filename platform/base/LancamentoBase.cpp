@@ -35,14 +35,12 @@ bool TLancamentoBase::Balanceado() const {
     return d == c;
 }
 
-int TLancamentoBase::Gravar(TBaixasBaseRepBanco& rep, int e, QDate data, int modulo) const {
+void TLancamentoBase::Gravar(TBaixasBaseRepBanco& rep, int e, int acerto, QDate data, int modulo) const {
     if (!Balanceado())
         throw kiv::Erro(QStringLiteral("A transação financeira não fecha (débitos diferentes dos créditos); nada foi gravado."));
-    const int acerto = rep.ProximoAcerto();
     rep.InserirAcerto(e, acerto, data, total, modulo, kFinalidadeRecebimento);
     int seq = 0;
     for (const auto& l : linhas) rep.InserirLinha(e, acerto, ++seq, l);
-    return acerto;
 }
 
 bool ConferirContaLancamento(kiv::db::TnDMConexao& con, int e, int conta, const QString& papel, std::vector<TMensagem>& mensagens) {

@@ -23,8 +23,8 @@ struct TLancamentoBase {
     void Recebimento(int contaEntrada, int contaTitulo, const TCfgRecebimentoBase& cfg, const TRecebimento& r, const QString& complemento);
     // Whether debits equal credits.
     bool Balanceado() const;
-    // Writes the transaction (module, receipt side) with its lines and answers its code.
-    int Gravar(TBaixasBaseRepBanco& rep, int codigoEscrit, QDate data, int modulo) const;
+    // Writes the transaction `acerto` (a code of G_YSTACERTO; module, receipt side) with its lines.
+    void Gravar(TBaixasBaseRepBanco& rep, int codigoEscrit, int acerto, QDate data, int modulo) const;
 };
 
 // Whether the account accepts the company's postings (exists, analytic, of the company's

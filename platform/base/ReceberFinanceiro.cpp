@@ -30,6 +30,7 @@ bool TnBaixaReceberFinanceiro::posta() {
 
 bool TnBaixaReceberFinanceiro::ValidarIntegracao() {
     const size_t antes = ListaMensagens.size();
+    lidos_.clear();
     TBaixasBaseRepBanco rep(con_);
     if (CodigoEscrit <= 0 || !rep.EmpresaExiste(CodigoEscrit)) {
         mensagem(QStringLiteral("A empresa %1 não está cadastrada.").arg(CodigoEscrit));
@@ -39,6 +40,7 @@ bool TnBaixaReceberFinanceiro::ValidarIntegracao() {
 
     const bool lancar = posta();
     std::set<std::pair<int, int>> vistos;
+    std::set<int> contas;
     bool temJuros = false, temMulta = false, temDesconto = false, temTarifa = false;
     for (const auto& i : Itens) {
         const QString t = Titulo(i);
@@ -65,6 +67,7 @@ bool TnBaixaReceberFinanceiro::ValidarIntegracao() {
             continue;
         }
         const auto r = rep.ReceberFinanceiro(CodigoEscrit, i.CodigoReceberCab, i.CodigoReceber);
+        if (r) lidos_[{i.CodigoReceberCab, i.CodigoReceber}] = {r->saldo, r->conta, r->documento};
         if (!r) {
             mensagem(QStringLiteral("O título %1 do financeiro não está cadastrado na empresa %2.").arg(t).arg(CodigoEscrit));
             continue;
@@ -78,10 +81,9 @@ bool TnBaixaReceberFinanceiro::ValidarIntegracao() {
                          .arg(t, r->saldo.toStringBR(), nominal.toStringBR()));
             continue;
         }
-        if (lancar) {
-            const int conta = i.CodigoConta > 0 ? i.CodigoConta : r->conta;
+        // Each account is checked once (a return's receivables mostly share one).
+        if (const int conta = i.CodigoConta > 0 ? i.CodigoConta : r->conta; lancar && contas.insert(conta).second)
             ConferirContaLancamento(con_, CodigoEscrit, conta, QStringLiteral("título %1 do financeiro").arg(t), ListaMensagens);
-        }
         temJuros |= !i.ValorJuros.isZero();
         temMulta |= !i.ValorMulta.isZero();
         temDesconto |= !i.ValorDesconto.isZero();
@@ -115,18 +117,19 @@ int TnBaixaReceberFinanceiro::GerarIntegracao() {
     const auto cfg = lancar ? rep.ConfiguracaoRecebimento(CodigoEscrit) : std::nullopt;
 
     EscopoTransacao tr(con_);
+    const int acerto = lancar ? rep.ProximoAcerto() : 0;
     TLancamentoBase l;
     int baixados = 0;
     for (auto& i : Itens) {
         const QString t = Titulo(i);
         const Money nominal = i.NominalBaixado();
-        const auto r = rep.ReceberFinanceiro(CodigoEscrit, i.CodigoReceberCab, i.CodigoReceber);
-        if (!r || !rep.BaixarSaldoReceber(CodigoEscrit, i.CodigoReceberCab, i.CodigoReceber, nominal, i.ValorJuros, i.ValorMulta,
-                                          i.ValorDesconto, i.ValorTarifa))
-            throw kiv::Erro(QStringLiteral("O título %1 do financeiro foi baixado ou alterado por outra operação e não tem mais saldo de "
-                                           "%2 em aberto; nada foi gravado.")
-                                .arg(t, nominal.toStringBR()));
-        const int conta = i.CodigoConta > 0 ? i.CodigoConta : r->conta;
+        const TLido& r = lidos_.at({i.CodigoReceberCab, i.CodigoReceber});
+        // Only the row as validated, still open with that balance: another operation in between refuses the whole unit.
+        if (!rep.BaixarSaldoReceber(CodigoEscrit, i.CodigoReceberCab, i.CodigoReceber, r.saldo, nominal, i.ValorJuros, i.ValorMulta,
+                                    i.ValorDesconto, i.ValorTarifa))
+            throw kiv::Erro(
+                QStringLiteral("O título %1 do financeiro foi baixado ou alterado por outra operação; nada foi gravado.").arg(t));
+        const int conta = i.CodigoConta > 0 ? i.CodigoConta : r.conta;
         TBaixasBaseRepBanco::TBaixaReceberNova b;
         b.cab = i.CodigoReceberCab;
         b.receber = i.CodigoReceber;
@@ -138,25 +141,21 @@ int TnBaixaReceberFinanceiro::GerarIntegracao() {
         b.desconto = i.ValorDesconto;
         b.tarifa = i.ValorTarifa;
         b.pago = i.Pago();
-        b.saldoAnterior = r->saldo;
-        b.saldoRestante = r->saldo - nominal;
+        b.saldoAnterior = r.saldo;
+        b.saldoRestante = r.saldo - nominal;
         b.documento = i.ValorDocumento;
         b.original = i.ValorOriginal;
         b.conta = conta;
+        b.acerto = acerto;
         rep.InserirBaixaReceber(CodigoEscrit, b);
         i.SeqBaixa = b.seq;
         i.SaldoRestante = b.saldoRestante;
         ++baixados;
-        if (lancar) {
-            const QString compl_ = QStringLiteral("Título %1 - Documento %2").arg(t, r->documento.trimmed());
-            l.Recebimento(CodigoContaContraP, conta, *cfg, {b.pago, nominal, b.juros, b.multa, b.desconto, b.tarifa}, compl_);
-        }
+        if (lancar)
+            l.Recebimento(CodigoContaContraP, conta, *cfg, {b.pago, nominal, b.juros, b.multa, b.desconto, b.tarifa},
+                          QStringLiteral("Título %1 - Documento %2").arg(t, r.documento.trimmed()));
     }
-    int acerto = 0;
-    if (lancar && !l.linhas.empty()) {
-        acerto = l.Gravar(rep, CodigoEscrit, DataOperacao, kModuloFinanceiro);
-        for (const auto& i : Itens) rep.MarcarAcertoReceber(CodigoEscrit, i.CodigoReceberCab, i.CodigoReceber, i.SeqBaixa, acerto);
-    }
+    if (lancar) l.Gravar(rep, CodigoEscrit, acerto, DataOperacao, kModuloFinanceiro);
     tr.Confirmar();
     baixados_ = baixados;
     return acerto;

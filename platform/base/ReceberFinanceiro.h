@@ -20,6 +20,7 @@
 #include "TnDMConexao.h"
 
 #include <QDate>
+#include <map>
 #include <vector>
 
 // One receivable to settle, with what its payer paid.
@@ -87,8 +88,15 @@ public:
     int Baixados() const { return baixados_; }
 
 private:
+    // A receivable as the validation read it: the settlement writes against that balance.
+    struct TLido {
+        kiv::Money saldo;
+        int conta = 0;
+        QString documento;
+    };
     void mensagem(const QString& m, TTipoMensagem t = TTipoMensagem::Erro) { ListaMensagens.push_back({m, t}); }
     bool posta();
     kiv::db::TnDMConexao& con_;
     int baixados_ = 0;
+    std::map<std::pair<int, int>, TLido> lidos_;
 };

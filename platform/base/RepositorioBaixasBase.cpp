@@ -120,27 +120,35 @@ int TBaixasBaseRepBanco::ProximaBaixaReceber(int e, int cab, int rec) {
     return q->FieldByName("N").AsInteger();
 }
 
-bool TBaixasBaseRepBanco::BaixarSaldoReceber(int e, int cab, int rec, Money nominal, Money juros, Money multa, Money desconto,
-                                             Money tarifa) {
+bool TBaixasBaseRepBanco::BaixarSaldoReceber(int e, int cab, int rec, Money saldoLido, Money nominal, Money juros, Money multa,
+                                             Money desconto, Money tarifa) {
     // Every SET expression reads the row as it was before the update.
-    return Nutildb::ExecuteCommand(
-               con_,
-               QStringLiteral("UPDATE YSTCONTARECEBER SET SALDOREC = SALDOREC - :n, "
-                              "SITUACAOREC = CASE WHEN SALDOREC - :n = 0 THEN 3 ELSE 2 END, "
-                              "JUROREC = COALESCE(JUROREC, 0) + :j, MULTAREC = COALESCE(MULTAREC, 0) + :m, "
-                              "DESCONTOREC = COALESCE(DESCONTOREC, 0) + :d, TARIFAREC = COALESCE(TARIFAREC, 0) + :t "
-                              "WHERE CODIGOESCRIT = :e AND CODIGORECEBERCAB = :c AND CODIGORECEBER = :r "
-                              "AND SITUACAOREC IN (1, 2) AND SALDOREC >= :n"),
-               {{"n", nominal}, {"j", juros}, {"m", multa}, {"d", desconto}, {"t", tarifa}, {"e", e}, {"c", cab}, {"r", rec}}) == 1;
+    return Nutildb::ExecuteCommand(con_,
+                                   QStringLiteral("UPDATE YSTCONTARECEBER SET SALDOREC = SALDOREC - :n, "
+                                                  "SITUACAOREC = CASE WHEN SALDOREC - :n = 0 THEN 3 ELSE 2 END, "
+                                                  "JUROREC = COALESCE(JUROREC, 0) + :j, MULTAREC = COALESCE(MULTAREC, 0) + :m, "
+                                                  "DESCONTOREC = COALESCE(DESCONTOREC, 0) + :d, TARIFAREC = COALESCE(TARIFAREC, 0) + :t "
+                                                  "WHERE CODIGOESCRIT = :e AND CODIGORECEBERCAB = :c AND CODIGORECEBER = :r "
+                                                  "AND SITUACAOREC IN (1, 2) AND SALDOREC = :sl AND SALDOREC >= :n"),
+                                   {{"n", nominal},
+                                    {"j", juros},
+                                    {"m", multa},
+                                    {"d", desconto},
+                                    {"t", tarifa},
+                                    {"e", e},
+                                    {"c", cab},
+                                    {"r", rec},
+                                    {"sl", saldoLido}}) == 1;
 }
 
 void TBaixasBaseRepBanco::InserirBaixaReceber(int e, const TBaixaReceberNova& b) {
     Nutildb::ExecuteCommand(
         con_,
-        QStringLiteral("INSERT INTO YSTCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, SEQBAIXA, DATABAIXA, "
-                       "VALORNOMINAL, VALORJUROS, VALORMULTA, VALORDESCONTO, VALORTARIFA, VALORPAGO, SALDOANTERIOR, SALDORESTANTE, "
-                       "VALORDOCUMENTO, VALORORIGINAL, CODIGOCONTA) VALUES (:e, :c, :r, :s, :dt, :n, :j, :m, :d, :t, :p, :sa, :sr, "
-                       ":vd, :vo, :cc)"),
+        QStringLiteral(
+            "INSERT INTO YSTCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, SEQBAIXA, DATABAIXA, "
+            "VALORNOMINAL, VALORJUROS, VALORMULTA, VALORDESCONTO, VALORTARIFA, VALORPAGO, SALDOANTERIOR, SALDORESTANTE, "
+            "VALORDOCUMENTO, VALORORIGINAL, CODIGOCONTA, CODIGOACERTO) VALUES (:e, :c, :r, :s, :dt, :n, :j, :m, :d, :t, :p, :sa, "
+            ":sr, :vd, :vo, :cc, :a)"),
         {{"e", e},
          {"c", b.cab},
          {"r", b.receber},
@@ -156,14 +164,8 @@ void TBaixasBaseRepBanco::InserirBaixaReceber(int e, const TBaixaReceberNova& b)
          {"sr", b.saldoRestante},
          {"vd", b.documento},
          {"vo", b.original},
-         {"cc", NuloSeZero(b.conta)}});
-}
-
-void TBaixasBaseRepBanco::MarcarAcertoReceber(int e, int cab, int rec, int seq, int acerto) {
-    Nutildb::ExecuteCommand(con_,
-                            QStringLiteral("UPDATE YSTCONTARECEBERBAIXA SET CODIGOACERTO = :a WHERE CODIGOESCRIT = :e AND "
-                                           "CODIGORECEBERCAB = :c AND CODIGORECEBER = :r AND SEQBAIXA = :s"),
-                            {{"a", acerto}, {"e", e}, {"c", cab}, {"r", rec}, {"s", seq}});
+         {"cc", NuloSeZero(b.conta)},
+         {"a", NuloSeZero(b.acerto)}});
 }
 
 // ---- sales receivables ------------------------------------------------------------------------

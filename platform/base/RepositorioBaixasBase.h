@@ -70,18 +70,17 @@ public:
     // ---- financial-module receivables ----
     std::optional<TReceberFinanceiroLido> ReceberFinanceiro(int codigoEscrit, int cab, int receber);
     int ProximaBaixaReceber(int codigoEscrit, int cab, int receber);
-    // Lowers the balance by the nominal part and adds the amounts, only on an open row with
-    // enough balance; answers whether the row was taken.
-    bool BaixarSaldoReceber(int codigoEscrit, int cab, int receber, kiv::Money nominal, kiv::Money juros, kiv::Money multa,
-                            kiv::Money desconto, kiv::Money tarifa);
+    // Lowers the balance by the nominal part and adds the amounts, only on an open row whose
+    // balance is still `saldoLido` and at least the nominal part; answers whether the row was taken.
+    bool BaixarSaldoReceber(int codigoEscrit, int cab, int receber, kiv::Money saldoLido, kiv::Money nominal, kiv::Money juros,
+                            kiv::Money multa, kiv::Money desconto, kiv::Money tarifa);
     struct TBaixaReceberNova {
         int cab = 0, receber = 0, seq = 0;
         QDate data;
         kiv::Money nominal, juros, multa, desconto, tarifa, pago, saldoAnterior, saldoRestante, documento, original;
-        int conta = 0;
+        int conta = 0, acerto = 0;  // acerto 0: not posted
     };
     void InserirBaixaReceber(int codigoEscrit, const TBaixaReceberNova& b);
-    void MarcarAcertoReceber(int codigoEscrit, int cab, int receber, int seq, int acerto);
 
     // ---- sales receivables (tipo: 1 commission, 0 instalment) ----
     bool VendaExiste(int codigoEscrit, int venda);

@@ -264,7 +264,8 @@ int TnIntegracaoBokYst::GerarIntegracao() {
     // Posted on the latest payment date of the list (a return's titles share one).
     QDate data = itens.front().baixa.data;
     for (const auto& i : itens) data = std::max(data, i.baixa.data);
-    const int acerto = l.Gravar(rep, CodigoEscrit, data, kModuloVendas);
+    const int acerto = rep.ProximoAcerto();
+    l.Gravar(rep, CodigoEscrit, acerto, data, kModuloVendas);
     for (const auto& i : itens)
         if (!rep.MarcarAcertoVenda(CodigoEscrit, int(i.titulo->TipoParcela), i.titulo->CodigoVenda, i.titulo->CodigoReceber,
                                    i.titulo->SeqBaixa, acerto))

@@ -7,6 +7,7 @@
 
 #include "CasosNomeados.h"
 #include "EscopoTransacao.h"
+#include "Erro.h"
 
 #include <functional>
 
@@ -215,11 +216,31 @@ INSTANTIATE_TEST_SUITE_P(Casos, ReceberFinanceiroRecusa,
 TEST_F(ReceberFinanceiro, AtualizacaoSoTomaTituloAbertoComSaldoSuficiente) {
     TBaixasBaseRepBanco rep(con());
     const kiv::Money z;
-    EXPECT_FALSE(rep.BaixarSaldoReceber(1, 7, 2, M("10.00"), z, z, z, z));  // settled
-    EXPECT_FALSE(rep.BaixarSaldoReceber(1, 7, 3, M("30.01"), z, z, z, z));  // balance 30.00
+    EXPECT_FALSE(rep.BaixarSaldoReceber(1, 7, 2, M("0"), M("10.00"), z, z, z, z));      // settled
+    EXPECT_FALSE(rep.BaixarSaldoReceber(1, 7, 3, M("30.00"), M("30.01"), z, z, z, z));  // balance 30.00
+    EXPECT_FALSE(rep.BaixarSaldoReceber(1, 7, 3, M("40.00"), M("10.00"), z, z, z, z));  // changed since it was read
     EXPECT_EQ(Receber(3), "2|30.00|null|null|null|null");
-    EXPECT_TRUE(rep.BaixarSaldoReceber(1, 7, 3, M("30.00"), z, z, z, z));
+    EXPECT_TRUE(rep.BaixarSaldoReceber(1, 7, 3, M("30.00"), M("30.00"), z, z, z, z));
     EXPECT_EQ(Receber(3), "3|0.00|0.00|0.00|0.00|0.00");
+}
+
+TEST_F(ReceberFinanceiro, TituloAlteradoDepoisDaValidacaoRecusaAUnidadeInteira) {
+    // While the first settlement is written, another operation lowers receivable 3 (here a trigger stands in for it).
+    Sql(con(), QStringLiteral(R"(
+CREATE TRIGGER T_TESTE FOR YSTCONTARECEBERBAIXA BEFORE INSERT AS BEGIN
+  UPDATE YSTCONTARECEBER SET SALDOREC = 20 WHERE CODIGOESCRIT = 1 AND CODIGORECEBERCAB = 7 AND CODIGORECEBER = 3 AND NEW.CODIGORECEBER = 1; END
+)"));
+    auto b = Baixa({Item(1, "60.00"), Item(3, "10.00")});
+    try {
+        b.GerarIntegracao();
+        FAIL() << "accepted";
+    } catch (const kiv::Erro& e) {
+        EXPECT_EQ(e.mensagem(), "O título 7/3 do financeiro foi baixado ou alterado por outra operação; nada foi gravado.");
+    }
+    EXPECT_EQ(Receber(1), "1|100.00|null|null|null|null");
+    EXPECT_EQ(Receber(3), "2|30.00|null|null|null|null");
+    EXPECT_EQ(Contar(con(), "YSTCONTARECEBERBAIXA"), 0);
+    EXPECT_EQ(Contar(con(), "YSTACERTO"), 0);
 }
 
 TEST_F(ReceberFinanceiro, FalhaAoGravarAPostagemDesfazAsBaixas) {
