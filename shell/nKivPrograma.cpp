@@ -113,6 +113,7 @@ std::unique_ptr<kiv::db::TnDMConexao> abrirBanco() {
     auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), kiv::db::EhBancoPadrao(cfg));
     if (aberto.criado) {
         kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
+        kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::DemonstracaoModulosIrmaos());
         // A history a new user can look at: payouts by cheque and in cash. The office works
         // without it, so a failure only leaves it out.
         try {

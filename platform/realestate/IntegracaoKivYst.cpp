@@ -79,12 +79,32 @@ bool TnIntegracaoKivYst::ValidarIntegracao() {
     analitica(cfg->Inteiro(QStringLiteral("CONTADESCONTO") + suf), QStringLiteral("desconto"));
     analitica(cfg->Inteiro(QStringLiteral("CONTATARIFA") + suf), QStringLiteral("tarifa"));
     if (CodigoContaContraP > 0) analitica(CodigoContaContraP, QStringLiteral("conta informada"));
+    if (ModuloIntegracao == 51 && !ListaItens.empty()) {
+        TnBaixaReceberFinanceiro baixa(con_);
+        baixa.CodigoEscrit = CodigoEscrit;
+        baixa.CodigoContaContraP = CodigoContaContraP;
+        baixa.DataOperacao = DataOperacao;
+        baixa.Itens = ListaItens;
+        baixa.ValidarIntegracao();
+        ListaMensagens.insert(ListaMensagens.end(), baixa.ListaMensagens.begin(), baixa.ListaMensagens.end());
+    }
     return ListaMensagens.size() == antes;
 }
 
 // ---- posting ----------------------------------------------------------------------------------
 
 int TnIntegracaoKivYst::GerarIntegracao() {
+    if (ModuloIntegracao == 51) {
+        TnBaixaReceberFinanceiro baixa(con_);
+        baixa.CodigoEscrit = CodigoEscrit;
+        baixa.CodigoContaContraP = CodigoContaContraP;
+        baixa.DataOperacao = DataOperacao;
+        baixa.Itens = ListaItens;
+        const int acerto = baixa.GerarIntegracao();
+        ListaMensagens.insert(ListaMensagens.end(), baixa.ListaMensagens.begin(), baixa.ListaMensagens.end());
+        if (acerto >= 0) ListaItens = baixa.Itens;
+        return acerto > 0 ? acerto : 0;
+    }
     const QDate inicio = DataInicio();
     if (!inicio.isValid() || !DataOperacao.isValid() || DataOperacao < inicio) return 0;
     if (!ValidarIntegracao()) return 0;
