@@ -136,7 +136,7 @@ TEST(CorridaMista, OitoEstacoesDuzentasOperacoesCadaSemCodigoRepetidoNemFalha) {
                                                        {})
                                     ->FieldByName(QStringLiteral("NOSSONUMERO"))
                                     .AsInteger();
-                        // the slip code is taken under the configuration's lock
+                        // the slip code as the slip run takes it: under its company's configuration lock
                         const int codigo = Valor(c, QStringLiteral("SELECT COALESCE(MAX(CODIGOBOLETO), 0) + 1 FROM BOLETO")).toInt();
                         LocacaoSql::Executar(c,
                                              QStringLiteral("INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, "
