@@ -210,6 +210,55 @@ TEST_F(Concorrencia, RepasseDeUmTituloDoProprietarioSoUmaVez) {
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOSBAIXAREPASSE")), 1);
 }
 
+// Two workstations issue cheque number 70 of the company's account 1 at once, each paying a
+// title of its own in advance: the number is issued once.
+struct CasoChequeDuplo {
+    const char* nome;
+    bool primeiraConfirma;
+};
+void PrintTo(const CasoChequeDuplo& c, std::ostream* os) { *os << c.nome; }
+
+class ChequeDuplo : public Concorrencia, public ::testing::WithParamInterface<CasoChequeDuplo> {};
+
+TEST_P(ChequeDuplo, UmNumeroDeChequeEmitidoUmaVezNaConta) {
+    const auto caso = GetParam();
+    Sql(escritorio(), QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, OPERACAO, SITUACAO) VALUES "
+                                     "(1, 901, 10, 300, -1, 0);\nINSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, VLR, "
+                                     "OPERACAO, SITUACAO) VALUES (1, 902, 20, 400, -1, 0)"));
+    auto pagar = [](TnDMConexao& c, int titulo, const char* valor) {
+        TTitulo t;
+        t.codigoEscrit = 1;
+        t.codigoTitulo = titulo;
+        t.dtEmissao = D(16, 4, 2026);
+        std::vector<TTitulo> ts{t};
+        TCheque ch(1, 1, 1);
+        ch.CodigoContaBanc = 1;
+        ch.NumeroCheque = 70;
+        ch.Valor = M(valor);
+        ch.DataEmissao = D(16, 4, 2026);
+        std::vector<TCheque> cs{ch};
+        TServicoBaixaRecibo(c).GravarTitulo(ts, cs);
+    };
+    auto a = estacao();
+    auto b = estacao();
+    const QString recusa = EmParalelo(
+        *a, *b, [&] { pagar(*a, 901, "300.00"); }, [&] { pagar(*b, 902, "400.00"); }, QStringLiteral("PESSOACONTABANC"),
+        caso.primeiraConfirma);
+    EXPECT_EQ(Contar(escritorio(), QStringLiteral("YSTCHEQUE WHERE NUMEROCHEQUE = 70")), 1);
+    EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOSCHEQUE")), 1);
+    if (caso.primeiraConfirma) {
+        EXPECT_EQ(recusa, QStringLiteral("O cheque número 70 já foi emitido na conta 1."));
+        EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT CODIGOTITULO FROM TITULOSCHEQUE")), QStringLiteral("901"));
+    } else {
+        EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT CODIGOTITULO FROM TITULOSCHEQUE")), QStringLiteral("902"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ChequeDuplo,
+                         ::testing::Values(CasoChequeDuplo{"PrimeiraConfirma", true}, CasoChequeDuplo{"PrimeiraDesiste", false}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 struct CasoMesDuplo {
     const char* nome;
     bool primeiraConfirma;

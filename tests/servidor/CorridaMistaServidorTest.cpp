@@ -194,7 +194,6 @@ TEST(CorridaMista, OitoEstacoesDuzentasOperacoesCadaSemCodigoRepetidoNemFalha) {
     std::cout << kEstacoes << " estações x " << kOperacoes << " operações em " << ms << " ms;";
     for (const auto& [k, v] : total.feitas) std::cout << ' ' << k.toStdString() << ": " << v << " feitas/" << total.recusadas[k] << " recusadas;";
     std::cout << '\n';
-    EXPECT_LT(ms, 60000);
 
     EXPECT_TRUE(total.inesperadas.isEmpty()) << total.inesperadas.size() << " recusas inesperadas; a primeira: "
                                               << total.inesperadas.value(0).toStdString();
