@@ -7,6 +7,7 @@
 
 #include "Contador.h"
 #include "GerarRecibo.h"
+#include "ListaNotaFiscal.h"
 #include "ServicoBaixaRecibo.h"
 #include "ServicoCalcularRecibo.h"
 #include "ServidorFirebirdTeste.h"
@@ -258,6 +259,38 @@ TEST_P(ChequeDuplo, UmNumeroDeChequeEmitidoUmaVezNaConta) {
 INSTANTIATE_TEST_SUITE_P(Casos, ChequeDuplo,
                          ::testing::Values(CasoChequeDuplo{"PrimeiraConfirma", true}, CasoChequeDuplo{"PrimeiraDesiste", false}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// Two workstations issue the invoices of March from the same first number at once: the
+// second waits for the first's run and is then refused by the stored number, whole.
+TEST_F(Concorrencia, NotasFiscaisDeDuasEstacoesNaoRepetemNumeroNemRecibo) {
+    const int recibo = GerarMarco();
+    TRecibo r = Carregar(escritorio(), recibo, D(10, 3, 2026), nullptr);
+    kiv::db::NaTransacao(escritorio(), [&] { TServicoBaixaRecibo(escritorio()).BaixarRecibo(r, 2); });
+    Sql(escritorio(), QStringLiteral("UPDATE EMPRESACONFIGURACAO SET EMITENOTASERVICO = '1' WHERE CODIGOESCRIT = 1"));
+    auto lista = [](TnDMConexao& c) {
+        auto l = std::make_unique<TnKivListaNotaFiscal>(c);
+        l->CodigoEscrit = 1;
+        l->SerieNotaServ = QStringLiteral("A");
+        l->NumeroInicialNotaServ = 1;
+        l->DataInicial = D(1, 3, 2026);
+        l->DataFinal = D(31, 3, 2026);
+        l->DataEmissao = D(31, 3, 2026);
+        l->PeriodoNota = QStringLiteral("Março/2026");
+        return l;
+    };
+    auto a = estacao();
+    auto b = estacao();
+    auto la = lista(*a), lb = lista(*b);
+    const QString recusa = EmParalelo(
+        *a, *b, [&] { la->GerarDadosNotaFiscal(); }, [&] { lb->GerarDadosNotaFiscal(); }, QStringLiteral("EMPRESACONFIGURACAO"), true);
+    EXPECT_EQ(la->ListaNotaFiscal().size(), 1u);
+    EXPECT_TRUE(lb->ListaNotaFiscal().empty());
+    // the receipt is invoiced by the first run: the second finds nothing left to invoice
+    EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+    EXPECT_EQ(Contar(escritorio(), QStringLiteral("NOTASERVICO")), 1);
+    EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT SERIENOTASERV || NUMERONOTASERV FROM RECIBO WHERE CODIGORECIBO = %1").arg(recibo)),
+              QStringLiteral("A1"));
+}
 
 struct CasoMesDuplo {
     const char* nome;
