@@ -2,6 +2,7 @@
 
 #include "DespesasIsoladas.h"
 #include "FabricaRep.h"
+#include "GuardaGeracao.h"
 #include "Irrf.h"
 #include "RepositoriosBanco.h"
 #include "ServicoBaixaRecibo.h"
@@ -115,12 +116,11 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
         for (TRecibo* r : lista) {
             if (!r || r->codigoRecibo > 0) continue;
             if (!r->Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
+            // another workstation saving the same month is waited for before the check
+            if (!r->rescisao) GuardarCompetencia(c, *r);
             const bool gemeo = r->despesasIsoladas ? isoladas.ExisteReciboIsolado(*r->Referencia())
                                                    : rep.ExisteRecibo(*r->Referencia(), r->codigoContrato, r->codigoContratoLocacao);
-            if (!r->rescisao && gemeo)
-                throw kiv::Erro(QStringLiteral("O imóvel %1 já possui recibo na competência %2.")
-                                    .arg(r->Referencia()->CodigoImovel())
-                                    .arg(kiv::FormatarCompetencia(r->Referencia()->Competencia())));
+            if (!r->rescisao && gemeo) throw kiv::Erro(MensagemReciboExistente(*r->Referencia()));
             gravados.push_back(r);
             rep.Salvar(*r, r->seqVariaveis);
             titulos.GravarTitulo(std::vector<TRecibo*>{r});

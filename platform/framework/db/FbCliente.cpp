@@ -265,7 +265,7 @@ Transacao::Transacao(Anexo& anexo, Isolamento iso) : anexo_(anexo) {
     // a row locked by another workstation waits a little, then the user is told
     tpb.append(char(isc_tpb_lock_timeout));
     tpb.append(char(4));
-    const int espera = 15;
+    const int espera = kEsperaBloqueioSegundos;
     for (int i = 0; i < 4; ++i) tpb.append(char((espera >> (8 * i)) & 0xff));
     ISC_STATUS_ARRAY st;
     if (isc_start_transaction(st, &h_, 1, anexo_.handle(), short(tpb.size()), tpb.constData())) {

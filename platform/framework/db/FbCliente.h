@@ -60,6 +60,9 @@ struct Coluna {
 
 class Transacao;
 
+// How long a statement waits for a row another transaction holds before it is refused.
+inline constexpr int kEsperaBloqueioSegundos = 15;
+
 // One attachment to a database.
 // The page size and the number of pages in use, as the database's page inventory gives them.
 struct InfoPaginas {
