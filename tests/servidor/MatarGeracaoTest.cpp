@@ -7,6 +7,7 @@
 #include "Migracoes.h"
 #include "ServidorFirebirdTeste.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 
@@ -99,14 +100,20 @@ TEST(MatarGeracao, OMesFicaInteiroOuAusenteQuandoAEstacaoEMorta) {
     // again; a month found whole moves the runs on to the month after it.
     competencia = competencia.addMonths(1);
     int inteiros = 0, ausentes = 0;
-    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    // A loaded machine saves faster or slower than the measured run: while no kill has landed
+    // inside a save, the runs go on (up to three times as many) with the window of the kill
+    // halved after each child that had already finished.
+    long long janela = gravacao.count() * 13 / 10 + 1;
+    int rodada = 0;
+    for (; rodada < kRodadas || (ausentes == 0 && rodada < 3 * kRodadas); ++rodada) {
         Filho f = Iniciar(cfg, competencia);
         ASSERT_GT(f.listados, 50) << f.processo->readAllStandardError().toStdString();
-        const auto atraso = std::chrono::milliseconds(rnd() % (gravacao.count() * 13 / 10 + 1));
+        const auto atraso = std::chrono::milliseconds(rnd() % janela);
         std::this_thread::sleep_for(atraso);
         ::kill(pid_t(f.processo->processId()), SIGKILL);
         ASSERT_TRUE(f.processo->waitForFinished(10000));
         const bool terminou = f.processo->exitStatus() == QProcess::NormalExit;
+        if (terminou) janela = std::max<long long>(janela / 2, 1);
         // the server notices the dead attachment and undoes its transaction
         Mes m;
         for (int i = 0; i < 100; ++i) {
@@ -141,7 +148,7 @@ TEST(MatarGeracao, OMesFicaInteiroOuAusenteQuandoAEstacaoEMorta) {
         EXPECT_EQ(Contar(*escritorio, competencia).recibos, f.listados);
     }
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
-    std::cout << kRodadas << " rodadas: " << inteiros << " meses inteiros, " << ausentes << " ausentes, em " << s << " s\n";
+    std::cout << rodada << " rodadas: " << inteiros << " meses inteiros, " << ausentes << " ausentes, em " << s << " s\n";
     EXPECT_GT(ausentes, 0) << "nenhuma rodada matou a estação durante a gravação";
 }
 
