@@ -57,6 +57,10 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     auto& c = con_;
     if (CodigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa."));
     if (!Competencia.isValid()) throw kiv::Erro(QStringLiteral("Informe a competência."));
+    // Every read of the run in one read-only transaction, each statement prepared once; the
+    // company's configuration and the events' incidences are read once by the repository.
+    kiv::db::EscopoLeitura leitura(c);
+    kiv::db::EscopoComandos comandos(c);
     TDadosReciboRepBanco dadosRep(c);
     TReciboRepBanco reciboRep(c);
     TIrrfRepBanco irrfRep(CodigoEscrit, c);
@@ -108,6 +112,7 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
     // Joins the caller's transaction when one is open; a rollback undoes the whole nest.
     try {
         kiv::db::EscopoTransacao tr(c);
+        kiv::db::EscopoComandos comandos(c);  // every receipt runs the same statements
         TReciboRepBanco rep(c);
         TDespesasIsoladasRep isoladas(c);
         rep.lancamentoSistema = true;

@@ -62,6 +62,12 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
 void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
     auto& con = con_;
     const int e = d.referencia.CodigoEscrit();
+    if (empresa_ && empresa_->codigoEscrit == e) {
+        d.taxaMultaPadrao = empresa_->taxaMultaPadrao;
+        d.taxaJurosPadrao = empresa_->taxaJurosPadrao;
+        d.eventos = empresa_->eventos;
+        return;
+    }
     auto cfg = Consultar(con,
                          QStringLiteral("SELECT TAXAMULTAPADRAO, TAXAJUROPADRAO, CODIGOEVENTOPROP, CODIGOEVENTOINQUI, "
                                         "CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC, "
@@ -77,6 +83,7 @@ void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
     d.eventos.multaRescisao = cfg->FieldByName("CODIGOEVENTORESCCONT").AsInteger();
     d.eventos.multaAtraso = cfg->FieldByName("CODIGOEVENTOMULTALOC").AsInteger();
     d.eventos.irrf = cfg->FieldByName("CODIGOEVENTOIRRF").AsInteger();
+    empresa_ = TEmpresaLida{e, d.taxaMultaPadrao, d.taxaJurosPadrao, d.eventos};
 }
 
 int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
@@ -228,6 +235,10 @@ std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& 
 }
 
 void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
+    if (incidencias_) {
+        d.incidencias = *incidencias_;
+        return;
+    }
     auto& con = con_;
     // Synthetic events (TIPOCLASSIFICACAO 1) only group others: an entry naming one reads as unknown.
     auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTO, INQUILINO, PROPRIETARIO FROM EVENTO "
@@ -235,6 +246,7 @@ void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
     for (; !ev->Eof(); ev->Next())
         d.incidencias[ev->FieldByName("CODIGOEVENTO").AsInteger()] = {ev->FieldByName("INQUILINO").AsInteger(),
                                                                       ev->FieldByName("PROPRIETARIO").AsInteger()};
+    incidencias_ = d.incidencias;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 
 #include "Nutildb.h"
 
+#include <map>
+#include <optional>
+
 // The lease terms of a CONTRATOLOCACAO row (its columns selected by name).
 TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
 // The calculated events of a contract (CONTRATOEVENTOCALC), in code order.
@@ -26,9 +29,16 @@ public:
     //   property uses its latest contract's configuration, or day 10 of the month without one;
     // - variable entries of the month (LCTOFIXO) not yet consumed and not meant for a separate
     //   receipt; programmed entries (LCTOPROGRAMADO) of the property; incidences of every event.
+    // The company's configuration and the events' incidences are read once per company by each
+    // object (one object serves one run over many properties).
     TDadosRecibo Carregar(const TReferencia& referencia) override;
 
 private:
+    struct TEmpresaLida {
+        int codigoEscrit = 0;
+        kiv::Decimal6 taxaMultaPadrao, taxaJurosPadrao;
+        TEventosEmpresa eventos;
+    };
     void carregarEmpresa(TDadosRecibo& d);
     int carregarTermos(TDadosRecibo& d);  // answers the contract whose configuration applies
     void carregarConfiguracao(TDadosRecibo& d, int codigoContrato);
@@ -38,6 +48,8 @@ private:
     void carregarEventosCalculados(TDadosRecibo& d);
     void carregarIncidencias(TDadosRecibo& d);
     kiv::db::TnDMConexao& con_;
+    std::optional<TEmpresaLida> empresa_;
+    std::optional<std::map<int, TIncidenciaEvento>> incidencias_;
 };
 
 class TReciboRepBanco : public IReciboRep {

@@ -200,11 +200,32 @@ namespace Nutildb {
 
 using namespace kiv::db;
 
+namespace {
+
+// The connection's statement of that text when it reuses them, or one prepared for this run.
+class Preparado {
+public:
+    Preparado(TnDMConexao& con, Transacao& tr, const QString& sql) : cmd_(con.ComandoPreparado(tr, sql)) {
+        if (!cmd_) {
+            proprio_ = std::make_unique<Comando>(tr, sql);
+            cmd_ = proprio_.get();
+        }
+    }
+    Comando& operator*() { return *cmd_; }
+
+private:
+    std::unique_ptr<Comando> proprio_;
+    Comando* cmd_;
+};
+
+}  // namespace
+
 std::unique_ptr<TnSQLQuery> ExecutarSQL(TnDMConexao& con, const QString& sql, const Parametros& params) {
     std::unique_ptr<TnSQLQuery> resultado;
     const SQLPosicional pos = ConverterParametros(sql);
     con.Executar([&](Transacao& tr) {
-        Comando cmd(tr, pos.sql);
+        Preparado p(con, tr, pos.sql);
+        Comando& cmd = *p;
         vincular(cmd, pos, params);
         cmd.executar();
         std::vector<std::vector<QVariant>> linhas;
@@ -228,7 +249,8 @@ long long ExecuteCommand(TnDMConexao& con, const QString& sql, const Parametros&
     long long n = 0;
     const SQLPosicional pos = ConverterParametros(sql);
     con.Executar([&](Transacao& tr) {
-        Comando cmd(tr, pos.sql);
+        Preparado p(con, tr, pos.sql);
+        Comando& cmd = *p;
         vincular(cmd, pos, params);
         cmd.executar();
         n = cmd.linhasAfetadas();
