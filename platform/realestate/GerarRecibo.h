@@ -47,7 +47,6 @@ public:
     void GravarRecibo(const std::vector<TRecibo*>& lista);
 
 private:
-    bool passaFiltro(int imovel) const;
     bool previa_;
     kiv::db::TnDMConexao& con_;
     TCalendario cal_;

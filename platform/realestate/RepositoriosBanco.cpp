@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <set>
 
 using kiv::Money;
@@ -267,6 +268,22 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
                            cond,
                        p);
     return q->FieldByName("N").AsInteger() > 0;
+}
+
+TRecibosDoMes::TRecibosDoMes(kiv::db::TnDMConexao& con, int e, QDate competencia) {
+    auto q = Consultar(con,
+                       QStringLiteral("SELECT CODIGOIMOVEL, COALESCE(CODIGOCONTRATO, -1), COALESCE(CODIGOCONTRATOLOCACAO, -1) FROM RECIBO "
+                                      "WHERE CODIGOESCRIT = :e AND DTREFERENCIA = :d AND (RESCISAO IS NULL OR RESCISAO <> '1') "
+                                      "AND COALESCE(RECIBOISOLADO, '0') = '0'"),
+                       {{"e", e}, {"d", QDate(competencia.year(), competencia.month(), 1)}});
+    for (; !q->Eof(); q->Next()) recibos_.insert({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger()});
+}
+
+bool TRecibosDoMes::Existe(int imovel, int contrato, int locacao) const {
+    if (contrato > 0) return recibos_.count({imovel, contrato, locacao}) > 0;
+    // without contract: any receipt without one, whatever its amendment
+    const auto it = recibos_.lower_bound({imovel, -1, std::numeric_limits<int>::min()});
+    return it != recibos_.end() && std::get<0>(*it) == imovel && std::get<1>(*it) == -1;
 }
 
 void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {

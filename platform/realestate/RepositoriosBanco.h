@@ -7,6 +7,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 
 // The lease terms of a CONTRATOLOCACAO row (its columns selected by name).
 TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
@@ -67,6 +69,18 @@ public:
 
 private:
     kiv::db::TnDMConexao& con_;
+};
+
+// The ordinary receipts of a company's competence read at once: what TReciboRepBanco::ExisteRecibo
+// answers for each property, for a run over many properties.
+class TRecibosDoMes {
+public:
+    TRecibosDoMes(kiv::db::TnDMConexao& con, int codigoEscrit, QDate competencia);
+    // As ExisteRecibo(referencia of the property and competence, contrato, locacao).
+    bool Existe(int codigoImovel, int codigoContrato, int codigoContratoLocacao) const;
+
+private:
+    std::set<std::tuple<int, int, int>> recibos_;  // property, contract and amendment (-1 for NULL)
 };
 
 class TIrrfRepBanco : public IIrrfRep {

@@ -253,3 +253,48 @@ INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO
 }
 
 }  // namespace
+
+// What a run costs the database besides its rows, on the demo office: the listing reads in one
+// transaction and the save writes in one, and neither prepares a statement again per property
+// or per receipt (one property costs as many preparations as all of them, but for the few
+// statements only some properties need).
+TEST(GeracaoCusto, UmaTransacaoPorEtapaEPreparosQueNaoCrescemComOsImoveis) {
+    kiv::teste::BancoTeste banco(true);
+    auto& con = banco.con();
+    struct Custo {
+        long long transacoes, preparos;
+        size_t recibos;
+    };
+    auto medir = [&](const QString& filtro, bool gravar) {
+        TnKivDPGerarRecibo g(false, con);
+        g.CodigoEscrit = 1;
+        g.CodigoImovel = filtro;
+        g.Competencia = D(1, 11, 2025);
+        const auto antes = kiv::db::Contadores();
+        g.GerarRecibo();
+        std::vector<TRecibo*> lista;
+        for (const auto& r : g.Recibos()) lista.push_back(r.get());
+        if (gravar) {
+            EscopoTransacao tr(con);  // rolled back: every run sees the same office
+            const auto meio = kiv::db::Contadores();
+            g.GravarRecibo(lista);
+            const auto fim = kiv::db::Contadores();
+            return Custo{fim.transacoes - meio.transacoes, fim.preparos - meio.preparos, lista.size()};
+        }
+        const auto fim = kiv::db::Contadores();
+        return Custo{fim.transacoes - antes.transacoes, fim.preparos - antes.preparos, lista.size()};
+    };
+    const Custo umLista = medir(QStringLiteral("2"), false), todosLista = medir(QString(), false);
+    ASSERT_EQ(umLista.recibos, 1u);
+    ASSERT_GE(todosLista.recibos, 8u);
+    EXPECT_EQ(umLista.transacoes, 1);
+    EXPECT_EQ(todosLista.transacoes, 1);
+    EXPECT_LE(todosLista.preparos, umLista.preparos + 4) << umLista.preparos;
+    EXPECT_LT(todosLista.preparos, 40);
+
+    const Custo umGrava = medir(QStringLiteral("2"), true), todosGrava = medir(QString(), true);
+    EXPECT_EQ(umGrava.transacoes, 0);  // inside the caller's
+    EXPECT_EQ(todosGrava.transacoes, 0);
+    EXPECT_LE(todosGrava.preparos, umGrava.preparos + 2) << umGrava.preparos;
+    EXPECT_LT(todosGrava.preparos, 20);
+}

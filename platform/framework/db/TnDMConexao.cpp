@@ -105,13 +105,23 @@ void TnDMConexao::DesligarReutilizacao() {
 Comando* TnDMConexao::ComandoPreparado(Transacao& tr, const QString& sql) {
     // A bound on the statements kept: texts made per call (lists of codes) are not worth keeping.
     constexpr qsizetype kMaximo = 256;
-    if (reutilizar_ == 0 || nivel_ == 0 || desfeita_ || !transacao_ || &tr != transacao_.get()) return nullptr;
+    if (!reutilizando() || &tr != transacao_.get()) return nullptr;
     if (auto it = comandos_.constFind(sql); it != comandos_.constEnd()) return it->get();
     if (comandos_.size() >= kMaximo) return nullptr;
     auto c = std::make_shared<Comando>(tr, sql);
     Comando* r = c.get();
     comandos_.insert(sql, std::move(c));
     return r;
+}
+
+const QVariant* TnDMConexao::Lembrado(const QString& chave) const {
+    if (!reutilizando()) return nullptr;
+    const auto it = lembrados_.constFind(chave);
+    return it == lembrados_.constEnd() ? nullptr : &*it;
+}
+
+void TnDMConexao::Lembrar(const QString& chave, const QVariant& valor) {
+    if (reutilizando()) lembrados_.insert(chave, valor);
 }
 
 void TnDMConexao::DefinirUsuario(int codigo, const QString& nome) {

@@ -76,9 +76,18 @@ public:
     void LigarReutilizacao() { ++reutilizar_; }
     void DesligarReutilizacao();
     Comando* ComandoPreparado(Transacao& tr, const QString& sql);
+    // Values read once under the same reuse (such as the generator of a code), kept and dropped
+    // with its statements: Lembrado answers null when nothing is kept, and Lembrar keeps nothing
+    // without reuse or outside a transaction.
+    const QVariant* Lembrado(const QString& chave) const;
+    void Lembrar(const QString& chave, const QVariant& valor);
 
 private:
-    void descartarComandos() { comandos_.clear(); }
+    bool reutilizando() const { return reutilizar_ > 0 && nivel_ > 0 && !desfeita_ && transacao_; }
+    void descartarComandos() {
+        comandos_.clear();
+        lembrados_.clear();
+    }
     std::unique_ptr<Anexo> anexo_;
     std::unique_ptr<Transacao> transacao_;
     int nivel_ = 0;
@@ -87,6 +96,7 @@ private:
     QString nomeUsuario_;
     int reutilizar_ = 0;
     QHash<QString, std::shared_ptr<Comando>> comandos_;
+    QHash<QString, QVariant> lembrados_;
 };
 
 }  // namespace kiv::db
