@@ -40,7 +40,8 @@ TContrato TContratoRepBanco::Carregar(int e, int codigo) {
                         {{"e", e}, {"c", codigo}});
     for (; !ad->Eof(); ad->Next()) c.aditivos.push_back(LerTermosLocacao(*ad));
 
-    c.eventosCalculados = EventosCalculadosDoContrato(con, e, codigo);
+    c.eventosCalculados =
+        leituras_ && leituras_->CodigoEscrit() == e ? leituras_->EventosCalculados(codigo) : EventosCalculadosDoContrato(con, e, codigo);
     return c;
 }
 
@@ -104,7 +105,7 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
     im->negociacao = q->FieldByName("NEGOCIACAO").AsInteger();
     im->referencia = q->FieldByName("REF").AsString();
 
-    auto pr = ProprietariosVigentes(con, e, codigoImovel);
+    auto pr = leituras_ && leituras_->CodigoEscrit() == e ? leituras_->Proprietarios(codigoImovel) : ProprietariosVigentes(con, e, codigoImovel);
     for (; !pr->Eof(); pr->Next()) {
         TProprietarioImovel p;
         p.codigoPessoa = pr->FieldByName("CODIGOPESSOAFIN").AsInteger();
@@ -117,7 +118,9 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
 
     const int atual = q->FieldByName("ATUAL").AsInteger();
     if (atual > 0) {
-        im->setContrato(TContratoRepBanco(con).Carregar(e, atual));
+        TContratoRepBanco contratos(con);
+        contratos.UsarLeituras(leituras_);
+        im->setContrato(contratos.Carregar(e, atual));
     } else {
         TContrato vazio;
         vazio.codigoEscrit = e;

@@ -73,6 +73,9 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     TIrrfRepBanco irrfRep(CodigoEscrit, c);
     TImovelRepBanco imovelRep(c);
     TDespesasIsoladasRep isoladasRep(c);
+    const TLeiturasDaEmpresa leituras(c, CodigoEscrit);
+    dadosRep.UsarLeituras(&leituras);
+    imovelRep.UsarLeituras(&leituras);
     const TRecibosDoMes existentes(c, CodigoEscrit, Competencia);
     const std::set<int> comIsoladas = isoladasRep.ImoveisComPendentes(CodigoEscrit, Competencia);
     std::optional<TIrrf> tabela;

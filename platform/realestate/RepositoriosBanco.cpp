@@ -45,6 +45,35 @@ TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q) {
     return t;
 }
 
+TLeiturasDaEmpresa::TLeiturasDaEmpresa(kiv::db::TnDMConexao& con, int e) : escrit_(e) {
+    auto pr = ProprietariosVigentesDaEmpresa(con, e);
+    colunasProprietarios_ = pr->Colunas();
+    colunasProprietarios_.pop_back();  // the property
+    for (const auto& linha : pr->Linhas()) {
+        std::vector<QVariant> l(linha.begin(), linha.end() - 1);
+        proprietarios_[int(linha.back().toLongLong())].push_back(std::move(l));
+    }
+    auto ec = Consultar(con,
+                        QStringLiteral("SELECT CODIGOCONTRATO, CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM "
+                                       "CONTRATOEVENTOCALC WHERE CODIGOESCRIT = :e ORDER BY CODIGOCONTRATO, CODIGOEVENTOCALC"),
+                        {{"e", e}});
+    for (; !ec->Eof(); ec->Next())
+        eventos_[ec->FieldByName("CODIGOCONTRATO").AsInteger()].push_back(
+            {ec->FieldByName("CODIGOEVENTOCALC").AsInteger(), ec->FieldByName("CODIGOEVENTO").AsInteger(),
+             ec->FieldByName("REGRACALCULO").AsString(), ec->FieldByName("DSEVENTOCALC").AsString()});
+}
+
+std::unique_ptr<kiv::db::TnSQLQuery> TLeiturasDaEmpresa::Proprietarios(int imovel) const {
+    const auto it = proprietarios_.find(imovel);
+    return std::make_unique<kiv::db::TnSQLQuery>(colunasProprietarios_,
+                                                 it == proprietarios_.end() ? std::vector<std::vector<QVariant>>{} : it->second);
+}
+
+std::vector<TEventoCalculado> TLeiturasDaEmpresa::EventosCalculados(int contrato) const {
+    const auto it = eventos_.find(contrato);
+    return it == eventos_.end() ? std::vector<TEventoCalculado>{} : it->second;
+}
+
 TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
     TDadosRecibo d;
     d.referencia = ref;
@@ -158,7 +187,7 @@ void TDadosReciboRepBanco::carregarProprietarios(TDadosRecibo& d) {
     const TReferencia& ref = d.referencia;
     const int e = ref.CodigoEscrit();
     const int im = ref.CodigoImovel();
-    auto pr = ProprietariosVigentes(con, e, im);
+    auto pr = leituras_ && leituras_->CodigoEscrit() == e ? leituras_->Proprietarios(im) : ProprietariosVigentes(con, e, im);
     for (; !pr->Eof(); pr->Next()) {
         Locacao::TParticipacao p;
         p.codigoPessoa = pr->FieldByName("CODIGOPESSOAFIN").AsInteger();
@@ -220,7 +249,10 @@ void TDadosReciboRepBanco::carregarProgramados(TDadosRecibo& d) {
 }
 
 void TDadosReciboRepBanco::carregarEventosCalculados(TDadosRecibo& d) {
-    if (d.termos) d.eventosCalculados = EventosCalculadosDoContrato(con_, d.referencia.CodigoEscrit(), d.termos->codigoContrato);
+    if (!d.termos) return;
+    const int e = d.referencia.CodigoEscrit();
+    d.eventosCalculados = leituras_ && leituras_->CodigoEscrit() == e ? leituras_->EventosCalculados(d.termos->codigoContrato)
+                                                                       : EventosCalculadosDoContrato(con_, e, d.termos->codigoContrato);
 }
 
 std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& con, int e, int contrato) {

@@ -15,6 +15,25 @@ TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
 // The calculated events of a contract (CONTRATOEVENTOCALC), in code order.
 std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& con, int codigoEscrit, int codigoContrato);
 
+// What a run over many properties of one company reads once instead of once per property (and
+// again for the property's own load): the owner links in force of every property, the calculated
+// events of every contract. Read when built; answers exactly what the per-property reads answer.
+class TLeiturasDaEmpresa {
+public:
+    TLeiturasDaEmpresa(kiv::db::TnDMConexao& con, int codigoEscrit);
+    int CodigoEscrit() const { return escrit_; }
+    // The rows LocacaoSql::ProprietariosVigentes answers for the property (same columns and order).
+    std::unique_ptr<kiv::db::TnSQLQuery> Proprietarios(int codigoImovel) const;
+    // What EventosCalculadosDoContrato answers for the contract.
+    std::vector<TEventoCalculado> EventosCalculados(int codigoContrato) const;
+
+private:
+    int escrit_;
+    std::vector<kiv::db::Coluna> colunasProprietarios_;
+    std::map<int, std::vector<std::vector<QVariant>>> proprietarios_;
+    std::map<int, std::vector<TEventoCalculado>> eventos_;
+};
+
 // What a monthly receipt is built from (see Carregar).
 class TDadosReciboRepBanco : public IDadosReciboRep {
 public:
@@ -34,6 +53,9 @@ public:
     // The company's configuration and the events' incidences are read once per company by each
     // object (one object serves one run over many properties).
     TDadosRecibo Carregar(const TReferencia& referencia) override;
+    // Owners and calculated events of the properties of `leituras`'s company taken from it
+    // (null: read per property). `leituras` outlives the use.
+    void UsarLeituras(const TLeiturasDaEmpresa* leituras) { leituras_ = leituras; }
 
 private:
     struct TEmpresaLida {
@@ -51,6 +73,7 @@ private:
     void carregarIncidencias(TDadosRecibo& d);
     kiv::db::TnDMConexao& con_;
     std::optional<TEmpresaLida> empresa_;
+    const TLeiturasDaEmpresa* leituras_ = nullptr;
     std::optional<std::map<int, TIncidenciaEvento>> incidencias_;
 };
 
