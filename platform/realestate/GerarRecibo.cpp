@@ -64,8 +64,9 @@ void TnKivDPGerarRecibo::GerarRecibo() {
     auto& c = con_;
     if (CodigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa."));
     if (!Competencia.isValid()) throw kiv::Erro(QStringLiteral("Informe a competência."));
-    // Every read of the run in one read-only transaction, each statement prepared once; the
-    // company's configuration and the events' incidences are read once by the repository.
+    // Every read of the run in one read-only transaction, each statement prepared once; what
+    // serves every property (configuration, incidences, owners, calculated events, the month's
+    // existing receipts and pending isolated expenses) is read once, not per property.
     kiv::db::EscopoLeitura leitura(c);
     kiv::db::EscopoComandos comandos(c);
     const TListaImoveis filtro(CodigoImovel), excluidos(ImoveisExcluidos);
