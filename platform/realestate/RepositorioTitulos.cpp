@@ -58,6 +58,7 @@ void TTituloRepBanco::InserirTitulo(int e, const TTitulo& t) {
               {"op", t.operacao},
               {"s", int(t.situacao)},
               {"d", NuloSeInvalida(t.dataReferencia)}});
+    inseridos_.insert({e, t.codigoTitulo});
 }
 
 void TTituloRepBanco::AtualizarTituloAberto(int e, const TTitulo& t) {
@@ -73,7 +74,7 @@ void TTituloRepBanco::DefinirSituacao(int e, int t, TSituacaoTitulo situacao) {
 }
 
 void TTituloRepBanco::VincularAoRecibo(int e, int recibo, int imovel, const TTitulo& t) {
-    if (Algum(con_,
+    if (inseridos_.erase({e, t.codigoTitulo}) == 0 && Algum(con_,
               QStringLiteral("SELECT COUNT(*) AS N FROM RECIBOTITULOS WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r "
                              "AND CODIGOTITULO = :t"),
               {{"e", e}, {"r", recibo}, {"t", t.codigoTitulo}}))

@@ -10,6 +10,8 @@
 #include "TnDMConexao.h"
 
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class TCheque;
@@ -75,7 +77,8 @@ public:
     // Amount, sign and due date of a title still open (nothing when it is settled).
     void AtualizarTituloAberto(int codigoEscrit, const TTitulo& titulo);
     void DefinirSituacao(int codigoEscrit, int codigoTitulo, TSituacaoTitulo situacao);
-    // Links the title to the receipt (RECIBOTITULOS) unless it is linked already.
+    // Links the title to the receipt (RECIBOTITULOS) unless it is linked already (a title this
+    // object inserted has no link yet: nothing to look up).
     void VincularAoRecibo(int codigoEscrit, int codigoRecibo, int codigoImovel, const TTitulo& titulo);
     // The first open title of the receipt for the person and side.
     std::optional<int> TituloAbertoDoRecibo(int codigoEscrit, int codigoRecibo, int codigoPessoa, TTipoPessoa lado);
@@ -131,4 +134,5 @@ public:
 
 private:
     kiv::db::TnDMConexao& con_;
+    std::set<std::pair<int, int>> inseridos_;  // (company, title) inserted by InserirTitulo and not linked yet
 };

@@ -22,4 +22,15 @@ void EscopoTransacao::Desfazer() {
     con_.RollBack();
 }
 
+EscopoLeitura::EscopoLeitura(TnDMConexao& con) : con_(con), proprio_(!con.InTransaction()) { con_.StartTransactionLeitura(); }
+
+EscopoLeitura::~EscopoLeitura() {
+    // Ends this level only: a joined scope leaves the caller's work as it is (a nest already
+    // undone refuses the commit; nothing of it is kept either way).
+    try {
+        con_.Commit();  // ends the level even when it throws
+    } catch (...) {
+    }
+}
+
 }  // namespace kiv::db

@@ -40,6 +40,37 @@ private:
     bool terminado_ = false;
 };
 
+// A unit of reading: opens a read-only transaction when none is open (one start for every read
+// of a long run instead of one per statement; the engine refuses a write in it), or joins the
+// open one. It ends its level on every way out and never undoes the caller's work: reads have
+// nothing to undo.
+class EscopoLeitura {
+public:
+    explicit EscopoLeitura(TnDMConexao& con);
+    ~EscopoLeitura();
+    EscopoLeitura(const EscopoLeitura&) = delete;
+    EscopoLeitura& operator=(const EscopoLeitura&) = delete;
+    bool Proprio() const { return proprio_; }
+
+private:
+    TnDMConexao& con_;
+    bool proprio_;
+};
+
+// While it lives, the statements run through Nutildb inside the connection's transaction are
+// prepared once per text and reused with new parameters (TnDMConexao::ComandoPreparado).
+// Scopes nest; statements are dropped when the transaction or the outermost scope ends.
+class EscopoComandos {
+public:
+    explicit EscopoComandos(TnDMConexao& con) : con_(con) { con_.LigarReutilizacao(); }
+    ~EscopoComandos() { con_.DesligarReutilizacao(); }
+    EscopoComandos(const EscopoComandos&) = delete;
+    EscopoComandos& operator=(const EscopoComandos&) = delete;
+
+private:
+    TnDMConexao& con_;
+};
+
 // Runs `trabalho` in a scope of its own and confirms it when the work returns.
 template <class F>
 decltype(auto) NaTransacao(TnDMConexao& con, F&& trabalho) {

@@ -11,6 +11,7 @@ const QString kDesfeita = QStringLiteral("A transação em andamento foi desfeit
 TnDMConexao::TnDMConexao(std::unique_ptr<Anexo> anexo) : anexo_(std::move(anexo)) {}
 
 TnDMConexao::~TnDMConexao() {
+    descartarComandos();
     transacao_.reset();
     if (g_atual == this) g_atual = nullptr;
 }
@@ -37,6 +38,16 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
     ++nivel_;
 }
 
+void TnDMConexao::StartTransactionLeitura() {
+    if (nivel_ == 0) {
+        transacao_ = std::make_unique<Transacao>(*anexo_, Isolamento::LeituraConfirmada, true);
+        desfeita_ = false;
+    } else if (desfeita_) {
+        throw ErroBanco(kDesfeita);
+    }
+    ++nivel_;
+}
+
 void TnDMConexao::Commit(int) {
     if (nivel_ == 0) throw ErroBanco(QStringLiteral("Não há transação aberta para confirmar."));
     --nivel_;
@@ -45,6 +56,7 @@ void TnDMConexao::Commit(int) {
         throw ErroBanco(kDesfeita);
     }
     if (nivel_ == 0) {
+        descartarComandos();
         try {
             transacao_->commit();
         } catch (...) {
@@ -58,6 +70,7 @@ void TnDMConexao::Commit(int) {
 void TnDMConexao::AbortarTransacao() {
     if (nivel_ == 0 || desfeita_) return;
     desfeita_ = true;
+    descartarComandos();
     if (transacao_) {
         try {
             transacao_->rollback();
@@ -71,6 +84,7 @@ void TnDMConexao::RollBack(int) {
     --nivel_;
     if (!desfeita_) {
         desfeita_ = true;
+        descartarComandos();
         if (transacao_) {
             try {
                 transacao_->rollback();
@@ -82,6 +96,32 @@ void TnDMConexao::RollBack(int) {
         transacao_.reset();
         desfeita_ = false;
     }
+}
+
+void TnDMConexao::DesligarReutilizacao() {
+    if (reutilizar_ > 0 && --reutilizar_ == 0) descartarComandos();
+}
+
+Comando* TnDMConexao::ComandoPreparado(Transacao& tr, const QString& sql) {
+    // A bound on the statements kept: texts made per call (lists of codes) are not worth keeping.
+    constexpr qsizetype kMaximo = 256;
+    if (!reutilizando() || &tr != transacao_.get()) return nullptr;
+    if (auto it = comandos_.constFind(sql); it != comandos_.constEnd()) return it->get();
+    if (comandos_.size() >= kMaximo) return nullptr;
+    auto c = std::make_shared<Comando>(tr, sql);
+    Comando* r = c.get();
+    comandos_.insert(sql, std::move(c));
+    return r;
+}
+
+const QVariant* TnDMConexao::Lembrado(const QString& chave) const {
+    if (!reutilizando()) return nullptr;
+    const auto it = lembrados_.constFind(chave);
+    return it == lembrados_.constEnd() ? nullptr : &*it;
+}
+
+void TnDMConexao::Lembrar(const QString& chave, const QVariant& valor) {
+    if (reutilizando()) lembrados_.insert(chave, valor);
 }
 
 void TnDMConexao::DefinirUsuario(int codigo, const QString& nome) {
