@@ -3,6 +3,7 @@
 #include "Arredondamento.h"
 #include "ArquivoCobranca.h"
 #include "Campos.h"
+#include "CodigoMesSicredi.h"
 #include "Dialogos.h"
 #include "EscopoTransacao.h"
 #include "NutilSQL.h"
@@ -236,10 +237,7 @@ QString TnKivDPGerarRemessa::Pasta(const QString& digitado) {
     return t.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(t));
 }
 
-QChar TnKivDPGerarRemessa::CodigoMesSicredi(const QDate& d) {
-    static const char kMeses[] = "123456789OND";
-    return QLatin1Char(kMeses[qBound(1, d.month(), 12) - 1]);
-}
+QChar TnKivDPGerarRemessa::CodigoMesSicredi(const QDate& d) { return PegarCodigoMesSicredi(d); }
 
 QString TnKivDPGerarRemessa::NomeArquivo(const QString& banco, const QString& rotuloConta, const QString& cedente748, const QString& pasta,
                                          const QDateTime& agora, const std::function<bool(const QString&)>& existe) {

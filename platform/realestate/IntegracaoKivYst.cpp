@@ -85,6 +85,17 @@ bool TnIntegracaoKivYst::ValidarIntegracao() {
 // ---- posting ----------------------------------------------------------------------------------
 
 int TnIntegracaoKivYst::GerarIntegracao() {
+    if (ModuloIntegracao == 51) {
+        TnBaixaReceberFinanceiro baixa(con_);
+        baixa.CodigoEscrit = CodigoEscrit;
+        baixa.CodigoContaContraP = CodigoContaContraP;
+        baixa.DataOperacao = DataOperacao;
+        baixa.Itens = ListaItens;
+        const int acerto = baixa.GerarIntegracao();
+        ListaMensagens.insert(ListaMensagens.end(), baixa.ListaMensagens.begin(), baixa.ListaMensagens.end());
+        if (acerto >= 0) ListaItens = baixa.Itens;
+        return acerto > 0 ? acerto : 0;
+    }
     const QDate inicio = DataInicio();
     if (!inicio.isValid() || !DataOperacao.isValid() || DataOperacao < inicio) return 0;
     if (!ValidarIntegracao()) return 0;
