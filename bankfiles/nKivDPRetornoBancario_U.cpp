@@ -8,7 +8,9 @@
 #include "NutilSQL.h"
 #include "Nutildb.h"
 #include "Relatorios.h"
+#include "ReceberFinanceiro.h"
 #include "ServicoBaixaRecibo.h"
+#include "TitulosVendas.h"
 #include "Textos.h"
 #include "TnDMConexao.h"
 #include "ValidacoesIntegracao.h"
@@ -115,15 +117,6 @@ void TMapFinanceiro::Ler(const TnClientDataSet& ds) {
         .Mapear(QStringLiteral("NOSSONUMERO"), NOSSONUMERO)
         .Mapear(QStringLiteral("NOME"), NOME);
     m.Ler(ds);
-}
-
-bool& TnKivDPRetornoBancario::SuportaFinanceiro() {
-    static bool v = false;
-    return v;
-}
-bool& TnKivDPRetornoBancario::SuportaVendas() {
-    static bool v = false;
-    return v;
 }
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -916,38 +909,93 @@ void TnKivDPRetornoBancario::removerLinhas(const QList<int>& itens) {
     ds.EnableControls();
 }
 
+namespace {
+
+TnTipoMensagem tipoArvore(TTipoMensagem t) {
+    return t == TTipoMensagem::Erro ? ntMsgErro : t == TTipoMensagem::Aviso ? ntMsgAviso : ntMsgInformacao;
+}
+bool temErro(const std::vector<TMensagem>& l) {
+    return std::any_of(l.begin(), l.end(), [](const TMensagem& m) { return m.Tipo == TTipoMensagem::Erro; });
+}
+
+}  // namespace
+
+std::vector<TnKivDPRetornoBancario::TLinhaMarcada> TnKivDPRetornoBancario::marcadas(const QString& modulo) const {
+    const TnClientDataSet& ds = nClientDataSet;
+    std::vector<TLinhaMarcada> r;
+    for (int i = 0; i < ds.RecordCount(); ++i) {
+        if (ds.ValorEm(i, kBaixar).toString() != u"1" || ds.ValorEm(i, QStringLiteral("MODULO")).toString() != modulo) continue;
+        const auto v = [&](const char* n) { return ds.ValorEm(i, QLatin1String(n)); };
+        const auto dinheiro = [&](const char* n) { return Money::fromDecimal(v(n).value<kiv::Decimal>()); };
+        TLinhaMarcada l;
+        l.item = v("IXREG").toInt();
+        l.empresa = v("CodigoEscrit").toInt();
+        l.imovel = v("CODIGOIMOVEL").toString();
+        l.pessoa = v("CODIGOPESSOAFIN").toString().toInt();
+        l.nome = v("NOMECLIENTE").toString();
+        l.recibo = v("CODIGORECIBO").toInt();
+        l.titulo = v("CODIGOTITULO").toInt();
+        l.receberCab = v("CODIGORECEBERCAB").toInt();
+        l.receber = v("CODIGORECEBER").toInt();
+        l.conta = v("CODIGOCONTA").toInt();
+        l.tipoParcela = v("TIPOPARCELAVENDA:").toInt();
+        l.referencia = v("DATAREFERENCIA").toDate();
+        l.vencimento = v("DATAVENCIMENTO").toDate();
+        l.vencBonif = v("DATAVENCBONIFC").toDate();
+        l.vencMulta = v("DATAVENCMULTA").toDate();
+        l.pagamento = v("DATAPAGAMENTO").toDate();
+        l.face = dinheiro("VALORDOCUMENTO");
+        l.bonificacao = dinheiro("BONIFICACAO");
+        l.desconto = dinheiro("DESCONTO");
+        l.juros = dinheiro("JUROS");
+        l.multa = dinheiro("MULTA");
+        l.tarifas = dinheiro("TARIFAS");
+        l.pago = dinheiro("VALORPAGO");
+        l.valorParcela = dinheiro("VALORPARCELA");
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+// The financial receivables of the rows, as the settlement of origin 51 takes them.
+std::vector<TnItensIntegracao> TnKivDPRetornoBancario::itensFinanceiro(const std::vector<TLinhaMarcada>& linhas) {
+    std::vector<TnItensIntegracao> itens;
+    for (const auto& l : linhas) {
+        TnItensIntegracao it;
+        it.CodigoEscrit = l.empresa;
+        it.CodigoReceberCab = l.receberCab;
+        it.CodigoReceber = l.receber;
+        it.CodigoConta = l.conta;
+        it.ValorDocumento = it.ValorNominal = it.ValorOriginal = l.face;
+        it.ValorJuros = l.juros;
+        it.ValorMulta = l.multa;
+        it.ValorDesconto = l.desconto;
+        it.ValorTarifa = l.tarifas;
+        it.ValorPago = l.pago;
+        it.DataPagamento = l.pagamento;
+        itens.push_back(it);
+    }
+    return itens;
+}
+
+void TnKivDPRetornoBancario::mensagensNaArvore(const std::vector<TMensagem>& l) {
+    for (const auto& m : l) MsgTree(tipoArvore(m.Tipo), m.Mensagem);
+}
+
 void TnKivDPRetornoBancario::actGravarExecute() {
     TnDMPowerParamTab::actGravarExecute();
     TnClientDataSet& ds = nClientDataSet;
     if (!ds.Active() || FItensMarcados <= 0) return;
     ds.CheckBrowseMode();
     kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
+    const auto locacao = marcadas(kLocacao), financeiro = marcadas(kFinanceiro), vendas = marcadas(kVendas);
 
     // Every check before anything is written.
-    int locacao = 0, financeiro = 0, vendas = 0;
-    bool postar = false;
-    for (int i = 0; i < ds.RecordCount(); ++i) {
-        if (ds.ValorEm(i, kBaixar).toString() != u"1") continue;
-        const QString modulo = ds.ValorEm(i, QStringLiteral("MODULO")).toString();
-        if (modulo == kLocacao) {
-            ++locacao;
-            if (FDataInicioYst.isValid() && ds.ValorEm(i, QStringLiteral("DATAPAGAMENTO")).toDate() >= FDataInicioYst) postar = true;
-        } else if (modulo == kFinanceiro) {
-            ++financeiro;
-        } else if (modulo == kVendas) {
-            ++vendas;
-        }
-    }
-    if (financeiro > 0 && !SuportaFinanceiro())
-        throw kiv::Erro(QStringLiteral("A baixa de títulos do módulo Financeiro pelo retorno bancário ainda não está disponível nesta "
-                                       "instalação: desmarque as %1 linha(s) do módulo Financeiro para gravar as demais.")
-                            .arg(financeiro));
-    if (vendas > 0 && !SuportaVendas())
-        throw kiv::Erro(QStringLiteral("A baixa de títulos do módulo de Vendas pelo retorno bancário ainda não está disponível nesta "
-                                       "instalação: desmarque as %1 linha(s) do módulo de Vendas para gravar as demais.")
-                            .arg(vendas));
+    const bool postar = std::any_of(locacao.begin(), locacao.end(), [this](const TLinhaMarcada& l) {
+        return FDataInicioYst.isValid() && l.pagamento >= FDataInicioYst;
+    });
     int conta = 0;
-    if (postar || financeiro > 0) {
+    if (postar || !financeiro.empty()) {
         conta = contaContabil(FEmpresa, FCfg.contaBanc);
         if (conta == 0) throw kiv::Erro(kSemConta);
     }
@@ -961,54 +1009,73 @@ void TnKivDPRetornoBancario::actGravarExecute() {
         y.Finalidade = fnRecebimento;
         if (!y.ValidarIntegracao()) {
             LimparMsgLista();
-            for (const auto& m : y.ListaMensagens)
-                MsgTree(m.Tipo == TTipoMensagem::Erro ? ntMsgErro : m.Tipo == TTipoMensagem::Aviso ? ntMsgAviso : ntMsgInformacao, m.Mensagem);
+            mensagensNaArvore(y.ListaMensagens);
             Abort();
         }
         ValidarIntegracaoExecutar(FEmpresa, FCfg.contaBanc, con);
+    }
+    if (!financeiro.empty()) {
+        TnBaixaReceberFinanceiro f(con);
+        f.CodigoEscrit = FEmpresa;
+        f.CodigoContaContraP = conta;
+        f.DataOperacao = FDataIntegracao;
+        f.Itens = itensFinanceiro(financeiro);
+        if (!f.ValidarIntegracao()) {
+            LimparMsgLista();
+            mensagensNaArvore(f.ListaMensagens);
+            Abort();
+        }
+    }
+    int contaCaixa = 0;
+    if (!vendas.empty()) {
+        TnPowerParamItem& caixa = Item(QStringLiteral("pContaCaixa"));
+        contaCaixa = caixa.GetAsInteger();
+        if (contaCaixa == 0) EnParam(caixa, kSemContaCaixa);
+        ValidarContaAnalitica(contaCaixa, con);
+        ValidarPodeIntegrarFinanceiro(FEmpresa, con);
     }
 
     FListaReciboLocacao.clear();
     FListaReciboParcela.clear();
     FListaReciboComissao.clear();
-    if (locacao > 0) salvarLocacao(FEmpresa, conta, FCfg.contaBanc);
+    LimparMsgLista();
+    TnLinhaRelatorio::Lista recibosLocacao, recibosVendas;
+    if (!locacao.empty()) salvarLocacao(locacao, conta, FCfg.contaBanc, recibosLocacao);
+    if (!financeiro.empty()) salvarFinanceiro(financeiro, conta);
+    if (!vendas.empty()) salvarVendas(vendas, contaCaixa, recibosVendas);
     SetTemAlteracao(FItensMarcados > 0);
+    if (FBtnSelTodos) FBtnSelTodos->Enabled = !ds.IsEmpty();
+    mostrarTotais();
+
+    if (FImprimirRecibo.isEmpty() || (recibosLocacao.empty() && recibosVendas.empty())) return;
+    Npqutil::ShowReport(QStringLiteral("nKivRRReciboRetornoBancario"),
+                        {{"ReportFor", "1"},
+                         {"pCodigoEscrit", QString::number(FEmpresa)},
+                         {"pImprimirRecibo", FImprimirRecibo},
+                         {"pListaReciboLocacao", FListaReciboLocacao},
+                         {"pListaReciboVendaParcela", FListaReciboParcela},
+                         {"pListaReciboVendaComissao", FListaReciboComissao}},
+                        {}, {{QStringLiteral("RECIBOS"), std::move(recibosLocacao)}, {QStringLiteral("VENDAS"), std::move(recibosVendas)}});
 }
 
-void TnKivDPRetornoBancario::salvarLocacao(int empresa, int conta, int contaBanc) {
+// Committed: the rows leave the grid, their marks and totals with them.
+void TnKivDPRetornoBancario::baixadas(const std::vector<TLinhaMarcada>& linhas) {
     TnClientDataSet& ds = nClientDataSet;
-    kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
-    struct TLinha {
-        int item;
-        TRecibo recibo{TTipoPessoa::Inquilino};
-    };
-    std::vector<TLinha> linhas;
-    for (int i = 0; i < ds.RecordCount(); ++i) {
-        if (ds.ValorEm(i, kBaixar).toString() != u"1" || ds.ValorEm(i, QStringLiteral("MODULO")).toString() != kLocacao) continue;
-        const auto v = [&](const char* n) { return ds.ValorEm(i, QLatin1String(n)); };
-        const auto dinheiro = [&](const char* n) { return Money::fromDecimal(v(n).value<kiv::Decimal>()); };
-        TLinha l{v("IXREG").toInt()};
-        TRecibo& r = l.recibo;  // a carrier of its own for every row: nothing of one receipt reaches another
-        r.DefinirReferencia(TReferencia(empresa, v("CODIGOIMOVEL").toString().toInt(), v("DATAREFERENCIA").toDate()));
-        r.codigoRecibo = v("CODIGORECIBO").toInt();
-        r.codigoTitulo = v("CODIGOTITULO").toInt();
-        r.codigoPessoa = v("CODIGOPESSOAFIN").toString().toInt();
-        r.dtVencimento = v("DATAVENCIMENTO").toDate();
-        r.dtVencBonif = v("DATAVENCBONIFC").toDate();
-        r.dtVencMulta = v("DATAVENCMULTA").toDate();
-        TBaixa& b = r.Baixa();
-        b.dataPagamento = v("DATAPAGAMENTO").toDate();
-        b.valorNominal = dinheiro("VALORDOCUMENTO");
-        b.valorBonificado = dinheiro("BONIFICACAO");
-        b.valorDesconto = dinheiro("DESCONTO");
-        b.valorJuros = dinheiro("JUROS");
-        b.valorMulta = dinheiro("MULTA");
-        b.valorTarifaBanco = dinheiro("TARIFAS");
-        linhas.push_back(std::move(l));
+    QList<int> itens;
+    for (const auto& l : linhas) {
+        itens << l.item;
+        if (!ds.Locate(QStringLiteral("IXREG"), {l.item}) || ds.FieldByName(kBaixar).AsString() != u"1") continue;
+        --FItensMarcados;
+        if (ds.FieldByName(QStringLiteral("MODULO")).AsString() == kVendas) --FItensMarcadosVendas;
+        somar(-1);
     }
-    if (linhas.empty()) return;
+    removerLinhas(itens);
+}
 
-    ConfigurarProgressoTotal(int(linhas.size()), QStringLiteral("Gravando recebimentos..."));
+void TnKivDPRetornoBancario::salvarLocacao(const std::vector<TLinhaMarcada>& linhas, int conta, int contaBanc,
+                                           TnLinhaRelatorio::Lista& impressao) {
+    kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
+    ConfigurarProgressoTotal(int(linhas.size()), QStringLiteral("Gravando recebimentos de locação..."));
     SetProgressoVisivel(true);
     auto esconder = qScopeGuard([this] { SetProgressoVisivel(false); });
     std::vector<TMensagem> mensagens;
@@ -1018,19 +1085,34 @@ void TnKivDPRetornoBancario::salvarLocacao(int empresa, int conta, int contaBanc
         kiv::db::EscopoTransacao tr(con);
         TServicoBaixaRecibo servico(con);
         std::map<QDate, std::vector<int>> aPostar;  // payment date -> titles (a posting takes the settlements of its date)
-        for (auto& l : linhas) {
+        for (const auto& l : linhas) {
             IncProgressoTotal();
-            servico.BaixarRecibo(l.recibo, int(TTipoPessoa::Inquilino));
-            const TRecibo& r = l.recibo;
+            // a carrier of its own for every row: nothing of one receipt reaches another
+            TRecibo r(TTipoPessoa::Inquilino);
+            r.DefinirReferencia(TReferencia(FEmpresa, l.imovel.toInt(), l.referencia));
+            r.codigoRecibo = l.recibo;
+            r.codigoTitulo = l.titulo;
+            r.codigoPessoa = l.pessoa;
+            r.dtVencimento = l.vencimento;
+            r.dtVencBonif = l.vencBonif;
+            r.dtVencMulta = l.vencMulta;
+            TBaixa& b = r.Baixa();
+            b.dataPagamento = l.pagamento;
+            b.valorNominal = l.face;
+            b.valorBonificado = l.bonificacao;
+            b.valorDesconto = l.desconto;
+            b.valorJuros = l.juros;
+            b.valorMulta = l.multa;
+            b.valorTarifaBanco = l.tarifas;
+            servico.BaixarRecibo(r, int(TTipoPessoa::Inquilino));
             const int titulo = r.EhBaixaParcial() && r.tituloAnexado ? r.tituloAnexado->codigoTitulo : r.codigoTitulo;
             titulos.push_back(titulo);
             recibos << QString::number(r.codigoRecibo);
-            if (FDataInicioYst.isValid() && r.Baixa().dataPagamento >= FDataInicioYst) aPostar[r.Baixa().dataPagamento].push_back(titulo);
+            if (FDataInicioYst.isValid() && b.dataPagamento >= FDataInicioYst) aPostar[b.dataPagamento].push_back(titulo);
         }
-        if (!aPostar.empty()) ValidarIntegracaoExecutar(empresa, contaBanc, con);
         for (const auto& [dia, lista] : aPostar) {
             TnIntegracaoKivYst y(con);
-            y.CodigoEscrit = empresa;
+            y.CodigoEscrit = FEmpresa;
             y.CodigoContaContraP = conta;
             y.DataOperacao = dia;
             y.Titulos = lista;
@@ -1038,41 +1120,22 @@ void TnKivDPRetornoBancario::salvarLocacao(int empresa, int conta, int contaBanc
             y.Finalidade = fnRecebimento;
             y.GerarIntegracao();
             mensagens.insert(mensagens.end(), y.ListaMensagens.begin(), y.ListaMensagens.end());
-            // a settlement that cannot be posted is not settled either
-            const bool erro = std::any_of(y.ListaMensagens.begin(), y.ListaMensagens.end(),
-                                          [](const TMensagem& m) { return m.Tipo == TTipoMensagem::Erro; });
-            if (erro) {
+            if (temErro(y.ListaMensagens)) {  // a settlement that cannot be posted is not settled either
                 tr.Desfazer();
-                LimparMsgLista();
-                for (const auto& m : mensagens)
-                    MsgTree(m.Tipo == TTipoMensagem::Erro ? ntMsgErro : m.Tipo == TTipoMensagem::Aviso ? ntMsgAviso : ntMsgInformacao, m.Mensagem);
+                mensagensNaArvore(mensagens);
                 Abort();
             }
         }
         tr.Confirmar();
     }
-
-    // Committed: the settled rows leave the grid, the marks and totals follow.
-    QList<int> itens;
-    for (const auto& l : linhas) itens << l.item;
-    for (int i : itens)
-        if (ds.Locate(QStringLiteral("IXREG"), {i}) && ds.FieldByName(kBaixar).AsString() == u"1") {
-            --FItensMarcados;
-            somar(-1);
-        }
-    removerLinhas(itens);
-    mostrarTotais();
-    LimparMsgLista();
-    for (const auto& m : mensagens)
-        MsgTree(m.Tipo == TTipoMensagem::Erro ? ntMsgErro : m.Tipo == TTipoMensagem::Aviso ? ntMsgAviso : ntMsgInformacao, m.Mensagem);
+    baixadas(linhas);
+    mensagensNaArvore(mensagens);
     MsgTree(ntMsgConfirmacao, QStringLiteral("%1 recebimento(s) de locação baixado(s).").arg(linhas.size()));
     FMostrarMsg = false;
-    if (FBtnSelTodos) FBtnSelTodos->Enabled = !ds.IsEmpty();
 
     if (!Nutil::CheckInInclusion(FImprimirRecibo, QStringLiteral("0"))) return;
     FListaReciboLocacao = recibos.join(u';');
-    TnLinhaRelatorio::Lista blocos;
-    for (const auto& d : ConsultasBaixa::LerDadosImpressao(con, empresa, titulos)) {
+    for (const auto& d : ConsultasBaixa::LerDadosImpressao(con, FEmpresa, titulos)) {
         TnLinhaRelatorio l;
         l.valores = {{"CODIGOTITULO", QString::number(d.codigoTitulo)},
                      {"CODIGORECIBO", QString::number(d.codigoRecibo)},
@@ -1097,16 +1160,115 @@ void TnKivDPRetornoBancario::salvarLocacao(int empresa, int conta, int contaBanc
                                 {"VLRLANC", fmt(e.valor)}},
                                {}});
         l.blocos = {{QStringLiteral("EVENTOS"), std::move(eventos)}};
-        blocos.push_back(std::move(l));
+        impressao.push_back(std::move(l));
     }
-    Npqutil::ShowReport(QStringLiteral("nKivRRReciboRetornoBancario"),
-                        {{"ReportFor", "1"},
-                         {"pCodigoEscrit", QString::number(empresa)},
-                         {"pImprimirRecibo", FImprimirRecibo},
-                         {"pListaReciboLocacao", FListaReciboLocacao},
-                         {"pListaReciboVendaParcela", FListaReciboParcela},
-                         {"pListaReciboVendaComissao", FListaReciboComissao}},
-                        {}, {{QStringLiteral("RECIBOS"), std::move(blocos)}});
+}
+
+// The financial receivables: settled (SALDOREC lowered, closed at 0) and posted as one unit.
+void TnKivDPRetornoBancario::salvarFinanceiro(const std::vector<TLinhaMarcada>& linhas, int conta) {
+    kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
+    std::vector<TMensagem> mensagens;
+    {
+        kiv::db::EscopoTransacao tr(con);
+        TnIntegracaoKivYst y(con);
+        y.CodigoEscrit = FEmpresa;
+        y.CodigoContaContraP = conta;
+        y.DataOperacao = FDataIntegracao;
+        y.ModuloIntegracao = 51;
+        y.Finalidade = fnRecebimento;
+        y.ListaItens = itensFinanceiro(linhas);
+        y.GerarIntegracao();
+        mensagens = y.ListaMensagens;
+        if (temErro(mensagens)) {
+            tr.Desfazer();
+            mensagensNaArvore(mensagens);
+            Abort();
+        }
+        tr.Confirmar();
+    }
+    baixadas(linhas);
+    mensagensNaArvore(mensagens);
+    MsgTree(ntMsgConfirmacao, QStringLiteral("%1 título(s) do módulo Financeiro baixado(s).").arg(linhas.size()));
+}
+
+// The sales receivables: commissions, then instalments, each kind as one unit. A kind that
+// fails is rolled back and shown; the other kind and the print go on.
+void TnKivDPRetornoBancario::salvarVendas(const std::vector<TLinhaMarcada>& linhas, int contaCaixa, TnLinhaRelatorio::Lista& impressao) {
+    kiv::db::TnDMConexao& con = kiv::db::TnDMConexao::Atual();
+    TnIntegracaoKivYst inicio(con);
+    inicio.CodigoEscrit = FEmpresa;
+    const QDate S = inicio.DataInicio();
+    for (const TTipoParcelaVenda tipo : {TTipoParcelaVenda::Comissao, TTipoParcelaVenda::Parcela}) {
+        std::vector<TLinhaMarcada> doTipo;
+        for (const auto& l : linhas)
+            if (l.tipoParcela == int(tipo)) doTipo.push_back(l);
+        if (doTipo.empty()) continue;
+        const bool imprimir = Nutil::CheckInInclusion(FImprimirRecibo, tipo == TTipoParcelaVenda::Comissao ? QStringLiteral("1") : QStringLiteral("2"));
+        QStringList numeros;
+        TnLinhaRelatorio::Lista blocos;
+        std::vector<TMensagem> mensagens;
+        try {
+            kiv::db::EscopoTransacao tr(con);
+            for (const auto& l : doTipo) {
+                TnBokListaTitulos lista(con, FEmpresa, tipo);
+                lista.CodigoVenda = l.receberCab;
+                TnTitulosVendas t;
+                t.CodigoEscrit = FEmpresa;
+                t.CodigoVenda = l.receberCab;
+                t.CodigoReceber = l.receber;
+                t.GerarRecibo = true;
+                t.Integrar = true;
+                t.TipoBaixa = TipoBaixaVendaPorPagamento(l.pago, l.valorParcela, l.face);
+                t.CodigoPessoaFin = l.pessoa;
+                t.CodigoConta = l.conta;
+                t.Nome = l.nome;
+                t.DataPagamento = l.pagamento;
+                t.ValorPago = l.pago;
+                t.ValorJuros = l.juros;
+                t.ValorMulta = l.multa;
+                t.ValorDesconto = l.desconto;
+                t.ValorTarifa = l.tarifas;
+                lista.Titulos = {t};
+                lista.BaixarTitulos();
+                const TnTitulosVendas& baixado = lista.Titulos.front();
+                if (imprimir) {
+                    numeros << QString::number(baixado.NumeroRecibo);
+                    blocos.push_back({{{"NUMERORECIBO", QString::number(baixado.NumeroRecibo)},
+                                       {"TIPO", tipo == TTipoParcelaVenda::Comissao ? QStringLiteral("Comissão") : QStringLiteral("Parcela")},
+                                       {"CODIGOVENDA", QString::number(l.receberCab)},
+                                       {"CODIGORECEBER", QString::number(l.receber)},
+                                       {"CODIGOIMOVEL", l.imovel},
+                                       {"CODIGOPESSOAFIN", QString::number(l.pessoa)},
+                                       {"NOME", l.nome},
+                                       {"DTPAGAMENTO", data(l.pagamento)},
+                                       {"VLRPAGO", fmt(l.pago)}},
+                                      {}});
+                }
+                if (S.isValid() && l.pagamento >= S) {
+                    TnIntegracaoBokYst y(con, FEmpresa, {contaCaixa}, {baixado});
+                    const int acerto = y.GerarIntegracao();
+                    mensagens.insert(mensagens.end(), y.ListaMensagens.begin(), y.ListaMensagens.end());
+                    if (acerto < 0 || temErro(y.ListaMensagens)) {
+                        QStringList textos;
+                        for (const auto& m : y.ListaMensagens) textos << m.Mensagem;
+                        throw kiv::Erro(textos.join(u'\n'));
+                    }
+                }
+            }
+            tr.Confirmar();
+        } catch (const kiv::Erro& e) {
+            Ndialogs::nShowMessage(e.mensagem());
+            continue;
+        }
+        baixadas(doTipo);
+        mensagensNaArvore(mensagens);
+        MsgTree(ntMsgConfirmacao, QStringLiteral("%1 título(s) do módulo de Vendas (%2) baixado(s).")
+                                      .arg(doTipo.size())
+                                      .arg(tipo == TTipoParcelaVenda::Comissao ? QStringLiteral("comissões") : QStringLiteral("parcelas")));
+        QString& destino = tipo == TTipoParcelaVenda::Comissao ? FListaReciboComissao : FListaReciboParcela;
+        destino = numeros.join(u';');
+        for (auto& b : blocos) impressao.push_back(std::move(b));
+    }
 }
 
 KIV_REGISTRAR_MODULO(TnKivDPRetornoBancario)

@@ -19,12 +19,16 @@
 //   postings; a failure leaves nothing of that origin settled and keeps its rows and marks.
 #include "Boleto.h"
 #include "FieldMapper.h"
+#include "MensagemIntegracao.h"
 #include "Money.h"
+#include "ReceberFinanceiro.h"
+#include "Relatorios.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <QSet>
 #include <optional>
+#include <vector>
 
 // The ledger account of a query row.
 struct TMapConta {
@@ -103,11 +107,6 @@ public:
     const QString& ListaReciboLocacao() const { return FListaReciboLocacao; }
     TnPainelTotais* PainelTotais() const { return FPainelTotais; }
 
-    // The origins whose save another module provides; a marked row of an origin without it
-    // is refused before anything is settled.
-    static bool& SuportaFinanceiro();
-    static bool& SuportaVendas();
-
 private:
     struct TConfiguracao {
         QString banco;  // three digits
@@ -128,7 +127,20 @@ private:
     void mostrarTotais();
     void removerLinhas(const QList<int>& linhas);
     int contaContabil(int empresa, int contaBanc);
-    void salvarLocacao(int empresa, int conta, int contaBanc);
+    // A marked row as the save takes it.
+    struct TLinhaMarcada {
+        int item = 0, empresa = 0, pessoa = 0, recibo = 0, titulo = 0, receberCab = 0, receber = 0, conta = 0, tipoParcela = 0;
+        QString imovel, nome;
+        QDate referencia, vencimento, vencBonif, vencMulta, pagamento;
+        kiv::Money face, bonificacao, desconto, juros, multa, tarifas, pago, valorParcela;
+    };
+    std::vector<TLinhaMarcada> marcadas(const QString& modulo) const;
+    static std::vector<TnItensIntegracao> itensFinanceiro(const std::vector<TLinhaMarcada>& linhas);
+    void mensagensNaArvore(const std::vector<TMensagem>& l);
+    void baixadas(const std::vector<TLinhaMarcada>& linhas);
+    void salvarLocacao(const std::vector<TLinhaMarcada>& linhas, int conta, int contaBanc, TnLinhaRelatorio::Lista& impressao);
+    void salvarFinanceiro(const std::vector<TLinhaMarcada>& linhas, int conta);
+    void salvarVendas(const std::vector<TLinhaMarcada>& linhas, int contaCaixa, TnLinhaRelatorio::Lista& impressao);
 
     kiv::banco::TBoletoList FItens{true};
     QString FListaNossoNro;

@@ -163,7 +163,7 @@ INSERT INTO YSTCONTA (CODIGOCONTA, DESCRCONTA, TIPOCONTA, CODIGOCONTABANC, CODIG
                                 .arg(recibo));
     }
     // A receipt written directly (the file's months are outside the lease): rent 40.00,
-    // bonified 38.00, with fine 44.00, its open tenant title.
+    // bonified 38.00, with fine 44.00, its rent event and open tenant title.
     int reciboManual(int codigo, int contrato, QDate competencia, int cfg, const char* nosso, const char* face = "40.00") {
         ::teste::Sql(
             con(), QStringLiteral("INSERT INTO RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, "
@@ -172,7 +172,9 @@ INSERT INTO YSTCONTA (CODIGOCONTA, DESCRCONTA, TIPOCONTA, CODIGOCONTABANC, CODIG
                                   "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO, "
                                   "DATAREFERENCIA) VALUES (1, %1, 500, '%4', %7, 1, 0, '%3');\n"
                                   "INSERT INTO RECIBOTITULOS (CODIGOESCRIT, CODIGORECIBO, CODIGOTITULO, CODIGOIMOVEL, CODIGOPESSOAFIN, "
-                                  "TIPOPESSOA) VALUES (1, %1, %1, 77, 500, 2)")
+                                  "TIPOPESSOA) VALUES (1, %1, %1, 77, 500, 2);\n"
+                                  "INSERT INTO RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, OPERACAO, "
+                                  "VLRLANC, TIPOPESSOA, DATAHORAALTER) VALUES (1, %1, 500, 1, 2, 1, %7, 2, CURRENT_TIMESTAMP)")
                         .arg(codigo)
                         .arg(contrato)
                         .arg(competencia.toString(Qt::ISODate), competencia.addDays(9).toString(Qt::ISODate),
@@ -314,6 +316,26 @@ TEST_F(RetornoBancarioTest, EveryUnmatchedPaymentIsListedAndThePostingDateIsTheF
     EXPECT_TRUE(dp->ToolButton("Selecionar todos recibos")->Enabled);
 }
 
+// Itaú credits 37.90 of a 40.00 payment (fee 2.10), Banco do Brasil reports the gross 90.64
+// (fee 5.00): both tenants paid the face value, and that is what their settlement records.
+TEST_F(RetornoBancarioTest, TheSettlementRecordsWhatTheTenantPaidAndKeepsTheBanksFeeApart) {
+    reciboManual(9001, 100, QDate(2013, 4, 1), 1, "11");
+    ler(fixture("CNAB400ITAU.RET"), 1);
+    ASSERT_TRUE(ok) << textos().toStdString();
+    ASSERT_TRUE(dp->Tecla(VK_RETURN));
+    ASSERT_TRUE(dp->Gravar()) << textos().toStdString();
+    EXPECT_EQ(baixas(), "9001|40.00|0.00|0.00|0.00|0.00|2.10|40.00|2013-05-20");
+
+    reciboManual(9002, 100, QDate(2009, 1, 1), 2, "3", "90.64");
+    ler(fixture("CBR64310.RET"), 2);
+    ASSERT_TRUE(ok) << textos().toStdString();
+    ASSERT_TRUE(irPara("3"));
+    ASSERT_TRUE(dp->Tecla(VK_RETURN));
+    ASSERT_TRUE(dp->Gravar()) << textos().toStdString();
+    EXPECT_EQ(linhas("SELECT VLRPAGO || '|' || VLRTARIFAS || '|' || VLRDESCONTO FROM TITULOSBAIXA WHERE CODIGOTITULO = 9002"),
+              QStringList{"90.64|5.00|0.00"});
+}
+
 // ---- contract and month of bank 341 ---------------------------------------------------------
 
 TEST_F(RetornoBancarioTest, Bank341ControlC12P2601MatchesOnlyContract12OfJanuary2026) {
@@ -413,7 +435,8 @@ TEST_F(RetornoGravacaoTest, TheSaveSettlesWhatTheTenantPaidAndPostsItInOneTransa
     const auto& c = relatorios->chamadas.front();
     EXPECT_EQ(c.modelo, "nKivRRReciboRetornoBancario");
     EXPECT_EQ(c.Variavel("pListaReciboLocacao"), QStringLiteral("%1;%2").arg(marco).arg(abril));
-    ASSERT_EQ(c.blocos.size(), 1u);
+    ASSERT_FALSE(c.blocos.empty());
+    EXPECT_EQ(c.blocos.front().first, "RECIBOS");
     EXPECT_EQ(c.blocos.front().second.size(), 2u);
     // a second reading finds nothing open and, after a save, lists nothing
     ler(arquivo(), 1);
@@ -475,27 +498,85 @@ TEST_F(RetornoGravacaoTest, WithoutAStartDateNothingIsPostedAndAPaymentBeforeItI
     EXPECT_TRUE(lancamentos().first().startsWith("2026-04-20"));
 }
 
-// A marked row of an origin whose settlement is not installed is refused before anything.
-TEST_F(RetornoGravacaoTest, AFinancialRowIsRefusedBeforeTheRentalRowsAreSettled) {
-    inicioIntegracao("2026-01-01");
-    ::teste::Sql(con(), QStringLiteral(R"(
+// A financial receivable (slip 570), a sales commission (580) and an instalment (581) of
+// configuration 1 beside March's rent (501), all paid on 09/03/2026.
+class RetornoOrigensTest : public RetornoGravacaoTest {
+protected:
+    void SetUp() override {
+        RetornoGravacaoTest::SetUp();
+        inicioIntegracao("2026-01-01");
+        ::teste::Sql(con(), QStringLiteral(R"(
+INSERT INTO YSTCONTA (CODIGOCONTA, DESCRCONTA, TIPOCONTA) VALUES (3201, 'Serviços a receber', 2);
+INSERT INTO YSTCONTA (CODIGOCONTA, DESCRCONTA, TIPOCONTA) VALUES (3202, 'Vendas a receber', 2);
 INSERT INTO YSTCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOEMPRESACFGBOLETO, HISTORICOCAIXACAB) VALUES (1, 70, 1, 'Mensalidade');
 INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 8070, 1, 500, 300.00, '2026-03-01', '2026-03-10', 'D', 'S', '570', 'L', 'C');
-INSERT INTO YSTCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOPESSOAFIN, SITUACAOREC, DOCUMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, CODIGOBOLETO) VALUES (1, 70, 1, 500, 1, 'NF 12', '2026-03-10', 300.00, 300.00, 8070)
+INSERT INTO YSTCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGOCONTA, CODIGOPESSOAFIN, SITUACAOREC, DOCUMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOBOLETO) VALUES (1, 70, 1, 3201, 500, 1, 'NF 12', '2026-03-10', 300.00, 300.00, 300.00, 8070);
+INSERT INTO PESSOAGRUPO (CODIGOPESSOAFIN, TIPOGRUPOPESSOA, LCTOSYS, CODIGOCONTA) VALUES (501, 14, '0', 3202);
+INSERT INTO VENDA (CODIGOESCRIT, CODIGOVENDA) VALUES (1, 40);
+INSERT INTO VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) VALUES (1, 40, 77);
+INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 8080, 1, 501, 500.00, '2026-03-01', '2026-03-10', 'D', 'S', '580', 'L', 'C');
+INSERT INTO BOLETO (CODIGOESCRIT, CODIGOBOLETO, CODIGOEMPRESACFGBOLETO, CODIGOPESSOAFIN, VALORDOCUMENTO, DATADOCUMENTO, DATAVENCIMENTO, NUMERODOCUMENTO, SEUNUMERO, NOSSONUMERO, LINHADIGITAVEL, CODIGODEBARRA) VALUES (1, 8081, 1, 501, 1000.00, '2026-03-01', '2026-03-10', 'D', 'S', '581', 'L', 'C');
+INSERT INTO VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN, DOCUMENTO, CODIGOEMPRESACFGBOLETO) VALUES (1, 40, 501, 'COM-40', 1);
+INSERT INTO VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC, CODIGOBOLETO, SITUACAODOC, VALOR, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 40, 1, 8080, 1, 500, '2026-02-01', '2026-03-10');
+INSERT INTO VENDAPARCELARECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN) VALUES (1, 40, 501);
+INSERT INTO VENDAPARCELARECEBERCABGERAR (CODIGOESCRIT, CODIGOVENDA, TIPOPARCELA, SEQPARCELA, CODIGOEMPRESACFGBOLETO, DOCUMENTO) VALUES (1, 40, 1, 1, 1, 'PAR-40');
+INSERT INTO VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, TIPOPROCESSO, SEQPARCELA, SITUACAO, VALOR, CODIGOBOLETO, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 40, 1, 1, 1, 1, 1000, 8081, '2026-02-01', '2026-03-10')
 )"));
-    const QDate dia(2026, 3, 9);
-    ler(gravarArquivo(retornoItau({{"501", "06", dia, dia, QDate(2026, 3, 10), m("1500.00"), m("0"), m("1500.00")},
-                                   {"570", "06", dia, dia, QDate(2026, 3, 10), m("300.00"), m("0"), m("300.00")}})),
-        1);
+        const QDate dia(2026, 3, 9), venc(2026, 3, 10);
+        arquivoOrigens = gravarArquivo(retornoItau({{"501", "06", dia, dia, venc, m("1500.00"), m("0"), m("1500.00")},
+                                                    {"570", "06", dia, dia, venc, m("300.00"), m("1.50"), m("300.00")},
+                                                    {"580", "06", dia, dia, venc, m("500.00"), m("0"), m("500.00")},
+                                                    {"581", "06", dia, dia, venc, m("1000.00"), m("0"), m("400.00")}}));
+    }
+    QString arquivoOrigens;
+};
+
+TEST_F(RetornoOrigensTest, EachOriginIsSettledAndPostedByItsOwnService) {
+    ler(arquivoOrigens, 1, "0;1;2");
     ASSERT_TRUE(ok) << textos().toStdString();
-    EXPECT_EQ(coluna("MODULO"), (QStringList{"Locação", "Financeiro"}));
+    ASSERT_EQ(coluna("MODULO"), (QStringList{"Locação", "Financeiro", "Vendas", "Vendas"}));
     ASSERT_TRUE(irPara("570"));
     EXPECT_EQ(ds().FieldByName("OBS").AsString(), "Título: 70 / Documento: NF 12");
+    ASSERT_TRUE(irPara("581"));
+    EXPECT_EQ(ds().FieldByName("OBS").AsString(), "Imóvel: 77");
+    EXPECT_EQ(ds().FieldByName("VALORPARCELA").AsMoney(), m("1000.00"));
+    ASSERT_TRUE(dp->Clicar("Selecionar todos recibos"));
+    EXPECT_EQ(dp->ItensMarcadosVendas(), 2);
+    dp->Item("pContaCaixa").SetAsString("1111");
+    ASSERT_TRUE(dp->Gravar()) << textos().toStdString();
+    EXPECT_TRUE(ds().IsEmpty()) << coluna("MODULO").join(",").toStdString();
+    EXPECT_EQ(linhas("SELECT VLRPAGO || '|' || VLRTARIFAS FROM TITULOSBAIXA"), QStringList{"1500.00|0.00"});
+    EXPECT_EQ(linhas("SELECT SALDOREC || '|' || SITUACAOREC FROM YSTCONTARECEBER WHERE CODIGORECEBERCAB = 70"), QStringList{"0.00|3"});
+    EXPECT_EQ(linhas("SELECT COALESCE(SITUACAODOC, 0) FROM VENDACOMISSAORECEBER WHERE CODIGOVENDA = 40"), QStringList{"2"});
+    EXPECT_EQ(linhas("SELECT SITUACAO FROM VENDAPARCELARECEBER WHERE CODIGOVENDA = 40"), QStringList{"1"});  // 400 of 1000: partial
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM YSTACERTO"), "4");  // rent, receivable, commission, instalment
+    EXPECT_EQ(valor("SELECT SUM(CASE WHEN NATUREZA = 'D' THEN VALOR ELSE -VALOR END) FROM YSTACERTOLANC"), "0.00");
+    ASSERT_EQ(relatorios->chamadas.size(), 1u);
+    const auto& c = relatorios->chamadas.front();
+    EXPECT_EQ(c.Variavel("pListaReciboLocacao"), QString::number(marco));
+    EXPECT_FALSE(c.Variavel("pListaReciboVendaComissao").isEmpty());
+    EXPECT_FALSE(c.Variavel("pListaReciboVendaParcela").isEmpty());
+    ASSERT_EQ(c.blocos.size(), 2u);
+    EXPECT_EQ(c.blocos[0].second.size(), 1u);
+    EXPECT_EQ(c.blocos[1].second.size(), 2u);
+}
+
+TEST_F(RetornoOrigensTest, WithoutTheCashAccountOfSalesNothingIsSettled) {
+    ler(arquivoOrigens, 1);
+    ASSERT_TRUE(ok) << textos().toStdString();
     ASSERT_TRUE(dp->Clicar("Selecionar todos recibos"));
     EXPECT_FALSE(dp->Gravar());
-    EXPECT_TRUE(textos().contains("módulo Financeiro")) << textos().toStdString();
+    EXPECT_TRUE(textos().contains(TnKivDPRetornoBancario::kSemContaCaixa)) << textos().toStdString();
     EXPECT_EQ(baixas(), "");
-    EXPECT_EQ(ds().RecordCount(), 2);
+    EXPECT_EQ(linhas("SELECT SALDOREC FROM YSTCONTARECEBER WHERE CODIGORECEBERCAB = 70"), QStringList{"300.00"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM YSTACERTO"), "0");
+    EXPECT_EQ(ds().RecordCount(), 4);
+    // the financial search waits for the start of the posting: a return credited before it
+    // offers no receivable
+    ::teste::Sql(con(), QStringLiteral("UPDATE YSTCFGFINANCEIRO SET DATAINICIOUTILYST = '2026-06-01'"));
+    ler(arquivoOrigens, 1);
+    ASSERT_TRUE(ok) << textos().toStdString();
+    EXPECT_FALSE(coluna("MODULO").contains("Financeiro"));
 }
 
 TEST_F(RetornoGravacaoTest, TheScreenOpensFromItsMenuAndAnEmptyReturnListsNothing) {
