@@ -36,6 +36,9 @@ const QString TnKivDPRetornoBancario::kSemArquivo = QStringLiteral("O arquivo de
 const QString TnKivDPRetornoBancario::kNaoEncontrados = QStringLiteral("Títulos não encontrados ");
 const QString TnKivDPRetornoBancario::kNaoLiquidam = QStringLiteral("Ocorrências que não liquidam títulos (nada a baixar)");
 const QString TnKivDPRetornoBancario::kDuplicados = QStringLiteral("Itens repetidos no arquivo (o título já está na lista)");
+const QString TnKivDPRetornoBancario::kNadaABaixar = QStringLiteral(
+    "Nenhum pagamento do arquivo corresponde a um título em aberto da configuração de boleto nº %1: confira o arquivo e a "
+    "configuração escolhidos (os pagamentos estão em \"Títulos não encontrados\").");
 const QString TnKivDPRetornoBancario::kSemConfiguracao = QStringLiteral("A configuração de boleto nº %1 não existe na empresa %2.");
 
 namespace {
@@ -207,7 +210,7 @@ void TnKivDPRetornoBancario::DataModuleCreate() {
                              .posicao = 15,
                              .hint = "Informe quais recibos deseja que sejam impressos após salvar os recebimentos",
                              .ctrl = ntcCheckListBox,
-                             .nomesValores = "Locação=0;Vendas - Comissões=1;Vendas - Parcelas=2"});
+                             .nomesValores = "0=Locação;1=Vendas - Comissões;2=Vendas - Parcelas"});
     AdicionarConjuntoParametros(QStringLiteral("Integração Financeiro Vendas"))
         .Adicionar({.alias = "pContaCaixa",
                     .caption = "Conta Caixa",
@@ -430,6 +433,10 @@ void TnKivDPRetornoBancario::Executar() {
     if (FDataInicioYst.isValid() && FDataIntegracao >= FDataInicioYst) buscarFinanceiro(FEmpresa, FConfiguracao, FCfg.banco, achados);
     buscarVendas(FEmpresa, FConfiguracao, FCfg.banco, achados);
     if (mostrar) {
+        bool pagamentos = false;
+        for (int i = 0; i < FItens.GetCountItems(); ++i) pagamentos = pagamentos || FItens.GetItem(i)->Liquidacao;
+        if (ds.IsEmpty() && pagamentos)
+            MsgTree(ntMsgAviso, kNadaABaixar.arg(FConfiguracao));
         listarNaoEncontrados(achados);
         configurarMensagens();
     }

@@ -57,7 +57,8 @@ class TnKivDPRetornoBancario : public TnDMPowerParamTab {
 public:
     static void GerarPrincAction(TnListaAcoes& lista, const TnExecutar& exec, const TnConjuntoModulos& host);
 
-    static const QString kCaption, kSemConta, kSemContaCaixa, kSemArquivo, kNaoEncontrados, kNaoLiquidam, kDuplicados, kSemConfiguracao;
+    static const QString kCaption, kSemConta, kSemContaCaixa, kSemArquivo, kNaoEncontrados, kNaoLiquidam, kDuplicados, kSemConfiguracao,
+        kNadaABaixar;
 
     // The split of a rental payment. D face value, B bonified value, M value with fine,
     // P what the payer paid, X rebate + discount the bank reported.

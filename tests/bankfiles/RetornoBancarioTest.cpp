@@ -4,6 +4,7 @@
 // totals, and the save that settles the rental rows and posts them in one transaction.
 #include "AmbienteBaixas.h"
 
+#include "RetornoItauTeste.h"
 #include "nKivDPRetornoBancario_U.h"
 
 #include "Boleto.h"
@@ -18,7 +19,9 @@ using kiv::teste::AmbienteBaixas;
 namespace {
 
 Money m(const char* t) { return *Money::parse(QString::fromLatin1(t)); }
-QString fixture(const char* nome) { return QStringLiteral(KIV_FIXTURES_DIR "/bankfiles/") + QString::fromLatin1(nome); }
+using kiv::teste::fixture;
+using kiv::teste::ItemItau;
+using kiv::teste::retornoItau;
 
 // ---- the split --------------------------------------------------------------------------------
 
@@ -66,53 +69,6 @@ TEST(ControleRetornoTest, TheControlFieldGivesContractAndMonthOnlyWhenItCarriesB
     EXPECT_FALSE(TnKivDPRetornoBancario::LerControle("C12P2613").has_value());  // month 13
     EXPECT_FALSE(TnKivDPRetornoBancario::LerControle("").has_value());
     EXPECT_FALSE(TnKivDPRetornoBancario::LerControle("CXP2601").has_value());
-}
-
-// ---- a return of Itaú built from the records of the real file --------------------------------
-
-struct ItemItau {
-    QString nosso;
-    QString ocorrencia = QStringLiteral("06");
-    QDate ocorrenciaEm, credito, vencimento;
-    Money face, tarifa, pago;  // pago: what the payer paid (the file holds it less the fee)
-    QString controle;
-};
-
-QString centavos(Money v, int largura) { return QString::number(v.toCents()).rightJustified(largura, QLatin1Char('0')); }
-void por(QString& l, int ini, const QString& valor) { l.replace(ini - 1, valor.size(), valor); }
-
-// Header and trailer of CNAB400ITAU.RET (agency 0730, account 03511-0), the detail records
-// made from its first title line.
-QByteArray retornoItau(const std::vector<ItemItau>& itens) {
-    QFile f(fixture("CNAB400ITAU.RET"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringList reais = QString::fromLatin1(f.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-    for (auto& l : reais) l = l.trimmed().leftJustified(400, QLatin1Char(' '));
-    QStringList saida{reais.first()};
-    Money total;
-    for (const auto& i : itens) {
-        QString l = reais[1];
-        por(l, 38, i.controle.leftJustified(25, QLatin1Char(' ')));
-        por(l, 63, i.nosso.rightJustified(8, QLatin1Char('0')));
-        por(l, 86, i.nosso.rightJustified(8, QLatin1Char('0')));
-        por(l, 109, i.ocorrencia);
-        por(l, 111, i.ocorrenciaEm.toString("ddMMyy"));
-        por(l, 127, i.nosso.rightJustified(8, QLatin1Char('0')));
-        por(l, 147, i.vencimento.toString("ddMMyy"));
-        por(l, 153, centavos(i.face, 13));
-        por(l, 176, centavos(i.tarifa, 13));
-        por(l, 254, centavos(i.pago.isZero() ? i.tarifa : i.pago - i.tarifa, 13));
-        por(l, 296, i.credito.isValid() ? i.credito.toString("ddMMyy") : QStringLiteral("000000"));
-        por(l, 395, QString::number(saida.size() + 1).rightJustified(6, QLatin1Char('0')));
-        saida << l;
-        total += i.face;
-    }
-    QString t = reais.last();
-    por(t, 213, QString::number(itens.size()).rightJustified(8, QLatin1Char('0')));
-    por(t, 221, centavos(total, 14));
-    por(t, 395, QString::number(saida.size() + 1).rightJustified(6, QLatin1Char('0')));
-    saida << t;
-    return (saida.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
 class RetornoBancarioTest : public AmbienteBaixas {
@@ -313,6 +269,7 @@ TEST_F(RetornoBancarioTest, EveryUnmatchedPaymentIsListedAndThePostingDateIsTheF
     const QStringList l = filhos(TnKivDPRetornoBancario::kNaoEncontrados);
     ASSERT_EQ(l.size(), dp->Itens().GetCountItems());
     EXPECT_EQ(l.first(), "Nosso Número 3");
+    EXPECT_EQ(raizes().first(), TnKivDPRetornoBancario::kNadaABaixar.arg(2));  // why the grid is empty
     EXPECT_TRUE(dp->ToolButton("Selecionar todos recibos")->Enabled);
 }
 
