@@ -518,6 +518,24 @@ TEST_F(RetornoOrigensTest, EachOriginIsSettledAndPostedByItsOwnService) {
     EXPECT_EQ(c.blocos[1].second.size(), 2u);
 }
 
+// The commission is settled elsewhere after the reading: its kind rolls back and says why;
+// the instalment, the rent and the financial receivable are settled all the same.
+TEST_F(RetornoOrigensTest, AFailedSalesKindKeepsItsRowsAndTheOthersGoOn) {
+    ler(arquivoOrigens, 1, "0");
+    ASSERT_TRUE(ok) << textos().toStdString();
+    ASSERT_TRUE(dp->Clicar("Selecionar todos recibos"));
+    dp->Item("pContaCaixa").SetAsString("1111");
+    ::teste::Sql(con(), QStringLiteral("UPDATE VENDACOMISSAORECEBER SET SITUACAODOC = 2 WHERE CODIGOVENDA = 40"));
+    ASSERT_TRUE(dp->Gravar()) << textos().toStdString();
+    EXPECT_TRUE(textos().contains("comissão 1 da venda 40 não está em aberto")) << textos().toStdString();  // in a message box
+    EXPECT_EQ(coluna("NOSSONUMERO"), QStringList{"580"});
+    EXPECT_EQ(coluna("BAIXAR"), QStringList{"1"});
+    EXPECT_EQ(dp->ItensMarcadosVendas(), 1);
+    EXPECT_EQ(linhas("SELECT SALDOREC FROM YSTCONTARECEBER WHERE CODIGORECEBERCAB = 70"), QStringList{"0.00"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VENDATITULOBAIXA"), "1");
+    EXPECT_EQ(relatorios->chamadas.size(), 1u);  // the rent receipt printed
+}
+
 TEST_F(RetornoOrigensTest, WithoutTheCashAccountOfSalesNothingIsSettled) {
     ler(arquivoOrigens, 1);
     ASSERT_TRUE(ok) << textos().toStdString();
