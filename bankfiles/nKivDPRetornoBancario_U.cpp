@@ -90,6 +90,11 @@ QString numero(const QString& t) {
     return d == u"0" ? QString() : d;
 }
 
+// The properties of a sale, as a column of the sales search.
+const QString kImoveisVenda = QStringLiteral(
+    "CAST((SELECT LIST(VI.CODIGOIMOVEL, ', ') FROM VENDAIMOVEL VI WHERE VI.CODIGOESCRIT = REC.CODIGOESCRIT AND "
+    "VI.CODIGOVENDA = REC.CODIGOVENDA) AS VARCHAR(200)) IMOVEIS");
+
 bool controleDoBanco(const QString& banco) { return banco == u"341" || banco == u"237" || banco == u"748"; }
 
 }  // namespace
@@ -652,19 +657,20 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
         QStringLiteral(
             "SELECT REC.CODIGOVENDA, REC.CODIGOESCRIT, REC.CODIGOCOMISSAOREC CODIGORECEBER, CAB.CODIGOPESSOAFIN, CAB.DOCUMENTO, "
             "REC.DATAEMISSAO, REC.DATAVENCIMENTO, BOL.VALORDOCUMENTO, REC.SITUACAODOC, REC.VALOR VALORPARCELA, BOL.NOSSONUMERO, "
-            "BOL.DIGITONOSSONUMERO, PES.NOME, 0 CODIGOCONTA, 1 TIPOPARCELA "
+            "BOL.DIGITONOSSONUMERO, PES.NOME, 0 CODIGOCONTA, 1 TIPOPARCELA, %1 "
             "FROM VENDACOMISSAORECEBER REC "
             "JOIN VENDACOMISSAORECEBERCAB CAB ON CAB.CODIGOESCRIT = REC.CODIGOESCRIT AND CAB.CODIGOVENDA = REC.CODIGOVENDA "
             "JOIN BOLETO BOL ON BOL.CODIGOESCRIT = REC.CODIGOESCRIT AND BOL.CODIGOBOLETO = REC.CODIGOBOLETO "
             "LEFT JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CAB.CODIGOPESSOAFIN "
             "WHERE CAB.CODIGOESCRIT = :pCodigoEscrit AND CAB.CODIGOEMPRESACFGBOLETO = :pConfigBoleto AND REC.SITUACAODOC = 1 "
-            "AND BOL.CODIGOEMPRESACFGBOLETO = :pConfigBoleto") +
+            "AND BOL.CODIGOEMPRESACFGBOLETO = :pConfigBoleto")
+            .arg(kImoveisVenda) +
         filtro +
         QStringLiteral(
             " UNION ALL "
             "SELECT REC.CODIGOVENDA, REC.CODIGOESCRIT, REC.CODIGOPARCELA, CAB.CODIGOPESSOAFIN, GER.DOCUMENTO, REC.DATAEMISSAO, "
             "REC.DATAVENCIMENTO, BOL.VALORDOCUMENTO, REC.SITUACAO, REC.VALOR, BOL.NOSSONUMERO, BOL.DIGITONOSSONUMERO, PES.NOME, "
-            "PPG.CODIGOCONTA, 0 "
+            "PPG.CODIGOCONTA, 0, %1 "
             "FROM VENDAPARCELARECEBER REC "
             "JOIN VENDAPARCELARECEBERCAB CAB ON CAB.CODIGOESCRIT = REC.CODIGOESCRIT AND CAB.CODIGOVENDA = REC.CODIGOVENDA "
             "JOIN VENDAPARCELARECEBERCABGERAR GER ON GER.CODIGOESCRIT = REC.CODIGOESCRIT AND GER.CODIGOVENDA = REC.CODIGOVENDA "
@@ -673,7 +679,8 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
             "LEFT JOIN PESSOAFINANCEIRO PES ON PES.CODIGOPESSOAFIN = CAB.CODIGOPESSOAFIN "
             "LEFT JOIN PESSOAGRUPO PPG ON PPG.CODIGOPESSOAFIN = CAB.CODIGOPESSOAFIN AND PPG.TIPOGRUPOPESSOA = 14 "
             "WHERE CAB.CODIGOESCRIT = :pCodigoEscrit AND GER.CODIGOEMPRESACFGBOLETO = :pConfigBoleto AND REC.SITUACAO = 1 "
-            "AND BOL.CODIGOEMPRESACFGBOLETO = :pConfigBoleto") +
+            "AND BOL.CODIGOEMPRESACFGBOLETO = :pConfigBoleto")
+            .arg(kImoveisVenda) +
         filtro;
     auto q = Nutildb::ExecutarSQL(sql, {{QStringLiteral("pCodigoEscrit"), empresa}, {QStringLiteral("pConfigBoleto"), configuracao}});
     QHash<QString, int> porNosso;
@@ -700,12 +707,7 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
         }
         usados.insert(id);
         const int venda = c("CODIGOVENDA").AsInteger();
-        QStringList imoveis;
-        for (auto im = Nutildb::ExecutarSQL(QStringLiteral("SELECT CODIGOIMOVEL FROM VENDAIMOVEL WHERE CODIGOESCRIT = :e AND CODIGOVENDA = :v "
-                                                           "ORDER BY CODIGOIMOVEL"),
-                                            {{QStringLiteral("e"), empresa}, {QStringLiteral("v"), venda}});
-             !im->Eof(); im->Next())
-            imoveis << im->Fields(0).AsString();
+        const QString imoveis = c("IMOVEIS").AsString();
         ds.Append();
         auto f = [&](const char* n) -> TnField& { return ds.FieldByName(QLatin1String(n)); };
         f("MODULO").SetAsString(kVendas);
@@ -715,7 +717,7 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
         f("CODIGOPESSOAFIN").SetAsString(c("CODIGOPESSOAFIN").AsString());
         f("CODIGOCONTA").SetAsInteger(c("CODIGOCONTA").AsInteger());
         f("VALORDOCUMENTO").SetAsMoney(c("VALORDOCUMENTO").AsMoney());
-        f("CODIGOIMOVEL").SetAsString(imoveis.join(QStringLiteral(", ")));
+        f("CODIGOIMOVEL").SetAsString(imoveis);
         f("VALORJUROS").SetAsMoney(b.ValorMoraJuros);
         f("JUROS").SetAsMoney(b.ValorMoraJuros);
         f("VALORMULTA").SetAsMoney(b.ValorMulta);
@@ -733,7 +735,7 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
         f("SITUACAO").SetAsInteger(c("SITUACAODOC").AsInteger());
         f("DATAPAGAMENTO").SetAsDate(b.DataOcorrencia.isValid() ? b.DataOcorrencia : FDataIntegracao);
         f("NOSSONUMERO").SetAsString(banco == u"748" ? b.NossoNumero + c("DIGITONOSSONUMERO").AsString() : b.NossoNumero);
-        f("OBS").SetAsString(QStringLiteral("Imóvel: %1").arg(imoveis.join(QStringLiteral(", "))));
+        f("OBS").SetAsString(QStringLiteral("Imóvel: %1").arg(imoveis));
         f("BAIXAR").SetAsString(QStringLiteral("0"));
         ds.FieldByName(kTipoParcela).SetAsInteger(c("TIPOPARCELA").AsInteger());
         f("VALORPARCELA").SetAsMoney(c("VALORPARCELA").AsMoney());
