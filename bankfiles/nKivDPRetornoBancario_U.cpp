@@ -1119,7 +1119,15 @@ void TnKivDPRetornoBancario::salvarLocacao(const std::vector<TLinhaMarcada>& lin
             recibos << QString::number(r.codigoRecibo);
             if (FDataInicioYst.isValid() && b.dataPagamento >= FDataInicioYst) aPostar[b.dataPagamento].push_back(titulo);
         }
-        for (const auto& [dia, lista] : aPostar) {
+        // A date with more settlements than the database takes in one list of codes is posted
+        // in parts of kParteIntegracao.
+        constexpr size_t kParteIntegracao = 1000;
+        std::vector<std::pair<QDate, std::vector<int>>> partes;
+        for (const auto& [dia, lista] : aPostar)
+            for (size_t i = 0; i < lista.size(); i += kParteIntegracao)
+                partes.emplace_back(dia, std::vector<int>(lista.begin() + qsizetype(i),
+                                                          lista.begin() + qsizetype(std::min(lista.size(), i + kParteIntegracao))));
+        for (const auto& [dia, lista] : partes) {
             TnIntegracaoKivYst y(con);
             y.CodigoEscrit = FEmpresa;
             y.CodigoContaContraP = conta;
@@ -1144,7 +1152,13 @@ void TnKivDPRetornoBancario::salvarLocacao(const std::vector<TLinhaMarcada>& lin
 
     if (!Nutil::CheckInInclusion(FImprimirRecibo, QStringLiteral("0"))) return;
     FListaReciboLocacao = recibos.join(u';');
-    for (const auto& d : ConsultasBaixa::LerDadosImpressao(con, FEmpresa, titulos)) {
+    std::vector<ConsultasBaixa::DadosImpressaoRecibo> dados;
+    for (size_t i = 0; i < titulos.size(); i += 1000) {  // in parts the database takes in one list of codes
+        auto parte = ConsultasBaixa::LerDadosImpressao(
+            con, FEmpresa, std::vector<int>(titulos.begin() + qsizetype(i), titulos.begin() + qsizetype(std::min(titulos.size(), i + 1000))));
+        dados.insert(dados.end(), std::make_move_iterator(parte.begin()), std::make_move_iterator(parte.end()));
+    }
+    for (const auto& d : dados) {
         TnLinhaRelatorio l;
         l.valores = {{"CODIGOTITULO", QString::number(d.codigoTitulo)},
                      {"CODIGORECIBO", QString::number(d.codigoRecibo)},
