@@ -907,15 +907,31 @@ int TnKivDPRetornoBancario::contaContabil(int empresa, int contaBanc) {
     return m.CODIGOCONTA;
 }
 
-void TnKivDPRetornoBancario::removerLinhas(const QList<int>& itens) {
+// The rows of the items leave the grid. The others are kept in their order; the grid is
+// rebuilt once instead of deleting row by row (each delete rebuilds the grid's view).
+void TnKivDPRetornoBancario::removerLinhas(const QSet<int>& itens) {
     TnClientDataSet& ds = nClientDataSet;
     removendo_ = true;
     auto fim = qScopeGuard([this] { removendo_ = false; });
     ds.DisableControls();
-    for (int i : itens)
-        if (ds.Locate(QStringLiteral("IXREG"), {i})) ds.Delete();
-    ds.First();
-    ds.EnableControls();
+    auto reativar = qScopeGuard([&] {
+        ds.First();
+        ds.EnableControls();
+    });
+    const int ix = ds.FieldByName(QStringLiteral("IXREG")).Index();
+    std::vector<std::vector<QVariant>> ficam;
+    for (int i = 0; i < ds.RecordCount(); ++i) {
+        if (itens.contains(ds.ValorEm(i, ix).toInt())) continue;
+        std::vector<QVariant> linha;
+        for (int c = 0; c < ds.FieldCount(); ++c) linha.push_back(ds.ValorEm(i, c));
+        ficam.push_back(std::move(linha));
+    }
+    ds.EmptyDataSet();
+    for (const auto& linha : ficam) {
+        ds.Append();
+        for (int c = 0; c < ds.FieldCount(); ++c) ds.Fields(c).SetValue(linha[size_t(c)]);
+        ds.Post();
+    }
 }
 
 namespace {
@@ -938,6 +954,7 @@ std::vector<TnKivDPRetornoBancario::TLinhaMarcada> TnKivDPRetornoBancario::marca
         const auto dinheiro = [&](const char* n) { return Money::fromDecimal(v(n).value<kiv::Decimal>()); };
         TLinhaMarcada l;
         l.item = v("IXREG").toInt();
+        l.modulo = modulo;
         l.empresa = v("CodigoEscrit").toInt();
         l.imovel = v("CODIGOIMOVEL").toString();
         l.pessoa = v("CODIGOPESSOAFIN").toString().toInt();
@@ -1069,14 +1086,16 @@ void TnKivDPRetornoBancario::actGravarExecute() {
 
 // Committed: the rows leave the grid, their marks and totals with them.
 void TnKivDPRetornoBancario::baixadas(const std::vector<TLinhaMarcada>& linhas) {
-    TnClientDataSet& ds = nClientDataSet;
-    QList<int> itens;
-    for (const auto& l : linhas) {
-        itens << l.item;
-        if (!ds.Locate(QStringLiteral("IXREG"), {l.item}) || ds.FieldByName(kBaixar).AsString() != u"1") continue;
+    QSet<int> itens;
+    for (const auto& l : linhas) {  // every row a save takes is marked
+        itens.insert(l.item);
         --FItensMarcados;
-        if (ds.FieldByName(QStringLiteral("MODULO")).AsString() == kVendas) --FItensMarcadosVendas;
-        somar(-1);
+        if (l.modulo == kVendas) --FItensMarcadosVendas;
+        FTotais.desconto = FTotais.desconto - l.desconto;
+        FTotais.bonificacao = FTotais.bonificacao - l.bonificacao;
+        FTotais.jurosMulta = FTotais.jurosMulta - (l.juros + l.multa);
+        FTotais.tarifas = FTotais.tarifas - l.tarifas;
+        FTotais.valorPago = FTotais.valorPago - l.pago;
     }
     removerLinhas(itens);
 }

@@ -126,12 +126,12 @@ private:
     void alternar();
     void somar(int sinal);
     void mostrarTotais();
-    void removerLinhas(const QList<int>& linhas);
+    void removerLinhas(const QSet<int>& itens);
     int contaContabil(int empresa, int contaBanc);
     // A marked row as the save takes it.
     struct TLinhaMarcada {
         int item = 0, empresa = 0, pessoa = 0, recibo = 0, titulo = 0, receberCab = 0, receber = 0, conta = 0, tipoParcela = 0;
-        QString imovel, nome;
+        QString modulo, imovel, nome;
         QDate referencia, vencimento, vencBonif, vencMulta, pagamento;
         kiv::Money face, bonificacao, desconto, juros, multa, tarifas, pago, valorParcela;
     };

@@ -29,6 +29,13 @@ int Contratos() {
     return n > 0 ? n : 10000;
 }
 
+// What a refused step showed: its dialogs and the module's message tree.
+std::string Motivo(const kiv::teste::AmbienteFramework& amb, const TnDMPowerParam& dm) {
+    QStringList t = amb.dialogos->Textos();
+    for (const auto& n : dm.MsgArvore.Raizes()) t << n->texto;
+    return t.join(QStringLiteral(" / ")).toStdString();
+}
+
 double Segundos(std::chrono::steady_clock::time_point desde) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
 }
@@ -63,6 +70,9 @@ std::vector<Pagamento> Preparar(kiv::teste::BancoTeste& banco) {
                        "AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE R.CODIGOESCRIT = 1 AND R.DTREFERENCIA = DATE '2026-03-01'"));
     Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 100000 + CODIGORECIBO WHERE CODIGOESCRIT = 1 "
                                                            "AND DTREFERENCIA = DATE '2026-03-01'"));
+    // the tenants' ledger account, which the posting credits
+    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("UPDATE PESSOAGRUPO SET CODIGOCONTA = 1201 WHERE TIPOGRUPOPESSOA = 2 AND "
+                                                           "CODIGOCONTA IS NULL"));
     std::vector<Pagamento> p;
     auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT T.CODIGOTITULO, RT.CODIGORECIBO, T.VLR FROM TITULOS T JOIN "
                                                               "RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = "
@@ -100,7 +110,7 @@ void BM_RetornoBancarioMes(benchmark::State& st) {
         dm->Digitar("pConfiguracaoBoleto", "2");
         auto t = std::chrono::steady_clock::now();
         const auto inicio = t;
-        if (!dm->ExecutarExterno()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
+        if (!dm->ExecutarExterno()) st.SkipWithError(Motivo(amb, *dm).c_str());
         st.counters["ler_buscar_s"] = Segundos(t);
         st.counters["itens"] = dm->Itens().GetCountItems();
         st.counters["linhas"] = dm->nClientDataSet.RecordCount();
@@ -108,7 +118,7 @@ void BM_RetornoBancarioMes(benchmark::State& st) {
         dm->Clicar("Selecionar todos recibos");
         st.counters["marcar_s"] = Segundos(t);
         t = std::chrono::steady_clock::now();
-        if (!dm->Gravar()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
+        if (!dm->Gravar() || dm->nClientDataSet.RecordCount() > 0) st.SkipWithError(Motivo(amb, *dm).c_str());
         st.counters["gravar_s"] = Segundos(t);
         st.counters["total_s"] = Segundos(inicio);
         st.counters["baixas"] =
