@@ -433,7 +433,7 @@ void TnKivDPRetornoBancario::Executar() {
                 noNaoLiquida);
     }
 
-    QSet<QString> achados;  // items (by index) that became rows or duplicates
+    QSet<int> achados;  // items (by index) that became rows or duplicates
     buscarLocacao(FEmpresa, FConfiguracao, FCfg.banco, achados);
     if (FDataInicioYst.isValid() && FDataIntegracao >= FDataInicioYst) buscarFinanceiro(FEmpresa, FConfiguracao, FCfg.banco, achados);
     buscarVendas(FEmpresa, FConfiguracao, FCfg.banco, achados);
@@ -458,7 +458,7 @@ struct TLinhaLocacao {
 };
 }  // namespace
 
-void TnKivDPRetornoBancario::buscarLocacao(int empresa, int configuracao, const QString& banco, QSet<QString>& achados) {
+void TnKivDPRetornoBancario::buscarLocacao(int empresa, int configuracao, const QString& banco, QSet<int>& achados) {
     SetProgressoVisivel(true);
     GetProgresso().SetCaption(QStringLiteral("Buscando títulos do módulo de locação..."));
     const QString sql =
@@ -530,7 +530,7 @@ void TnKivDPRetornoBancario::buscarLocacao(int empresa, int configuracao, const 
                 break;
             }
         if (!l) continue;
-        achados.insert(QString::number(i));
+        achados.insert(i);
         if (titulos.contains(l->titulo)) {
             if (FMostrarMsg) {
                 if (!noDuplicados) noDuplicados = MsgTree(ntMsgAviso, kDuplicados);
@@ -578,7 +578,7 @@ void TnKivDPRetornoBancario::buscarLocacao(int empresa, int configuracao, const 
     }
 }
 
-void TnKivDPRetornoBancario::buscarFinanceiro(int empresa, int configuracao, const QString& banco, QSet<QString>& achados) {
+void TnKivDPRetornoBancario::buscarFinanceiro(int empresa, int configuracao, const QString& banco, QSet<int>& achados) {
     GetProgresso().SetCaption(QStringLiteral("Buscando títulos do módulo financeiro..."));
     const QString sql =
         QStringLiteral(
@@ -604,10 +604,10 @@ void TnKivDPRetornoBancario::buscarFinanceiro(int empresa, int configuracao, con
     for (int i = 0; i < FItens.GetCountItems(); ++i) {
         IncProgressoTotal();
         const TBoleto& b = *FItens.GetItem(i);
-        if (!b.Liquidacao || achados.contains(QString::number(i))) continue;
+        if (!b.Liquidacao || achados.contains(i)) continue;
         const auto it = porNosso.constFind(chave(b));
         if (it == porNosso.constEnd()) continue;
-        achados.insert(QString::number(i));
+        achados.insert(i);
         cds->SetRecNo(*it + 1);
         TMapFinanceiro m;
         m.Ler(*cds);
@@ -650,7 +650,7 @@ void TnKivDPRetornoBancario::buscarFinanceiro(int empresa, int configuracao, con
     }
 }
 
-void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const QString& banco, QSet<QString>& achados) {
+void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const QString& banco, QSet<int>& achados) {
     GetProgresso().SetCaption(QStringLiteral("Buscando títulos do módulo de vendas..."));
     const QString filtro = filtroNossoNumero(FItens, QStringLiteral("BOL.NOSSONUMERO"));
     const QString sql =
@@ -694,10 +694,10 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
     for (int i = 0; i < FItens.GetCountItems(); ++i) {
         IncProgressoTotal();
         const TBoleto& b = *FItens.GetItem(i);
-        if (!b.Liquidacao || achados.contains(QString::number(i))) continue;
+        if (!b.Liquidacao || achados.contains(i)) continue;
         const auto it = porNosso.constFind(chave(b));
         if (it == porNosso.constEnd()) continue;
-        achados.insert(QString::number(i));
+        achados.insert(i);
         q->Seek(*it);
         const auto c = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
         const QString id = QStringLiteral("%1/%2/%3").arg(c("TIPOPARCELA").AsInteger()).arg(c("CODIGOVENDA").AsInteger()).arg(c("CODIGORECEBER").AsInteger());
@@ -745,12 +745,12 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
 }
 
 // Every paid item no search matched (whatever searches ran).
-void TnKivDPRetornoBancario::listarNaoEncontrados(const QSet<QString>& achados) {
+void TnKivDPRetornoBancario::listarNaoEncontrados(const QSet<int>& achados) {
     ConfigurarProgressoTotal(FItens.GetCountItems(), QStringLiteral("Exibindo títulos não encontrados..."));
     for (int i = 0; i < FItens.GetCountItems(); ++i) {
         IncProgressoTotal();
         const TBoleto& b = *FItens.GetItem(i);
-        if (!b.Liquidacao || achados.contains(QString::number(i))) continue;
+        if (!b.Liquidacao || achados.contains(i)) continue;
         if (!FNoMsgTitNaoEncontrado) FNoMsgTitNaoEncontrado = MsgTree(ntMsgInformacao, kNaoEncontrados);
         TnNoMensagem* no = MsgTree(ntMsgInformacao, QStringLiteral("Nosso Número ") + b.NossoNumero, FNoMsgTitNaoEncontrado);
         MsgTree(ntMsgInformacao, QStringLiteral("Número Documento: ") + b.NumeroDocumento, no);

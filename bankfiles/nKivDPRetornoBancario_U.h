@@ -117,10 +117,10 @@ private:
     };
     TConfiguracao lerConfiguracao(int empresa, int configuracao);
     void lerArquivo(const TConfiguracao& cfg);
-    void buscarLocacao(int empresa, int configuracao, const QString& banco, QSet<QString>& achados);
-    void buscarFinanceiro(int empresa, int configuracao, const QString& banco, QSet<QString>& achados);
-    void buscarVendas(int empresa, int configuracao, const QString& banco, QSet<QString>& achados);
-    void listarNaoEncontrados(const QSet<QString>& achados);
+    void buscarLocacao(int empresa, int configuracao, const QString& banco, QSet<int>& achados);
+    void buscarFinanceiro(int empresa, int configuracao, const QString& banco, QSet<int>& achados);
+    void buscarVendas(int empresa, int configuracao, const QString& banco, QSet<int>& achados);
+    void listarNaoEncontrados(const QSet<int>& achados);
     void configurarMensagens();
     void limpar();
     void alternar();
