@@ -226,7 +226,7 @@ int TTituloRepBanco::InserirBaixa(int e, int titulo, const TBaixa& b, const std:
               {"bo", b.valorBonificado},
               {"de", b.valorDesconto},
               {"j", b.valorJuros},
-              {"ta", b.valorTarifas},
+              {"ta", b.valorTarifas + b.valorTarifaBanco},
               {"m", b.valorMulta},
               {"p", b.getTotalPago()},
               {"d", b.dataPagamento},
