@@ -366,7 +366,7 @@ void TnKivDPGerarRemessa::DataModuleCreate() {
                              .obrigatorio = true,
                              .hint = "Informe os módulos",
                              .ctrl = ntcCheckListBox,
-                             .nomesValores = "Locação=1;Vendas=2;Financeiro=3;"});
+                             .nomesValores = "1=Locação;2=Vendas;3=Financeiro"});  // value=caption: a ticked box stores its number
     npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",
                              .caption = "Configuração Boleto",
                              .posicao = 6,
