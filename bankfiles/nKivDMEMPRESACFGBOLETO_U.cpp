@@ -45,18 +45,21 @@ QStringList ordenadas(QStringList l) {
 
 }  // namespace
 
-QStringList TnKivDMEMPRESACFGBOLETO::MacrosInstrucoes() {
-    return ordenadas({QStringLiteral("Dias para Protesto [DiasProtesto]"), QStringLiteral("Data Vencimento [DataVencimento]"),
-                      QStringLiteral("Data Vencimento Multa [DataVctoMulta]"), QStringLiteral("Valor Multa [ValorMulta]"),
-                      QStringLiteral("Valor Juros Dia [ValorJurosDia]"), QStringLiteral("Tipo Multa [TipoMulta]"),
-                      QStringLiteral("Tipo Juro [TipoJuro]")});
+QStringList TnKivDMEMPRESACFGBOLETO::MenuInstrucoes() {
+    return {QStringLiteral("Dias para Protesto [DiasProtesto]"), QStringLiteral("Data Vencimento [DataVencimento]"),
+            QStringLiteral("Data Vencimento Multa [DataVctoMulta]"), QStringLiteral("Valor Multa [ValorMulta]"),
+            QStringLiteral("Valor Juros Dia [ValorJurosDia]"), QStringLiteral("Tipo Multa [TipoMulta]"),
+            QStringLiteral("Tipo Juro [TipoJuro]")};
 }
 
-QStringList TnKivDMEMPRESACFGBOLETO::MacrosInstrucoesBonificacao() {
-    return ordenadas({QStringLiteral("Data Vencimento Bonificação [DataVctoBonificacao]"),
-                      QStringLiteral("Valor Bonificação [ValorBonificacao]"),
-                      QStringLiteral("Valor Desconto Bonificação [ValorDescontoBonif]")});
+QStringList TnKivDMEMPRESACFGBOLETO::MenuInstrucoesBonificacao() {
+    return {QStringLiteral("Data Vencimento Bonificação [DataVctoBonificacao]"), QStringLiteral("Valor Bonificação [ValorBonificacao]"),
+            QStringLiteral("Valor Desconto Bonificação [ValorDescontoBonif]")};
 }
+
+QStringList TnKivDMEMPRESACFGBOLETO::MacrosInstrucoes() { return ordenadas(MenuInstrucoes()); }
+
+QStringList TnKivDMEMPRESACFGBOLETO::MacrosInstrucoesBonificacao() { return ordenadas(MenuInstrucoesBonificacao()); }
 
 QString TnKivDMEMPRESACFGBOLETO::TagDaMacro(const QString& linha) {
     const qsizetype i = linha.indexOf(u'[');
@@ -175,12 +178,15 @@ void TnKivDMEMPRESACFGBOLETO::DataModuleCreate() {
             const QVariant antes = c.OldValue();
             if (!antes.isNull() && !c.IsNull() && c.AsInteger() < antes.toInt()) throw kiv::Erro(kNossoNumeroMenor);
         });
-    for (const auto& [nome, macros] : {std::pair{QStringLiteral("INSTRUCOES"), MacrosInstrucoes()},
-                                       std::pair{QStringLiteral("INSTRUCOESBONIFLOC"), MacrosInstrucoesBonificacao()}}) {
+    for (const auto& [nome, menu] : {std::pair{QStringLiteral("INSTRUCOES"), MenuInstrucoes()},
+                                     std::pair{QStringLiteral("INSTRUCOESBONIFLOC"), MenuInstrucoesBonificacao()}}) {
         TnField& f = Campo(nome);
         f.Definicao.BotaoEdicao = true;
-        const QStringList lista = macros;
+        const QStringList lista = ordenadas(menu);
         f.Definicao.OnBotaoEdicao.Ligar([this, lista](TnField& c) { escolherMacro(c, lista); });
+        // each item of the context menu appends its own tag
+        f.Definicao.MenuContexto = menu;
+        f.Definicao.OnMenuContexto = [this, menu](TnField& c, int item) { InserirMacro(c.FieldName(), menu.value(item)); };
     }
 }
 

@@ -19,6 +19,9 @@ public:
     // The placeholders of the two instruction fields, as the list dialog offers them (sorted).
     static QStringList MacrosInstrucoes();
     static QStringList MacrosInstrucoesBonificacao();
+    // The same placeholders as the items of the field's context menu, in the form's order.
+    static QStringList MenuInstrucoes();
+    static QStringList MenuInstrucoesBonificacao();
     // The part of a chosen placeholder line appended to the text: from its first "[" on.
     static QString TagDaMacro(const QString& linha);
     // The form's own protest list, used until a bank is known.

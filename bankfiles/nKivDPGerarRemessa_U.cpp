@@ -3,7 +3,9 @@
 #include "Arredondamento.h"
 #include "ArquivoCobranca.h"
 #include "Campos.h"
+#include "CodigoMesSicredi.h"
 #include "Dialogos.h"
+#include "Contador.h"
 #include "EscopoTransacao.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -106,13 +108,13 @@ const QString kContaDaConfiguracao = QStringLiteral(
     "LEFT JOIN PESSOACONTABANC T3 ON T3.CODIGOPESSOAFIN = T2.CODIGOESCRIT AND T3.CODIGOCONTABANC = T2.CODIGOCONTABANC "
     "LEFT JOIN AGENCIABANC T4 ON T4.CODIGOAGENCIABANC = T3.CODIGOAGENCIABANC "
     "WHERE T2.CODIGOESCRIT = :pCodigoEscrit AND T2.CODIGOEMPRESACFGBOLETO = :pCODIGOEMPRESACFGBOLETO");
-// The configuration row is locked until the save ends: two saves never take one sequence.
+// The file's sequence is taken by advancing the configuration's counter as the save's first
+// write (kiv::db::TomarContador): the row stays locked until the save ends, a second
+// workstation waits and then takes the next sequence, and a save that fails takes its
+// sequence back with it, so the files that reach the bank are numbered without gaps.
 const QString kSequencia = QStringLiteral(
-    "SELECT COALESCE(SEQULTARQREM, 0) + 1 SEQ FROM EMPRESACFGBOLETO "
-    "WHERE CODIGOESCRIT = :pCodigoEscrit AND CODIGOEMPRESACFGBOLETO = :pCODIGOEMPRESACFGBOLETO WITH LOCK");
-const QString kAvancarSequencia = QStringLiteral(
     "UPDATE EMPRESACFGBOLETO SET SEQULTARQREM = COALESCE(SEQULTARQREM, 0) + 1 "
-    "WHERE CODIGOESCRIT = :pCodigoEscrit AND CODIGOEMPRESACFGBOLETO = :pCODIGOEMPRESACFGBOLETO");
+    "WHERE CODIGOESCRIT = :pCodigoEscrit AND CODIGOEMPRESACFGBOLETO = :pCODIGOEMPRESACFGBOLETO RETURNING SEQULTARQREM AS SEQ");
 const QString kMarcarEnviado = QStringLiteral(
     "UPDATE BOLETO SET DATAREMESSA = :pDataRemessa "
     "WHERE CODIGOESCRIT = :pCodigoEscrit AND CODIGOBOLETO = :pCodigoBoleto AND DATAREMESSA IS NULL");
@@ -236,10 +238,7 @@ QString TnKivDPGerarRemessa::Pasta(const QString& digitado) {
     return t.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(t));
 }
 
-QChar TnKivDPGerarRemessa::CodigoMesSicredi(const QDate& d) {
-    static const char kMeses[] = "123456789OND";
-    return QLatin1Char(kMeses[qBound(1, d.month(), 12) - 1]);
-}
+QChar TnKivDPGerarRemessa::CodigoMesSicredi(const QDate& d) { return PegarCodigoMesSicredi(d); }
 
 QString TnKivDPGerarRemessa::NomeArquivo(const QString& banco, const QString& rotuloConta, const QString& cedente748, const QString& pasta,
                                          const QDateTime& agora, const std::function<bool(const QString&)>& existe) {
@@ -367,7 +366,7 @@ void TnKivDPGerarRemessa::DataModuleCreate() {
                              .obrigatorio = true,
                              .hint = "Informe os módulos",
                              .ctrl = ntcCheckListBox,
-                             .nomesValores = "Locação=1;Vendas=2;Financeiro=3;"});
+                             .nomesValores = "1=Locação;2=Vendas;3=Financeiro"});  // value=caption: a ticked box stores its number
     npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",
                              .caption = "Configuração Boleto",
                              .posicao = 6,
@@ -653,7 +652,10 @@ void TnKivDPGerarRemessa::actGravarExecute() {
     bool gravado = false;
     try {
         kiv::db::EscopoTransacao tr(con);
-        const int seq = Nutildb::ExecutarSQL(con, kSequencia, cfg)->FieldByName(QStringLiteral("SEQ")).AsInteger();
+        auto sequencia = kiv::db::TomarContador(con, kSequencia, cfg);
+        if (sequencia->IsEmpty())
+            throw kiv::Erro(QStringLiteral("A configuração de boleto nº %1 não existe na empresa %2.").arg(FConfiguracaoBoleto).arg(FCodigoEscrit));
+        const int seq = sequencia->FieldByName(QStringLiteral("SEQ")).AsInteger();
         for (int codigo : codigos) {
             const long long n = Nutildb::ExecuteCommand(con, kMarcarEnviado,
                                                         {{QStringLiteral("pDataRemessa"), agora.date()},
@@ -679,7 +681,6 @@ void TnKivDPGerarRemessa::actGravarExecute() {
                               [](const QString& c) { return QFileInfo::exists(c); });
         GravarNovoArquivo(arquivo, linhas);
         gravado = true;
-        Nutildb::ExecuteCommand(con, kAvancarSequencia, cfg);
         tr.Confirmar();
     } catch (...) {
         // nothing records this file: it must not reach the bank

@@ -40,7 +40,8 @@ public:
     // The folder typed in "Pasta Destino": the folder itself, with or without a final
     // separator.
     static QString Pasta(const QString& digitado);
-    // The month of a date as the one character Sicredi's file names use (1-9, O, N, D).
+    // The month of a date as the one character Sicredi's file names use (1-9, O, N, D):
+    // PegarCodigoMesSicredi of the family's base package.
     static QChar CodigoMesSicredi(const QDate& d);
     // The file name of a remittance in `pasta` (with its path). Bank 237: "CB" + DDMM +
     // the day's first sequence (01 to 99) whose file does not exist yet + ".REM"; 748: the

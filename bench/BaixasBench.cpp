@@ -47,7 +47,7 @@ void Preparar(kiv::teste::BancoTeste& banco) {
     std::vector<TRecibo*> todos;
     for (const auto& r : g.Recibos()) todos.push_back(r.get());
     {
-        kiv::db::EscopoComandosPreparados preparados(banco.con());  // only to prepare the database sooner
+        kiv::db::EscopoComandos preparados(banco.con());  // only to prepare the database sooner
         g.GravarRecibo(todos);
     }
     kiv::db::RecalcularEstatisticas(banco.con());
@@ -77,7 +77,7 @@ double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, bool umaVez) {
     }
     linhas = int(titulos.size());
     const auto t = std::chrono::steady_clock::now();
-    std::optional<kiv::db::EscopoComandosPreparados> preparados;
+    std::optional<kiv::db::EscopoComandos> preparados;
     if (umaVez) preparados.emplace(con);
     kiv::db::EscopoTransacao tr(con);
     int acerto = 1000000, seq = 0;

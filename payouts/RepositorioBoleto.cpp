@@ -1,5 +1,6 @@
 #include "RepositorioBoleto.h"
 
+#include "Contador.h"
 #include "FbCliente.h"
 #include "Nutildb.h"
 
@@ -65,11 +66,12 @@ int TipoInscricaoBoleto(int armazenado, int atual) {
 std::vector<ContadorNossoNumero> RepositorioBoleto::TravarNossosNumeros(int empresa) {
     std::unique_ptr<TnSQLQuery> q;
     try {
-        q = Nutildb::ExecutarSQL(con_,
-                                 QStringLiteral("SELECT CODIGOEMPRESACFGBOLETO, NOSSONUMERO FROM EMPRESACFGBOLETO "
-                                                "WHERE CODIGOESCRIT = :CODIGOESCRIT ORDER BY CODIGOEMPRESACFGBOLETO "
-                                                "FOR UPDATE WITH LOCK"),
-                                 {{QStringLiteral("CODIGOESCRIT"), empresa}});
+        // a run that held the counters and committed meanwhile is waited for, and its numbers read
+        q = kiv::db::TomarContador(con_,
+                                   QStringLiteral("SELECT CODIGOEMPRESACFGBOLETO, NOSSONUMERO FROM EMPRESACFGBOLETO "
+                                                  "WHERE CODIGOESCRIT = :CODIGOESCRIT ORDER BY CODIGOEMPRESACFGBOLETO "
+                                                  "FOR UPDATE WITH LOCK"),
+                                   {{QStringLiteral("CODIGOESCRIT"), empresa}});
     } catch (const ErroBanco& e) {
         if (concorrencia(e)) throw kiv::Erro(kOutroUsuarioEmitindo);
         throw;

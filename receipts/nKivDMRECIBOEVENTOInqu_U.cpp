@@ -73,7 +73,10 @@ void TnKivDMRECIBOEVENTOInqu::ValidacaoCampos(TnField& campo) {
         // On a termination receipt any person is accepted.
         if (Recibo(QStringLiteral("RESCISAO")).toString().trimmed() != u"0") return;
         BuscarInquilino();
-        if (campo.AsInteger() != FInquilino) EnField(campo, kInquilinoInvalido);
+        if (campo.AsInteger() != FInquilino) {
+            campo.Clear();
+            EnField(campo, kInquilinoInvalido);
+        }
     } else if (campo.FieldName().compare(QStringLiteral("CODIGOEVENTO"), Qt::CaseInsensitive) == 0) {
         const int incidencia = Incidencia(campo.AsInteger(), QStringLiteral("INQUILINO"));
         if (incidencia == ArmazenadoAcumulador(TAcumulador::Nenhum)) EnField(campo, kSemIncidencia);

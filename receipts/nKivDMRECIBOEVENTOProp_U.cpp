@@ -67,7 +67,10 @@ void TnKivDMRECIBOEVENTOProp::ValidacaoCampos(TnField& campo) {
         BuscarProprietarios();
         bool achou = false;
         for (const QString& p : FProprietarios) achou = achou || p.toInt() == campo.AsInteger();
-        if (!achou) EnField(campo, kProprietarioInvalido);
+        if (!achou) {
+            campo.Clear();
+            EnField(campo, kProprietarioInvalido);
+        }
     } else if (campo.FieldName().compare(QStringLiteral("CODIGOEVENTO"), Qt::CaseInsensitive) == 0) {
         const int incidencia = Incidencia(campo.AsInteger(), QStringLiteral("PROPRIETARIO"));
         if (incidencia == ArmazenadoAcumulador(TAcumulador::Nenhum)) EnField(campo, kSemIncidencia);

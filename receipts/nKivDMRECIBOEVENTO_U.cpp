@@ -60,8 +60,6 @@ void TnKivDMRECIBOEVENTO::Declarar(TnDeclaracaoTabela& d) {
 void TnKivDMRECIBOEVENTO::DataModuleCreate() {
     TnDMClientDataSet::DataModuleCreate();
     TnClientDataSet& ds = nClientDataSet;
-    for (const char* c : {"CODIGOPESSOAFIN", "CODIGOEVENTO"})
-        if (TnField* f = ds.FindField(QString::fromLatin1(c))) f->OnValidate.Ligar(this, &TnKivDMRECIBOEVENTO::ValidacaoCampos);
     // The row, the title its person lacks and the recalculation: one transaction.
     nKivContrato::GravarEmTransacao(
         ds,
@@ -92,6 +90,9 @@ void TnKivDMRECIBOEVENTO::DepoisConfigurar(TnFormulario& form) {
     if (getTipoPessoa() == int(TTipoPessoa::Inquilino)) pessoa.DisplayLabel = QStringLiteral("Inquilino");
     // The sign comes from the event's incidence on the side.
     if (getTipoPessoa() != 0) EdReadOnlyField(QStringLiteral("OPERACAO"), true);
+    // On a receipt's tab the person and event columns are checked as the user leaves them.
+    if (DmMaster())
+        saidaColuna_ = nDBGrid.OnColExit.Ligar([this](TnGrade&, const QString& coluna) { ValidacaoCampos(Campo(coluna)); });
 }
 
 void TnKivDMRECIBOEVENTO::carregarEventos() {
@@ -141,8 +142,13 @@ void TnKivDMRECIBOEVENTO::nClientDataSetAfterInsert(TnClientDataSet& ds) {
     if (getTipoPessoa() != 0) Campo(QStringLiteral("TIPOPESSOA")).SetAsInteger(getTipoPessoa());
 }
 
-// The line number is given once the person is known (also when it was typed after the insert).
+// A row posted straight from the column being typed (Enter, another row) never left that
+// column: its person and event get the checks of the column exit first (the sign of the
+// event included). The line number is given once the person is known (also when it was
+// typed after the insert).
 void TnKivDMRECIBOEVENTO::ValidarDado() {
+    if (Digitando())
+        for (const QString& c : {QStringLiteral("CODIGOPESSOAFIN"), QStringLiteral("CODIGOEVENTO")}) ValidacaoCampos(Campo(c));
     if (nClientDataSet.State() == dsInsert && Campo(QStringLiteral("SEQ")).IsNull()) TnDMClientDataSet::ConfigurarAutoValor();
     TnDMClientDataSet::ValidarDado();
 }

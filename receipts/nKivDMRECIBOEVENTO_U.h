@@ -28,7 +28,8 @@ public:
     virtual void getFiltroPessoa(QString& filtro) {}
     virtual int getTipoPessoa() { return 0; }  // 1 owner, 2 tenant; 0 the base (all events)
     virtual void InserirPessoa() {}
-    // The check of a column the user leaves (person and event), while a row is typed.
+    // The check of a column the user leaves (person and event), while a row is typed: told by
+    // the tab grid's column exit, and again for both columns when the row is checked for its post.
     virtual void ValidacaoCampos(TnField& campo);
     // The event-kind check (the company's standard events a side may not take).
     virtual void ValidacaoEvento() {}
@@ -63,4 +64,7 @@ protected:
     // The incidence of the event on the side ("INQUILINO" or "PROPRIETARIO" of EVENTO).
     int Incidencia(int codigoEvento, const QString& coluna) const;
     void DefinirOperacao(int operacao);
+
+private:
+    TnLigacao saidaColuna_;
 };

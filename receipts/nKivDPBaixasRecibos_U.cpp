@@ -590,7 +590,7 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
     std::vector<TMensagem> mensagens;
     try {
         // every row runs the same statements: each is prepared once for the whole save
-        kiv::db::EscopoComandosPreparados preparados(con());
+        kiv::db::EscopoComandos preparados(con());
         kiv::db::EscopoTransacao tr(con());
         TServicoBaixaRecibo servico(con());
         std::vector<int> grupo;

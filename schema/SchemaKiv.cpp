@@ -14,6 +14,7 @@ std::vector<kiv::db::Script> ler(const QString& pasta) {
 
 std::vector<kiv::db::Script> Migracoes() { return ler(QStringLiteral(":/schema/migrations")); }
 std::vector<kiv::db::Script> Demonstracao() { return ler(QStringLiteral(":/schema/demo")); }
+std::vector<kiv::db::Script> DemonstracaoModulosIrmaos() { return ler(QStringLiteral(":/schema/demo_modulos")); }
 
 QString AssinaturaMigracoes() {
     QCryptographicHash h(QCryptographicHash::Sha256);

@@ -11,6 +11,15 @@
 
 namespace nKivDlgSelecao {
 
+namespace {
+// What the box holds as typed; a date box with nothing typed in it (only its slashes) is empty.
+QString TextoDigitado(const QLineEdit* e) {
+    const QString t = e->text().trimmed();
+    if (!e->inputMask().isEmpty() && QString(t).remove(u'/').trimmed().isEmpty()) return {};
+    return t;
+}
+}  // namespace
+
 bool Mostrar(TnDialogoSelecao& dlg, const TnSelecao& selecao, QWidget* pai) {
     QDialog d(pai);
     d.setObjectName(QStringLiteral("nFrmSelecao"));
@@ -19,13 +28,16 @@ bool Mostrar(TnDialogoSelecao& dlg, const TnSelecao& selecao, QWidget* pai) {
     std::map<QString, QLineEdit*> caixas;
     for (const QString& campo : dlg.campos) {
         const TnParamSelecao* p = selecao.Param(campo);
-        auto* e = new QLineEdit(dlg.Texto(campo), &d);
+        auto* e = new QLineEdit(&d);
         e->setObjectName(campo);
         e->setProperty("kivCampo", campo);
         if (p && p->tipo == TnTipoCampo::Data) {
-            e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-            e->setMaxLength(10);
+            // The slashes stand in place, so "01122026" typed as the office types it reads
+            // 01/12/2026, as in every date box of the forms.
+            e->setInputMask(QStringLiteral("00/00/0000;_"));
+            e->setCursorPosition(0);
         }
+        e->setText(dlg.Texto(campo));
         form->addRow((p ? p->caption : campo) + QStringLiteral(":"), e);
         caixas[campo.toUpper()] = e;
     }
@@ -37,7 +49,7 @@ bool Mostrar(TnDialogoSelecao& dlg, const TnSelecao& selecao, QWidget* pai) {
         for (const QString& campo : dlg.campos) {
             const TnParamSelecao* p = selecao.Param(campo);
             QLineEdit* e = caixas.at(campo.toUpper());
-            const QString motivo = nKivSMenu::ConferirTextoSelecao(p ? p->caption : campo, p && p->tipo == TnTipoCampo::Data, e->text());
+            const QString motivo = nKivSMenu::ConferirTextoSelecao(p ? p->caption : campo, p && p->tipo == TnTipoCampo::Data, TextoDigitado(e));
             if (!motivo.isEmpty()) {
                 QMessageBox::warning(&d, d.windowTitle(), motivo);
                 e->setFocus();
@@ -53,7 +65,7 @@ bool Mostrar(TnDialogoSelecao& dlg, const TnSelecao& selecao, QWidget* pai) {
     else if (!caixas.empty())
         caixas.at(dlg.campos.first().toUpper())->setFocus();
     if (d.exec() != QDialog::Accepted) return false;
-    for (const auto& [campo, caixa] : caixas) dlg.SetTexto(campo, caixa->text().trimmed());
+    for (const auto& [campo, caixa] : caixas) dlg.SetTexto(campo, TextoDigitado(caixa));
     dlg.foco.clear();
     return true;
 }

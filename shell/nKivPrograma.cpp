@@ -113,12 +113,14 @@ std::unique_ptr<kiv::db::TnDMConexao> abrirBanco() {
     auto aberto = kiv::db::AbrirBanco(cfg, kiv::schema::Migracoes(), kiv::db::EhBancoPadrao(cfg));
     if (aberto.criado) {
         kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::Demonstracao());
-        // A history a new user can look at: payouts by cheque and in cash. The office works
-        // without it, so a failure only leaves it out.
+        kiv::db::Migracoes::Executar(*aberto.conexao, kiv::schema::DemonstracaoModulosIrmaos());
+        // A history a new user can look at: the receipts of every month before the current one,
+        // payouts by cheque and in cash. The office works without it, so a failure only leaves
+        // it out (all of it: it is written as one unit).
         try {
-            GerarHistoricoRepasses(*aberto.conexao);
+            GerarHistoricoDemonstracao(*aberto.conexao);
         } catch (const kiv::Erro& e) {
-            qWarning("Histórico de repasses da demonstração não gerado: %s", qPrintable(e.mensagem()));
+            qWarning("Histórico da demonstração não gerado: %s", qPrintable(e.mensagem()));
         }
         kiv::db::RecalcularEstatisticas(*aberto.conexao);  // taken on the empty tables
     }

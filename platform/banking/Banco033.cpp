@@ -19,6 +19,7 @@ public:
     QList<TOpcao> Carteiras() const override {
         return {{QStringLiteral("101 - Cobrança Simples Rápida com Registro"), 101, tcSimples, {}},
                 {QStringLiteral("102 - Cobrança Simples sem Registro"), 102, tcSimples, {}},
+                {QStringLiteral("104 - Cobrança Simples Eletrônica com Registro"), 104, tcSimples, {}},
                 {QStringLiteral("201 - Penhor Rápida com Registro"), 201, tcCaucionada, {}}};
     }
 
@@ -273,7 +274,7 @@ public:
                 {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "3"), N("sequencial", 9, 13), A("#segmento", 14, 14, "U"),
                  N("ocorrencia", 16, 17), N("juros", 18, 32), N("desconto", 33, 47), N("abatimento", 48, 62), N("iof", 63, 77),
                  N("valor_pago", 78, 92), N("valor_liquido", 93, 107), N("outras_despesas", 108, 122), N("outros_creditos", 123, 137),
-                 N("data_ocorrencia", 138, 145), N("data_credito", 146, 153)});
+                 N("data_ocorrencia", 138, 145), A("data_credito", 146, 153)});  // a date or blank, as in Cnab240.cpp
             l.registros << Registro("Trailer de lote", W,
                                     {N("banco", 1, 3), N("lote", 4, 7), A("#tipo", 8, 8, "5"), N("qtd_registros", 18, 23)});
             l.registros << Registro(
@@ -318,7 +319,10 @@ public:
                 .digitos(u"conta_cobranca", conta.right(8))
                 .texto(u"uso_empresa", b.SeuNumero.isEmpty() ? QString::number(b.CodigoBoleto) : b.SeuNumero)
                 .digitos(u"nosso_numero", nn.right(8))
+                // the bank's wallet code: 1 electronic with registration,
+                // 3 pledge, 4 without registration, 5 rapid with registration
                 .numero(u"carteira", b.Carteira == 102   ? 4
+                                     : b.Carteira == 104 ? 1
                                      : b.Carteira == 201 ? 3
                                                          : 5)
                 .numero(u"ocorrencia", 1)
@@ -356,7 +360,8 @@ public:
             l.digitos(u"conta", c.Conta).texto(u"dv_conta", c.DigitoConta);
             l.digitos(u"conta_cobranca", c.Conta).texto(u"dv_conta_cobranca", c.DigitoConta);
             l.digitos(u"nosso_numero", SomenteDigitos(b.DadosGerados.NumeroBancario));
-            // 5 = rapid with registration, 1 = simple without, 3 = pledge
+            // 5 = rapid with registration, 1 = simple (without registration
+            // or electronic with registration), 3 = pledge
             l.numero(u"carteira", b.Carteira == 101 ? 5 : b.Carteira == 201 ? 3 : 1);
             l.numero(u"tipo_documento", 1);
         };

@@ -67,7 +67,10 @@ public:
 
     QList<int> LeiautesCobranca() const override { return {lcCnab400, lcCnab240}; }
 
-    static bool soCarteiraNoDac(int c) { return c == 126 || c == 131 || c == 146 || c == 150 || c == 168; }
+    // Wallets whose our-number DAC takes the wallet and the our-number only:
+    // 126, 131, 146, 150, 168 and the book-entry wallet 112 (slips the bank
+    // itself prints for 112 carry that digit).
+    static bool soCarteiraNoDac(int c) { return c == 112 || c == 126 || c == 131 || c == 146 || c == 150 || c == 168; }
     // Wallets whose free field carries "seu número" (7) and the client code
     // the bank gave (5) in place of agency and account.
     static bool especial(int c) { return c == 106 || c == 107 || c == 122 || c == 142 || c == 143 || c == 195 || c == 196 || c == 198; }
@@ -78,7 +81,7 @@ public:
         const QString cart = QString::number(b.Carteira).rightJustified(3, QLatin1Char('0'));
         const QString nn = Numero(b.NossoNumero, 8, QStringLiteral("Nosso número"));
         // DAC of the our-number: module 10 of agency, account, wallet and
-        // our-number (wallets 126, 131, 146, 150, 168: wallet and our-number)
+        // our-number (wallets 112, 126, 131, 146, 150, 168: wallet and our-number)
         const QString base = soCarteiraNoDac(b.Carteira) ? cart + nn : ag + cc + cart + nn;
         const QString dac = QString::number(Modulo10(base));
         const QString dacConta = QString::number(Modulo10(QString(ag + cc)));

@@ -141,7 +141,11 @@ TLeiaute Leiaute240(const QString& nome, const TBlocos240& bl) {
                               N("outras_despesas", 108, 122),
                               N("outros_creditos", 123, 137),
                               N("data_ocorrencia", 138, 145),
-                              N("data_credito", 146, 153),
+                              // a date or blank: Sicredi leaves it blank on
+                              // titles not credited (and Sicoob zero), so a
+                              // line whose trailing blanks were cut may end
+                              // before it; it is read as a date all the same
+                              A("data_credito", 146, 153),
                               A("ocorrencia_sacado", 154, 157),
                               A("data_ocorrencia_sacado", 158, 165),
                               A("valor_ocorrencia_sacado", 166, 180),

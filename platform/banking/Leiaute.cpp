@@ -2,6 +2,9 @@
 #include "Texto.h"
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <QFileInfo>
+#include <QDir>
 #include <cstdlib>
 
 namespace kiv::banco {
@@ -326,6 +329,28 @@ void GravarArquivo(const QString& caminho, const QStringList& linhas) {
     }
     if (!f.commit())
         throw EArquivoBancario(0, 0, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, f.errorString()));
+}
+
+void GravarArquivoNovo(const QString& caminho, const QStringList& linhas) {
+    const QFileInfo alvo(caminho);
+    const QString nome = QDir::toNativeSeparators(caminho);
+    const QString existe = QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(nome);
+    if (alvo.exists()) throw EBancario(existe);
+    QTemporaryFile tmp(alvo.absoluteDir().filePath(QStringLiteral(".remessa_XXXXXX")));
+    if (!tmp.open()) throw EBancario(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
+    for (const QString& l : linhas) {
+        tmp.write(l.toLatin1());
+        tmp.write("\r\n");
+    }
+    if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
+        throw EBancario(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
+    tmp.close();
+    // rename never replaces an existing file
+    if (!tmp.rename(caminho)) {
+        if (QFileInfo::exists(caminho)) throw EBancario(existe);
+        throw EBancario(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
+    }
+    tmp.setAutoRemove(false);
 }
 
 }  // namespace kiv::banco

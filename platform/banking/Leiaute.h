@@ -127,6 +127,10 @@ private:
 
 // Writes lines with CRLF line ends (what the banks' systems expect).
 void GravarArquivo(const QString& caminho, const QStringList& linhas);
+// The same into a new file only: written whole through a temporary file beside it and renamed,
+// never over an existing file ("O arquivo de remessa ... já existe e não será substituído.", also
+// when another workstation wrote it meanwhile); nothing is left behind when it fails.
+void GravarArquivoNovo(const QString& caminho, const QStringList& linhas);
 
 // Helper to write record tables compactly.
 inline TCampo N(const char* nome, int ini, int fim, const char* fixo = "") {

@@ -128,3 +128,35 @@ void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, TnDMConexao& c) {
         throw kiv::Erro(
             QStringLiteral("A conta %1 não pertence ao plano de contas da empresa %2.").arg(Nome(codigoConta, *q)).arg(codigoEscrit));
 }
+
+bool ValidarPodeIntegrarFinanceiro(int codigoEscrit, TnDMConexao& con) {
+    if (codigoEscrit < 0) throw kiv::Erro(QStringLiteral("Empresa inválida: %1.").arg(codigoEscrit));
+    ValidarIntegracaoDepoisConfigurar(codigoEscrit, con);
+    QString sql = QStringLiteral(
+        "SELECT F.CODIGOESCRIT, C.CONTAJUROSDEB, C.CONTAMULTADEB, C.CONTADESCONTODEB, C.CONTATARIFADEB FROM YSTCFGFINANCEIRO F "
+        "JOIN YSTCFGLOCACAO C ON C.CODIGOESCRIT = F.CODIGOESCRIT WHERE F.DATAINICIOUTILYST IS NOT NULL");
+    kiv::db::Parametros p;
+    if (codigoEscrit > 0) {
+        sql += QStringLiteral(" AND F.CODIGOESCRIT = :e");
+        p.emplace_back(QStringLiteral("e"), codigoEscrit);
+    }
+    bool integra = false;
+    for (auto q = Nutildb::ExecutarSQL(con, sql + QStringLiteral(" ORDER BY F.CODIGOESCRIT"), p); !q->Eof(); q->Next()) {
+        integra = true;
+        const int e = q->FieldByName(QStringLiteral("CODIGOESCRIT")).AsInteger();
+        const std::pair<const char*, const char*> contas[] = {{"CONTAJUROSDEB", "juros recebidos"},
+                                                              {"CONTAMULTADEB", "multa recebida"},
+                                                              {"CONTADESCONTODEB", "desconto concedido"},
+                                                              {"CONTATARIFADEB", "tarifa do recebimento"}};
+        for (const auto& [coluna, papel] : contas) {
+            try {
+                ValidarContaAnalitica(q->FieldByName(QString::fromLatin1(coluna)).AsInteger(), con);
+            } catch (const kiv::Erro& erro) {
+                throw kiv::Erro(QStringLiteral("Integração financeira das vendas da empresa %1, conta de %2: %3")
+                                    .arg(e)
+                                    .arg(QString::fromUtf8(papel), erro.mensagem()));
+            }
+        }
+    }
+    return integra;
+}

@@ -30,3 +30,12 @@ void ValidarContaAnalitica(int codigoConta, kiv::db::TnDMConexao& con);
 // or NULL (the chart shared by every company), and an account of a bank account
 // (CODIGOPESSOACONTA set) is an account of the company's own bank account.
 void ValidarContaPlanoEspec(int codigoEscrit, int codigoConta, kiv::db::TnDMConexao& con);
+
+// The gate of the sales postings (commission and instalment settlements of the sales module).
+// The financial integration must be configured (ValidarIntegracaoDepoisConfigurar of the
+// company; 0: of every company) and, for a company that integrates, its receipt accounts of
+// YSTCFGLOCACAO (interest, fine, discount, fee: the sales postings use them too) must be
+// analytic accounts of its chart. Refuses with kiv::Erro; answers whether the company posts at
+// all (its start date is set; with 0: whether any company does), which the caller may ignore:
+// the sales posting itself leaves out settlements dated before the start date.
+bool ValidarPodeIntegrarFinanceiro(int codigoEscrit, kiv::db::TnDMConexao& con);

@@ -31,6 +31,17 @@ TDespesasIsoladas TDespesasIsoladasRep::Pendentes(const TReferencia& ref) {
     return d;
 }
 
+std::set<int> TDespesasIsoladasRep::ImoveisComPendentes(int e, QDate competencia) {
+    const QDate ini(competencia.year(), competencia.month(), 1);
+    auto q = Consultar(con_,
+                       QStringLiteral("SELECT DISTINCT CODIGOIMOVEL FROM LCTOFIXO WHERE CODIGOESCRIT = :e AND CODIGORECIBO IS NULL "
+                                      "AND DTREFERENCIA BETWEEN :ini AND :fim AND GERARRECIBOISOLADO = '1'"),
+                       {{"e", e}, {"ini", ini}, {"fim", ini.addMonths(1).addDays(-1)}});
+    std::set<int> r;
+    for (; !q->Eof(); q->Next()) r.insert(q->Fields(0).AsInteger());
+    return r;
+}
+
 bool TDespesasIsoladasRep::ExisteReciboIsolado(const TReferencia& ref) {
     auto q = Consultar(con_,
                        QStringLiteral("SELECT COUNT(*) AS ISOLADOS FROM RECIBO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i AND "

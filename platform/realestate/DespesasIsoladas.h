@@ -10,6 +10,8 @@
 
 #include "TnDMConexao.h"
 
+#include <set>
+
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,9 @@ class TDespesasIsoladasRep {
 public:
     explicit TDespesasIsoladasRep(kiv::db::TnDMConexao& con) : con_(con) {}
     TDespesasIsoladas Pendentes(const TReferencia& referencia);
+    // The company's properties with isolated expenses pending in the competence (those
+    // Pendentes answers something for), in one read.
+    std::set<int> ImoveisComPendentes(int codigoEscrit, QDate competencia);
     // The property already has its isolated-expenses receipt of the month (of any amendment).
     bool ExisteReciboIsolado(const TReferencia& referencia);
 

@@ -70,7 +70,9 @@ void TnDimob::lerDeclarante() {
     declarante_ = d;
 }
 
-void TnDimob::lerRendimentos() {
+void TnDimob::lerRendimentos() { MontarRendimentos(*ConsultarRendimentos()); }
+
+std::unique_ptr<kiv::db::TnSQLQuery> TnDimob::ConsultarRendimentos() {
     kiv::db::Parametros p{{QStringLiteral("empresa"), CodigoEscrit},
                           {QStringLiteral("inicio"), QDate(Ano, 1, 1)},
                           {QStringLiteral("fim"), QDate(Ano, 12, 31)}};
@@ -80,7 +82,7 @@ void TnDimob::lerRendimentos() {
     filtros += Nutilinclusao::FilterInterval(CodigoProprietario.trimmed(), QStringLiteral("RT.CODIGOPESSOAFIN"));
     // Every event of the owner's settlements in the year, with what the sheet says of the
     // contract, the owner, the tenant and the property.
-    auto q = Nutildb::ExecutarSQL(
+    return Nutildb::ExecutarSQL(
         con_,
         QStringLiteral(
             "SELECT R.CODIGOCONTRATO, RT.CODIGOPESSOAFIN AS LOCADOR, PL.NOME AS NOMELOCADOR, PL.INSCFEDERAL AS DOCLOCADOR, "
@@ -107,46 +109,56 @@ void TnDimob::lerRendimentos() {
             "ORDER BY R.CODIGOCONTRATO, RT.CODIGOPESSOAFIN")
             .arg(filtros),
         p);
+}
+
+void TnDimob::MontarRendimentos(const kiv::db::TnSQLQuery& q) {
+    rendimentos_.Clear();
+    // the columns by position, found once
+    auto col = [&q](const char* nome) {
+        const int i = q.IndiceCampo(QLatin1String(nome));
+        if (i < 0) throw kiv::Erro(QStringLiteral("Coluna %1 ausente na consulta da DIMOB.").arg(QLatin1String(nome)));
+        return size_t(i);
+    };
+    const size_t cContrato = col("CODIGOCONTRATO"), cLocador = col("LOCADOR"), cNomeLocador = col("NOMELOCADOR"),
+                 cDocLocador = col("DOCLOCADOR"), cNomeLocatario = col("NOMELOCATARIO"), cDocLocatario = col("DOCLOCATARIO"),
+                 cData = col("DATACONTRATO"), cEndereco = col("ENDERECO1"), cNumero = col("NRENDERECO"), cCompl = col("COMPLEMENTO"),
+                 cCep = col("CEP"), cUf = col("SIGLAESTADO"), cSiafi = col("CODIGOSIAFI"), cPago = col("DTPAGAMENTO"),
+                 cEvento = col("CODIGOEVENTO"), cValor = col("VLRLANC"), cProp = col("CODIGOEVENTOPROP"), cAdmin = col("CODIGOEVENTOADMIN"),
+                 cIrrf = col("CODIGOEVENTOIRRF");
     // one sheet per contract and owner, in that order
     std::map<std::pair<int, int>, TFichaRendimento> fichas;
     std::vector<std::pair<int, int>> ordem;
-    for (q->First(); !q->Eof(); q->Next()) {
-        const std::pair<int, int> chave{q->FieldByName(QStringLiteral("CODIGOCONTRATO")).AsInteger(),
-                                        q->FieldByName(QStringLiteral("LOCADOR")).AsInteger()};
+    const auto& colunas = q.Colunas();
+    for (const std::vector<QVariant>& valores : q.Linhas()) {
+        // the query's own conversions, on the cells of this row
+        auto campo = [&](size_t c) { return kiv::db::TnCampoSQL(&colunas[c], &valores[c]); };
+        auto texto = [&](size_t c) { return campo(c).AsString(); };
+        auto inteiro = [&](size_t c) { return campo(c).AsInteger(); };
+        const std::pair<int, int> chave{inteiro(cContrato), inteiro(cLocador)};
         auto [it, nova] = fichas.try_emplace(chave);
         TFichaRendimento& f = it->second;
         if (nova) {
             ordem.push_back(chave);
             f.Contrato = chave.first;
-            f.NomeLocador = q->FieldByName(QStringLiteral("NOMELOCADOR")).AsString().trimmed();
-            f.CpfCnpjLocador = digitos(q->FieldByName(QStringLiteral("DOCLOCADOR")).AsString());
-            f.NomeLocatario = q->FieldByName(QStringLiteral("NOMELOCATARIO")).AsString().trimmed();
-            f.CpfCnpjLocatario = digitos(q->FieldByName(QStringLiteral("DOCLOCATARIO")).AsString());
-            f.DataContrato = q->FieldByName(QStringLiteral("DATACONTRATO")).AsDate();
-            f.EnderecoImovel =
-                juntar({q->FieldByName(QStringLiteral("ENDERECO1")).AsString(), q->FieldByName(QStringLiteral("NRENDERECO")).AsString(),
-                        q->FieldByName(QStringLiteral("COMPLEMENTO")).AsString()});
-            f.Cep = digitos(q->FieldByName(QStringLiteral("CEP")).AsString());
-            f.Uf = q->FieldByName(QStringLiteral("SIGLAESTADO")).AsString().trimmed();
-            f.Municipio = q->FieldByName(QStringLiteral("CODIGOSIAFI")).AsInteger();
+            f.NomeLocador = texto(cNomeLocador).trimmed();
+            f.CpfCnpjLocador = digitos(texto(cDocLocador));
+            f.NomeLocatario = texto(cNomeLocatario).trimmed();
+            f.CpfCnpjLocatario = digitos(texto(cDocLocatario));
+            f.DataContrato = campo(cData).AsDate();
+            f.EnderecoImovel = juntar({texto(cEndereco), texto(cNumero), texto(cCompl)});
+            f.Cep = digitos(texto(cCep));
+            f.Uf = texto(cUf).trimmed();
+            f.Municipio = inteiro(cSiafi);
         }
-        const int evento = q->FieldByName(QStringLiteral("CODIGOEVENTO")).AsInteger();
-        const kiv::Money valor = q->FieldByName(QStringLiteral("VLRLANC")).AsMoney();
-        TRendimento& m = f.Meses.at(size_t(q->FieldByName(QStringLiteral("DTPAGAMENTO")).AsDate().month() - 1));
-        auto eh = [&](const char* coluna) {
-            const auto& c = q->FieldByName(QLatin1String(coluna));
-            return !c.IsNull() && c.AsInteger() == evento;
-        };
-        if (eh("CODIGOEVENTOPROP"))
-            m.Aluguel += valor;
-        else if (eh("CODIGOEVENTOADMIN"))
-            m.Comissao += valor;
-        else if (eh("CODIGOEVENTOIRRF"))
-            m.Imposto += valor;
+        const int evento = inteiro(cEvento);
+        TRendimento& m = f.Meses.at(size_t(campo(cPago).AsDate().month() - 1));
+        auto eh = [&](size_t c) { return !campo(c).IsNull() && inteiro(c) == evento; };
+        kiv::Money* alvo = eh(cProp) ? &m.Aluguel : eh(cAdmin) ? &m.Comissao : eh(cIrrf) ? &m.Imposto : nullptr;
+        if (alvo) *alvo += campo(cValor).AsMoney();
     }
     int sequencia = 0;
     for (const auto& chave : ordem) {
-        TFichaRendimento f = fichas.at(chave);
+        TFichaRendimento f = std::move(fichas.at(chave));
         f.Sequencia = ++sequencia;
         for (int mes = 1; mes <= 12; ++mes) {
             const TRendimento& r = f.getRentimento(mes);

@@ -21,11 +21,13 @@
 // or a negative month amount, is an EValidacaoDadosDimob naming what is missing.
 #include "Erro.h"
 #include "Money.h"
+#include "Nutildb.h"
 #include "TnDMConexao.h"
 
 #include <QDate>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace Ndimob {
@@ -114,6 +116,10 @@ public:
     // Gathers the year's data; true when there is something to declare. Raises
     // EValidacaoDadosDimob for declarant data the file cannot do without.
     bool Executar();
+    // The two steps of the rental sheets, apart for measuring: the one query of the year's
+    // owner settlement events, and the sheets built from its rows (replacing any built).
+    std::unique_ptr<kiv::db::TnSQLQuery> ConsultarRendimentos();
+    void MontarRendimentos(const kiv::db::TnSQLQuery& q);
 
     const TDeclarante& Declarante() const { return declarante_; }
     TFichasRendimentos& FichasRendimentos() { return rendimentos_; }

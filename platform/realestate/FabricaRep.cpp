@@ -15,9 +15,10 @@ bool Sim(const kiv::db::TnCampoSQL& c) { return c.AsString().trimmed() == QLatin
 TContrato TContratoRepBanco::Carregar(int e, int codigo) {
     auto& con = con_;
     auto q = Consultar(con,
-                       QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.BAIXADO, C.DTBAIXA, P.NOME, P.TIPOINSCFEDERAL "
-                                      "FROM CONTRATO C LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = C.CODIGOPESSOAFIN "
-                                      "WHERE C.CODIGOESCRIT = :e AND C.CODIGOCONTRATO = :c"),
+                       QStringLiteral("SELECT C.CODIGOIMOVEL, C.CODIGOPESSOAFIN, C.BAIXADO, C.DTBAIXA, P.NOME, P.TIPOINSCFEDERAL, "
+                                      "(SELECT CODIGOEVENTORESCCONT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = C.CODIGOESCRIT) "
+                                      "AS EVENTORESCISAO FROM CONTRATO C LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = "
+                                      "C.CODIGOPESSOAFIN WHERE C.CODIGOESCRIT = :e AND C.CODIGOCONTRATO = :c"),
                        {{"e", e}, {"c", codigo}});
     if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("O contrato %1 não está cadastrado na empresa %2.").arg(codigo).arg(e));
     TContrato c;
@@ -29,6 +30,7 @@ TContrato TContratoRepBanco::Carregar(int e, int codigo) {
     if (!q->FieldByName("DTBAIXA").IsNull()) c.dtBaixa = q->FieldByName("DTBAIXA").AsDate();
     c.nomeInquilino = q->FieldByName("NOME").AsString();
     c.inscricaoInquilino = InscricaoArmazenada(q->FieldByName("TIPOINSCFEDERAL").AsInteger());
+    c.eventoMultaRescisao = q->FieldByName("EVENTORESCISAO").AsInteger();  // 0 without a company configuration
 
     auto ad = Consultar(con,
                         QStringLiteral("SELECT CODIGOCONTRATO, CODIGOCONTRATOLOCACAO, DTCONTRATOINI, DTCONTRATOFIM, DTVIGINI, DTVIGFIM, "
@@ -38,10 +40,8 @@ TContrato TContratoRepBanco::Carregar(int e, int codigo) {
                         {{"e", e}, {"c", codigo}});
     for (; !ad->Eof(); ad->Next()) c.aditivos.push_back(LerTermosLocacao(*ad));
 
-    c.eventosCalculados = EventosCalculadosDoContrato(con, e, codigo);
-
-    auto cfg = Consultar(con, QStringLiteral("SELECT CODIGOEVENTORESCCONT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :e"), {{"e", e}});
-    if (!cfg->IsEmpty()) c.eventoMultaRescisao = cfg->FieldByName("CODIGOEVENTORESCCONT").AsInteger();
+    c.eventosCalculados =
+        leituras_ && leituras_->CodigoEscrit() == e ? leituras_->EventosCalculados(codigo) : EventosCalculadosDoContrato(con, e, codigo);
     return c;
 }
 
@@ -92,7 +92,11 @@ std::vector<int> TImovelRepBanco::ImoveisDeLocacao(int e) {
 
 std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
     auto& con = con_;
-    auto q = Consultar(con, QStringLiteral("SELECT NEGOCIACAO, REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"),
+    // With its current contract: the highest not terminated.
+    auto q = Consultar(con,
+                       QStringLiteral("SELECT I.NEGOCIACAO, I.REF, (SELECT MAX(C.CODIGOCONTRATO) FROM CONTRATO C WHERE C.CODIGOESCRIT = "
+                                      "I.CODIGOESCRIT AND C.CODIGOIMOVEL = I.CODIGOIMOVEL AND (C.BAIXADO IS NULL OR C.BAIXADO <> '1')) "
+                                      "AS ATUAL FROM IMOVEL I WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i"),
                        {{"e", e}, {"i", codigoImovel}});
     if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("O imóvel %1 não está cadastrado na empresa %2.").arg(codigoImovel).arg(e));
     auto im = std::make_shared<TImovel>();
@@ -101,7 +105,7 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
     im->negociacao = q->FieldByName("NEGOCIACAO").AsInteger();
     im->referencia = q->FieldByName("REF").AsString();
 
-    auto pr = ProprietariosVigentes(con, e, codigoImovel);
+    auto pr = leituras_ && leituras_->CodigoEscrit() == e ? leituras_->Proprietarios(codigoImovel) : ProprietariosVigentes(con, e, codigoImovel);
     for (; !pr->Eof(); pr->Next()) {
         TProprietarioImovel p;
         p.codigoPessoa = pr->FieldByName("CODIGOPESSOAFIN").AsInteger();
@@ -112,13 +116,11 @@ std::shared_ptr<TImovel> TImovelRepBanco::Carregar(int codigoImovel, int e) {
         im->proprietarios.push_back(p);
     }
 
-    auto ct = Consultar(con,
-                        QStringLiteral("SELECT MAX(CODIGOCONTRATO) AS ATUAL FROM CONTRATO WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i "
-                                       "AND (BAIXADO IS NULL OR BAIXADO <> '1')"),
-                        {{"e", e}, {"i", codigoImovel}});
-    const int atual = ct->FieldByName("ATUAL").AsInteger();
+    const int atual = q->FieldByName("ATUAL").AsInteger();
     if (atual > 0) {
-        im->setContrato(TContratoRepBanco(con).Carregar(e, atual));
+        TContratoRepBanco contratos(con);
+        contratos.UsarLeituras(leituras_);
+        im->setContrato(contratos.Carregar(e, atual));
     } else {
         TContrato vazio;
         vazio.codigoEscrit = e;

@@ -16,9 +16,12 @@ public:
     // Updates CODIGOIMOVEL, CODIGOPESSOAFIN, BAIXADO and DTBAIXA of the contract row; inserts it
     // when it does not exist (code 0: the company's next). Refuses a contract without property or tenant.
     void Salvar(TContrato& contrato) override;
+    // The calculated events of `leituras`'s company taken from it (null: read per contract).
+    void UsarLeituras(const TLeiturasDaEmpresa* leituras) { leituras_ = leituras; }
 
 private:
     kiv::db::TnDMConexao& con_;
+    const TLeiturasDaEmpresa* leituras_ = nullptr;
 };
 
 class TImovelRepBanco : public IImovelRep {
@@ -29,9 +32,13 @@ public:
     // The company's properties that admit rental (NEGOCIACAO 1 or 2) and have an owner link in
     // force, in code order: the ones the monthly generator looks at.
     std::vector<int> ImoveisDeLocacao(int codigoEscrit);
+    // Owners and the contract's calculated events of `leituras`'s company taken from it (null:
+    // read per property).
+    void UsarLeituras(const TLeiturasDaEmpresa* leituras) { leituras_ = leituras; }
 
 private:
     kiv::db::TnDMConexao& con_;
+    const TLeiturasDaEmpresa* leituras_ = nullptr;
 };
 
 // The factory of the receipt domain's repositories, all on the connection it is given.

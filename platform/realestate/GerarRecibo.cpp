@@ -2,6 +2,7 @@
 
 #include "DespesasIsoladas.h"
 #include "FabricaRep.h"
+#include "GuardaGeracao.h"
 #include "Irrf.h"
 #include "RepositoriosBanco.h"
 #include "ServicoBaixaRecibo.h"
@@ -15,26 +16,37 @@
 
 namespace {
 
-// "1;3;10-12" -> does `codigo` belong to it (empty: everything).
-bool NaLista(const QString& lista, int codigo, bool vazioInclui) {
-    const auto partes = lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
-    if (partes.isEmpty()) return vazioInclui;
-    for (QString p : partes) {
-        p = p.trimmed();
-        const int traco = p.indexOf(QLatin1Char('-'));
-        bool ok1 = false, ok2 = false;
-        if (traco > 0) {
-            const int a = p.left(traco).trimmed().toInt(&ok1), b = p.mid(traco + 1).trimmed().toInt(&ok2);
-            if (!ok1 || !ok2) throw kiv::Erro(QStringLiteral("Filtro de imóveis inválido: \"%1\".").arg(p));
-            if (codigo >= a && codigo <= b) return true;
-        } else {
-            const int a = p.toInt(&ok1);
-            if (!ok1) throw kiv::Erro(QStringLiteral("Filtro de imóveis inválido: \"%1\".").arg(p));
-            if (codigo == a) return true;
+// "1;3;10-12": the codes and ranges of a property filter, read once per run.
+class TListaImoveis {
+public:
+    explicit TListaImoveis(const QString& lista) {
+        static const QRegularExpression kSeparador(QStringLiteral("[;,]"));
+        for (QString p : lista.split(kSeparador, Qt::SkipEmptyParts)) {
+            p = p.trimmed();
+            const int traco = p.indexOf(QLatin1Char('-'));
+            bool ok1 = false, ok2 = false;
+            if (traco > 0) {
+                const int a = p.left(traco).trimmed().toInt(&ok1), b = p.mid(traco + 1).trimmed().toInt(&ok2);
+                if (!ok1 || !ok2) throw kiv::Erro(QStringLiteral("Filtro de imóveis inválido: \"%1\".").arg(p));
+                faixas_.push_back({a, b});
+            } else {
+                const int a = p.toInt(&ok1);
+                if (!ok1) throw kiv::Erro(QStringLiteral("Filtro de imóveis inválido: \"%1\".").arg(p));
+                faixas_.push_back({a, a});
+            }
         }
     }
-    return false;
-}
+    // Does `codigo` belong to it (an empty list: `vazioInclui`).
+    bool Contem(int codigo, bool vazioInclui) const {
+        if (faixas_.empty()) return vazioInclui;
+        for (const auto& [a, b] : faixas_)
+            if (codigo >= a && codigo <= b) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<int, int>> faixas_;
+};
 
 }  // namespace
 
@@ -49,31 +61,39 @@ void TnKivDPGerarRecibo::LimparRecibos() {
 
 std::vector<std::unique_ptr<TRecibo>> TnKivDPGerarRecibo::RetirarRecibos() { return std::exchange(recibos_, {}); }
 
-bool TnKivDPGerarRecibo::passaFiltro(int imovel) const {
-    return NaLista(CodigoImovel, imovel, true) && !NaLista(ImoveisExcluidos, imovel, false);
-}
-
 void TnKivDPGerarRecibo::GerarRecibo() {
     auto& c = con_;
     if (CodigoEscrit <= 0) throw kiv::Erro(QStringLiteral("Informe a empresa."));
     if (!Competencia.isValid()) throw kiv::Erro(QStringLiteral("Informe a competência."));
+    // Every read of the run in one read-only transaction, each statement prepared once; what
+    // serves every property (configuration, incidences, owners, calculated events, the month's
+    // existing receipts and pending isolated expenses) is read once, not per property.
+    kiv::db::EscopoLeitura leitura(c);
+    kiv::db::EscopoComandos comandos(c);
+    const TListaImoveis filtro(CodigoImovel), excluidos(ImoveisExcluidos);
     TDadosReciboRepBanco dadosRep(c);
-    TReciboRepBanco reciboRep(c);
     TIrrfRepBanco irrfRep(CodigoEscrit, c);
     TImovelRepBanco imovelRep(c);
     TDespesasIsoladasRep isoladasRep(c);
+    const TLeiturasDaEmpresa leituras(c, CodigoEscrit);
+    dadosRep.UsarLeituras(&leituras);
+    imovelRep.UsarLeituras(&leituras);
+    const TRecibosDoMes existentes(c, CodigoEscrit, Competencia);
+    const std::set<int> comIsoladas = isoladasRep.ImoveisComPendentes(CodigoEscrit, Competencia);
     std::optional<TIrrf> tabela;
     const TBuildRecibo build(cal_, avaliador_);
     for (const int imovel : imovelRep.ImoveisDeLocacao(CodigoEscrit)) {
-        if (!passaFiltro(imovel)) continue;
+        if (!filtro.Contem(imovel, true) || excluidos.Contem(imovel, false)) continue;
         const TReferencia ref(CodigoEscrit, imovel, Competencia);
         try {
             const TDadosRecibo d = dadosRep.Carregar(ref);
             const int contrato = d.termos ? d.termos->codigoContrato : 0;
             const int locacao = d.termos ? d.termos->codigoContratoLocacao : 0;
             // The isolated expenses of the month go on a receipt of their own beside the main one.
-            const TDespesasIsoladas isoladas = isoladasRep.ExisteReciboIsolado(ref) ? TDespesasIsoladas{} : isoladasRep.Pendentes(ref);
-            const bool existe = reciboRep.ExisteRecibo(ref, contrato, locacao);
+            const TDespesasIsoladas isoladas = !comIsoladas.count(imovel) || isoladasRep.ExisteReciboIsolado(ref)
+                                                   ? TDespesasIsoladas{}
+                                                   : isoladasRep.Pendentes(ref);
+            const bool existe = existentes.Existe(imovel, contrato, locacao);
             if (existe && isoladas.Vazias()) continue;
             auto r = std::make_unique<TRecibo>(build.Gerar(d));
             std::unique_ptr<TRecibo> isolado;
@@ -108,6 +128,7 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
     // Joins the caller's transaction when one is open; a rollback undoes the whole nest.
     try {
         kiv::db::EscopoTransacao tr(c);
+        kiv::db::EscopoComandos comandos(c);  // every receipt runs the same statements
         TReciboRepBanco rep(c);
         TDespesasIsoladasRep isoladas(c);
         rep.lancamentoSistema = true;
@@ -115,12 +136,11 @@ void TnKivDPGerarRecibo::GravarRecibo(const std::vector<TRecibo*>& lista) {
         for (TRecibo* r : lista) {
             if (!r || r->codigoRecibo > 0) continue;
             if (!r->Referencia()) throw kiv::Erro(QStringLiteral("O recibo não possui empresa, imóvel e competência."));
+            // another workstation saving the same month is waited for before the check
+            if (!r->rescisao) GuardarCompetencia(c, *r);
             const bool gemeo = r->despesasIsoladas ? isoladas.ExisteReciboIsolado(*r->Referencia())
                                                    : rep.ExisteRecibo(*r->Referencia(), r->codigoContrato, r->codigoContratoLocacao);
-            if (!r->rescisao && gemeo)
-                throw kiv::Erro(QStringLiteral("O imóvel %1 já possui recibo na competência %2.")
-                                    .arg(r->Referencia()->CodigoImovel())
-                                    .arg(kiv::FormatarCompetencia(r->Referencia()->Competencia())));
+            if (!r->rescisao && gemeo) throw kiv::Erro(MensagemReciboExistente(*r->Referencia()));
             gravados.push_back(r);
             rep.Salvar(*r, r->seqVariaveis);
             titulos.GravarTitulo(std::vector<TRecibo*>{r});

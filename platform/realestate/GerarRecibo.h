@@ -36,7 +36,7 @@ public:
     // (NEGOCIACAO 1 or 2), passes the filters and has owners, unless the property already has an
     // ordinary receipt for that amendment and competence (a vacant property: one without contract).
     // IRRF is withheld where the contract asks for it. A property that cannot be built is left out
-    // with its message in Mensagens().
+    // with its message in Mensagens(). Reads in one read-only transaction (joining the caller's).
     void GerarRecibo();
     const std::vector<std::unique_ptr<TRecibo>>& Recibos() const { return recibos_; }
     const QStringList& Mensagens() const { return mensagens_; }
@@ -47,7 +47,6 @@ public:
     void GravarRecibo(const std::vector<TRecibo*>& lista);
 
 private:
-    bool passaFiltro(int imovel) const;
     bool previa_;
     kiv::db::TnDMConexao& con_;
     TCalendario cal_;

@@ -26,30 +26,41 @@ void Baixar(TServicoBaixaRecibo& s, int recibo, TTipoPessoa lado, int pessoa, QD
     s.BaixarRecibo(r, int(lado));
 }
 
-void GerarMes(TnDMConexao& con, QDate competencia) {
+// Generates and saves one month of a company; answers the receipts written.
+int GerarMes(TnDMConexao& con, int empresa, QDate competencia) {
     TnKivDPGerarRecibo g(false, con);
-    g.CodigoEscrit = kEmpresa;
+    g.CodigoEscrit = empresa;
     g.Competencia = competencia;
     g.GerarRecibo();
     std::vector<TRecibo*> lista;
     for (const auto& r : g.Recibos()) lista.push_back(r.get());
-    if (lista.empty()) return;
-    g.GravarRecibo(lista);
+    if (!lista.empty()) g.GravarRecibo(lista);
+    return int(lista.size());
+}
+
+bool TemRecibo(TnDMConexao& con, int empresa) {
+    return Consultar(con, QStringLiteral("SELECT COUNT(*) AS QTDE FROM RECIBO WHERE CODIGOESCRIT = :e"), {{"e", empresa}})
+               ->FieldByName(QStringLiteral("QTDE"))
+               .AsInteger() > 0;
+}
+
+// Settles the open titles of the company's receipts of a competence: tenants on the due date,
+// owners on the 15th of the next month.
+void BaixarMes(TnDMConexao& con, QDate competencia) {
     TServicoBaixaRecibo s(con);
-    for (TRecibo* r : lista) {
-        auto q =
-            Consultar(con,
-                      QStringLiteral("SELECT RT.CODIGOPESSOAFIN, RT.TIPOPESSOA, R.DTVENCIMENTO FROM RECIBOTITULOS RT JOIN RECIBO R ON "
-                                     "R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO WHERE RT.CODIGOESCRIT = :e "
-                                     "AND RT.CODIGORECIBO = :r ORDER BY RT.TIPOPESSOA DESC, RT.CODIGOPESSOAFIN"),
-                      {{"e", kEmpresa}, {"r", r->codigoRecibo}});
-        for (; !q->Eof(); q->Next()) {
-            const int pessoa = q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger();
-            if (q->FieldByName(QStringLiteral("TIPOPESSOA")).AsInteger() == 2)
-                Baixar(s, r->codigoRecibo, TTipoPessoa::Inquilino, pessoa, q->FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate());
-            else
-                Baixar(s, r->codigoRecibo, TTipoPessoa::Proprietario, pessoa, competencia.addMonths(1).addDays(14));
-        }
+    auto q = Consultar(con,
+                       QStringLiteral("SELECT RT.CODIGORECIBO, RT.CODIGOPESSOAFIN, RT.TIPOPESSOA, R.DTVENCIMENTO FROM RECIBOTITULOS RT "
+                                      "JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO WHERE "
+                                      "RT.CODIGOESCRIT = :e AND R.DTREFERENCIA = :d ORDER BY RT.CODIGORECIBO, RT.TIPOPESSOA DESC, "
+                                      "RT.CODIGOPESSOAFIN"),
+                       {{"e", kEmpresa}, {"d", competencia}});
+    for (; !q->Eof(); q->Next()) {
+        const int recibo = q->FieldByName(QStringLiteral("CODIGORECIBO")).AsInteger();
+        const int pessoa = q->FieldByName(QStringLiteral("CODIGOPESSOAFIN")).AsInteger();
+        if (q->FieldByName(QStringLiteral("TIPOPESSOA")).AsInteger() == 2)
+            Baixar(s, recibo, TTipoPessoa::Inquilino, pessoa, q->FieldByName(QStringLiteral("DTVENCIMENTO")).AsDate());
+        else
+            Baixar(s, recibo, TTipoPessoa::Proprietario, pessoa, competencia.addMonths(1).addDays(14));
     }
 }
 
@@ -109,15 +120,37 @@ void Postar(TnIntegracaoKivYst& i) {
 
 }  // namespace
 
+int GerarHistoricoRecibos(TnDMConexao& con, QDate ate) {
+    kiv::db::EscopoTransacao tr(con);
+    const QDate fim(ate.year(), ate.month(), 1);
+    std::vector<int> empresas;
+    for (auto q = Consultar(con, QStringLiteral("SELECT CODIGOESCRIT FROM EMPRESACONFIGURACAO ORDER BY CODIGOESCRIT")); !q->Eof(); q->Next())
+        empresas.push_back(q->Fields(0).AsInteger());
+    int gravados = 0;
+    for (const int e : empresas) {
+        if (TemRecibo(con, e)) continue;
+        for (QDate m(2025, 1, 1); m < fim; m = m.addMonths(1)) gravados += GerarMes(con, e, m);
+    }
+    tr.Confirmar();
+    return gravados;
+}
+
+void GerarHistoricoDemonstracao(TnDMConexao& con) {
+    kiv::db::EscopoTransacao tr(con);
+    GerarHistoricoRecibos(con, con.DataAtual());
+    GerarHistoricoRepasses(con);
+    tr.Confirmar();
+}
+
 int GerarHistoricoRepasses(TnDMConexao& con) {
     kiv::db::EscopoTransacao tr(con);
     const QDate novembro(2025, 11, 1), dezembro(2025, 12, 1);
-    if (Consultar(con, QStringLiteral("SELECT COUNT(*) AS QTDE FROM RECIBO WHERE CODIGOESCRIT = :e"), {{"e", kEmpresa}})
-            ->FieldByName(QStringLiteral("QTDE"))
-            .AsInteger() == 0) {
-        GerarMes(con, novembro);
-        GerarMes(con, dezembro);
+    if (!TemRecibo(con, kEmpresa)) {
+        GerarMes(con, kEmpresa, novembro);
+        GerarMes(con, kEmpresa, dezembro);
     }
+    BaixarMes(con, novembro);
+    BaixarMes(con, dezembro);
     int feitos = 0;
     TServicoBaixaRecibo s(con);
     TChequeRepBanco cheques(con);

@@ -79,12 +79,32 @@ bool TnIntegracaoKivYst::ValidarIntegracao() {
     analitica(cfg->Inteiro(QStringLiteral("CONTADESCONTO") + suf), QStringLiteral("desconto"));
     analitica(cfg->Inteiro(QStringLiteral("CONTATARIFA") + suf), QStringLiteral("tarifa"));
     if (CodigoContaContraP > 0) analitica(CodigoContaContraP, QStringLiteral("conta informada"));
+    if (ModuloIntegracao == 51 && !ListaItens.empty()) {
+        TnBaixaReceberFinanceiro baixa(con_);
+        baixa.CodigoEscrit = CodigoEscrit;
+        baixa.CodigoContaContraP = CodigoContaContraP;
+        baixa.DataOperacao = DataOperacao;
+        baixa.Itens = ListaItens;
+        baixa.ValidarIntegracao();
+        ListaMensagens.insert(ListaMensagens.end(), baixa.ListaMensagens.begin(), baixa.ListaMensagens.end());
+    }
     return ListaMensagens.size() == antes;
 }
 
 // ---- posting ----------------------------------------------------------------------------------
 
 int TnIntegracaoKivYst::GerarIntegracao() {
+    if (ModuloIntegracao == 51) {
+        TnBaixaReceberFinanceiro baixa(con_);
+        baixa.CodigoEscrit = CodigoEscrit;
+        baixa.CodigoContaContraP = CodigoContaContraP;
+        baixa.DataOperacao = DataOperacao;
+        baixa.Itens = ListaItens;
+        const int acerto = baixa.GerarIntegracao();
+        ListaMensagens.insert(ListaMensagens.end(), baixa.ListaMensagens.begin(), baixa.ListaMensagens.end());
+        if (acerto >= 0) ListaItens = baixa.Itens;
+        return acerto > 0 ? acerto : 0;
+    }
     const QDate inicio = DataInicio();
     if (!inicio.isValid() || !DataOperacao.isValid() || DataOperacao < inicio) return 0;
     if (!ValidarIntegracao()) return 0;
@@ -150,7 +170,13 @@ bool TnIntegracaoKivYst::lancarRecebimentos(TLancamento& l, const TCfgLocacao& c
         l.Linha(contaInq, 'C', b.nominal - b.bonificado, campo("CODIGOHISTDEB"), compl_);
         l.Linha(campo("CONTAMULTADEB"), 'C', b.multa, campo("CODIGOHISTMULTADEB"), compl_);
         l.Linha(campo("CONTAJUROSDEB"), 'C', b.juros, campo("CODIGOHISTJURODEB"), compl_);
-        l.Linha(campo("CONTATARIFADEB"), 'C', b.tarifas, campo("CODIGOHISTTARIFADEB"), compl_);
+        // VLRTARIFAS holds the fees the tenant paid (part of VLRPAGO) and the bank's fee the
+        // office bears (outside VLRPAGO): the bank credited the payment less its fee.
+        const Money cobradas = b.pago - (b.nominal - b.bonificado - b.desconto + b.juros + b.multa);
+        const Money tarifaBanco = b.tarifas - cobradas;
+        l.Linha(campo("CONTATARIFADEB"), 'C', cobradas, campo("CODIGOHISTTARIFADEB"), compl_);
+        l.Linha(campo("CONTATARIFADEB"), 'D', tarifaBanco, campo("CODIGOHISTTARIFADEB"), compl_);
+        l.Linha(CodigoContaContraP, 'C', tarifaBanco, campo("CODIGOHISTTARIFADEB"), compl_);
         l.total += b.pago;
         l.baixas.emplace_back(b.codigoTitulo, b.codigoTituloBaixa);
     }

@@ -10,19 +10,15 @@
 // database error is raised.
 #include "ServicoBaixaRecibo.h"
 
+#include "MensagemIntegracao.h"
+#include "ReceberFinanceiro.h"
+
 #include "TnDMConexao.h"
 
 #include <QString>
 #include <vector>
 
 class TCfgLocacao;
-
-enum class TTipoMensagem : int { Informacao = 0, Aviso = 1, Erro = 2 };
-
-struct TMensagem {
-    QString Mensagem;
-    TTipoMensagem Tipo = TTipoMensagem::Erro;
-};
 
 enum TFinalidade : int { fnRecebimento = 1, fnPagamento = 2 };
 
@@ -41,18 +37,25 @@ public:
     std::vector<TCheque> ListaCheque;
     std::vector<TPagamento> ListaPagamento;
     int ModuloIntegracao = 0;  // 52 rental (the default), 51 receivables of the financial module
+    // Origin 51: the receivables of the financial module to settle and post
+    // (TnBaixaReceberFinanceiro, with CodigoEscrit, CodigoContaContraP and DataOperacao).
+    std::vector<TnItensIntegracao> ListaItens;
     TFinalidade Finalidade = fnRecebimento;
     std::vector<TMensagem> ListaMensagens;
 
     // Whether the posting can be made: the company's rental integration configuration, the
     // analytic (TIPOCONTA 2) accounts it names for the side, and the account given.
-    // Appends the problems to ListaMensagens; true without any.
+    // Appends the problems to ListaMensagens; true without any. Origin 51 with ListaItens: also
+    // every check of TnBaixaReceberFinanceiro::ValidarIntegracao on them (nothing is written).
     bool ValidarIntegracao();
     // Posts one transaction for the company, date and side (nothing before the start date).
     // Receipts: the settlements of Titulos paid on DataOperacao not posted yet. Cheques: each cheque
     // of ListaCheque. Remittance: the items of CodigoRemessa. Cash: each title of Titulos paid out by a
     // cash batch and not posted yet, at the batch's amount (ListaPagamento is not needed).
     // Returns the transaction code (0: nothing posted).
+    // Origin 51 (ModuloIntegracao 51): settles and posts ListaItens instead
+    // (TnBaixaReceberFinanceiro::GerarIntegracao: its problems come back as messages and
+    // nothing is written; a receivable closed meanwhile raises kiv::Erro); 0 when nothing was posted.
     int GerarIntegracao();
     // Removes the transactions linked to the cheques of ListaCheque, to CodigoRemessa, and to
     // the settlements of Titulos/TitulosBaixa (on the payout side only those whose payout

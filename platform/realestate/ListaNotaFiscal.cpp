@@ -1,5 +1,6 @@
 #include "ListaNotaFiscal.h"
 
+#include "Contador.h"
 #include "EscopoTransacao.h"
 #include "Erro.h"
 #include "RepositorioNotaFiscal.h"
@@ -30,6 +31,12 @@ void TnKivListaNotaFiscal::GerarDadosNotaFiscal() {
 
     std::vector<NotaFiscal> notas;
     kiv::db::NaTransacao(con_, [&] {
+        // One run of the company at a time: another workstation's run is waited for, and what it
+        // invoiced (its numbers, its receipts) is then read as stored.
+        kiv::db::TomarContador(con_,
+                               QStringLiteral("SELECT CODIGOESCRIT FROM EMPRESACONFIGURACAO WHERE CODIGOESCRIT = :CODIGOESCRIT "
+                                              "FOR UPDATE WITH LOCK"),
+                               {{QStringLiteral("CODIGOESCRIT"), CodigoEscrit}});
         const QString clientes = TipoNotaEmitir == miDetalharCli ? CodigoCliente.trimmed() : QString();
         const auto recibos =
             rep.RecibosParaNota(CodigoEscrit, DataInicial, DataFinal, cfg.eventoTaxa, CodigoServicoNota.trimmed(), clientes);

@@ -111,6 +111,9 @@ public:
     kiv::Money valorJuros;       // interest (added)
     kiv::Money valorMulta;       // fine (added)
     kiv::Money valorTarifas;     // fees (added)
+    // The bank's collection fee of a payment by slip: the office's cost. It is kept on the
+    // settlement (VLRTARIFAS, with valorTarifas) and is never part of what the payer paid.
+    kiv::Money valorTarifaBanco;
     QString observacao;
 
     // nominal - bonus - discount + interest + fine + fees. Refuses a negative part

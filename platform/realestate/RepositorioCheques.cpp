@@ -3,7 +3,16 @@
 #include "ServicoBaixaRecibo.h"
 #include "SqlLocacao.h"
 
+#include "Contador.h"
+
 using namespace LocacaoSql;
+
+void TChequeRepBanco::TravarConta(int e, int conta) {
+    kiv::db::TomarContador(con_,
+                           QStringLiteral("SELECT CODIGOCONTABANC FROM PESSOACONTABANC WHERE CODIGOPESSOAFIN = :e AND "
+                                          "CODIGOCONTABANC = :cb FOR UPDATE WITH LOCK"),
+                           {{QStringLiteral("e"), e}, {QStringLiteral("cb"), conta}});
+}
 
 int TChequeRepBanco::ProximoCodigoCheque() { return int(ProximoGerador(con_, QStringLiteral("G_YSTCHEQUE"))); }
 

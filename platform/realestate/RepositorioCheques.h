@@ -20,6 +20,10 @@ public:
     // Whether a standing cheque of the company's account already carries the number (cheques
     // in the middle of a renumbering, situation 5, are left out); `exceto` is not counted.
     bool NumeroEmUso(int codigoEscrit, int codigoContaBanc, int numeroCheque, int exceto = 0);
+    // Locks the company's account (its PESSOACONTABANC row) until the caller's transaction
+    // ends, so that its cheque numbers can be checked and written by one workstation at a time;
+    // another workstation that held it and committed meanwhile is waited for.
+    void TravarConta(int codigoEscrit, int codigoContaBanc);
     // Writes the cheque (its code already assigned); `codigoChequeRepasse` names the payout's
     // first cheque (0: none, a cheque of its own).
     void Inserir(const TCheque& cheque, int codigoChequeRepasse);

@@ -138,7 +138,7 @@ std::vector<TBaixaRef> TIntegracaoRepBanco::BaixasDoRepasse(int e, int tipo, int
 std::vector<TPagamentoDaRemessa> TIntegracaoRepBanco::PagamentosDaRemessa(int e, int conta, int remessa) {
     auto q = Consultar(con_,
                        QStringLiteral("SELECT CODIGOPESSOAFIN, VALORPAGAMENTO FROM REMESSADET WHERE CODIGOESCRIT = :e AND "
-                                      "CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r ORDER BY SEQREMESSADETALHE"),
+                                      "CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r AND COALESCE(STATUS, 0) < 2 ORDER BY SEQREMESSADETALHE"),
                        {{"e", e}, {"cb", conta}, {"r", remessa}});
     std::vector<TPagamentoDaRemessa> r;
     for (; !q->Eof(); q->Next()) r.push_back({q->FieldByName("CODIGOPESSOAFIN").AsInteger(), q->FieldByName("VALORPAGAMENTO").AsMoney()});

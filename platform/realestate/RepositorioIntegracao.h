@@ -85,6 +85,7 @@ public:
     // The settlements a payout marked (TITULOSBAIXAREPASSE of the kind and code; a remittance also by account).
     std::vector<TBaixaRef> BaixasDoRepasse(int codigoEscrit, int tipoRepasse, int codigoRepasse,
                                            std::optional<int> codigoContaBanc = std::nullopt);
+    // The payments of a remittance the bank did not reject (STATUS below 2), in item order.
     std::vector<TPagamentoDaRemessa> PagamentosDaRemessa(int codigoEscrit, int codigoContaBanc, int codigoRemessa);
     // The cash-batch settlements of the titles not in a payout transaction yet, by batch and title.
     std::vector<TBaixaDeCarteira> BaixasDeCarteira(int codigoEscrit, const std::vector<int>& titulos);

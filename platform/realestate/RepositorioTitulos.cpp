@@ -135,6 +135,7 @@ void TTituloRepBanco::InserirTitulo(int e, const TTitulo& t) {
               {"op", t.operacao},
               {"s", int(t.situacao)},
               {"d", NuloSeInvalida(t.dataReferencia)}});
+    inseridos_.insert({e, t.codigoTitulo});
 }
 
 void TTituloRepBanco::AtualizarTituloAberto(int e, const TTitulo& t) {
@@ -150,7 +151,7 @@ void TTituloRepBanco::DefinirSituacao(int e, int t, TSituacaoTitulo situacao) {
 }
 
 void TTituloRepBanco::VincularAoRecibo(int e, int recibo, int imovel, const TTitulo& t) {
-    if (Algum(con_,
+    if (inseridos_.erase({e, t.codigoTitulo}) == 0 && Algum(con_,
               QStringLiteral("SELECT COUNT(*) AS N FROM RECIBOTITULOS WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r "
                              "AND CODIGOTITULO = :t"),
               {{"e", e}, {"r", recibo}, {"t", t.codigoTitulo}}))
@@ -294,7 +295,7 @@ int TTituloRepBanco::InserirBaixa(int e, int titulo, const TBaixa& b, const std:
               {"bo", b.valorBonificado},
               {"de", b.valorDesconto},
               {"j", b.valorJuros},
-              {"ta", b.valorTarifas},
+              {"ta", b.valorTarifas + b.valorTarifaBanco},
               {"m", b.valorMulta},
               {"p", b.getTotalPago()},
               {"d", b.dataPagamento},

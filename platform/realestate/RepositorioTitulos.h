@@ -11,6 +11,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class TCheque;
@@ -85,7 +87,8 @@ public:
     // Amount, sign and due date of a title still open (nothing when it is settled).
     void AtualizarTituloAberto(int codigoEscrit, const TTitulo& titulo);
     void DefinirSituacao(int codigoEscrit, int codigoTitulo, TSituacaoTitulo situacao);
-    // Links the title to the receipt (RECIBOTITULOS) unless it is linked already.
+    // Links the title to the receipt (RECIBOTITULOS) unless it is linked already (a title this
+    // object inserted has no link yet: nothing to look up).
     void VincularAoRecibo(int codigoEscrit, int codigoRecibo, int codigoImovel, const TTitulo& titulo);
     // The first open title of the receipt for the person and side.
     std::optional<int> TituloAbertoDoRecibo(int codigoEscrit, int codigoRecibo, int codigoPessoa, TTipoPessoa lado);
@@ -111,7 +114,7 @@ public:
     // ---- many receipts of a company at once ----
     // Each read takes the codes (distinct) in parts of kParteRecibos bound codes, the last
     // part filled up with its last code, so every part runs the same statement: run inside a
-    // kiv::db::EscopoComandosPreparados it is prepared once. Rows come as the reads of one
+    // kiv::db::EscopoComandos it is prepared once. Rows come as the reads of one
     // receipt above give them, grouped by receipt.
     static constexpr int kParteRecibos = 200;
     // The headers found (a code not stored has none).
@@ -155,4 +158,5 @@ public:
 
 private:
     kiv::db::TnDMConexao& con_;
+    std::set<std::pair<int, int>> inseridos_;  // (company, title) inserted by InserirTitulo and not linked yet
 };

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <set>
 
 using kiv::Money;
@@ -44,6 +45,35 @@ TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q) {
     return t;
 }
 
+TLeiturasDaEmpresa::TLeiturasDaEmpresa(kiv::db::TnDMConexao& con, int e) : escrit_(e) {
+    auto pr = ProprietariosVigentesDaEmpresa(con, e);
+    colunasProprietarios_ = pr->Colunas();
+    colunasProprietarios_.pop_back();  // the property
+    for (const auto& linha : pr->Linhas()) {
+        std::vector<QVariant> l(linha.begin(), linha.end() - 1);
+        proprietarios_[int(linha.back().toLongLong())].push_back(std::move(l));
+    }
+    auto ec = Consultar(con,
+                        QStringLiteral("SELECT CODIGOCONTRATO, CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, DSEVENTOCALC FROM "
+                                       "CONTRATOEVENTOCALC WHERE CODIGOESCRIT = :e ORDER BY CODIGOCONTRATO, CODIGOEVENTOCALC"),
+                        {{"e", e}});
+    for (; !ec->Eof(); ec->Next())
+        eventos_[ec->FieldByName("CODIGOCONTRATO").AsInteger()].push_back(
+            {ec->FieldByName("CODIGOEVENTOCALC").AsInteger(), ec->FieldByName("CODIGOEVENTO").AsInteger(),
+             ec->FieldByName("REGRACALCULO").AsString(), ec->FieldByName("DSEVENTOCALC").AsString()});
+}
+
+std::unique_ptr<kiv::db::TnSQLQuery> TLeiturasDaEmpresa::Proprietarios(int imovel) const {
+    const auto it = proprietarios_.find(imovel);
+    return std::make_unique<kiv::db::TnSQLQuery>(colunasProprietarios_,
+                                                 it == proprietarios_.end() ? std::vector<std::vector<QVariant>>{} : it->second);
+}
+
+std::vector<TEventoCalculado> TLeiturasDaEmpresa::EventosCalculados(int contrato) const {
+    const auto it = eventos_.find(contrato);
+    return it == eventos_.end() ? std::vector<TEventoCalculado>{} : it->second;
+}
+
 TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
     TDadosRecibo d;
     d.referencia = ref;
@@ -62,6 +92,12 @@ TDadosRecibo TDadosReciboRepBanco::Carregar(const TReferencia& ref) {
 void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
     auto& con = con_;
     const int e = d.referencia.CodigoEscrit();
+    if (empresa_ && empresa_->codigoEscrit == e) {
+        d.taxaMultaPadrao = empresa_->taxaMultaPadrao;
+        d.taxaJurosPadrao = empresa_->taxaJurosPadrao;
+        d.eventos = empresa_->eventos;
+        return;
+    }
     auto cfg = Consultar(con,
                          QStringLiteral("SELECT TAXAMULTAPADRAO, TAXAJUROPADRAO, CODIGOEVENTOPROP, CODIGOEVENTOINQUI, "
                                         "CODIGOEVENTOBONIF, CODIGOEVENTOADMIN, CODIGOEVENTORESCCONT, CODIGOEVENTOMULTALOC, "
@@ -77,6 +113,7 @@ void TDadosReciboRepBanco::carregarEmpresa(TDadosRecibo& d) {
     d.eventos.multaRescisao = cfg->FieldByName("CODIGOEVENTORESCCONT").AsInteger();
     d.eventos.multaAtraso = cfg->FieldByName("CODIGOEVENTOMULTALOC").AsInteger();
     d.eventos.irrf = cfg->FieldByName("CODIGOEVENTOIRRF").AsInteger();
+    empresa_ = TEmpresaLida{e, d.taxaMultaPadrao, d.taxaJurosPadrao, d.eventos};
 }
 
 int TDadosReciboRepBanco::carregarTermos(TDadosRecibo& d) {
@@ -150,7 +187,7 @@ void TDadosReciboRepBanco::carregarProprietarios(TDadosRecibo& d) {
     const TReferencia& ref = d.referencia;
     const int e = ref.CodigoEscrit();
     const int im = ref.CodigoImovel();
-    auto pr = ProprietariosVigentes(con, e, im);
+    auto pr = leituras_ && leituras_->CodigoEscrit() == e ? leituras_->Proprietarios(im) : ProprietariosVigentes(con, e, im);
     for (; !pr->Eof(); pr->Next()) {
         Locacao::TParticipacao p;
         p.codigoPessoa = pr->FieldByName("CODIGOPESSOAFIN").AsInteger();
@@ -212,7 +249,10 @@ void TDadosReciboRepBanco::carregarProgramados(TDadosRecibo& d) {
 }
 
 void TDadosReciboRepBanco::carregarEventosCalculados(TDadosRecibo& d) {
-    if (d.termos) d.eventosCalculados = EventosCalculadosDoContrato(con_, d.referencia.CodigoEscrit(), d.termos->codigoContrato);
+    if (!d.termos) return;
+    const int e = d.referencia.CodigoEscrit();
+    d.eventosCalculados = leituras_ && leituras_->CodigoEscrit() == e ? leituras_->EventosCalculados(d.termos->codigoContrato)
+                                                                       : EventosCalculadosDoContrato(con_, e, d.termos->codigoContrato);
 }
 
 std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& con, int e, int contrato) {
@@ -228,6 +268,10 @@ std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& 
 }
 
 void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
+    if (incidencias_) {
+        d.incidencias = *incidencias_;
+        return;
+    }
     auto& con = con_;
     // Synthetic events (TIPOCLASSIFICACAO 1) only group others: an entry naming one reads as unknown.
     auto ev = Consultar(con, QStringLiteral("SELECT CODIGOEVENTO, INQUILINO, PROPRIETARIO FROM EVENTO "
@@ -235,6 +279,7 @@ void TDadosReciboRepBanco::carregarIncidencias(TDadosRecibo& d) {
     for (; !ev->Eof(); ev->Next())
         d.incidencias[ev->FieldByName("CODIGOEVENTO").AsInteger()] = {ev->FieldByName("INQUILINO").AsInteger(),
                                                                       ev->FieldByName("PROPRIETARIO").AsInteger()};
+    incidencias_ = d.incidencias;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,6 +300,22 @@ bool TReciboRepBanco::ExisteRecibo(const TReferencia& ref, int contrato, int loc
                            cond,
                        p);
     return q->FieldByName("N").AsInteger() > 0;
+}
+
+TRecibosDoMes::TRecibosDoMes(kiv::db::TnDMConexao& con, int e, QDate competencia) {
+    auto q = Consultar(con,
+                       QStringLiteral("SELECT CODIGOIMOVEL, COALESCE(CODIGOCONTRATO, -1), COALESCE(CODIGOCONTRATOLOCACAO, -1) FROM RECIBO "
+                                      "WHERE CODIGOESCRIT = :e AND DTREFERENCIA = :d AND (RESCISAO IS NULL OR RESCISAO <> '1') "
+                                      "AND COALESCE(RECIBOISOLADO, '0') = '0'"),
+                       {{"e", e}, {"d", QDate(competencia.year(), competencia.month(), 1)}});
+    for (; !q->Eof(); q->Next()) recibos_.insert({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger()});
+}
+
+bool TRecibosDoMes::Existe(int imovel, int contrato, int locacao) const {
+    if (contrato > 0) return recibos_.count({imovel, contrato, locacao}) > 0;
+    // without contract: any receipt without one, whatever its amendment
+    const auto it = recibos_.lower_bound({imovel, -1, std::numeric_limits<int>::min()});
+    return it != recibos_.end() && std::get<0>(*it) == imovel && std::get<1>(*it) == -1;
 }
 
 void TReciboRepBanco::Salvar(TRecibo& r, const std::vector<int>& seqs) {

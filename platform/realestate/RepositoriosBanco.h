@@ -5,10 +5,34 @@
 
 #include "Nutildb.h"
 
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
 // The lease terms of a CONTRATOLOCACAO row (its columns selected by name).
 TTermosLocacao LerTermosLocacao(const kiv::db::TnSQLQuery& q);
 // The calculated events of a contract (CONTRATOEVENTOCALC), in code order.
 std::vector<TEventoCalculado> EventosCalculadosDoContrato(kiv::db::TnDMConexao& con, int codigoEscrit, int codigoContrato);
+
+// What a run over many properties of one company reads once instead of once per property (and
+// again for the property's own load): the owner links in force of every property, the calculated
+// events of every contract. Read when built; answers exactly what the per-property reads answer.
+class TLeiturasDaEmpresa {
+public:
+    TLeiturasDaEmpresa(kiv::db::TnDMConexao& con, int codigoEscrit);
+    int CodigoEscrit() const { return escrit_; }
+    // The rows LocacaoSql::ProprietariosVigentes answers for the property (same columns and order).
+    std::unique_ptr<kiv::db::TnSQLQuery> Proprietarios(int codigoImovel) const;
+    // What EventosCalculadosDoContrato answers for the contract.
+    std::vector<TEventoCalculado> EventosCalculados(int codigoContrato) const;
+
+private:
+    int escrit_;
+    std::vector<kiv::db::Coluna> colunasProprietarios_;
+    std::map<int, std::vector<std::vector<QVariant>>> proprietarios_;
+    std::map<int, std::vector<TEventoCalculado>> eventos_;
+};
 
 // What a monthly receipt is built from (see Carregar).
 class TDadosReciboRepBanco : public IDadosReciboRep {
@@ -26,9 +50,19 @@ public:
     //   property uses its latest contract's configuration, or day 10 of the month without one;
     // - variable entries of the month (LCTOFIXO) not yet consumed and not meant for a separate
     //   receipt; programmed entries (LCTOPROGRAMADO) of the property; incidences of every event.
+    // The company's configuration and the events' incidences are read once per company by each
+    // object (one object serves one run over many properties).
     TDadosRecibo Carregar(const TReferencia& referencia) override;
+    // Owners and calculated events of the properties of `leituras`'s company taken from it
+    // (null: read per property). `leituras` outlives the use.
+    void UsarLeituras(const TLeiturasDaEmpresa* leituras) { leituras_ = leituras; }
 
 private:
+    struct TEmpresaLida {
+        int codigoEscrit = 0;
+        kiv::Decimal6 taxaMultaPadrao, taxaJurosPadrao;
+        TEventosEmpresa eventos;
+    };
     void carregarEmpresa(TDadosRecibo& d);
     int carregarTermos(TDadosRecibo& d);  // answers the contract whose configuration applies
     void carregarConfiguracao(TDadosRecibo& d, int codigoContrato);
@@ -38,6 +72,9 @@ private:
     void carregarEventosCalculados(TDadosRecibo& d);
     void carregarIncidencias(TDadosRecibo& d);
     kiv::db::TnDMConexao& con_;
+    std::optional<TEmpresaLida> empresa_;
+    const TLeiturasDaEmpresa* leituras_ = nullptr;
+    std::optional<std::map<int, TIncidenciaEvento>> incidencias_;
 };
 
 class TReciboRepBanco : public IReciboRep {
@@ -55,6 +92,18 @@ public:
 
 private:
     kiv::db::TnDMConexao& con_;
+};
+
+// The ordinary receipts of a company's competence read at once: what TReciboRepBanco::ExisteRecibo
+// answers for each property, for a run over many properties.
+class TRecibosDoMes {
+public:
+    TRecibosDoMes(kiv::db::TnDMConexao& con, int codigoEscrit, QDate competencia);
+    // As ExisteRecibo(referencia of the property and competence, contrato, locacao).
+    bool Existe(int codigoImovel, int codigoContrato, int codigoContratoLocacao) const;
+
+private:
+    std::set<std::tuple<int, int, int>> recibos_;  // property, contract and amendment (-1 for NULL)
 };
 
 class TIrrfRepBanco : public IIrrfRep {

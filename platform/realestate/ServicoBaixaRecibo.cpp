@@ -122,6 +122,12 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
             throw kiv::Erro(QStringLiteral("O título %1 já está vinculado ao cheque %2.").arg(t).arg(outro));
     }
     EscopoTransacao tr(con_);
+    // checked again under the account's lock: a number another workstation issued meanwhile
+    for (const TCheque& ch : cheques) {
+        chq.TravarConta(e, ch.CodigoContaBanc);
+        if (chq.NumeroEmUso(e, ch.CodigoContaBanc, ch.NumeroCheque))
+            throw kiv::Erro(QStringLiteral("O cheque número %1 já foi emitido na conta %2.").arg(ch.NumeroCheque).arg(ch.CodigoContaBanc));
+    }
     for (TCheque& ch : cheques) ch.CodigoCheque = chq.ProximoCodigoCheque();
     const int chave = cheques.front().CodigoCheque;
     const auto vinculos = MarcarRepasse(baixas, comBaixa, TMarcadorRepasse::Cheque, chave);
@@ -399,7 +405,7 @@ std::vector<TRecibo> TServicoBaixaRecibo::CarregarRecibos(const std::vector<TCha
     std::vector<TRecibo> r;
     if (chaves.empty()) return r;
     kiv::db::EscopoLeitura leitura(con_);
-    kiv::db::EscopoComandosPreparados preparados(con_);
+    kiv::db::EscopoComandos preparados(con_);
     TTituloRepBanco rep(con_);
 
     // What was read, per company.

@@ -11,13 +11,24 @@ std::unique_ptr<kiv::db::TnSQLQuery> Consultar(TnDMConexao& con, const QString& 
     return Nutildb::ExecutarSQL(con, sql, p);
 }
 
+namespace {
+// The owner links in force; the company's variant adds the property as the last column.
+const char* const kProprietariosVigentes =
+    "SELECT I.CODIGOPESSOAFIN, P.NOME, I.PORCENTAGEM, I.RESPONSAVEL, P.TIPOINSCFEDERAL%1 "
+    "FROM IMOVELPESSOA I LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = I.CODIGOPESSOAFIN "
+    "WHERE I.CODIGOESCRIT = :e%2 AND I.TIPOVINCULO = 1 AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY %3I.CODIGOPESSOAFIN";
+}  // namespace
+
 std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int empresa, int imovel) {
-    return Consultar(con,
-                     QStringLiteral("SELECT I.CODIGOPESSOAFIN, P.NOME, I.PORCENTAGEM, I.RESPONSAVEL, P.TIPOINSCFEDERAL "
-                                    "FROM IMOVELPESSOA I LEFT JOIN PESSOAFINANCEIRO P ON P.CODIGOPESSOAFIN = I.CODIGOPESSOAFIN "
-                                    "WHERE I.CODIGOESCRIT = :e AND I.CODIGOIMOVEL = :i AND I.TIPOVINCULO = 1 "
-                                    "AND (I.BAIXA IS NULL OR I.BAIXA <> '1') ORDER BY I.CODIGOPESSOAFIN"),
+    return Consultar(con, QString::fromLatin1(kProprietariosVigentes).arg(QString(), QStringLiteral(" AND I.CODIGOIMOVEL = :i"), QString()),
                      {{"e", empresa}, {"i", imovel}});
+}
+
+std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentesDaEmpresa(TnDMConexao& con, int empresa) {
+    return Consultar(con,
+                     QString::fromLatin1(kProprietariosVigentes)
+                         .arg(QStringLiteral(", I.CODIGOIMOVEL"), QString(), QStringLiteral("I.CODIGOIMOVEL, ")),
+                     {{"e", empresa}});
 }
 
 TTipoInscricao InscricaoArmazenada(int armazenado) {

@@ -36,6 +36,9 @@ QVariant Usuario(TnDMConexao& con);
 // The owners in force of a property (owner links not given up), by person code, with the
 // columns CODIGOPESSOAFIN, NOME, PORCENTAGEM, RESPONSAVEL and TIPOINSCFEDERAL.
 std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int empresa, int imovel);
+// The same of every property of the company, with CODIGOIMOVEL as a sixth column, by property
+// and person.
+std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentesDaEmpresa(TnDMConexao& con, int empresa);
 // A person's registration kind as PESSOAFINANCEIRO stores it (1 natural, 2 legal, 9 other).
 TTipoInscricao InscricaoArmazenada(int armazenado);
 

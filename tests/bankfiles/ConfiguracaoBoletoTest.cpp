@@ -178,6 +178,48 @@ TEST_F(ConfiguracaoBoletoTest, APlaceholderAppendsExactlyItsTag) {
     ds().Cancel();
 }
 
+// The context menus of the two instruction fields: the captions in the form's order, and
+// every item appends its own tag (none another item's, none a fixed one).
+TEST_F(ConfiguracaoBoletoTest, EveryContextMenuItemAppendsItsOwnTag) {
+    struct Caso {
+        const char* campo;
+        const char* item;
+        const char* tag;
+    };
+    const Caso casos[] = {{"INSTRUCOES", "Dias para Protesto [DiasProtesto]", "[DiasProtesto]"},
+                          {"INSTRUCOES", "Data Vencimento [DataVencimento]", "[DataVencimento]"},
+                          {"INSTRUCOES", "Data Vencimento Multa [DataVctoMulta]", "[DataVctoMulta]"},
+                          {"INSTRUCOES", "Valor Multa [ValorMulta]", "[ValorMulta]"},
+                          {"INSTRUCOES", "Valor Juros Dia [ValorJurosDia]", "[ValorJurosDia]"},
+                          {"INSTRUCOES", "Tipo Multa [TipoMulta]", "[TipoMulta]"},
+                          {"INSTRUCOES", "Tipo Juro [TipoJuro]", "[TipoJuro]"},
+                          {"INSTRUCOESBONIFLOC", "Data Vencimento Bonificação [DataVctoBonificacao]", "[DataVctoBonificacao]"},
+                          {"INSTRUCOESBONIFLOC", "Valor Bonificação [ValorBonificacao]", "[ValorBonificacao]"},
+                          {"INSTRUCOESBONIFLOC", "Valor Desconto Bonificação [ValorDescontoBonif]", "[ValorDescontoBonif]"}};
+    // the menus list the items in the form's order, seven and three
+    QStringList instrucoes, bonificacao;
+    for (const Caso& c : casos) (QLatin1String(c.campo) == QLatin1String("INSTRUCOES") ? instrucoes : bonificacao) << QString::fromUtf8(c.item);
+    EXPECT_EQ(f("INSTRUCOES").Definicao.MenuContexto, instrucoes);
+    EXPECT_EQ(f("INSTRUCOESBONIFLOC").Definicao.MenuContexto, bonificacao);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.item);
+        TnField& campo = f(c.campo);
+        const int item = int(campo.Definicao.MenuContexto.indexOf(QString::fromUtf8(c.item)));
+        ASSERT_GE(item, 0);
+        dm->Digitar(c.campo, "Pagar até ");
+        ASSERT_TRUE(campo.EscolherMenuContexto(item));
+        EXPECT_EQ(campo.AsString(), QStringLiteral("Pagar até ") + QLatin1String(c.tag));
+        ds().Cancel();
+    }
+    // from a stored row the item puts it into edit first
+    ASSERT_EQ(ds().State(), dsBrowse);
+    const QString antes = f("INSTRUCOES").AsString();
+    ASSERT_TRUE(f("INSTRUCOES").EscolherMenuContexto(6));
+    EXPECT_EQ(ds().State(), dsEdit);
+    EXPECT_EQ(f("INSTRUCOES").AsString(), antes + "[TipoJuro]");
+    ds().Cancel();
+}
+
 TEST_F(ConfiguracaoBoletoTest, TheWalletSetsItsCollectionTypeAndTheBeneficiaryCodeIsChecked) {
     auto carteira = TFactoryBoleto::Carteira(QStringLiteral("001"));
     carteira->Setar(31);

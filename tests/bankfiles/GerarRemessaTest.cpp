@@ -246,6 +246,12 @@ TEST_F(GerarRemessaTest, TheSelectionFollowsTheOriginsThePayerAndTheIssueDates) 
     dp->Item("pCodigoEscrit").SetAsString("1");
     dp->Digitar("pConfiguracaoBoleto", "3");
     dp->Digitar("pNomeArquivoRemessa", pasta.path());
+    // The boxes a user ticks store the numbers the load tests for, shown by their names.
+    const auto opcoes = TnField::ListaNomesValores(dp->Item("pModulos").Definicao.NomesValores);
+    ASSERT_EQ(opcoes.size(), 3u);
+    EXPECT_EQ(opcoes[0], std::make_pair(QStringLiteral("1"), QStringLiteral("Locação")));
+    EXPECT_EQ(opcoes[1], std::make_pair(QStringLiteral("2"), QStringLiteral("Vendas")));
+    EXPECT_EQ(opcoes[2], std::make_pair(QStringLiteral("3"), QStringLiteral("Financeiro")));
     dp->Digitar("pModulos", "1;2;3");
     ASSERT_TRUE(dp->ExecutarExterno()) << dialogos->Textos().join(" | ").toStdString();
     EXPECT_EQ(listados(), (QList<int>{9010, 9011}));

@@ -1,17 +1,20 @@
-// The financial summaries on the desktop (offscreen platform): both open from their menu
-// actions without a message, and the picture of the per-person summary with a settled
-// month for the documentation.
+// The financial summaries and the slip configuration on the desktop (offscreen platform):
+// they open from their menu actions without a message; the pictures of the per-person
+// summary with a settled month and of a demo slip configuration for the documentation.
 #include "AmbienteLocacao.h"
 #include "Captura.h"
 #include "Desktop.h"
 #include "Direitos.h"
+#include "FrmCadastro.h"
 #include "FrmMenuCorvane.h"
 #include "FrmPowerParam.h"
 #include "Pacotes.h"
 #include "Relatorios.h"
+#include "nKivDMEMPRESACFGBOLETO_U.h"
 #include "nKivDPResumoFinanceiroPessoa_U.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -98,6 +101,36 @@ TEST_F(TelaResumoFinanceiroTest, BothSummariesOpenAndThePersonsSummaryIsPictured
     QCoreApplication::processEvents();
     // the other summary opens from its action too
     EXPECT_NE(abrir("actTnKivDPResumoFinanceiroImovel"), nullptr);
+    EXPECT_TRUE(dialogos->Registros().empty()) << dialogos->Textos().join(" | ").toStdString();
+}
+
+// The slip configuration form from its menu item on a demo configuration: the picture for
+// the documentation, and the instruction field's context menu, whose "Tipo Juro" item
+// appends its own tag.
+TEST_F(TelaResumoFinanceiroTest, TheSlipConfigurationFormOpensFromItsMenuAndIsPictured) {
+    executar("UPDATE EMPRESACFGBOLETO SET INSTRUCOES = 'Não receber após 30 dias do vencimento.' WHERE CODIGOESCRIT = 1 AND "
+             "CODIGOEMPRESACFGBOLETO = 1");
+    auto* f = qobject_cast<TnFrmCadastro*>(abrir("actTnKivDMEMPRESACFGBOLETO"));
+    ASSERT_NE(f, nullptr);
+    auto& dm = dynamic_cast<TnKivDMEMPRESACFGBOLETO&>(f->Modulo());
+    EXPECT_EQ(dm.Campo("CODIGOESCRIT").AsInteger(), 1);
+    EXPECT_EQ(dm.Campo("CODIGOEMPRESACFGBOLETO").AsInteger(), 1);
+    ASSERT_NE(f->Editor("INSTRUCOES"), nullptr);
+    QMenu* m = f->AbrirMenuContexto("INSTRUCOES", {4, 4});
+    ASSERT_NE(m, nullptr);
+    QStringList itens;
+    for (QAction* a : m->actions())
+        if (TnKivDMEMPRESACFGBOLETO::MenuInstrucoes().contains(a->text())) itens << a->text();
+    m->close();
+    EXPECT_EQ(itens, TnKivDMEMPRESACFGBOLETO::MenuInstrucoes());
+    ASSERT_TRUE(f->EscolherMenuContexto("INSTRUCOES", int(TnKivDMEMPRESACFGBOLETO::MenuInstrucoes().indexOf("Tipo Juro [TipoJuro]"))));
+    EXPECT_EQ(dm.Campo("INSTRUCOES").AsString(), "Não receber após 30 dias do vencimento.[TipoJuro]");
+    dm.nClientDataSet.Cancel();
+    f->Carregar();
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_TRUE(kiv::ui::CapturarPng(menu.get(), QStringLiteral(KIV_PASTA_TELAS "/configuracao-boleto.png")));
     EXPECT_TRUE(dialogos->Registros().empty()) << dialogos->Textos().join(" | ").toStdString();
 }
 

@@ -70,6 +70,46 @@ void sicoob05(TBoleto& b) {
     b.VariacaoCarteira = "05";
 }
 
+// Slips the banks themselves issued, quoted with their typeable line in public
+// discussions of open-source slip projects (each case names its thread). Each
+// line was taken apart by hand into its fields; the members below are those
+// fields, the due date is the one the factor gives in the cycle of the thread's
+// date, and the bar code is the line's digits put back in bar-code order.
+void sicrediDoBanco(TBoleto& b) {
+    b.Cedente.CodigoCedente = "01309";
+    b.Cedente.ContaBancaria.Agencia = "0718";
+    b.Posto = "62";
+    b.ByteIdt = "2";
+    b.ValorDocumento = M("1000.00");
+    b.DataProcessamento = QDateTime(QDate(2022, 4, 1), QTime(10, 0));  // our-number year 22
+}
+void caixaDoBanco(TBoleto& b) {
+    b.Cedente.CodigoCedente = "621639";
+    b.Cedente.ContaBancaria.Agencia = "1234";  // not part of the bar code
+    b.ValorDocumento = M("150.00");
+    b.DataProcessamento = QDateTime(QDate(2016, 8, 1), QTime(10, 0));
+}
+void bradescoDoBanco(TBoleto& b) {
+    b.Cedente.ContaBancaria.Agencia = "3021";
+    b.Cedente.ContaBancaria.Conta = "0052121";
+    b.ValorDocumento = M("10.00");
+    b.DataProcessamento = QDateTime(QDate(2020, 7, 1), QTime(10, 0));
+}
+void sicoobDoBanco(TBoleto& b) {
+    b.Cedente.CodigoCedente = "100317";
+    b.Cedente.DigitoCodigoCedente = "6";
+    b.Cedente.ContaBancaria.Agencia = "3069";
+    b.VariacaoCarteira = "01";
+    b.ValorDocumento = M("1239.72");
+    b.DataProcessamento = QDateTime(QDate(2025, 9, 1), QTime(10, 0));
+}
+void santanderDoBanco(TBoleto& b) {
+    b.Cedente.CodigoCedente = "4090365";
+    b.Cedente.ContaBancaria.Agencia = "1234";  // not part of the bar code
+    b.ValorDocumento = M("930.00");
+    b.DataProcessamento = QDateTime(QDate(2022, 3, 1), QTime(10, 0));
+}
+
 // Value 123.45 on both sides of the factor restart (9999 on 21/02/2025,
 // 1000 on 22/02/2025). Check digits worked by hand:
 // - 001, agreement 6 "123456" + "00042": weights 2..9 from the right give
@@ -111,11 +151,72 @@ const CasoBoleto casos[] = {
     //   número 1234567, client code 12345, module 10 of those 23 digits, "0".
     {"Itau341_Carteira196", "341", 196, "11", itau196, QDate(2025, 2, 21), "196/00000011-1", "34198999900000123451960000001112345671234570",
      "34191.96005 00001.112341 56712.345703 8 99990000012345"},
+    // - Itaú wallet 112 (book-entry, "Escritural Eletrônica"): the our-number
+    //   DAC over wallet + our-number only, like 126, 131, 146, 150 and 168.
+    //   Itaú's "Cobrança CNAB 240", note 27 "Dígito do nosso número" (page 30),
+    //   names "escriturais" among them, as quoted in laravel-boleto's thread
+    //   "itauNossoNumero" (March 2021), where a slip the bank printed for 112
+    //   carried 9 where agency + account + wallet + our-number give 7; boleto2net's
+    //   thread "Cáculo do DV do Nosso Número - Itaú - Carteira 112" (May 2018)
+    //   found the same on second copies from the bank's site. Here: module 10 of
+    //   112 00000011 is 0 (with agency and account it would be 8).
+    {"Itau341_Carteira112", "341", 112, "11", itau, QDate(2025, 2, 21), "112/00000011-0", "34196999900000123451120000001100730035110000",
+     "34191.12002 00001.100734 00351.100003 6 99990000012345"},
     // - Sicoob modality 05 (Sicoob "Especificação do boleto", free field:
     //   wallet, cooperative, modality, client, our-number with digit, "001"):
     //   only the modality differs from the case Sicoob756 (modality 01).
     {"Sicoob756_Modalidade05", "756", 1, "21", sicoob05, QDate(2025, 2, 21), "0000021-9", "75692999900000123451432705001234500000219001",
      "75691.43279 05001.234508 00002.190015 2 99990000012345"},
+    // - Caixa SIGCB, our-number 8: the two module 11 digits part ways. Caixa's
+    //   "Especificações Técnicas para Emissão de Boletos – Cobrança Bancária
+    //   CAIXA – SIGCB" (versão v009, page 1) warns that the free-field digit
+    //   admits 0 where the general digit of the bar code does not. Here both
+    //   sums leave remainder 0 (11 - 0 = 11): the free field ends in 0 and the
+    //   general digit (5th position) is 1. Computed outside this code from the
+    //   same rules as the case Caixa104.
+    {"Caixa104_DigitoCampoLivreZeroGeralUm", "104", 1, "8", caixa, QDate(2025, 2, 21), "14000000000000008-1",
+     "10491999900000123451234560000100040000000080", "10491.23456 60000.100044 00000.000802 1 99990000012345"},
+    // Slips issued by the banks (see sicrediDoBanco and the others above):
+    // - Sicredi, the line the bank printed ("- BANCO") in openboleto's thread
+    //   "Linha Digitavel - Sicredi" (April 2022): collection 1, wallet 1,
+    //   our-number 22/200008-8 (its digit over agency 0718, post 62,
+    //   beneficiary 01309), R$ 1.000,00 due 05/04/2022 (factor 8946).
+    {"Sicredi748_BoletoDoBanco", "748", 1, "8", sicrediDoBanco, QDate(2022, 4, 5), "22/200008-8",
+     "74891894600001000001122200008807186201309100", "74891.12222 00008.807182 62013.091004 1 89460000100000"},
+    // - Caixa SIGCB without registration (constants 2 and 4), the line of a
+    //   slip "gerado pela caixa" in boletophp's thread "Linha digitável e
+    //   código de Barras randômico (Boleto caixa)" (August 2016): beneficiary
+    //   621639-0, our-number 24000000000089124, R$ 150,00 due 10/08/2016
+    //   (factor 6882). The line does not carry the our-number's own digit (3,
+    //   worked by hand: module 11, above 9 gives 0).
+    {"Caixa104_SemRegistro_BoletoDoBanco", "104", 2, "89124", caixaDoBanco, QDate(2016, 8, 10), "24000000000089124-3",
+     "10491688200000150006216390000200040000891247", "10496.21632 90000.200049 00008.912479 1 68820000015000"},
+    // - Bradesco wallet 09, the line Bradesco's registration service returned,
+    //   in laravel-boleto's thread "Registro via API do Bradesco com Código de
+    //   Barras diferente" (July 2020): agency 3021, account 0052121,
+    //   our-number 01890000001, R$ 10,00 due 10/07/2020 (factor 8312). The
+    //   our-number's digit is not in the line (3, worked by hand: base 7 over
+    //   09 + 01890000001, remainder 8).
+    {"Bradesco237_BoletoDoBanco", "237", 9, "1890000001", bradescoDoBanco, QDate(2020, 7, 10), "09/01890000001-3",
+     "23794831200000010003021090189000000100521210", "23793.02108 90189.000004 01005.212103 4 83120000001000"},
+    // - Santander wallet 104 (simple, electronic with registration), the
+    //   line printed on the slip in laravel-boleto's thread "Santander - codigo
+    //   de barras diferente" (February 2022): beneficiary 4090365, our-number
+    //   000000018316-4, R$ 930,00 due 05/03/2022 (factor 8915). The library
+    //   there wrote wallet 101 and got another line; so did this code before
+    //   it offered wallet 104.
+    {"Santander033_Carteira104_BoletoDoBanco", "033", 104, "18316", santanderDoBanco, QDate(2022, 3, 5), "000000018316-4",
+     "03391891500000930009409036500000001831640104", "03399.40900 36500.000009 18316.401043 1 89150000093000"},
+    // - Sicoob wallet 1, modality 01, the line of the classic free field
+    //   (wallet, cooperative, modality, client code, our-number, instalment)
+    //   in Sicoob's notice of 2025 quoted in BoletoNetCore's thread "Sicoob -
+    //   Código de Barras e Linha digitável" (September 2025): cooperative
+    //   3069, client 100317-6, our-number 0015022-9 (its digit, weights 3197,
+    //   is in the line), R$ 1.239,72 due 10/09/2025 (factor 1200). The notice
+    //   calls this form divergent only for beneficiaries whose code has 8
+    //   digits, which need a contract code instead (not built here).
+    {"Sicoob756_BoletoDoBanco", "756", 1, "15022", sicoobDoBanco, QDate(2025, 9, 10), "0015022-9",
+     "75696120000001239721306901100317600150229001", "75691.30698 01100.317609 01502.290016 6 12000000123972"},
     {"BB001_Convenio7_AposReinicio", "001", 18, "3", bb7, QDate(2025, 2, 22), "16224200000000003",
      "00199100000000123450000001622420000000000318", "00190.00009 01622.420006 00000.003186 9 10000000012345"},
     {"BB001_Convenio6_AposReinicio", "001", 18, "42", bb6, QDate(2025, 2, 22), "12345600042-4",

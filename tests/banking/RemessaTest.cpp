@@ -161,6 +161,47 @@ TEST_P(RemessaPorBanco, GravadaConferidaELidaDeVolta) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RemessaPorBanco, ::testing::ValuesIn(casos), NomeDoCaso());
 
+// Santander's wallet code in its files: CNAB 400 detail position 108 (1
+// electronic with registration, 3 pledge, 4 without registration, 5 rapid with
+// registration), CNAB 240 segment P position 58 (1 simple, without
+// registration or electronic with registration; 3 pledge; 5 rapid).
+TEST(Remessa, CarteirasDoSantanderNosArquivos) {
+    const struct {
+        int carteira;
+        char cnab400;
+        char cnab240;
+    } casos[] = {{101, '5', '5'}, {102, '4', '1'}, {104, '1', '1'}, {201, '3', '3'}};
+    for (const auto& k : casos) {
+        for (const int largura : {400, 240}) {
+            const CasoRemessa c{"033", "033", largura == 400 ? 2 : 0, largura, k.carteira, santander, false};
+            TBoletoList lista;
+            MontarLista(c, lista);
+            QTemporaryDir dir;
+            TArquivoCobranca a;
+            a.Boletos = &lista;
+            a.CodigoBanco = QStringLiteral("033");
+            a.Direcao = TArquivoCobranca::dirRemessa;
+            a.Leiaute = c.seletor;
+            a.DataGeracao = QDateTime(QDate(2025, 3, 1), QTime(9, 30, 15));
+            a.NomeArquivo = dir.filePath("remessa.txt");
+            a.GerarRemessa();
+            QFile f(a.NomeArquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            int detalhes = 0;
+            for (const QString& l : DividirLinhas(f.readAll())) {
+                if (largura == 400 && l.startsWith(QLatin1Char('1'))) {
+                    ++detalhes;
+                    EXPECT_EQ(l.at(107), QLatin1Char(k.cnab400)) << "carteira " << k.carteira << ", CNAB 400";
+                } else if (largura == 240 && l.size() > 57 && l.at(7) == QLatin1Char('3') && l.at(13) == QLatin1Char('P')) {
+                    ++detalhes;
+                    EXPECT_EQ(l.at(57), QLatin1Char(k.cnab240)) << "carteira " << k.carteira << ", CNAB 240";
+                }
+            }
+            EXPECT_EQ(detalhes, 3) << "carteira " << k.carteira << ", CNAB " << largura;
+        }
+    }
+}
+
 TEST(Remessa, ValorEmCentavosNoCampo) {
     // 1.50 goes into the Itaú detail as 13 digits of whole cents
     TBoletoList lista;

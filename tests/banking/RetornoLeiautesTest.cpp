@@ -318,3 +318,52 @@ TEST_P(RetornoPorLeiaute, TituloRemovidoRecusado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, RetornoPorLeiaute, ::testing::ValuesIn(casos), NomeDoCaso());
+
+// Sicredi writes blanks, not zeros, in the credit date of segment U for a title
+// it has not credited (a public report of a library reading its real CNAB 240
+// returns). With the trailing blanks cut, that U line ends at the occurrence
+// date: it is read, with no credit date; a line that ends inside the
+// occurrence date is still refused as cut.
+TEST(RetornoCnab240, DataDeCreditoEmBrancoDoSicredi) {
+    QList<QByteArray> linhas = Sicredi240().split('\n');
+    linhas[5].replace(145, 8, "        ");  // the entry title's U, credit date 146-153
+    const QByteArray semBrancos = SemBrancosFinais(linhas.join('\n'));
+    ASSERT_EQ(semBrancos.split('\n')[5].size(), 145);
+    TBoletoList l;
+    TArquivoCobranca a;
+    a.Boletos = &l;
+    a.CodigoBanco = QStringLiteral("748");
+    a.Direcao = TArquivoCobranca::dirRetorno;
+    a.LerRetornoDe(ComCrlf(semBrancos));
+    ASSERT_EQ(l.GetCountItems(), 2);
+    EXPECT_EQ(l.GetItem(0)->DataCredito, QDate(2025, 3, 5));
+    EXPECT_EQ(l.GetItem(1)->DataOcorrencia, QDate(2025, 3, 4));
+    EXPECT_FALSE(l.GetItem(1)->DataCredito.isValid());
+
+    QList<QByteArray> cortadas = semBrancos.split('\n');
+    cortadas[5] = cortadas[5].left(141);
+    TBoletoList l2;
+    a.Boletos = &l2;
+    try {
+        a.LerRetornoDe(cortadas.join('\n'));
+        FAIL() << "segmento U cortado na data de ocorrência lido sem queixa";
+    } catch (const EArquivoBancario& e) {
+        EXPECT_EQ(e.linha(), 6);
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("campo data_ocorrencia"))) << e.mensagem();
+    }
+    EXPECT_EQ(l2.GetCountItems(), 0);
+
+    // letters where the date goes are still refused, naming the position
+    QList<QByteArray> letras = linhas;
+    letras[5].replace(145, 8, "05MAR25 ");
+    TBoletoList l3;
+    a.Boletos = &l3;
+    try {
+        a.LerRetornoDe(letras.join('\n'));
+        FAIL() << "data de crédito com letras lida sem queixa";
+    } catch (const EArquivoBancario& e) {
+        EXPECT_EQ(e.linha(), 6);
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("data_credito"))) << e.mensagem();
+    }
+    EXPECT_EQ(l3.GetCountItems(), 0);
+}

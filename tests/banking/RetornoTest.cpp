@@ -159,6 +159,29 @@ TEST(RetornoFixtures, BancoErradoRecusado) {
     EXPECT_EQ(l.GetCountItems(), 0);
 }
 
+// Caixa publishes a CNAB 400 layout for SIGCB, but its record positions could
+// not be confirmed against the manual: a Caixa CNAB 400 return is refused at its
+// header, naming the reason, and nothing of it is read.
+TEST(RetornoFixtures, Caixa400RecusadoNoHeader) {
+    QByteArray header = QByteArray("02RETORNO01COBRANCA").leftJustified(76, ' ') + "104" + QByteArray("C ECON FEDERAL").leftJustified(15, ' ') +
+                        "210225";
+    header = header.leftJustified(394, ' ') + "000001";
+    const QByteArray detalhe = QByteArray("1").leftJustified(394, '0') + "000002";
+    const QByteArray trailer = QByteArray("9").leftJustified(394, ' ') + "000003";
+    for (const char* pedido : {"", "104"}) {
+        TBoletoList l;
+        try {
+            Ler(header + "\r\n" + detalhe + "\r\n" + trailer, pedido, l);
+            FAIL() << "deveria recusar (banco pedido \"" << pedido << "\")";
+        } catch (const EArquivoBancario& e) {
+            EXPECT_EQ(e.linha(), 1);
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("o banco 104 não tem leiaute CNAB 400 de retorno de cobrança")))
+                << e.mensagem();
+        }
+        EXPECT_EQ(l.GetCountItems(), 0);
+    }
+}
+
 namespace {
 
 struct CasoDefeito {

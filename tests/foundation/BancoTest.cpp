@@ -284,6 +284,111 @@ TEST_F(Banco, EscopoInternoJuntaSeAoExternoEOFracassoDesfazTudo) {
     EXPECT_EQ(contar(), 2);
 }
 
+// A long run reads in one read-only transaction: one start for all its reads, a write inside
+// it refused by the engine, and a caller's open transaction joined and left as it was.
+TEST_F(Banco, EscopoDeLeituraUmaTransacaoSemEscritaEJuntaSeAoChamador) {
+    auto& con = banco.con();
+    Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
+    const auto antes = Contadores();
+    {
+        EscopoLeitura leitura(con);
+        EXPECT_TRUE(leitura.Proprio());
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(contar(), 1);
+        EXPECT_THROW(Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (2)")), ErroBanco);
+        EXPECT_EQ(contar(), 1);  // the refusal undoes nothing of the reads' transaction
+    }
+    EXPECT_FALSE(con.InTransaction());
+    EXPECT_EQ(Contadores().transacoes - antes.transacoes, 1);
+    {
+        EscopoTransacao tr(con);
+        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (3)"));
+        {
+            EscopoLeitura leitura(con);
+            EXPECT_FALSE(leitura.Proprio());
+            EXPECT_EQ(contar(), 2);  // sees the caller's row
+        }
+        EXPECT_TRUE(con.InTransaction());
+        Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (4)"));
+        tr.Confirmar();
+    }
+    banco.reabrir();
+    EXPECT_EQ(contar(), 3);
+}
+
+// Inside EscopoComandos a statement is prepared once per text and runs again with each call's
+// own parameters; outside a transaction, or once the scope or the transaction ended, nothing is
+// kept (a change of the table's schema is then possible).
+TEST_F(Banco, ComandosReutilizadosComParametrosDeCadaChamada) {
+    auto& con = banco.con();
+    const QString inserir = QStringLiteral("INSERT INTO T_VALORES (ID, NOME, VALOR) VALUES (:id, :n, :v)");
+    const QString ler = QStringLiteral("SELECT NOME, VALOR FROM T_VALORES WHERE ID = :id");
+    auto preparos = [] { return Contadores().preparos; };
+    {
+        EscopoTransacao tr(con);
+        EscopoComandos comandos(con);
+        const auto p0 = preparos();
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 1}, {"n", QStringLiteral("Ana")}, {"v", Money::fromCents(1050)}});
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 2}, {"n", QVariant()}, {"v", Money::fromCents(-1)}});
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 3}, {"n", QStringLiteral("Bia")}, {"v", QVariant()}});
+        EXPECT_EQ(preparos() - p0, 1);
+        const struct {
+            int id;
+            QString nome;
+            bool valorNulo;
+            Money valor;
+        } casos[] = {{1, QStringLiteral("Ana"), false, Money::fromCents(1050)},
+                     {2, QString(), false, Money::fromCents(-1)},
+                     {3, QStringLiteral("Bia"), true, Money()},
+                     {1, QStringLiteral("Ana"), false, Money::fromCents(1050)}};
+        for (const auto& c : casos) {
+            auto q = Nutildb::ExecutarSQL(con, ler, {{"id", c.id}});
+            ASSERT_EQ(q->RecordCount(), 1) << c.id;
+            EXPECT_EQ(q->Fields(0).IsNull(), c.nome.isNull()) << c.id;  // a null set after a text stays null
+            EXPECT_EQ(q->Fields(0).AsString(), c.nome) << c.id;
+            EXPECT_EQ(q->Fields(1).IsNull(), c.valorNulo) << c.id;
+            EXPECT_EQ(q->Fields(1).AsMoney(), c.valor) << c.id;
+        }
+        EXPECT_EQ(Nutildb::ExecutarSQL(con, ler, {{"id", 9}})->RecordCount(), 0);
+        EXPECT_EQ(preparos() - p0, 2);
+        // A failing run leaves the statement usable.
+        EXPECT_THROW(Nutildb::ExecuteCommand(con, inserir, {{"id", 1}, {"n", QVariant()}, {"v", QVariant()}}), ErroBanco);
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 4}, {"n", QVariant()}, {"v", QVariant()}});
+        EXPECT_EQ(Nutildb::ExecutarSQL(con, ler, {{"id", 4}})->RecordCount(), 1);
+        EXPECT_EQ(preparos() - p0, 2);
+    }
+    EXPECT_FALSE(con.InTransaction());
+    EXPECT_EQ(contar(), 0);  // the failure rolled the nest back
+    {
+        EscopoTransacao tr(con);
+        EscopoComandos comandos(con);
+        const auto p0 = preparos();
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 1}, {"n", QStringLiteral("Ana")}, {"v", QVariant()}});
+        Nutildb::ExecuteCommand(con, inserir, {{"id", 2}, {"n", QStringLiteral("Bia")}, {"v", QVariant()}});
+        EXPECT_EQ(preparos() - p0, 1);  // prepared again in the new transaction, once
+        tr.Confirmar();
+    }
+    // Without the scope, or outside a transaction, every run prepares its own.
+    const auto p0 = preparos();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Nutildb::ExecutarSQL(con, ler, {{"id", 2}})->RecordCount(), 1);
+    {
+        EscopoComandos comandos(con);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(Nutildb::ExecutarSQL(con, ler, {{"id", 1}})->RecordCount(), 1);
+    }
+    EXPECT_EQ(preparos() - p0, 5);
+    {
+        EscopoTransacao tr(con);
+        {
+            EscopoComandos comandos(con);
+            Nutildb::ExecutarSQL(con, ler, {{"id", 1}});
+        }
+        tr.Confirmar();
+    }
+    // Nothing keeps the table in use.
+    EXPECT_NO_THROW(Nutildb::ExecutarSQLDireto(con, QStringLiteral("ALTER TABLE T_VALORES ADD EXTRA INTEGER")));
+    banco.reabrir();
+    EXPECT_EQ(contar(), 2);
+}
+
 TEST_F(Banco, ComandoForaDeTransacaoEConfirmadoNaHora) {
     Nutildb::ExecuteCommand(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (1)"));
     banco.reabrir();
@@ -291,7 +396,7 @@ TEST_F(Banco, ComandoForaDeTransacaoEConfirmadoNaHora) {
     EXPECT_EQ(banco.con().DataAtual(), QDate::currentDate());
 }
 
-// A loop's statements prepared once: while a retention is open, each statement run inside the
+// A loop's statements prepared once: while an EscopoComandos lives, each statement run inside the
 // transaction stays prepared (one entry of the attachment in MON$STATEMENTS, however often it
 // ran) and takes the values of every run; without a retention, and once the transaction ended,
 // none is left.
@@ -317,7 +422,7 @@ TEST_F(Banco, ComandosRetidosPreparadosUmaVezPorTransacao) {
         tr.Confirmar();
     }
     {
-        EscopoComandosPreparados preparados(con);
+        EscopoComandos preparados(con);
         EscopoTransacao tr(con);
         Nutildb::ExecuteCommand(con, inserir, {{"id", 11}, {"nome", "um"}, {"valor", Money::fromCents(150)}});
         Nutildb::ExecuteCommand(con, inserir, {{"id", 12}, {"nome", QVariant()}, {"valor", QVariant()}});  // nulls after values

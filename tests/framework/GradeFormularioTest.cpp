@@ -158,6 +158,52 @@ TEST_F(GradeFormularioTest, WorkGridHasTwoLevelTitlesExactFooterSumsAndRowStates
     EXPECT_FALSE(g.ReadOnly);
 }
 
+// Leaving a column tells its exit with the column left, while the grid still selects it and
+// with the typed value stored; a refusal keeps the user in that column. A first column, the
+// same column again and a row change in one column are no exits.
+TEST_F(GradeFormularioTest, LeavingAColumnTellsItsExitWithTheColumnLeftAndARefusalKeepsIt) {
+    TnTesteDMDOCUMENTO* dm = abrir();
+    TnGrade& g = dm->nDBGrid;
+    struct Saida {
+        QString deixada, selecionada, valor;
+    };
+    std::vector<Saida> saidas;
+    QString recusar;
+    const TnLigacao l = g.OnColExit.Ligar([&](TnGrade& grade, const QString& coluna) {
+        saidas.push_back({coluna, grade.ColunaSelecionada, dm->Campo(coluna).AsString()});
+        if (coluna == recusar) throw kiv::Erro(QStringLiteral("Nome recusado."));
+    });
+    g.SelecionarColuna("NOME");  // the first column the user enters
+    EXPECT_TRUE(saidas.empty());
+    dm->Digitar("NOME", "Distrato");
+    g.SelecionarColuna("NOME");
+    EXPECT_TRUE(saidas.empty());
+    g.SelecionarColuna("VALOR");
+    ASSERT_EQ(saidas.size(), 1u);
+    EXPECT_EQ(saidas[0].deixada, "NOME");
+    EXPECT_EQ(saidas[0].selecionada, "NOME");
+    EXPECT_EQ(saidas[0].valor, "Distrato");
+    EXPECT_EQ(g.ColunaSelecionada, "VALOR");
+    dm->nClientDataSet.Next();  // another row, same column: nothing
+    EXPECT_EQ(saidas.size(), 1u);
+    // A refused exit: the error reaches the caller, the column stays selected.
+    recusar = "VALOR";
+    try {
+        g.SelecionarColuna("NOME");
+        ADD_FAILURE() << "a saída da coluna não recusou";
+    } catch (const kiv::Erro& e) {
+        EXPECT_EQ(e.mensagem(), "Nome recusado.");
+    }
+    EXPECT_EQ(g.ColunaSelecionada, "VALOR");
+    ASSERT_EQ(saidas.size(), 2u);
+    EXPECT_EQ(saidas[1].deixada, "VALOR");
+    recusar.clear();
+    g.SelecionarColuna("NOME");
+    EXPECT_EQ(g.ColunaSelecionada, "NOME");
+    EXPECT_EQ(saidas.size(), 3u);
+    dm->nClientDataSet.Cancel();
+}
+
 TEST_F(GradeFormularioTest, ListShowsTheStatusFieldAndTheModuleColours) {
     TnTesteDMDOCUMENTO* dm = abrir();
     TnGrade& g = dm->nDBGrid;

@@ -2,6 +2,7 @@
 // in its history, shown by the cheque register and by both cancellations.
 #include "AmbienteRepasse.h"
 
+#include "EscopoTransacao.h"
 #include "HistoricoRepasses.h"
 #include "nKivDCCHEQUE_U.h"
 #include "nKivDPCancelarCheques_U.h"
@@ -61,6 +62,34 @@ TEST_F(HistoricoDemonstracao, RegistroECancelamentosMostramLinhasReais) {
     cr->Item("pDataFinal").SetAsString(QStringLiteral("31/01/2026"));
     ASSERT_TRUE(cr->ExecutarExterno()) << dialogos->Textos().join(" / ").toStdString();
     EXPECT_EQ(cr->nClientDataSet.RecordCount(), feitos - cheques);
+}
+
+// The first start's history as one step: the receipts of every month before the current one,
+// then the payouts of 11/2025 and 12/2025, the same payouts as on the demo without the longer
+// history; the months it does not pay stay open.
+TEST_F(HistoricoDemonstracao, HistoricoDeRecibosEDeRepassesNumSoPasso) {
+    kiv::teste::BancoTeste semHistorico{true};
+    const int feitosSem = GerarHistoricoRepasses(semHistorico.con());
+    auto cheques = [](kiv::db::TnDMConexao& con) {
+        return Linhas(con, QStringLiteral("SELECT NUMEROCHEQUE, VALOR, NOMINAL FROM YSTCHEQUE ORDER BY NUMEROCHEQUE"));
+    };
+    auto& con = banco_.con();
+    {
+        kiv::db::EscopoTransacao tr(con);
+        EXPECT_GT(GerarHistoricoRecibos(con, QDate(2026, 12, 27)), 200);
+        EXPECT_EQ(GerarHistoricoRepasses(con), feitosSem);
+        tr.Confirmar();
+    }
+    EXPECT_EQ(cheques(con), cheques(semHistorico.con()));
+    EXPECT_FALSE(cheques(con).isEmpty());
+    const QString baixados = QStringLiteral(
+        "SELECT DISTINCT R.DTREFERENCIA FROM TITULOSBAIXA B JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = B.CODIGOESCRIT AND "
+        "RT.CODIGOTITULO = B.CODIGOTITULO JOIN RECIBO R ON R.CODIGOESCRIT = RT.CODIGOESCRIT AND R.CODIGORECIBO = RT.CODIGORECIBO "
+        "ORDER BY 1");
+    EXPECT_EQ(Linhas(con, baixados), (QStringList{QStringLiteral("2025-11-01"), QStringLiteral("2025-12-01")}));
+    EXPECT_EQ(Contar(con, QStringLiteral("TITULOSBAIXA")), Contar(semHistorico.con(), QStringLiteral("TITULOSBAIXA")));
+    EXPECT_GT(Contar(con, QStringLiteral("RECIBO WHERE DTREFERENCIA = '2026-11-01'")), 0);
+    EXPECT_EQ(Contar(con, QStringLiteral("RECIBO WHERE DTREFERENCIA = '2026-12-01'")), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "ListaNotaFiscal.h"
 #include "NotaFiscal.h"
 #include "PreenchimentoRelatorio.h"
+
+#include <QFile>
 #include "nKivDMNOTASERVICO_U.h"
 #include "nKivDPCancelarExcluirNotaFiscal_U.h"
 #include "nKivDPGerarNotaFiscal_U.h"
@@ -286,12 +288,25 @@ TEST_F(NotaFiscalTest, TheInvoiceReportListsTheRunsInvoicesWithLinesAndTaxes) {
     const auto d = Npqutil::DadosRelatorio("nKivRRImpressaoNotaFiscal",
                                            {{"pCodigoEscrit", "1"}, {"pSerieNota", "A"}, {"pNotaInicial", "120"}, {"pNotaFinal", "121"}});
     const QString t = Npqutil::PreencherModelo(
-        "<!-- BLOCO NOTA -->[${NUMERO} ${VALORBRUTO} ${VALORLIQUIDO}<!-- BLOCO ITEM -->(${SERVICO} ${VALOR})<!-- FIM ITEM -->"
-        "<!-- BLOCO IMPOSTO -->{${IMPOSTO} ${ALIQUOTA} ${VALOR}}<!-- FIM IMPOSTO -->]<!-- FIM NOTA -->",
+        "${#NOTA}[${NUMERO} ${VALORBRUTO} ${VALORLIQUIDO}${#ITEM}(${SERVICO} ${VALOR})${/ITEM}"
+        "${#IMPOSTO}{${IMPOSTO} ${ALIQUOTA} ${VALOR}}${/IMPOSTO}]${/NOTA}",
         d);
     EXPECT_EQ(t,
               "[120 333,33 316,66(Taxa de Administração 333,33){ISS 5,00 16,67}][121 330,00 313,50(Taxa de Administração 330,00){ISS 5,00 "
               "16,50}]");
+    // The shipped template (the program's report folder): one section per invoice, nothing left unfilled.
+    QFile f(LocalizarRelatorio("nKivRRImpressaoNotaFiscal"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = Npqutil::PreencherModelo(QString::fromUtf8(f.readAll()), d);
+    if (qEnvironmentVariableIsSet("KIV_DUMP_RELATORIO")) {
+        QFile o(qEnvironmentVariable("KIV_DUMP_RELATORIO") + "/nota.html");
+        if (o.open(QIODevice::WriteOnly)) o.write(html.toUtf8());
+    }
+    EXPECT_FALSE(html.contains("${"));
+    EXPECT_FALSE(html.contains("BLOCO"));
+    EXPECT_TRUE(html.contains("316,66"));
+    EXPECT_TRUE(html.contains("313,50"));
+    EXPECT_EQ(html.count("Taxa de Administração"), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "GerarRecibo.h"
 #include "RepositoriosBanco.h"
+#include "SqlLocacao.h"
 #include "ServicoBaixaRecibo.h"
 #include "EscopoTransacao.h"
 
@@ -253,3 +254,98 @@ INSERT INTO CONTRATOLOCACAO (CODIGOESCRIT, CODIGOCONTRATO, CODIGOCONTRATOLOCACAO
 }
 
 }  // namespace
+
+// What a run costs the database besides its rows, on the demo office: the listing reads in one
+// transaction and the save writes in one, and neither prepares a statement again per property
+// or per receipt (one property costs as many preparations as all of them, but for the few
+// statements only some properties need).
+TEST(GeracaoCusto, UmaTransacaoPorEtapaEPreparosQueNaoCrescemComOsImoveis) {
+    kiv::teste::BancoTeste banco(true);
+    auto& con = banco.con();
+    struct Custo {
+        long long transacoes, preparos;
+        size_t recibos;
+    };
+    auto medir = [&](const QString& filtro, bool gravar) {
+        TnKivDPGerarRecibo g(false, con);
+        g.CodigoEscrit = 1;
+        g.CodigoImovel = filtro;
+        g.Competencia = D(1, 11, 2025);
+        const auto antes = kiv::db::Contadores();
+        g.GerarRecibo();
+        std::vector<TRecibo*> lista;
+        for (const auto& r : g.Recibos()) lista.push_back(r.get());
+        if (gravar) {
+            EscopoTransacao tr(con);  // rolled back: every run sees the same office
+            const auto meio = kiv::db::Contadores();
+            g.GravarRecibo(lista);
+            const auto fim = kiv::db::Contadores();
+            return Custo{fim.transacoes - meio.transacoes, fim.preparos - meio.preparos, lista.size()};
+        }
+        const auto fim = kiv::db::Contadores();
+        return Custo{fim.transacoes - antes.transacoes, fim.preparos - antes.preparos, lista.size()};
+    };
+    const Custo umLista = medir(QStringLiteral("2"), false), todosLista = medir(QString(), false);
+    ASSERT_EQ(umLista.recibos, 1u);
+    ASSERT_GE(todosLista.recibos, 8u);
+    EXPECT_EQ(umLista.transacoes, 1);
+    EXPECT_EQ(todosLista.transacoes, 1);
+    EXPECT_LE(todosLista.preparos, umLista.preparos + 4) << umLista.preparos;
+    EXPECT_LT(todosLista.preparos, 40);
+
+    const Custo umGrava = medir(QStringLiteral("2"), true), todosGrava = medir(QString(), true);
+    EXPECT_EQ(umGrava.transacoes, 0);  // inside the caller's
+    EXPECT_EQ(todosGrava.transacoes, 0);
+    EXPECT_LE(todosGrava.preparos, umGrava.preparos + 2) << umGrava.preparos;
+    EXPECT_LT(todosGrava.preparos, 20);
+}
+
+// The company-wide reads of a run answer, property by property and contract by contract, what
+// the reads of one property answer: same owners in the same order with the same columns (a
+// given-up link and a link of another kind left out), same calculated events in code order.
+TEST_F(GeracaoBanco, LeiturasDaEmpresaIguaisAsDeCadaImovel) {
+    Sql(con(), QStringLiteral(
+                   "INSERT INTO CONTRATOEVENTOCALC (CODIGOESCRIT, CODIGOCONTRATO, CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, "
+                   "DSEVENTOCALC) VALUES (1, 100, 2, 20, 'VLRALUGUEL*2/100', 'Fundo');\n"
+                   "INSERT INTO CONTRATOEVENTOCALC (CODIGOESCRIT, CODIGOCONTRATO, CODIGOEVENTOCALC, CODIGOEVENTO, REGRACALCULO, "
+                   "DSEVENTOCALC) VALUES (1, 100, 1, 6, 'VLRLIQUIDO*0,5/100', NULL);\n"
+                   "INSERT INTO IMOVEL (CODIGOESCRIT, CODIGOIMOVEL, NEGOCIACAO, REF) VALUES (1, 78, 1, 'Casa 78');\n"
+                   "INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, PORCENTAGEM) "
+                   "VALUES (1, 78, 20, 1, '0', NULL, 60);\n"
+                   "INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, PORCENTAGEM) "
+                   "VALUES (1, 78, 10, 1, '1', '0', 40);\n"
+                   "INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, PORCENTAGEM) "
+                   "VALUES (1, 78, 501, 1, '0', '1', 10);\n"
+                   "INSERT INTO IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, RESPONSAVEL, BAIXA, PORCENTAGEM) "
+                   "VALUES (1, 78, 500, 2, '0', '0', NULL)"));
+    const TLeiturasDaEmpresa leituras(con(), 1);
+    auto texto = [](kiv::db::TnSQLQuery& q) {
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList c;
+            for (int i = 0; i < q.FieldCount(); ++i) c << q.Colunas()[size_t(i)].nome + u'=' + q.Fields(i).AsString();
+            r << c.join(u'|');
+        }
+        return r;
+    };
+    int comDonos = 0;
+    for (auto im = Nutildb::ExecutarSQL(con(), QStringLiteral("SELECT CODIGOIMOVEL FROM IMOVEL WHERE CODIGOESCRIT = 1")); !im->Eof();
+         im->Next()) {
+        const int imovel = im->Fields(0).AsInteger();
+        auto um = LocacaoSql::ProprietariosVigentes(con(), 1, imovel);
+        auto todos = leituras.Proprietarios(imovel);
+        EXPECT_EQ(texto(*todos), texto(*um)) << imovel;
+        comDonos += um->IsEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(comDonos, 2);
+    EXPECT_EQ(leituras.Proprietarios(78)->RecordCount(), 2);
+    EXPECT_TRUE(leituras.Proprietarios(999999)->IsEmpty());
+    auto nomes = [](const std::vector<TEventoCalculado>& v) {
+        QStringList r;
+        for (const auto& e : v) r << QStringLiteral("%1|%2|%3|%4").arg(e.codigoEventoCalc).arg(e.codigoEvento).arg(e.regraCalculo, e.descricao);
+        return r;
+    };
+    for (const int contrato : {100, 101, 999999})
+        EXPECT_EQ(nomes(leituras.EventosCalculados(contrato)), nomes(EventosCalculadosDoContrato(con(), 1, contrato))) << contrato;
+    EXPECT_EQ(leituras.EventosCalculados(100).size(), 2u);
+}

@@ -90,21 +90,33 @@ TEST_F(RegistroRecibo, TheFormHasItsFourTabsAndShowsTheGeneratedReceipt) {
     EXPECT_TRUE(dm->TextoStatus().isEmpty());
 }
 
-// The column checks of each side: the person fill, persons and events refused, the sign from
-// the event's incidence; each post recalculates amounts and balance titles, shown at once.
+// The column checks of each side as the user leaves a column of the tab's grid: the person
+// fill, persons (cleared) and events refused, the user kept in the column, the sign from the
+// event's incidence; a row posted without leaving the column gets the same checks; each post
+// recalculates amounts and balance titles, shown at once.
 TEST_F(RegistroRecibo, EventTabsCheckTheirColumnsAndEachPostRecalculatesTheReceipt) {
     TnDMClientDataSet* inq = inquilino();
+    TnGrade& gi = inq->nDBGrid;
     inq->nClientDataSet.Append();
     EXPECT_EQ(inq->Campo("CODIGOPESSOAFIN").AsInteger(), 121);
     EXPECT_EQ(inq->Campo("TIPOPESSOA").AsInteger(), 2);
-    EXPECT_EQ(erro([&] { inq->Digitar("CODIGOPESSOAFIN", "101"); }), TnKivDMRECIBOEVENTOInqu::kInquilinoInvalido);
-    EXPECT_EQ(inq->Campo("CODIGOPESSOAFIN").AsInteger(), 121);
-    EXPECT_EQ(erro([&] { inq->Digitar("CODIGOEVENTO", "104"); }), TnKivDMRECIBOEVENTOInqu::kSemIncidencia);
-    EXPECT_TRUE(inq->Campo("CODIGOEVENTO").IsNull());
+    gi.SelecionarColuna("CODIGOPESSOAFIN");
+    inq->Digitar("CODIGOPESSOAFIN", "101");
+    EXPECT_EQ(erro([&] { gi.SelecionarColuna("CODIGOEVENTO"); }), TnKivDMRECIBOEVENTOInqu::kInquilinoInvalido);
+    EXPECT_TRUE(inq->Campo("CODIGOPESSOAFIN").IsNull());
+    EXPECT_EQ(gi.ColunaSelecionada, "CODIGOPESSOAFIN");
+    inq->Digitar("CODIGOPESSOAFIN", "121");
+    gi.SelecionarColuna("CODIGOEVENTO");
+    inq->Digitar("CODIGOEVENTO", "104");
+    EXPECT_EQ(erro([&] { gi.SelecionarColuna("VLRLANC"); }), TnKivDMRECIBOEVENTOInqu::kSemIncidencia);
+    EXPECT_EQ(gi.ColunaSelecionada, "CODIGOEVENTO");
+    inq->Digitar("VLRLANC", "50,00");
+    EXPECT_EQ(erro([&] { inq->nClientDataSet.Post(); }), TnKivDMRECIBOEVENTOInqu::kSemIncidencia);
+    EXPECT_EQ(inq->nClientDataSet.State(), dsInsert);
     inq->Digitar("CODIGOEVENTO", "303");
+    gi.SelecionarColuna("VLRLANC");
     EXPECT_EQ(inq->Campo("OPERACAO").AsInteger(), -1);
     EXPECT_FALSE(inq->CampoEditavel(inq->Campo("OPERACAO")));
-    inq->Digitar("VLRLANC", "50,00");
     inq->nClientDataSet.Post();
     EXPECT_EQ(totais(), "3000.00|3000.00|3300.00|2745.00");
     EXPECT_EQ(totaisNaTela(), totais());
@@ -113,8 +125,24 @@ TEST_F(RegistroRecibo, EventTabsCheckTheirColumnsAndEachPostRecalculatesTheRecei
     TnDMClientDataSet* prop = proprietario();
     prop->nClientDataSet.Append();
     EXPECT_EQ(prop->Campo("CODIGOPESSOAFIN").AsInteger(), 101);
-    EXPECT_EQ(erro([&] { prop->Digitar("CODIGOPESSOAFIN", "121"); }), TnKivDMRECIBOEVENTOProp::kProprietarioInvalido);
-    EXPECT_EQ(erro([&] { prop->Digitar("CODIGOEVENTO", "101"); }), TnKivDMRECIBOEVENTOProp::kSemIncidencia);
+    TnGrade& gp = prop->nDBGrid;
+    gp.SelecionarColuna("CODIGOPESSOAFIN");
+    prop->Digitar("CODIGOPESSOAFIN", "121");
+    EXPECT_EQ(erro([&] { gp.SelecionarColuna("CODIGOEVENTO"); }), TnKivDMRECIBOEVENTOProp::kProprietarioInvalido);
+    EXPECT_TRUE(prop->Campo("CODIGOPESSOAFIN").IsNull());
+    // typed and posted without leaving the column: refused all the same, nothing written
+    prop->Digitar("CODIGOPESSOAFIN", "121");
+    prop->Digitar("CODIGOEVENTO", "302");
+    prop->Digitar("VLRLANC", "5,00");
+    EXPECT_EQ(erro([&] { prop->nClientDataSet.Post(); }), TnKivDMRECIBOEVENTOProp::kProprietarioInvalido);
+    EXPECT_EQ(inteiro(QStringLiteral("SELECT COUNT(*) FROM RECIBOEVENTO WHERE CODIGORECIBO = %1 AND CODIGOPESSOAFIN = 121 AND "
+                                     "TIPOPESSOA = 1")
+                          .arg(recibo)),
+              0);
+    prop->Digitar("CODIGOPESSOAFIN", "101");
+    gp.SelecionarColuna("CODIGOEVENTO");
+    prop->Digitar("CODIGOEVENTO", "101");
+    EXPECT_EQ(erro([&] { gp.SelecionarColuna("VLRLANC"); }), TnKivDMRECIBOEVENTOProp::kSemIncidencia);
     prop->nClientDataSet.Cancel();
     const int titulosAntes = inteiro(QStringLiteral("SELECT COUNT(*) FROM RECIBOTITULOS WHERE CODIGORECIBO = %1").arg(recibo));
     EXPECT_EQ(lancar(prop, "302", "45,00"), "");

@@ -8,6 +8,7 @@
 #include "FrmCadastro.h"
 #include "FrmMenuCorvane.h"
 #include "FrmPowerParam.h"
+#include "GradeDataSet.h"
 #include "Pacotes.h"
 #include "TnDMPowerParam.h"
 #include "nKivDMRECIBO_U.h"
@@ -70,6 +71,38 @@ TEST_F(TelasRecibos, TheRegistryOpensFromItsMenuWithItsFourTabs) {
     EXPECT_EQ(f->Modulo().nClientDataSet.RecordCount(), 1);  // December, the selected competence
     EXPECT_TRUE(dialogos->Textos().isEmpty()) << dialogos->Textos().join(" / ").toStdString();
     fotografar("recibo.png");
+}
+
+// On the tenant tab of the registry a person typed into the person column is checked when the
+// user moves to the next column: another person than the contract's tenant is refused, cleared,
+// and the cursor stays in the person column.
+TEST_F(TelasRecibos, TheTenantTabChecksThePersonWhenTheUserLeavesItsColumn) {
+    ASSERT_GT(Gerar(2, QDate(2025, 12, 1)), 0);
+    auto* f = qobject_cast<TnFrmCadastro*>(abrir("actTnKivDMRECIBO"));
+    ASSERT_NE(f, nullptr);
+    kiv::ui::TnGradeDataSet* g = f->GradeDetalhe(TnKivDMRECIBO::kAbaInquilino);
+    ASSERT_NE(g, nullptr);
+    TnDMClientDataSet* aba = f->Modulo().Detalhe(TnKivDMRECIBO::kAbaInquilino);
+    const int cPessoa = g->Modelo()->ColunaDoCampo("CODIGOPESSOAFIN");
+    const int cEvento = g->Modelo()->ColunaDoCampo("CODIGOEVENTO");
+    ASSERT_GE(cPessoa, 0);
+    ASSERT_GE(cEvento, 0);
+    f->Detalhes()->setCurrentIndex(TnKivDMRECIBO::kAbaInquilino);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Insert);
+    ASSERT_EQ(aba->nClientDataSet.State(), dsInsert);
+    EXPECT_EQ(aba->Campo("CODIGOPESSOAFIN").AsInteger(), 121);  // the contract's tenant filled in
+    const int linha = g->Modelo()->rowCount() - 1;
+    g->setCurrentIndex(g->Modelo()->index(linha, cPessoa));
+    // what the cell's editor hands over when the user types 101 and confirms
+    ASSERT_TRUE(g->Modelo()->setData(g->Modelo()->index(linha, cPessoa), QStringLiteral("101"), Qt::EditRole));
+    EXPECT_EQ(aba->Campo("CODIGOPESSOAFIN").AsInteger(), 101);
+    dialogos->Limpar();
+    g->setCurrentIndex(g->Modelo()->index(linha, cEvento));
+    EXPECT_EQ(dialogos->Textos(), QStringList{"Inquilino não lançado ou baixado no imóvel"});
+    EXPECT_TRUE(aba->Campo("CODIGOPESSOAFIN").IsNull());
+    EXPECT_EQ(g->currentIndex().column(), cPessoa);
+    aba->nClientDataSet.Cancel();
 }
 
 TEST_F(TelasRecibos, GenerationShowsTheReceiptsOfItsRun) {

@@ -8,8 +8,15 @@
 #include "Selecao.h"
 #include "nKivSMenu_U.h"
 #include "nKivSSplash_U.h"
+#include "nKivDlgSelecao.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +178,42 @@ TEST_F(MenuSemPacoteTest, OneMessagePerActivationEvenWhenTheMessageBoxReactivate
     // A later activation starts the list again.
     menu.Ativar();
     EXPECT_EQ(mensagens.size(), 2);
+}
+
+// The dates of the selection are typed as the office types them, digits only; the slashes
+// stand in place. A box left with nothing typed is an empty value, not "//".
+TEST(DialogoSelecaoTela, DatesTypedAsDigitsReadWithTheirSlashes) {
+    TnSelecao selecao;
+    selecao.Adicionar("CODIGOESCRIT", TnTipoCampo::Inteiro, ptInput, "Empresa");
+    selecao.Adicionar("DTREFERENCIA_MAIORIGUAL", TnTipoCampo::Data, ptInput, "Período Inicial");
+    selecao.Adicionar("DTREFERENCIA_MENORIGUAL", TnTipoCampo::Data, ptInput, "Período Final");
+    TnDialogoSelecao dlg;
+    dlg.campos = {"CODIGOESCRIT", "DTREFERENCIA_MAIORIGUAL", "DTREFERENCIA_MENORIGUAL"};
+    dlg.SetTexto("DTREFERENCIA_MENORIGUAL", "31/12/2026");
+    QStringList avisos;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto caixa = [d](const char* nome) { return d->findChild<QLineEdit*>(QString::fromLatin1(nome)); };
+        QTest::keyClicks(caixa("CODIGOESCRIT"), "1");
+        caixa("DTREFERENCIA_MAIORIGUAL")->setFocus();
+        caixa("DTREFERENCIA_MAIORIGUAL")->home(false);
+        QTest::keyClicks(caixa("DTREFERENCIA_MAIORIGUAL"), "01122026");
+        caixa("DTREFERENCIA_MENORIGUAL")->clear();
+        // A refusal shows its message box over the dialog, which stays open: note it, give up.
+        QTimer::singleShot(0, [&, d] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                avisos << box->text();
+                box->accept();
+                QTimer::singleShot(0, d, &QDialog::reject);
+            }
+        });
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(nKivDlgSelecao::Mostrar(dlg, selecao, nullptr)) << avisos.join(" | ").toStdString();
+    EXPECT_EQ(dlg.Texto("CODIGOESCRIT"), "1");
+    EXPECT_EQ(dlg.Texto("DTREFERENCIA_MAIORIGUAL"), "01/12/2026");
+    EXPECT_EQ(dlg.Texto("DTREFERENCIA_MENORIGUAL"), "");
 }
 
 TEST(SplashTela, OneEmptyLineAndTheProgramName) {

@@ -199,6 +199,19 @@ TEST_F(ProgramaTest, EveryMenuItemAndToolbarShortcutOpensItsScreenOnAFreshStart)
     EXPECT_EQ(r, 0);
     // the database was created at the default path, with the demo office
     EXPECT_TRUE(QFileInfo::exists(kiv::db::CaminhoBancoPadrao()));
+    {
+        // with its history: the receipts of every month from 01/2025 up to the one before today's
+        const QDate hoje = QDate::currentDate();
+        const QDate ultimo = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+        const int meses = (ultimo.year() - 2025) * 12 + ultimo.month();
+        auto con = kiv::db::TnDMConexao::Conectar(kiv::db::LerConfiguracaoConexao());
+        auto q = Nutildb::ExecutarSQL(*con, QStringLiteral("SELECT COUNT(DISTINCT DTREFERENCIA), MIN(DTREFERENCIA), MAX(DTREFERENCIA) "
+                                                           "FROM RECIBO WHERE CODIGOESCRIT = 1"));
+        EXPECT_EQ(q->Fields(0).AsInteger(), meses);
+        EXPECT_EQ(q->Fields(1).AsDate(), QDate(2025, 1, 1));
+        EXPECT_EQ(q->Fields(2).AsDate(), ultimo);
+        EXPECT_GT(Nutildb::ExecutarSQL(*con, QStringLiteral("SELECT COUNT(*) FROM YSTCHEQUE"))->Fields(0).AsInteger(), 0);
+    }
     EXPECT_EQ(op.primeirosAcessos, 0);
     EXPECT_EQ(op.acessos, 1);
     std::vector<Visita> pediram;

@@ -796,6 +796,59 @@ TEST_F(FormulariosTest, LinkFieldSearchesItsListAndDetailTabFollowsTheMaster) {
     EXPECT_EQ(parcelas->Modelo()->index(1, valor.column()).data().toString(), "300,50");
 }
 
+// Moving the cell cursor of a detail's editable grid to another column tells the column
+// exit with the column left (the typed value already stored); a refusal is shown and keeps
+// the cursor in that cell.
+TEST_F(FormulariosTest, LeavingAGridColumnTellsItsExitAndARefusalKeepsTheCursorThere) {
+    auto* f = qobject_cast<TnFrmCadastro*>(menu->AbrirModulo("TnTesteUiDMCONTRATO"));
+    ASSERT_NE(f, nullptr);
+    TnGradeDataSet* parcelas = f->GradeDetalhe(0);
+    ASSERT_NE(parcelas, nullptr);
+    TnDMClientDataSet* det = f->Modulo().Detalhe(0);
+    ASSERT_NE(det, nullptr);
+    QStringList deixadas, valores;
+    const TnLigacao l = det->nDBGrid.OnColExit.Ligar([&](TnGrade& g, const QString& coluna) {
+        EXPECT_EQ(g.ColunaSelecionada, coluna);
+        deixadas << coluna;
+        valores << det->Campo(coluna).AsString();
+        if (coluna == "VALOR" && det->Campo("VALOR").AsDecimal() > kiv::Decimal(100000, 2))
+            throw kiv::Erro(QStringLiteral("Parcela acima de 1.000,00."));
+    });
+    const int cValor = parcelas->Modelo()->ColunaDoCampo("VALOR");
+    const int cNumero = parcelas->Modelo()->ColunaDoCampo("NUMERO");
+    ASSERT_GE(cValor, 0);
+    ASSERT_GE(cNumero, 0);
+    parcelas->setFocus();
+    parcelas->setCurrentIndex(parcelas->Modelo()->index(0, cValor));
+    deixadas.clear();
+    valores.clear();
+    // Type an amount into the cell, then leave it sideways: refused, the cursor stays.
+    QTest::keyClicks(parcelas, "2");
+    QWidget* celula = QApplication::focusWidget();
+    ASSERT_NE(celula, parcelas);
+    QTest::keyClicks(celula, "000");
+    QTest::keyClick(celula, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QString texto;
+    QuandoModal([&](QWidget* m) {
+        texto = qobject_cast<QMessageBox*>(m)->text();
+        QTest::mouseClick(Botao(m, "Ok"), Qt::LeftButton);
+    });
+    parcelas->setCurrentIndex(parcelas->Modelo()->index(0, cNumero));
+    EXPECT_EQ(texto, "Parcela acima de 1.000,00.");
+    EXPECT_EQ(deixadas, QStringList{"VALOR"});
+    EXPECT_EQ(valores, QStringList{"2000.00"});
+    EXPECT_EQ(parcelas->currentIndex().column(), cValor);
+    EXPECT_EQ(det->nDBGrid.ColunaSelecionada, "VALOR");
+    // A value the exit accepts: the cursor moves on.
+    det->Digitar("VALOR", "150,00");
+    parcelas->setCurrentIndex(parcelas->Modelo()->index(0, cNumero));
+    EXPECT_EQ(deixadas, (QStringList{"VALOR", "VALOR"}));
+    EXPECT_EQ(parcelas->currentIndex().column(), cNumero);
+    EXPECT_EQ(det->nDBGrid.ColunaSelecionada, "NUMERO");
+    det->nClientDataSet.Cancel();
+}
+
 // The searched list keeps its own condition under the link's: only rows meeting both.
 TEST_F(FormulariosTest, LinkSearchKeepsTheListsOwnConditionAndAddsTheLinks) {
     auto* f = qobject_cast<TnFrmCadastro*>(menu->AbrirModulo("TnTesteUiDMCONTRATORESID"));

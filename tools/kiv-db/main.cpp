@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
             }
             if (demo) {
                 Migracoes::Executar(*con, kiv::schema::Demonstracao(), progresso);
+                Migracoes::Executar(*con, kiv::schema::DemonstracaoModulosIrmaos(), progresso);
                 RecalcularEstatisticas(*con);  // taken on the empty tables
             }
             out() << QStringLiteral("Banco criado: %1 (versão %2%3)\n")

@@ -45,6 +45,12 @@ TnColunaGrade& TnGrade::ColunaPorNome(const QString& campo) {
     throw kiv::Erro(QStringLiteral("Coluna %1 não encontrada na grade.").arg(campo));
 }
 
+void TnGrade::SelecionarColuna(const QString& campo) {
+    const QString deixada = ColunaSelecionada;
+    if (!deixada.isEmpty() && deixada.compare(campo, Qt::CaseInsensitive) != 0) OnColExit(*this, deixada);
+    ColunaSelecionada = campo;
+}
+
 bool TnGrade::TemTituloDuplo() const {
     for (const auto& c : colunas_)
         if (c.Visible && c.Title.contains(u'|')) return true;

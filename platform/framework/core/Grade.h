@@ -93,6 +93,18 @@ public:
     bool LinhaInteira = false;  // whole-row selection
     QString ColunaSelecionada;  // the selected column's field
 
+    // Column exit: the user leaves the cell of the selected column for another column
+    // (Tab, arrows, a click). The observers are told with the grid and the field of the
+    // column left, before the other column is selected: ColunaSelecionada still names the
+    // one left while they run, and the value typed into it is already stored. An observer
+    // that raises keeps the user in that column (the error is shown by the caller). Moving
+    // to another row in the same column, or selecting a first column, is no column exit.
+    TnObservadores<TnGrade&, const QString&> OnColExit;
+    // The user moves the cell cursor to the column of `campo`: the exit of the column left
+    // (when it is another), then the selection. Raises what an exit observer raised; the
+    // selected column then stays the one left.
+    void SelecionarColuna(const QString& campo);
+
     // Automatic column sizing: on, the columns share the grid's width; off, they keep the
     // widths the user gave them. The renderer follows every change (OnDistribuirLargura).
     bool DistribuirLargura() const { return distribuirLargura_; }

@@ -1,27 +1,21 @@
 #pragma once
 // Report data: a module library registers, per template name, a filler that turns the
-// report's variables into values and rows; the template repeats a marked block once per row
-// of that block's name, blocks nest, and every value is escaped so no value can change the
-// document's markup. Filling is headless; the desktop's report port draws the result.
+// report's variables into values and row lists; the template repeats a section once per row
+// of the list of that name (the block notation of Relatorios.h), sections nest, and every
+// value is escaped so no value can change the document's markup. Filling is headless; the
+// desktop's report port draws the result.
 //
-// Template notation (HTML):
-//     ${NOME}                                  a value (rows first, then outer rows, then the variables)
-//     <!-- BLOCO NOME --> ... <!-- FIM NOME -->  repeated per row of the block NOME
-// A value missing everywhere is left empty; a block without rows disappears.
+// Template notation (HTML), one for every report:
+//     ${NOME}                     a value (rows first, then outer rows, then the variables)
+//     ${#NOME} ... ${/NOME}       repeated per row of the list NOME
+// A value missing everywhere is left empty; a section without rows disappears.
 #include "Relatorios.h"
 
 #include <functional>
 #include <vector>
 
-struct TnDadosRelatorio {
-    TnListaVariaveis valores;
-    std::vector<std::pair<QString, std::vector<TnDadosRelatorio>>> blocos;
-
-    void Valor(const QString& nome, const QString& valor) { valores.emplace_back(nome, valor); }
-    // The rows of a block (created empty on first use).
-    std::vector<TnDadosRelatorio>& Bloco(const QString& nome);
-    const std::vector<TnDadosRelatorio>* Linhas(const QString& nome) const;
-};
+// What a filler answers: values and named row lists (rows of the same kind, nesting).
+using TnDadosRelatorio = TnLinhaRelatorio;
 
 using TnPreenchedorRelatorio = std::function<TnDadosRelatorio(const TnListaVariaveis& variaveis)>;
 
@@ -31,10 +25,11 @@ namespace Npqutil {
 void RegistrarPreenchedor(const QString& modelo, TnPreenchedorRelatorio preenchedor);
 void RemoverPreenchedor(const QString& modelo);
 bool TemPreenchedor(const QString& modelo);
-// The data of a report: its filler's answer (the variables stay visible to the template), or
-// the variables alone when the template has no filler.
-TnDadosRelatorio DadosRelatorio(const QString& modelo, const TnListaVariaveis& variaveis);
-// The template text filled: blocks repeated, values escaped.
+// The data of a report: its filler's answer (when the template has one), then the variables
+// (they stay visible to the template; the filler's values come first), then the caller's
+// row lists after the filler's.
+TnDadosRelatorio DadosRelatorio(const QString& modelo, const TnListaVariaveis& variaveis, const TnBlocosRelatorio& blocos = {});
+// The template text filled: sections repeated, values escaped (PreencherRelatorio).
 QString PreencherModelo(const QString& texto, const TnDadosRelatorio& dados);
 }  // namespace Npqutil
 

@@ -64,6 +64,19 @@ void TnRelatoriosGravados::Iniciar(const QString& modelo, const TnListaVariaveis
     chamadas.push_back({modelo, variaveis, opcoes, blocos});
 }
 
+TnLinhaRelatorio::Lista& TnLinhaRelatorio::Bloco(const QString& nome) {
+    for (auto& [n, linhas] : blocos)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0) return linhas;
+    blocos.emplace_back(nome, Lista{});
+    return blocos.back().second;
+}
+
+const TnLinhaRelatorio::Lista* TnLinhaRelatorio::Linhas(const QString& nome) const {
+    for (const auto& [n, linhas] : blocos)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0) return &linhas;
+    return nullptr;
+}
+
 namespace {
 
 const QString* ValorDe(const TnListaVariaveis& l, QStringView nome) {

@@ -47,17 +47,25 @@ struct TnOpcoesRelatorio {
     bool imprimir = false;  // preview by default
 };
 
-// Repeating blocks of a report: named lists of rows. A template section
-// "${#NOME} ... ${/NOME}" is written once per row of the list NOME; inside it a
-// placeholder takes the row's value first, then the one of the enclosing row, then the
-// report's variables; a row may hold lists of its own for nested sections (the lines of
-// a receipt). A section without a list is left out.
+// Repeating blocks of a report: named lists of rows, the one block mechanism of the
+// report engine. A template section "${#NOME} ... ${/NOME}" is written once per row of the
+// list NOME; inside it a placeholder takes the row's value first, then the one of the
+// enclosing row, then the report's variables; a row may hold lists of its own for nested
+// sections (the lines of a receipt). A section without a list is left out. The caller of
+// ShowReport passes lists, and a template's registered filler (PreenchimentoRelatorio.h)
+// answers them.
 struct TnLinhaRelatorio;
 using TnBlocosRelatorio = std::vector<std::pair<QString, std::vector<TnLinhaRelatorio>>>;
 struct TnLinhaRelatorio {
     using Lista = std::vector<TnLinhaRelatorio>;
     TnListaVariaveis valores;
     TnBlocosRelatorio blocos;
+
+    void Valor(const QString& nome, const QString& valor) { valores.emplace_back(nome, valor); }
+    // The rows of a list (names without regard to case; created empty on first use).
+    Lista& Bloco(const QString& nome);
+    // The rows of a list; null when the row has none of that name.
+    const Lista* Linhas(const QString& nome) const;
 };
 
 // The template's text with its sections repeated and its placeholders filled, each value

@@ -22,13 +22,13 @@ void EscopoTransacao::Desfazer() {
     con_.RollBack();
 }
 
-EscopoLeitura::EscopoLeitura(TnDMConexao& con) : con_(con) { con_.StartTransactionLeitura(); }
+EscopoLeitura::EscopoLeitura(TnDMConexao& con) : con_(con), proprio_(!con.InTransaction()) { con_.StartTransactionLeitura(); }
 
 EscopoLeitura::~EscopoLeitura() {
-    // Only reads were made: ending the level commits nothing of the caller's. A nest rolled
-    // back meanwhile refuses the commit; that refusal belongs to the one who rolled it back.
+    // Ends this level only: a joined scope leaves the caller's work as it is (a nest already
+    // undone refuses the commit; nothing of it is kept either way).
     try {
-        con_.Commit();
+        con_.Commit();  // ends the level even when it throws
     } catch (...) {
     }
 }

@@ -40,30 +40,32 @@ private:
     bool terminado_ = false;
 };
 
-// A unit of reading: opens a read-only transaction (TnDMConexao::StartTransactionLeitura), or
-// joins the one already open, and ends its level when it goes. It never rolls the caller's
-// work back: a read that fails leaves a joined transaction as it was.
+// A unit of reading: opens a read-only transaction when none is open (one start for every read
+// of a long run instead of one per statement; the engine refuses a write in it), or joins the
+// open one. It ends its level on every way out and never undoes the caller's work: reads have
+// nothing to undo.
 class EscopoLeitura {
 public:
     explicit EscopoLeitura(TnDMConexao& con);
     ~EscopoLeitura();
     EscopoLeitura(const EscopoLeitura&) = delete;
     EscopoLeitura& operator=(const EscopoLeitura&) = delete;
+    bool Proprio() const { return proprio_; }
 
 private:
     TnDMConexao& con_;
+    bool proprio_;
 };
 
-// While it lives, the statements run on the connection inside the open transaction are
-// prepared once per text and reused (TnDMConexao::ReterComandos): a loop of the same
-// statements pays the preparation once. Open it around a loop, inside or outside the loop's
-// transaction scope; statements outside any transaction are prepared each time as before.
-class EscopoComandosPreparados {
+// While it lives, the statements run through Nutildb inside the connection's transaction are
+// prepared once per text and reused with new parameters (TnDMConexao::ComandoPreparado).
+// Scopes nest; statements are dropped when the transaction or the outermost scope ends.
+class EscopoComandos {
 public:
-    explicit EscopoComandosPreparados(TnDMConexao& con) : con_(con) { con_.ReterComandos(); }
-    ~EscopoComandosPreparados() { con_.LiberarComandos(); }
-    EscopoComandosPreparados(const EscopoComandosPreparados&) = delete;
-    EscopoComandosPreparados& operator=(const EscopoComandosPreparados&) = delete;
+    explicit EscopoComandos(TnDMConexao& con) : con_(con) { con_.LigarReutilizacao(); }
+    ~EscopoComandos() { con_.DesligarReutilizacao(); }
+    EscopoComandos(const EscopoComandos&) = delete;
+    EscopoComandos& operator=(const EscopoComandos&) = delete;
 
 private:
     TnDMConexao& con_;

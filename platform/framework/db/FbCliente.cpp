@@ -1,5 +1,7 @@
 #include "FbCliente.h"
 
+#include <atomic>
+
 #include <ibase.h>
 
 #include <QFileInfo>
@@ -251,10 +253,17 @@ std::unique_ptr<Anexo> Anexo::criar(const ConfiguracaoConexao& cfg) {
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transacao::Transacao(Anexo& anexo, Isolamento iso, Acesso acesso) : anexo_(anexo) {
+namespace {
+std::atomic<long long> g_transacoes{0}, g_preparos{0};
+}  // namespace
+
+ContadoresMotor Contadores() { return {g_transacoes.load(), g_preparos.load()}; }
+
+Transacao::Transacao(Anexo& anexo, Isolamento iso, bool somenteLeitura) : anexo_(anexo), somenteLeitura_(somenteLeitura) {
+    ++g_transacoes;
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
-    tpb.append(char(acesso == Acesso::SomenteLeitura ? isc_tpb_read : isc_tpb_write));
+    tpb.append(char(somenteLeitura ? isc_tpb_read : isc_tpb_write));
     if (iso == Isolamento::Instantaneo) {
         tpb.append(char(isc_tpb_concurrency));
     } else {
@@ -265,7 +274,7 @@ Transacao::Transacao(Anexo& anexo, Isolamento iso, Acesso acesso) : anexo_(anexo
     // a row locked by another workstation waits a little, then the user is told
     tpb.append(char(isc_tpb_lock_timeout));
     tpb.append(char(4));
-    const int espera = 15;
+    const int espera = kEsperaBloqueioSegundos;
     for (int i = 0; i < 4; ++i) tpb.append(char((espera >> (8 * i)) & 0xff));
     ISC_STATUS_ARRAY st;
     if (isc_start_transaction(st, &h_, 1, anexo_.handle(), short(tpb.size()), tpb.constData())) {
@@ -393,6 +402,7 @@ struct Comando::Impl {
 };
 
 Comando::Comando(Transacao& tr, const QString& sql) : d_(std::make_unique<Impl>(tr)) {
+    ++g_preparos;
     d_->sql = sql;
     ISC_STATUS_ARRAY st;
     if (isc_dsql_allocate_statement(st, tr.anexo().handle(), &d_->stmt)) falhar(st, d_->banco());

@@ -60,6 +60,9 @@ struct Coluna {
 
 class Transacao;
 
+// How long a statement waits for a row another transaction holds before it is refused.
+inline constexpr int kEsperaBloqueioSegundos = 15;
+
 // One attachment to a database.
 // The page size and the number of pages in use, as the database's page inventory gives them.
 struct InfoPaginas {
@@ -91,12 +94,20 @@ private:
 };
 
 enum class Isolamento { LeituraConfirmada, Instantaneo };
-// A transaction that only reads takes no write lock and is refused every write by the engine.
-enum class Acesso { Gravacao, SomenteLeitura };
+
+// How often the engine was asked to start a transaction and to prepare a statement, since the
+// process started (every attachment together): what a long run costs besides its rows.
+struct ContadoresMotor {
+    long long transacoes = 0;
+    long long preparos = 0;
+};
+ContadoresMotor Contadores();
 
 class Transacao {
 public:
-    explicit Transacao(Anexo& anexo, Isolamento iso = Isolamento::LeituraConfirmada, Acesso acesso = Acesso::Gravacao);
+    // `somenteLeitura`: the engine refuses every write in it, and starting and ending it costs
+    // no write to the database file.
+    explicit Transacao(Anexo& anexo, Isolamento iso = Isolamento::LeituraConfirmada, bool somenteLeitura = false);
     ~Transacao();  // rolls back when still open
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
@@ -104,15 +115,19 @@ public:
     void commit();
     void rollback();
     bool ativa() const { return h_ != 0; }
+    bool somenteLeitura() const { return somenteLeitura_; }
     unsigned int* handle() { return &h_; }
     Anexo& anexo() { return anexo_; }
 
 private:
     Anexo& anexo_;
     unsigned int h_ = 0;
+    bool somenteLeitura_ = false;
 };
 
-// A prepared statement. Parameters are positional ('?'); see Nutildb for names.
+// A prepared statement. Parameters are positional ('?'); see Nutildb for names. It may run any
+// number of times in its transaction: each run takes the parameters as set at that moment
+// (every one is set again by Nutildb) and closes the rows still open from the run before.
 class Comando {
 public:
     Comando(Transacao& tr, const QString& sql);

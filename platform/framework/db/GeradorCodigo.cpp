@@ -2,6 +2,8 @@
 
 #include "Nutildb.h"
 
+#include <QRegularExpression>
+
 namespace kiv::db {
 
 QString GeradorDoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo) {
@@ -11,11 +13,22 @@ QString GeradorDoCodigo(TnDMConexao& con, const QString& tabela, const QString& 
 }
 
 std::optional<qlonglong> ProximoCodigoGerado(TnDMConexao& con, const QString& tabela, const QString& campo, qlonglong incremento) {
-    auto q = Nutildb::ExecutarSQL(
-        con, QStringLiteral("SELECT GERADOR, VALOR FROM P_PROXIMOCODIGO(:t, :c, :i)"),
-        {{QStringLiteral("t"), tabela}, {QStringLiteral("c"), campo}, {QStringLiteral("i"), incremento < 1 ? 1 : incremento}});
-    if (q->IsEmpty() || q->Fields(0).IsNull()) return std::nullopt;
-    return q->Fields(1).AsLargeInt();
+    const QString chave = QStringLiteral("GERADORCODIGO:%1.%2").arg(tabela.trimmed().toUpper(), campo.trimmed().toUpper());
+    QString gerador;
+    if (const QVariant* lembrado = con.Lembrado(chave)) {
+        gerador = lembrado->toString();
+    } else {
+        gerador = GeradorDoCodigo(con, tabela, campo).toUpper();
+        con.Lembrar(chave, gerador);
+    }
+    if (gerador.isEmpty()) return std::nullopt;
+    // The name goes into the statement's text: only a plain identifier is taken.
+    static const QRegularExpression kIdentificador(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
+    if (!kIdentificador.match(gerador).hasMatch())
+        throw ErroBanco(QStringLiteral("O gerador \"%1\" indicado para %2 (%3) não é um nome válido.").arg(gerador, campo, tabela));
+    auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT GEN_ID(%1, CAST(:i AS BIGINT)) FROM RDB$DATABASE").arg(gerador),
+                                  {{QStringLiteral("i"), incremento < 1 ? 1 : incremento}});
+    return q->Fields(0).AsLargeInt();
 }
 
 }  // namespace kiv::db

@@ -20,8 +20,9 @@ namespace kiv::db {
 QString GeradorDoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo);
 
 // The next code of `campo` in `tabela` from its listed generator, `incremento` (at least 1)
-// above the last one it gave, in one call to the database (procedure P_PROXIMOCODIGO);
-// nothing when the code has no generator.
+// above the last one it gave; nothing when the code has no generator. Two plain statements
+// (the generator's name, then its value); inside kiv::db::EscopoComandos each is prepared once
+// and the name is read once. A listed name that is not a plain identifier is refused.
 std::optional<qlonglong> ProximoCodigoGerado(TnDMConexao& con, const QString& tabela, const QString& campo, qlonglong incremento = 1);
 
 }  // namespace kiv::db

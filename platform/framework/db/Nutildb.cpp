@@ -2,6 +2,8 @@
 
 #include "Arredondamento.h"
 
+#include <QHash>
+
 namespace kiv::db {
 
 // ---------------------------------------------------------------------------------------------
@@ -200,14 +202,41 @@ namespace Nutildb {
 
 using namespace kiv::db;
 
+namespace {
+
+// The positional form of a statement, converted once per text (a run writes the same few
+// statements thousands of times); a bounded number of texts is kept per thread.
+SQLPosicional Posicional(const QString& sql) {
+    thread_local QHash<QString, SQLPosicional> convertidos;
+    if (auto it = convertidos.constFind(sql); it != convertidos.constEnd()) return *it;
+    if (convertidos.size() >= 512) convertidos.clear();
+    return *convertidos.insert(sql, ConverterParametros(sql));
+}
+
+// The connection's statement of that text when it reuses them, or one prepared for this run.
+class Preparado {
+public:
+    Preparado(TnDMConexao& con, Transacao& tr, const QString& sql) : cmd_(con.ComandoPreparado(tr, sql)) {
+        if (!cmd_) {
+            proprio_ = std::make_unique<Comando>(tr, sql);
+            cmd_ = proprio_.get();
+        }
+    }
+    Comando& operator*() { return *cmd_; }
+
+private:
+    std::unique_ptr<Comando> proprio_;
+    Comando* cmd_;
+};
+
+}  // namespace
+
 std::unique_ptr<TnSQLQuery> ExecutarSQL(TnDMConexao& con, const QString& sql, const Parametros& params) {
     std::unique_ptr<TnSQLQuery> resultado;
-    const SQLPosicional pos = ConverterParametros(sql);
+    const SQLPosicional pos = Posicional(sql);  // a copy: shares the kept text
     con.Executar([&](Transacao& tr) {
-        std::unique_ptr<Comando> proprio;
-        Comando* retido = con.ComandoRetido(tr, pos.sql);
-        if (!retido) proprio = std::make_unique<Comando>(tr, pos.sql);
-        Comando& cmd = retido ? *retido : *proprio;
+        Preparado p(con, tr, pos.sql);
+        Comando& cmd = *p;
         vincular(cmd, pos, params);
         cmd.executar();
         std::vector<std::vector<QVariant>> linhas;
@@ -229,12 +258,10 @@ std::unique_ptr<TnSQLQuery> ExecutarSQL(const QString& sql, const Parametros& pa
 
 long long ExecuteCommand(TnDMConexao& con, const QString& sql, const Parametros& params) {
     long long n = 0;
-    const SQLPosicional pos = ConverterParametros(sql);
+    const SQLPosicional pos = Posicional(sql);  // a copy: shares the kept text
     con.Executar([&](Transacao& tr) {
-        std::unique_ptr<Comando> proprio;
-        Comando* retido = con.ComandoRetido(tr, pos.sql);
-        if (!retido) proprio = std::make_unique<Comando>(tr, pos.sql);
-        Comando& cmd = retido ? *retido : *proprio;
+        Preparado p(con, tr, pos.sql);
+        Comando& cmd = *p;
         vincular(cmd, pos, params);
         cmd.executar();
         n = cmd.linhasAfetadas();

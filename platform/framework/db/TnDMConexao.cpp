@@ -11,7 +11,7 @@ const QString kDesfeita = QStringLiteral("A transação em andamento foi desfeit
 TnDMConexao::TnDMConexao(std::unique_ptr<Anexo> anexo) : anexo_(std::move(anexo)) {}
 
 TnDMConexao::~TnDMConexao() {
-    esquecerComandos();
+    descartarComandos();
     transacao_.reset();
     if (g_atual == this) g_atual = nullptr;
 }
@@ -30,13 +30,12 @@ void TnDMConexao::DefinirAtual(TnDMConexao* conexao) { g_atual = conexao; }
 
 void TnDMConexao::StartTransaction(int, bool, bool) {
     if (nivel_ == 0) {
-        esquecerComandos();
         transacao_ = std::make_unique<Transacao>(*anexo_);
         desfeita_ = false;
-        somenteLeitura_ = false;
     } else if (desfeita_) {
         throw ErroBanco(kDesfeita);
-    } else if (somenteLeitura_) {
+    } else if (SomenteLeitura()) {
+        // the nest could write nothing: refused before the first write, not at its statement
         throw ErroBanco(QStringLiteral("Não é possível gravar dentro de uma transação somente de leitura."));
     }
     ++nivel_;
@@ -44,32 +43,12 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
 
 void TnDMConexao::StartTransactionLeitura() {
     if (nivel_ == 0) {
-        esquecerComandos();
-        transacao_ = std::make_unique<Transacao>(*anexo_, Isolamento::LeituraConfirmada, Acesso::SomenteLeitura);
+        transacao_ = std::make_unique<Transacao>(*anexo_, Isolamento::LeituraConfirmada, true);
         desfeita_ = false;
-        somenteLeitura_ = true;
     } else if (desfeita_) {
         throw ErroBanco(kDesfeita);
     }
     ++nivel_;
-}
-
-void TnDMConexao::LiberarComandos() {
-    if (retencoes_ > 0 && --retencoes_ == 0) esquecerComandos();
-}
-
-Comando* TnDMConexao::ComandoRetido(Transacao& tr, const QString& sql) {
-    if (retencoes_ == 0 || nivel_ == 0 || desfeita_ || &tr != transacao_.get()) return nullptr;
-    auto& c = comandos_[sql];
-    if (!c) {
-        try {
-            c = std::make_unique<Comando>(tr, sql);
-        } catch (...) {
-            comandos_.erase(sql);
-            throw;
-        }
-    }
-    return c.get();
 }
 
 void TnDMConexao::Commit(int) {
@@ -80,7 +59,7 @@ void TnDMConexao::Commit(int) {
         throw ErroBanco(kDesfeita);
     }
     if (nivel_ == 0) {
-        esquecerComandos();
+        descartarComandos();
         try {
             transacao_->commit();
         } catch (...) {
@@ -94,7 +73,7 @@ void TnDMConexao::Commit(int) {
 void TnDMConexao::AbortarTransacao() {
     if (nivel_ == 0 || desfeita_) return;
     desfeita_ = true;
-    esquecerComandos();
+    descartarComandos();
     if (transacao_) {
         try {
             transacao_->rollback();
@@ -108,7 +87,7 @@ void TnDMConexao::RollBack(int) {
     --nivel_;
     if (!desfeita_) {
         desfeita_ = true;
-        esquecerComandos();
+        descartarComandos();
         if (transacao_) {
             try {
                 transacao_->rollback();
@@ -117,10 +96,35 @@ void TnDMConexao::RollBack(int) {
         }
     }
     if (nivel_ == 0) {
-        esquecerComandos();
         transacao_.reset();
         desfeita_ = false;
     }
+}
+
+void TnDMConexao::DesligarReutilizacao() {
+    if (reutilizar_ > 0 && --reutilizar_ == 0) descartarComandos();
+}
+
+Comando* TnDMConexao::ComandoPreparado(Transacao& tr, const QString& sql) {
+    // A bound on the statements kept: texts made per call (lists of codes) are not worth keeping.
+    constexpr qsizetype kMaximo = 256;
+    if (!reutilizando() || &tr != transacao_.get()) return nullptr;
+    if (auto it = comandos_.constFind(sql); it != comandos_.constEnd()) return it->get();
+    if (comandos_.size() >= kMaximo) return nullptr;
+    auto c = std::make_shared<Comando>(tr, sql);
+    Comando* r = c.get();
+    comandos_.insert(sql, std::move(c));
+    return r;
+}
+
+const QVariant* TnDMConexao::Lembrado(const QString& chave) const {
+    if (!reutilizando()) return nullptr;
+    const auto it = lembrados_.constFind(chave);
+    return it == lembrados_.constEnd() ? nullptr : &*it;
+}
+
+void TnDMConexao::Lembrar(const QString& chave, const QVariant& valor) {
+    if (reutilizando()) lembrados_.insert(chave, valor);
 }
 
 void TnDMConexao::DefinirUsuario(int codigo, const QString& nome) {

@@ -15,9 +15,9 @@
 #include "FbCliente.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 namespace kiv::db {
 
@@ -40,12 +40,11 @@ public:
     // modules pass them; this connection always reads committed data and waits a
     // bounded time for a locked row.
     void StartTransaction(int id = 1, bool leituraConfirmada = true, bool aguardar = false);
-    // A transaction that only reads (read committed, read-only), for bulk reads that must see
-    // one state of the database without taking a write lock. Inside an open transaction it
-    // joins it like StartTransaction. A StartTransaction inside a read-only nest is refused:
-    // that nest can write nothing. Ended by Commit or RollBack like any other level.
+    // Opens a read-only transaction when none is open (the engine refuses any write in it),
+    // or joins the open one, as StartTransaction does; ended by Commit or RollBack. A
+    // StartTransaction inside a read-only nest is refused: that nest can write nothing.
     void StartTransactionLeitura();
-    bool SomenteLeitura() const { return nivel_ > 0 && somenteLeitura_; }
+    bool SomenteLeitura() const { return nivel_ > 0 && transacao_ && transacao_->somenteLeitura(); }
     void Commit(int id = 1);
     void RollBack(int id = 1);
     bool InTransaction() const { return nivel_ > 0; }
@@ -70,27 +69,36 @@ public:
     // committed at the end when none is open.
     void Executar(const std::function<void(Transacao&)>& trabalho);
 
-    // Statements prepared once (see EscopoComandosPreparados): while at least one retention is
-    // open, a statement run inside the open transaction is prepared the first time its text
-    // is seen and reused after. Every retained statement is released when the outermost
-    // transaction ends and when the last retention closes, so none outlives its transaction.
-    void ReterComandos() { ++retencoes_; }
-    void LiberarComandos();
-    // The retained statement for `sql` (positional parameters) in `tr`, prepared now when new;
-    // null when nothing is retained (no retention open, or `tr` is not the open transaction).
-    Comando* ComandoRetido(Transacao& tr, const QString& sql);
+    // Reuse of prepared statements (kiv::db::EscopoComandos): while at least one reuse is on and a
+    // transaction is open, ComandoPreparado answers the statement of that text prepared the
+    // first time it ran in this transaction; without reuse, outside a transaction or for a
+    // transaction other than the connection's, null (the caller prepares its own). Statements
+    // are dropped when the transaction ends and when the last reuse goes off, so they never
+    // outlive it nor keep tables in use for a change of the schema.
+    void LigarReutilizacao() { ++reutilizar_; }
+    void DesligarReutilizacao();
+    Comando* ComandoPreparado(Transacao& tr, const QString& sql);
+    // Values read once under the same reuse (such as the generator of a code), kept and dropped
+    // with its statements: Lembrado answers null when nothing is kept, and Lembrar keeps nothing
+    // without reuse or outside a transaction.
+    const QVariant* Lembrado(const QString& chave) const;
+    void Lembrar(const QString& chave, const QVariant& valor);
 
 private:
-    void esquecerComandos() { comandos_.clear(); }
+    bool reutilizando() const { return reutilizar_ > 0 && nivel_ > 0 && !desfeita_ && transacao_; }
+    void descartarComandos() {
+        comandos_.clear();
+        lembrados_.clear();
+    }
     std::unique_ptr<Anexo> anexo_;
     std::unique_ptr<Transacao> transacao_;
     int nivel_ = 0;
     bool desfeita_ = false;
-    bool somenteLeitura_ = false;
-    int retencoes_ = 0;
-    std::unordered_map<QString, std::unique_ptr<Comando>> comandos_;
     int codigoUsuario_ = 0;
     QString nomeUsuario_;
+    int reutilizar_ = 0;
+    QHash<QString, std::shared_ptr<Comando>> comandos_;
+    QHash<QString, QVariant> lembrados_;
 };
 
 }  // namespace kiv::db

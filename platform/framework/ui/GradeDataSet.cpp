@@ -232,8 +232,23 @@ void TnGradeDataSet::seguirCursor(int linha) {
 void TnGradeDataSet::currentChanged(const QModelIndex& atual, const QModelIndex& anterior) {
     QTableView::currentChanged(atual, anterior);
     if (!atual.isValid()) return;
-    if (TnField* f = modelo_->CampoDaColuna(atual.column())) modelo_->Grade().ColunaSelecionada = f->FieldName();
-    if (movendo_) return;
+    TnField* f = modelo_->CampoDaColuna(atual.column());
+    if (movendo_) {
+        if (f) modelo_->Grade().ColunaSelecionada = f->FieldName();
+        return;
+    }
+    if (f && anterior.isValid() && anterior.column() != atual.column()) {
+        // Leaving a column: its exit may refuse, and the user stays in that cell.
+        const bool saiu = ExecutarComando([&] { modelo_->Grade().SelecionarColuna(f->FieldName()); });
+        if (!saiu) {
+            movendo_ = true;
+            setCurrentIndex(modelo_->index(anterior.row(), anterior.column()));
+            movendo_ = false;
+            return;
+        }
+    } else if (f) {
+        modelo_->Grade().ColunaSelecionada = f->FieldName();
+    }
     TnClientDataSet& ds = DataSet();
     if (atual.row() + 1 == ds.RecNo() || ds.State() == dsInsert) return;
     movendo_ = true;

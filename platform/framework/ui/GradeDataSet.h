@@ -6,6 +6,8 @@
 // levels, the group spanning its neighbouring columns. A footer row shows the sums of
 // the columns asked for, exact, at each field's scale. The selected cell of the focused
 // grid is drawn white on the selection colour, so it stays readable on coloured rows.
+// Moving the cell cursor to another column tells the grid model's column exit first
+// (TnGrade::OnColExit); a refusal is shown and keeps the cursor in the column left.
 #include "ModeloDataSet.h"
 
 #include <QHeaderView>

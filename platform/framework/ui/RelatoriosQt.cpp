@@ -50,10 +50,9 @@ void TnRelatoriosQt::Iniciar(const QString& modelo, const TnListaVariaveis& vari
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8(bytes);
     if (utf8.hasError()) texto = QString::fromLatin1(bytes);  // templates saved in the old single-byte code page
-    // A template whose library registered a filler gets its values and rows from it; any other
-    // the caller's variables and row lists.
-    const QString html = Npqutil::TemPreenchedor(modelo) ? Npqutil::PreencherModelo(texto, Npqutil::DadosRelatorio(modelo, variaveis))
-                                                         : Preencher(texto, variaveis, blocos);
+    // One block mechanism: the values and row lists of the template's filler (when its library
+    // registered one) with the caller's variables and row lists.
+    const QString html = Npqutil::PreencherModelo(texto, Npqutil::DadosRelatorio(modelo, variaveis, blocos));
     auto* previa = new TnFrmPreviaRelatorio(modelo, html, TnDialogosQt::JanelaAtiva());
     previa->setAttribute(Qt::WA_DeleteOnClose);
     ultima() = previa;
