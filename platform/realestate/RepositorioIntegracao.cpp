@@ -79,32 +79,40 @@ QString TIntegracaoRepBanco::ReferenciaImovel(int e, int imovel) {
 
 std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const std::vector<int>& titulos, QDate pagamento) {
     std::vector<TBaixaARecolher> r;
-    if (titulos.empty()) return r;
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT B.CODIGOTITULO, B.CODIGOTITULOBAIXA, B.VLRNOMINAL, B.VLRBONIFICADO, B.VLRDESCONTO, "
-                                      "B.VLRJUROS, B.VLRMULTA, B.VLRTARIFAS, B.VLRPAGO, T.CODIGOPESSOAFIN, RT.CODIGORECIBO, "
-                                      "RT.CODIGOIMOVEL FROM TITULOSBAIXA B JOIN TITULOS T ON T.CODIGOESCRIT = B.CODIGOESCRIT AND "
-                                      "T.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = B.CODIGOESCRIT "
-                                      "AND RT.CODIGOTITULO = B.CODIGOTITULO WHERE B.CODIGOESCRIT = :e AND B.DTPAGAMENTO = :d AND "
-                                      "B.CODIGOTITULO IN (%1) AND ")
-                               .arg(ListaInteiros(titulos)) +
-                           kNaoIntegrada + QStringLiteral(" ORDER BY B.CODIGOTITULO, B.CODIGOTITULOBAIXA"),
-                       {{"e", e}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}});
-    for (; !q->Eof(); q->Next()) {
-        TBaixaARecolher b;
-        b.codigoTitulo = q->FieldByName("CODIGOTITULO").AsInteger();
-        b.codigoTituloBaixa = q->FieldByName("CODIGOTITULOBAIXA").AsInteger();
-        b.nominal = q->FieldByName("VLRNOMINAL").AsMoney();
-        b.bonificado = q->FieldByName("VLRBONIFICADO").AsMoney();
-        b.desconto = q->FieldByName("VLRDESCONTO").AsMoney();
-        b.juros = q->FieldByName("VLRJUROS").AsMoney();
-        b.multa = q->FieldByName("VLRMULTA").AsMoney();
-        b.tarifas = q->FieldByName("VLRTARIFAS").AsMoney();
-        b.pago = q->FieldByName("VLRPAGO").AsMoney();
-        b.codigoPessoa = q->FieldByName("CODIGOPESSOAFIN").AsInteger();
-        b.codigoRecibo = q->FieldByName("CODIGORECIBO").AsInteger();
-        b.codigoImovel = q->FieldByName("CODIGOIMOVEL").AsInteger();
-        r.push_back(b);
+    // The titles bound in parts of a fixed size: one statement text for every call and part.
+    // The parts go up by title, so the rows stay in the order asked for.
+    constexpr int n = 100;
+    QStringList marcas;
+    for (int i = 0; i < n; ++i) marcas << QStringLiteral(":t%1").arg(i);
+    const QString sql = QStringLiteral(
+                            "SELECT B.CODIGOTITULO, B.CODIGOTITULOBAIXA, B.VLRNOMINAL, B.VLRBONIFICADO, B.VLRDESCONTO, "
+                            "B.VLRJUROS, B.VLRMULTA, B.VLRTARIFAS, B.VLRPAGO, T.CODIGOPESSOAFIN, RT.CODIGORECIBO, "
+                            "RT.CODIGOIMOVEL FROM TITULOSBAIXA B JOIN TITULOS T ON T.CODIGOESCRIT = B.CODIGOESCRIT AND "
+                            "T.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = B.CODIGOESCRIT "
+                            "AND RT.CODIGOTITULO = B.CODIGOTITULO WHERE B.CODIGOESCRIT = :e AND B.DTPAGAMENTO = :d AND "
+                            "B.CODIGOTITULO IN (%1) AND ")
+                            .arg(marcas.join(QStringLiteral(", "))) +
+                        kNaoIntegrada + QStringLiteral(" ORDER BY B.CODIGOTITULO, B.CODIGOTITULOBAIXA");
+    for (const std::vector<int>& parte : PartesDeCodigos(titulos, n)) {
+        Parametros p{{"e", e}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}};
+        for (int i = 0; i < n; ++i) p.emplace_back(QStringLiteral("t%1").arg(i), parte[size_t(i)]);
+        auto q = Consultar(con_, sql, p);
+        for (; !q->Eof(); q->Next()) {
+            TBaixaARecolher b;
+            b.codigoTitulo = q->FieldByName("CODIGOTITULO").AsInteger();
+            b.codigoTituloBaixa = q->FieldByName("CODIGOTITULOBAIXA").AsInteger();
+            b.nominal = q->FieldByName("VLRNOMINAL").AsMoney();
+            b.bonificado = q->FieldByName("VLRBONIFICADO").AsMoney();
+            b.desconto = q->FieldByName("VLRDESCONTO").AsMoney();
+            b.juros = q->FieldByName("VLRJUROS").AsMoney();
+            b.multa = q->FieldByName("VLRMULTA").AsMoney();
+            b.tarifas = q->FieldByName("VLRTARIFAS").AsMoney();
+            b.pago = q->FieldByName("VLRPAGO").AsMoney();
+            b.codigoPessoa = q->FieldByName("CODIGOPESSOAFIN").AsInteger();
+            b.codigoRecibo = q->FieldByName("CODIGORECIBO").AsInteger();
+            b.codigoImovel = q->FieldByName("CODIGOIMOVEL").AsInteger();
+            r.push_back(b);
+        }
     }
     return r;
 }
@@ -136,10 +144,11 @@ std::vector<TBaixaRef> TIntegracaoRepBanco::BaixasDoRepasse(int e, int tipo, int
 }
 
 std::vector<TPagamentoDaRemessa> TIntegracaoRepBanco::PagamentosDaRemessa(int e, int conta, int remessa) {
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT CODIGOPESSOAFIN, VALORPAGAMENTO FROM REMESSADET WHERE CODIGOESCRIT = :e AND "
-                                      "CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r AND COALESCE(STATUS, 0) < 2 ORDER BY SEQREMESSADETALHE"),
-                       {{"e", e}, {"cb", conta}, {"r", remessa}});
+    auto q =
+        Consultar(con_,
+                  QStringLiteral("SELECT CODIGOPESSOAFIN, VALORPAGAMENTO FROM REMESSADET WHERE CODIGOESCRIT = :e AND "
+                                 "CODIGOCONTABANC = :cb AND CODIGOREMESSA = :r AND COALESCE(STATUS, 0) < 2 ORDER BY SEQREMESSADETALHE"),
+                  {{"e", e}, {"cb", conta}, {"r", remessa}});
     std::vector<TPagamentoDaRemessa> r;
     for (; !q->Eof(); q->Next()) r.push_back({q->FieldByName("CODIGOPESSOAFIN").AsInteger(), q->FieldByName("VALORPAGAMENTO").AsMoney()});
     return r;

@@ -74,20 +74,16 @@ TReciboEvento LerEvento(const kiv::db::TnSQLQuery& q) {
 template <class F>
 void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& alias, const QString& fim, int e,
                const std::vector<int>& recibos, F&& linha) {
-    std::vector<int> codigos = recibos;
-    std::sort(codigos.begin(), codigos.end());
-    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
-    if (codigos.empty()) return;
     constexpr int n = TTituloRepBanco::kParteRecibos;
     QStringList marcas;
     for (int i = 0; i < n; ++i) marcas << QStringLiteral("?");
     const QString texto =
         sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1CODIGORECIBO IN (%2) ").arg(alias, marcas.join(QStringLiteral(", "))) + fim;
-    for (size_t i = 0; i < codigos.size(); i += n) {
+    for (const std::vector<int>& parte : PartesDeCodigos(recibos, n)) {
         Parametros p;
         p.reserve(n + 1);
         p.emplace_back(QString(), e);
-        for (size_t k = 0; k < size_t(n); ++k) p.emplace_back(QString(), codigos[std::min(i + k, codigos.size() - 1)]);
+        for (int c : parte) p.emplace_back(QString(), c);
         auto q = Consultar(con, texto, p);
         for (; !q->Eof(); q->Next()) linha(*q);
     }
@@ -151,7 +147,8 @@ void TTituloRepBanco::DefinirSituacao(int e, int t, TSituacaoTitulo situacao) {
 }
 
 void TTituloRepBanco::VincularAoRecibo(int e, int recibo, int imovel, const TTitulo& t) {
-    if (inseridos_.erase({e, t.codigoTitulo}) == 0 && Algum(con_,
+    if (inseridos_.erase({e, t.codigoTitulo}) == 0 &&
+        Algum(con_,
               QStringLiteral("SELECT COUNT(*) AS N FROM RECIBOTITULOS WHERE CODIGOESCRIT = :e AND CODIGORECIBO = :r "
                              "AND CODIGOTITULO = :t"),
               {{"e", e}, {"r", recibo}, {"t", t.codigoTitulo}}))

@@ -3,6 +3,7 @@
 #include "Erro.h"
 #include "GeradorCodigo.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace LocacaoSql {
@@ -63,6 +64,20 @@ QString ListaInteiros(const std::vector<int>& codigos) {
     QStringList l;
     for (int x : codigos) l << QString::number(x);
     return l.join(QLatin1Char(','));
+}
+
+std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, int n) {
+    std::vector<int> c = codigos;
+    std::sort(c.begin(), c.end());
+    c.erase(std::unique(c.begin(), c.end()), c.end());
+    std::vector<std::vector<int>> partes;
+    if (n < 1) n = 1;
+    for (size_t i = 0; i < c.size(); i += size_t(n)) {
+        std::vector<int>& parte = partes.emplace_back();
+        parte.reserve(size_t(n));
+        for (size_t k = 0; k < size_t(n); ++k) parte.push_back(c[std::min(i + k, c.size() - 1)]);
+    }
+    return partes;
 }
 
 QVariant NuloSeZero(int v) { return v == 0 ? QVariant() : QVariant(v); }

@@ -27,6 +27,10 @@ qlonglong ProximoGerador(TnDMConexao& con, const QString& gerador);
 int ProximoCodigo(TnDMConexao& con, const QString& tabela, const QString& campo, const QString& condicao, const Parametros& p);
 // "1,2,3": codes the code itself holds, for an IN list.
 QString ListaInteiros(const std::vector<int>& codigos);
+// The distinct codes, ascending, in parts of `n` codes each, the last part filled up with its
+// last code: every part binds the same number of codes, so one statement text serves all of
+// them (prepared once inside kiv::db::EscopoComandos). No part when there is no code.
+std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, int n);
 // A NULL for 0 (optional foreign keys written as 0 by the carriers).
 QVariant NuloSeZero(int v);
 QVariant NuloSeInvalida(const QDate& d);

@@ -4,6 +4,7 @@
 #include "BaseImobiliaria.h"
 #include "GerarRecibo.h"
 #include "IntegracaoKivYst.h"
+#include "RepositorioIntegracao.h"
 #include "ServicoBaixaRecibo.h"
 #include "ServicoCalcularRecibo.h"
 #include "EscopoTransacao.h"
@@ -618,3 +619,37 @@ TEST_F(BaixaBanco, GrupoDePessoaEHistoricoDeAlteracoes) {
 }
 
 }  // namespace
+
+// The settlements to post of many titles: the codes are bound in parts of a fixed size (one
+// statement for every call and part, prepared once inside EscopoComandos), every settlement
+// comes once and in the order of its title, whatever the order and repeats of the codes asked.
+TEST_F(BaixaBanco, BaixasARecolherDeMuitosTitulosPorPartesNaOrdemDosTitulos) {
+    const int abril = Gerar(D(1, 4, 2026));
+    const TRecibo marco = Baixar(reciboMarco_, D(20, 4, 2026));
+    const int baixaMarco = ultimaBaixa_;
+    const TRecibo rAbril = Baixar(abril, D(20, 4, 2026));
+    const int baixaAbril = ultimaBaixa_;
+    ASSERT_LT(marco.codigoTitulo, rAbril.codigoTitulo);
+    const int a = marco.codigoTitulo, b = rAbril.codigoTitulo;
+    auto titulos = [](const std::vector<TBaixaARecolher>& v) {
+        QStringList l;
+        for (const auto& x : v)
+            l << QStringLiteral("%1/%2 %3").arg(x.codigoTitulo).arg(x.codigoTituloBaixa).arg(x.pago > kiv::Money() ? "pago" : "-");
+        return l;
+    };
+    const QStringList esperado{QStringLiteral("%1/%2 pago").arg(a).arg(baixaMarco), QStringLiteral("%1/%2 pago").arg(b).arg(baixaAbril)};
+    std::vector<int> muitos{b, b};  // 252 distinct codes: three parts, the two in the middle one
+    for (int i = 1; i <= 120; ++i) muitos.push_back(-i);
+    for (int i = 1; i <= 130; ++i) muitos.push_back(b + 1000 + i);
+    muitos.push_back(a);
+    TIntegracaoRepBanco rep(con());
+    kiv::db::EscopoLeitura leitura(con());
+    kiv::db::EscopoComandos comandos(con());
+    EXPECT_EQ(titulos(rep.BaixasARecolher(1, muitos, D(20, 4, 2026))), esperado);
+    const auto antes = kiv::db::Contadores();
+    EXPECT_EQ(titulos(rep.BaixasARecolher(1, {b, a}, D(20, 4, 2026))), esperado);
+    EXPECT_EQ(titulos(rep.BaixasARecolher(1, {a}, D(20, 4, 2026))), esperado.mid(0, 1));
+    EXPECT_TRUE(rep.BaixasARecolher(1, {a, b}, D(21, 4, 2026)).empty());
+    EXPECT_TRUE(rep.BaixasARecolher(1, {}, D(20, 4, 2026)).empty());
+    EXPECT_EQ(kiv::db::Contadores().preparos - antes.preparos, 0);  // the same statement each time
+}
