@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EscopoTransacao.h"
 #include "IntegracaoKivYst.h"
+#include "Contador.h"
 #include "Leiaute.h"
 #include "MensagensIntegracao.h"
 #include "NutilSQL.h"
@@ -68,17 +69,15 @@ QString TnKivDPGerarRemessaPagamento::NomeArquivo(int banco, int leiaute, int re
 int TnKivDPGerarRemessaPagamento::ByteLeiaute(int banco, int leiaute) { return banco == 104 && leiaute == 400 ? 1 : 0; }
 
 int TnKivDPGerarRemessaPagamento::TomarNumeroRemessa(kiv::db::TnDMConexao& con) {
-    // The update locks the row until the caller's transaction ends; the number read back is
-    // this transaction's own.
-    const long long n =
-        Nutildb::ExecuteCommand(con,
-                                QStringLiteral("UPDATE NUMERACAOREMESSAPAG SET ULTIMAREMESSA = MAXVALUE(ULTIMAREMESSA, "
-                                               "(SELECT COALESCE(MAX(R.CODIGOREMESSA), 0) FROM REMESSA R)) + 1 WHERE CHAVE = 1"),
-                                {});
-    if (n != 1) throw kiv::Erro(QStringLiteral("A numeração das remessas de pagamento não está cadastrada (NUMERACAOREMESSAPAG)."));
-    return Nutildb::ExecutarSQL(con, QStringLiteral("SELECT ULTIMAREMESSA FROM NUMERACAOREMESSAPAG WHERE CHAVE = 1"))
-        ->FieldByName(QStringLiteral("ULTIMAREMESSA"))
-        .AsInteger();
+    // The update locks the row until the caller's transaction ends (a second workstation waits,
+    // then goes on from the first's number); the number read back is this transaction's own.
+    auto q = kiv::db::TomarContador(con,
+                                    QStringLiteral("UPDATE NUMERACAOREMESSAPAG SET ULTIMAREMESSA = MAXVALUE(ULTIMAREMESSA, "
+                                                   "(SELECT COALESCE(MAX(R.CODIGOREMESSA), 0) FROM REMESSA R)) + 1 WHERE CHAVE = 1 "
+                                                   "RETURNING ULTIMAREMESSA"),
+                                    {});
+    if (q->IsEmpty()) throw kiv::Erro(QStringLiteral("A numeração das remessas de pagamento não está cadastrada (NUMERACAOREMESSAPAG)."));
+    return q->FieldByName(QStringLiteral("ULTIMAREMESSA")).AsInteger();
 }
 
 bool TnKivDPGerarRemessaPagamento::NaLista(const QString& lista, int codigo) {

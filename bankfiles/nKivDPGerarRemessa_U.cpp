@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "Contador.h"
 #include "EscopoTransacao.h"
+#include "Leiaute.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
 #include "Relatorios.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 using kiv::Money;
 using kiv::banco::TBoleto;
@@ -262,29 +262,6 @@ QString TnKivDPGerarRemessa::NomeArquivo(const QString& banco, const QString& ro
     // a label never names another folder
     rotulo.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
     return dir.filePath(rotulo.trimmed() + QLatin1Char('_') + agora.toString(QStringLiteral("ddMMyyhhmmss")) + QStringLiteral(".txt"));
-}
-
-void TnKivDPGerarRemessa::GravarNovoArquivo(const QString& caminho, const QStringList& linhas) {
-    const QFileInfo alvo(caminho);
-    const QString nome = QDir::toNativeSeparators(caminho);
-    if (alvo.exists()) throw kiv::Erro(QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(nome));
-    QTemporaryFile tmp(alvo.absoluteDir().filePath(QStringLiteral(".remessa_XXXXXX")));
-    if (!tmp.open()) throw kiv::Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
-    for (const QString& l : linhas) {
-        tmp.write(l.toLatin1());
-        tmp.write("\r\n");
-    }
-    if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
-        throw kiv::Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
-    tmp.close();
-    // QFile::rename never replaces an existing file: a file another workstation wrote
-    // meanwhile is kept and this one refused.
-    if (!tmp.rename(caminho)) {
-        if (QFileInfo::exists(caminho))
-            throw kiv::Erro(QStringLiteral("O arquivo de remessa \"%1\" já existe e não será substituído.").arg(nome));
-        throw kiv::Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, tmp.errorString()));
-    }
-    tmp.setAutoRemove(false);
 }
 
 void TnKivDPGerarRemessa::ValidarEmpresa(bool semAgencia, bool semEndereco, int configuracao, int empresa) {
@@ -679,7 +656,7 @@ void TnKivDPGerarRemessa::actGravarExecute() {
         const QStringList linhas = escritor.LinhasRemessa();
         arquivo = NomeArquivo(banco, rotulo, conta->FieldByName(QStringLiteral("CEDENTE")).AsString(), pasta, agora,
                               [](const QString& c) { return QFileInfo::exists(c); });
-        GravarNovoArquivo(arquivo, linhas);
+        kiv::banco::GravarArquivoNovo(arquivo, linhas);
         gravado = true;
         tr.Confirmar();
     } catch (...) {

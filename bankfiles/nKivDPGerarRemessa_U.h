@@ -49,9 +49,6 @@ public:
     // label + "_" + ddMMyyhhmmss + ".txt". `existe` answers whether a path is taken.
     static QString NomeArquivo(const QString& banco, const QString& rotuloConta, const QString& cedente748, const QString& pasta,
                                const QDateTime& agora, const std::function<bool(const QString&)>& existe);
-    // Writes the lines (CRLF, ISO-8859-1) into a new file: whole or not at all, never
-    // over an existing file ("já existe" names it).
-    static void GravarNovoArquivo(const QString& caminho, const QStringList& linhas);
 
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;

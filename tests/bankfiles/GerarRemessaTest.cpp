@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "Textos.h"
 #include "nKivDPGerarRemessa_U.h"
+#include "Leiaute.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,11 +88,11 @@ TEST(NomeRemessaTest, EachBankNamesItsFileInTheTypedFolderAnd237TakesTheDaysNext
 TEST(NomeRemessaTest, AFileIsNeverWrittenOverAnExistingOne) {
     QTemporaryDir dir;
     const QString c = dir.filePath("28411-7_051026143000.txt");
-    TnKivDPGerarRemessa::GravarNovoArquivo(c, {"A", "B"});
+    kiv::banco::GravarArquivoNovo(c, {"A", "B"});
     EXPECT_EQ(ler(c), "A\r\nB\r\n");
     QString texto;
     try {
-        TnKivDPGerarRemessa::GravarNovoArquivo(c, {"C"});
+        kiv::banco::GravarArquivoNovo(c, {"C"});
     } catch (const kiv::Erro& e) {
         texto = e.mensagem();
     }
