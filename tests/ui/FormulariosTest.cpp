@@ -180,6 +180,24 @@ public:
 
 // The same process with a second tab; changing tabs turns off "Selecionar todos." and the
 // test decides whether the change is refused (by raising or by the flag).
+// Parameters that name their group one by one, as the payment files declare them.
+class TnTesteUiDPGrupos : public TnDMPowerParamTab {
+    KIV_CLASSE(TnTesteUiDPGrupos)
+public:
+    void DataModuleCreate() override {
+        Caption = "Grupos";
+        npqPowerParam.Adicionar({.alias = "pIni", .caption = "Data Inicial", .posicao = 1, .grupo = "Pagamento Entre", .tipo = TnTipoCampo::Data});
+        npqPowerParam.Adicionar({.alias = "pFim", .caption = "Data Final", .posicao = 2, .grupo = "Pagamento Entre", .tipo = TnTipoCampo::Data});
+        npqPowerParam.Adicionar({.alias = "pEmissao", .caption = "Data Emissão", .posicao = 3, .grupo = "Filtros", .tipo = TnTipoCampo::Data});
+        npqPowerParam.Adicionar({.alias = "pPessoa", .caption = "Pessoa", .posicao = 4, .grupo = "Filtros", .tipo = TnTipoCampo::Inteiro});
+        npqPowerParam.Adicionar({.alias = "pBanco", .caption = "Banco", .posicao = 5, .tipo = TnTipoCampo::Inteiro});
+        nClientDataSet.AdicionarInteiro("CODIGO");
+        nClientDataSet.CreateDataSet();
+        nDBGrid.ConstruirColunas();
+        CriarTab("Linhas");
+    }
+};
+
 class TnTesteUiDPDuasAbas : public TnTesteUiDPDisponibilizar {
     KIV_CLASSE(TnTesteUiDPDuasAbas)
 public:
@@ -342,6 +360,7 @@ KIV_REGISTRAR_MODULO(TnTesteUiDCIMOVEL)
 KIV_REGISTRAR_MODULO(TnTesteUiDPDisponibilizar)
 KIV_REGISTRAR_MODULO(TnTesteUiDCIMOVELRESID)
 KIV_REGISTRAR_MODULO(TnTesteUiDPDuasAbas)
+KIV_REGISTRAR_MODULO(TnTesteUiDPGrupos)
 KIV_REGISTRAR_MODULO(TnTesteUiDMCONTRATORESID)
 KIV_REGISTRAR_MODULO(TnTesteUiDMIMOVELLINHAS)
 
@@ -565,6 +584,17 @@ TEST_F(FormulariosTest, ListRowOpensItsPairedModuleOnThatRow) {
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(g->horizontalHeader()->sectionViewportPosition(g->Modelo()->ColunaDoCampo("VALORALUGUEL")) + 5, 5));
     EXPECT_EQ(g->Modelo()->index(0, g->Modelo()->ColunaDoCampo("VALORALUGUEL")).data().toString(), "700,00");
+}
+
+TEST_F(FormulariosTest, ParametersOfOneGroupInARowShareOneHeading) {
+    auto* f = qobject_cast<TnFrmPowerParam*>(menu->AbrirModulo("TnTesteUiDPGrupos"));
+    ASSERT_NE(f, nullptr);
+    auto* caixa = f->findChild<QWidget*>("nGrupoParametros");
+    ASSERT_NE(caixa, nullptr);
+    QStringList titulos;
+    for (QLabel* l : caixa->findChildren<QLabel*>())
+        if (l->buddy() == nullptr && !l->text().isEmpty()) titulos << l->text();
+    EXPECT_EQ(titulos, (QStringList{"Pagamento Entre", "Filtros"}));
 }
 
 TEST_F(FormulariosTest, ProcessFormTakesParametersRunsMarksWithEnterShowsGreenAndSaves) {

@@ -286,8 +286,12 @@ void TnFrmPowerParam::montarParametros(TnpqPowerParam& conjunto, QVBoxLayout* de
         lc->addLayout(form);
     };
     novo();
+    // Items in a row that name one group share its heading; an item without a group stays in
+    // the group above it.
+    QString grupoAtual;
     for (TnPowerParamItem* i : conjunto.Itens()) {
-        if (!i->Grupo.isEmpty()) {
+        if (!i->Grupo.trimmed().isEmpty() && i->Grupo.trimmed() != grupoAtual) {
+            grupoAtual = i->Grupo.trimmed();
             auto* g = new QLabel(i->Grupo);
             g->setStyleSheet(QStringLiteral("font-weight: bold; color: #1F4E79; border-bottom: 1px solid #9DB3CC; padding-top: 6px;"));
             lc->addWidget(g);
