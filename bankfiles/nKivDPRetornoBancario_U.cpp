@@ -1111,9 +1111,9 @@ void TnKivDPRetornoBancario::salvarLocacao(const std::vector<TLinhaMarcada>& lin
     std::vector<int> titulos;
     QStringList recibos;
     {
-        // every row runs the same statements: each is prepared once for the settlements (and the
-        // generator of the settlement code looked up once); the scope ends before the posting
-        std::optional<kiv::db::EscopoComandos> preparados(std::in_place, con);
+        // every row runs the same statements: each is prepared once for the settlements and
+        // their posting (and the generator of the settlement code looked up once)
+        kiv::db::EscopoComandos preparados(con);
         kiv::db::EscopoTransacao tr(con);
         TServicoBaixaRecibo servico(con);
         std::map<QDate, std::vector<int>> aPostar;  // payment date -> titles (a posting takes the settlements of its date)
@@ -1142,7 +1142,6 @@ void TnKivDPRetornoBancario::salvarLocacao(const std::vector<TLinhaMarcada>& lin
             recibos << QString::number(r.codigoRecibo);
             if (FDataInicioYst.isValid() && b.dataPagamento >= FDataInicioYst) aPostar[b.dataPagamento].push_back(titulo);
         }
-        preparados.reset();
         // A date with more settlements than the database takes in one list of codes is posted
         // in parts of kParteIntegracao.
         constexpr size_t kParteIntegracao = 1000;

@@ -40,6 +40,7 @@ void Preparar(kiv::teste::BancoTeste& banco) {
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
     for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
     Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    kiv::db::RecalcularEstatisticas(banco.con());  // as after an office is brought in
     TnKivDPGerarRecibo g(false, banco.con());
     g.CodigoEscrit = 1;
     g.Competencia = QDate(2026, 3, 1);
@@ -50,7 +51,18 @@ void Preparar(kiv::teste::BancoTeste& banco) {
         kiv::db::EscopoComandos preparados(banco.con());  // only to prepare the database sooner
         g.GravarRecibo(todos);
     }
+    // the tenants' ledger account, which the posting credits
+    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("UPDATE PESSOAGRUPO SET CODIGOCONTA = 1201 WHERE TIPOGRUPOPESSOA = 2 AND "
+                                                           "CODIGOCONTA IS NULL"));
     kiv::db::RecalcularEstatisticas(banco.con());
+}
+
+// The settlements in a receipts transaction of the settlement screens.
+int Postadas(kiv::db::TnDMConexao& con) {
+    return Nutildb::ExecutarSQL(con, "SELECT COUNT(*) FROM YSTACERTOCXTT X JOIN YSTACERTO A ON A.CODIGOESCRIT = X.CODIGOESCRIT AND "
+                                     "A.CODIGOACERTO = X.CODIGOACERTO WHERE A.MODULOINTEGRACAO = 52")
+        ->Fields(0)
+        .AsInteger();
 }
 
 double Segundos(std::chrono::steady_clock::time_point desde) {
@@ -141,12 +153,14 @@ void BM_BaixasRecebimentosMes(benchmark::State& st) {
         const double marcar = Segundos(t);
         const int marcadas = dm->ContarMarcados("ALTERADO");
         amb.dialogos->Responder(1);
+        const int postadasAntes = Postadas(banco.con());
         t = std::chrono::steady_clock::now();
         if (!dm->Gravar()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
         const double gravar = Segundos(t);
         const int baixas = Nutildb::ExecutarSQL(banco.con(), "SELECT COUNT(*) FROM TITULOSBAIXA")->Fields(0).AsInteger();
-        if (marcadas != linhas || baixas != linhas || linhas != linhasDiretas)
-            st.SkipWithError("as linhas marcadas, baixadas e inseridas diferem");
+        const int postadas = Postadas(banco.con()) - postadasAntes;
+        if (marcadas != linhas || baixas != linhas || linhas != linhasDiretas || postadas != linhas)
+            st.SkipWithError("as linhas marcadas, baixadas, postadas e inseridas diferem");
         st.counters["linhas"] = linhas;
         st.counters["carregar_s"] = carregar;
         st.counters["marcar_s"] = marcar;

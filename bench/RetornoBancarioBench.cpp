@@ -1,8 +1,9 @@
 // The bank return of one month of the large office (schema/bench, 10 000 receipts, each
 // charged by a slip of configuration 2, Itaú): a CNAB 400 return of 10 000 payments read,
 // matched (one query per search), marked and settled with its posting on the screen, against
-// bare prepared inserts of the same settlement and posting rows in one transaction. One run
-// each: the database is prepared once per benchmark.
+// bare prepared inserts of the same settlement and posting rows in one transaction (each
+// statement prepared once; the target is total_s within 3x of its gravar_s). One run each: the
+// database is prepared once per benchmark.
 //   build/bin/kiv_bench_retorno
 // KIV_BENCH_CONTRATOS sets the office's size (default 10000).
 #include "AmbienteFramework.h"
@@ -12,6 +13,7 @@
 #include "nKivDPRetornoBancario_U.h"
 
 #include "EscopoTransacao.h"
+#include "Estatisticas.h"
 #include "GerarRecibo.h"
 #include "Migracoes.h"
 #include "Nutildb.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -53,6 +56,7 @@ std::vector<Pagamento> Preparar(kiv::teste::BancoTeste& banco) {
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
     for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
     Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    kiv::db::RecalcularEstatisticas(banco.con());  // as after an office is brought in
     TnKivDPGerarRecibo g(false, banco.con());
     g.CodigoEscrit = 1;
     g.Competencia = QDate(2026, 3, 1);
@@ -129,7 +133,9 @@ void BM_RetornoBancarioMes(benchmark::State& st) {
 BENCHMARK(BM_RetornoBancarioMes)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The same rows written bare: one TITULOSBAIXA with the fee apart, its event, the title's
-// situation, and one YSTACERTO with the lines and one YSTACERTOCXTT per settlement.
+// situation, and one YSTACERTO with the lines and one YSTACERTOCXTT per settlement. Argument 1:
+// each statement prepared once (the baseline of the target); 0: prepared at each run, as every
+// statement outside a statement scope is.
 void BM_RetornoInsercoesDiretas(benchmark::State& st) {
     kiv::teste::BancoTeste banco(true);
     const auto pagamentos = Preparar(banco);
@@ -137,6 +143,8 @@ void BM_RetornoInsercoesDiretas(benchmark::State& st) {
     const kiv::Money tarifa = kiv::Money::fromCents(210);
     for (auto _ : st) {
         const auto t = std::chrono::steady_clock::now();
+        std::optional<kiv::db::EscopoComandos> preparados;
+        if (st.range(0) == 1) preparados.emplace(con);
         kiv::db::EscopoTransacao tr(con);
         const int acerto = 1000000;
         int seq = 0;
@@ -168,6 +176,6 @@ void BM_RetornoInsercoesDiretas(benchmark::State& st) {
         st.counters["linhas"] = double(pagamentos.size());
     }
 }
-BENCHMARK(BM_RetornoInsercoesDiretas)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RetornoInsercoesDiretas)->ArgName("preparadas_uma_vez")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

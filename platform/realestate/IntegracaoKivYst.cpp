@@ -131,25 +131,32 @@ int TnIntegracaoKivYst::GerarIntegracao() {
 int TnIntegracaoKivYst::contaPessoa(int pessoa, int grupo) {
     TIntegracaoRepBanco rep(con_);
     const int c = rep.ContaDaPessoa(pessoa, grupo);
-    if (c <= 0)
-        mensagem(QStringLiteral("A pessoa %1 (%2) não possui conta contábil no grupo %3.")
-                     .arg(pessoa)
-                     .arg(rep.NomePessoa(pessoa))
-                     .arg(grupo == kGrupoInquilino ? QStringLiteral("Inquilino") : QStringLiteral("Proprietário")));
+    if (c <= 0) semConta(pessoa, rep.NomePessoa(pessoa), grupo);
     return c;
 }
 
-// The history complement with its macros replaced.
-QString TnIntegracaoKivYst::macros(QString texto, int recibo, int imovel, int inquilino) {
+void TnIntegracaoKivYst::semConta(int pessoa, const QString& nome, int grupo) {
+    mensagem(QStringLiteral("A pessoa %1 (%2) não possui conta contábil no grupo %3.")
+                 .arg(pessoa)
+                 .arg(nome)
+                 .arg(grupo == kGrupoInquilino ? QStringLiteral("Inquilino") : QStringLiteral("Proprietário")));
+}
+
+QString TnIntegracaoKivYst::macros(QString texto, int recibo, int imovel, const QString& nomeInquilino, const QString& referenciaImovel) {
     if (texto.isEmpty()) return texto;
-    TIntegracaoRepBanco rep(con_);
     texto.replace(QStringLiteral("[NRRECIBO]"), recibo > 0 ? QString::number(recibo) : QString());
-    texto.replace(QStringLiteral("[NOMEINQUILINO]"), inquilino > 0 ? rep.NomePessoa(inquilino) : QString());
-    if (texto.contains(QStringLiteral("[NOMEPROPRIETARIO]")))
-        texto.replace(QStringLiteral("[NOMEPROPRIETARIO]"), rep.NomesProprietarios(CodigoEscrit, imovel).join(QStringLiteral(" / ")));
+    texto.replace(QStringLiteral("[NOMEINQUILINO]"), nomeInquilino);
+    if (texto.contains(QStringLiteral("[NOMEPROPRIETARIO]"))) {
+        auto it = nomesProprietarios_.find(imovel);
+        if (it == nomesProprietarios_.end())
+            it = nomesProprietarios_
+                     .emplace(imovel, TIntegracaoRepBanco(con_).NomesProprietarios(CodigoEscrit, imovel).join(QStringLiteral(" / ")))
+                     .first;
+        texto.replace(QStringLiteral("[NOMEPROPRIETARIO]"), it->second);
+    }
     if (texto.contains(QStringLiteral("[DESCRIMOVEL]"))) {
         QString d = QStringLiteral("Imóvel %1").arg(imovel);
-        if (const QString ref = rep.ReferenciaImovel(CodigoEscrit, imovel); !ref.isEmpty()) d += QStringLiteral(" - ") + ref;
+        if (!referenciaImovel.isEmpty()) d += QStringLiteral(" - ") + referenciaImovel;
         texto.replace(QStringLiteral("[DESCRIMOVEL]"), d);
     }
     return texto.left(200);
@@ -160,9 +167,13 @@ QString TnIntegracaoKivYst::macros(QString texto, int recibo, int imovel, int in
 bool TnIntegracaoKivYst::lancarRecebimentos(TLancamento& l, const TCfgLocacao& cfg) {
     auto campo = [&](const char* n) { return cfg.Inteiro(QString::fromLatin1(n)); };
     for (const auto& b : TIntegracaoRepBanco(con_).BaixasARecolher(CodigoEscrit, Distintos(Titulos), DataOperacao)) {
-        const int contaInq = contaPessoa(b.codigoPessoa, kGrupoInquilino);
-        if (contaInq <= 0) return false;
-        const QString compl_ = macros(cfg.Texto(QStringLiteral("COMPLHISTDEB")), b.codigoRecibo, b.codigoImovel, b.codigoPessoa);
+        const int contaInq = b.contaInquilino;
+        if (contaInq <= 0) {
+            semConta(b.codigoPessoa, b.nomePessoa, kGrupoInquilino);
+            return false;
+        }
+        const QString compl_ =
+            macros(cfg.Texto(QStringLiteral("COMPLHISTDEB")), b.codigoRecibo, b.codigoImovel, b.nomePessoa, b.referenciaImovel);
         l.titulo = b.codigoTitulo;
         l.baixa = b.codigoTituloBaixa;
         l.Linha(CodigoContaContraP, 'D', b.pago, campo("CODIGOHISTDEB"), compl_);
@@ -229,7 +240,7 @@ bool TnIntegracaoKivYst::lancarCarteira(TLancamento& l, const TCfgLocacao& cfg) 
     const int historico = cfg.Inteiro(QStringLiteral("CODIGOHISTCARTEIRA"));
     const auto baixas = TIntegracaoRepBanco(con_).BaixasDeCarteira(CodigoEscrit, Distintos(Titulos));
     if (baixas.empty()) return true;
-    const QString compl_ = macros(cfg.Texto(QStringLiteral("COMPLHISTCARTEIRA")), 0, 0, 0);
+    const QString compl_ = macros(cfg.Texto(QStringLiteral("COMPLHISTCARTEIRA")), 0, 0, QString(), QString());
     std::set<std::pair<int, int>> lancados;  // (batch, title): one pair of lines each
     for (const auto& b : baixas) {
         l.baixas.emplace_back(b.codigoTitulo, b.codigoTituloBaixa);

@@ -16,6 +16,7 @@
 #include "TnDMConexao.h"
 
 #include <QString>
+#include <map>
 #include <vector>
 
 class TCfgLocacao;
@@ -71,7 +72,11 @@ private:
     struct TEstorno;
     void mensagem(const QString& m, TTipoMensagem t = TTipoMensagem::Erro) { ListaMensagens.push_back({m, t}); }
     int contaPessoa(int codigoPessoa, int grupo);
-    QString macros(QString texto, int codigoRecibo, int codigoImovel, int codigoInquilino);
+    // A message naming the person without a ledger account in the group.
+    void semConta(int codigoPessoa, const QString& nome, int grupo);
+    // The history complement with its macros replaced; the owners' names are read once per property.
+    QString macros(QString texto, int codigoRecibo, int codigoImovel, const QString& nomeInquilino, const QString& referenciaImovel);
+    std::map<int, QString> nomesProprietarios_;
     // The lines of each side; false when a person has no ledger account (the message says which).
     bool lancarRecebimentos(TLancamento& l, const TCfgLocacao& cfg);
     bool lancarCheques(TLancamento& l, const TCfgLocacao& cfg);

@@ -3,6 +3,7 @@
 #include "SqlLocacao.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using kiv::Money;
 using kiv::db::Parametros;
@@ -80,19 +81,23 @@ QString TIntegracaoRepBanco::ReferenciaImovel(int e, int imovel) {
 std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const std::vector<int>& titulos, QDate pagamento) {
     std::vector<TBaixaARecolher> r;
     // The titles bound in parts of a fixed size: one statement text for every call and part.
-    // The parts go up by title, so the rows stay in the order asked for.
+    // Each part is found by the titles' key: the payment date stays off its index ("+ 0"),
+    // which would read every settlement of the date for each part (a large return settles them
+    // all on one date), and the order is made here, since an ORDER BY would have the engine walk
+    // the whole key in order instead of looking the titles up.
     constexpr int n = 100;
-    QStringList marcas;
-    for (int i = 0; i < n; ++i) marcas << QStringLiteral(":t%1").arg(i);
     const QString sql = QStringLiteral(
                             "SELECT B.CODIGOTITULO, B.CODIGOTITULOBAIXA, B.VLRNOMINAL, B.VLRBONIFICADO, B.VLRDESCONTO, "
                             "B.VLRJUROS, B.VLRMULTA, B.VLRTARIFAS, B.VLRPAGO, T.CODIGOPESSOAFIN, RT.CODIGORECIBO, "
-                            "RT.CODIGOIMOVEL FROM TITULOSBAIXA B JOIN TITULOS T ON T.CODIGOESCRIT = B.CODIGOESCRIT AND "
-                            "T.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN RECIBOTITULOS RT ON RT.CODIGOESCRIT = B.CODIGOESCRIT "
-                            "AND RT.CODIGOTITULO = B.CODIGOTITULO WHERE B.CODIGOESCRIT = :e AND B.DTPAGAMENTO = :d AND "
-                            "B.CODIGOTITULO IN (%1) AND ")
-                            .arg(marcas.join(QStringLiteral(", "))) +
-                        kNaoIntegrada + QStringLiteral(" ORDER BY B.CODIGOTITULO, B.CODIGOTITULOBAIXA");
+                            "RT.CODIGOIMOVEL, G.CODIGOCONTA, P.NOME, I.REF FROM TITULOSBAIXA B JOIN TITULOS T ON "
+                            "T.CODIGOESCRIT = B.CODIGOESCRIT AND T.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN RECIBOTITULOS RT ON "
+                            "RT.CODIGOESCRIT = B.CODIGOESCRIT AND RT.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN PESSOAGRUPO G ON "
+                            "G.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN AND G.TIPOGRUPOPESSOA = 2 LEFT JOIN PESSOAFINANCEIRO P ON "
+                            "P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN LEFT JOIN IMOVEL I ON I.CODIGOESCRIT = RT.CODIGOESCRIT AND "
+                            "I.CODIGOIMOVEL = RT.CODIGOIMOVEL WHERE %1 AND B.DTPAGAMENTO + 0 = :d AND ")
+                            .arg(CodigosDaEmpresa(QStringLiteral("B.CODIGOESCRIT"), QStringLiteral("B.CODIGOTITULO"), n,
+                                                  QStringLiteral("t"))) +
+                        kNaoIntegrada;
     for (const std::vector<int>& parte : PartesDeCodigos(titulos, n)) {
         Parametros p{{"e", e}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}};
         for (int i = 0; i < n; ++i) p.emplace_back(QStringLiteral("t%1").arg(i), parte[size_t(i)]);
@@ -111,9 +116,15 @@ std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const s
             b.codigoPessoa = q->FieldByName("CODIGOPESSOAFIN").AsInteger();
             b.codigoRecibo = q->FieldByName("CODIGORECIBO").AsInteger();
             b.codigoImovel = q->FieldByName("CODIGOIMOVEL").AsInteger();
+            b.contaInquilino = q->FieldByName("CODIGOCONTA").AsInteger();
+            b.nomePessoa = q->FieldByName("NOME").AsString();
+            b.referenciaImovel = q->FieldByName("REF").AsString();
             r.push_back(b);
         }
     }
+    std::sort(r.begin(), r.end(), [](const TBaixaARecolher& a, const TBaixaARecolher& b) {
+        return std::pair(a.codigoTitulo, a.codigoTituloBaixa) < std::pair(b.codigoTitulo, b.codigoTituloBaixa);
+    });
     return r;
 }
 

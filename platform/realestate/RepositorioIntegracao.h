@@ -36,6 +36,9 @@ struct TBaixaARecolher {
     kiv::Money nominal, bonificado, desconto, juros, multa, tarifas, pago;
     int codigoPessoa = 0;  // the title's person
     int codigoRecibo = 0, codigoImovel = 0;
+    int contaInquilino = 0;    // the person's ledger account in the tenant group (0: none)
+    QString nomePessoa;        // PESSOAFINANCEIRO.NOME
+    QString referenciaImovel;  // IMOVEL.REF
 };
 
 // An owner settlement paid by a cash batch (TITULOSBAIXAREPASSE joined to TITULOSCARTEIRA).
@@ -78,7 +81,8 @@ public:
     QString ReferenciaImovel(int codigoEscrit, int codigoImovel);        // REF ("" when none)
 
     // ---- what a posting takes ----
-    // The settlements of the titles paid on the date and not in a receipts transaction yet.
+    // The settlements of the titles paid on the date and not in a receipts transaction yet, with
+    // what their lines name (the tenant's account and name, the property's reference).
     std::vector<TBaixaARecolher> BaixasARecolher(int codigoEscrit, const std::vector<int>& titulos, QDate pagamento);
     // The person of the first title linked to the cheque (none: the cheque has no titles).
     std::optional<int> PessoaDoCheque(int codigoEscrit, int codigoCheque);

@@ -66,6 +66,12 @@ QString ListaInteiros(const std::vector<int>& codigos) {
     return l.join(QLatin1Char(','));
 }
 
+QString CodigosDaEmpresa(const QString& colunaEmpresa, const QString& colunaCodigo, int n, const QString& prefixo) {
+    QStringList pares;
+    for (int i = 0; i < n; ++i) pares << QStringLiteral("(%1 = :e AND %2 = :%3%4)").arg(colunaEmpresa, colunaCodigo, prefixo).arg(i);
+    return QLatin1Char('(') + pares.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, int n) {
     std::vector<int> c = codigos;
     std::sort(c.begin(), c.end());

@@ -31,6 +31,11 @@ QString ListaInteiros(const std::vector<int>& codigos);
 // last code: every part binds the same number of codes, so one statement text serves all of
 // them (prepared once inside kiv::db::EscopoComandos). No part when there is no code.
 std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, int n);
+// "((E = :e AND C = :<prefixo>0) OR (E = :e AND C = :<prefixo>1) ...)" for n codes, E and C the
+// columns of the company and the code: each pair is looked up in an index that starts with both.
+// The engine answers "E = :e AND C IN (...)" with the company's segment alone, reading every row
+// of the company for each part of codes.
+QString CodigosDaEmpresa(const QString& colunaEmpresa, const QString& colunaCodigo, int n, const QString& prefixo);
 // A NULL for 0 (optional foreign keys written as 0 by the carriers).
 QVariant NuloSeZero(int v);
 QVariant NuloSeInvalida(const QDate& d);

@@ -2,6 +2,7 @@
 #include "EscritorioTeste.h"
 
 #include "BaseImobiliaria.h"
+#include "Estatisticas.h"
 #include "GerarRecibo.h"
 #include "IntegracaoKivYst.h"
 #include "RepositorioIntegracao.h"
@@ -652,4 +653,37 @@ TEST_F(BaixaBanco, BaixasARecolherDeMuitosTitulosPorPartesNaOrdemDosTitulos) {
     EXPECT_TRUE(rep.BaixasARecolher(1, {a, b}, D(21, 4, 2026)).empty());
     EXPECT_TRUE(rep.BaixasARecolher(1, {}, D(20, 4, 2026)).empty());
     EXPECT_EQ(kiv::db::Contadores().preparos - antes.preparos, 0);  // the same statement each time
+}
+
+// A posting looks each settlement up by its title: what it reads does not grow with the other
+// settlements of the date nor with the company's postings (a large return settles thousands on
+// one date, and an office posts every month).
+TEST_F(BaixaBanco, BaixasARecolherLeemSoOsTitulosPedidos) {
+    const TRecibo marco = Baixar(reciboMarco_, D(20, 4, 2026));
+    // the statistics of an office whose settlements came after them, as after a large generation
+    kiv::db::RecalcularEstatisticas(con());
+    // 400 other settlements of the same date, posted
+    Nutildb::ExecutarSQLDireto(
+        con(), QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                   "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO, MODULOINTEGRACAO, FINALIDADE) "
+                   "VALUES (1, 900000, DATE '2026-04-20', 0, 52, 1); "
+                   "WHILE (I <= 400) DO BEGIN "
+                   "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
+                   "VALUES (1, 800000 + :I, 500, DATE '2026-04-10', 10, 1, 1); "
+                   "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                   "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, 800000 + :I, 1, 10, 10, DATE '2026-04-20', DATE '2026-04-20', 1); "
+                   "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) "
+                   "VALUES (1, 900000, 800000 + :I, 1); "
+                   "I = I + 1; END END"));
+    TIntegracaoRepBanco rep(con());
+    const long long baixasAntes = kiv::teste::LinhasLidas(con(), QStringLiteral("TITULOSBAIXA"));
+    const long long vinculosAntes = kiv::teste::LinhasLidas(con(), QStringLiteral("YSTACERTOCXTT"));
+    const auto r = rep.BaixasARecolher(1, {marco.codigoTitulo}, D(20, 4, 2026));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].codigoTitulo, marco.codigoTitulo);
+    EXPECT_LT(kiv::teste::LinhasLidas(con(), QStringLiteral("TITULOSBAIXA")) - baixasAntes, 20);
+    EXPECT_LT(kiv::teste::LinhasLidas(con(), QStringLiteral("YSTACERTOCXTT")) - vinculosAntes, 20);
+    // one of the posted ones is not posted again
+    EXPECT_TRUE(rep.BaixasARecolher(1, {800001}, D(20, 4, 2026)).empty());
 }

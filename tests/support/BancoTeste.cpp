@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 
 #include "BancoDeDados.h"
+#include "Nutildb.h"
 #include "SchemaKiv.h"
 #include "ServidorFirebirdTeste.h"
 
@@ -82,5 +83,17 @@ void BancoTeste::reabrir() {
 }
 
 QString BancoTeste::caminhoNovo(const QString& nome) { return QDir(pasta_).filePath(nome); }
+
+long long LinhasLidas(kiv::db::TnDMConexao& con, const QString& tabela) {
+    const auto q = Nutildb::ExecutarSQL(con, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :t"),
+                                        {{"t", tabela.toUpper()}});
+    if (q->IsEmpty()) throw std::runtime_error("tabela desconhecida: " + tabela.toStdString());
+    const int id = q->Fields(0).AsInteger();
+    const auto l = con.anexo().leituras();
+    long long n = 0;
+    if (auto it = l.sequenciais.find(id); it != l.sequenciais.end()) n += it->second;
+    if (auto it = l.porIndice.find(id); it != l.porIndice.end()) n += it->second;
+    return n;
+}
 
 }  // namespace kiv::teste

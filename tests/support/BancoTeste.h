@@ -39,6 +39,10 @@ private:
     std::unique_ptr<kiv::db::TnDMConexao> con_;
 };
 
+// The rows of `tabela` the connection's attachment has read so far (scanned and found through
+// an index): the difference around a call says how many rows it touched.
+long long LinhasLidas(kiv::db::TnDMConexao& con, const QString& tabela);
+
 // Whether the tests' databases live on the test server (KIV_TESTE_SERVIDOR=1).
 bool BancosNoServidor();
 

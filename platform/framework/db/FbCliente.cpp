@@ -1,6 +1,12 @@
 #include "FbCliente.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include <ibase.h>
 
@@ -204,6 +210,26 @@ InfoPaginas Anexo::paginas() {
     return info;
 }
 
+Anexo::Leituras Anexo::leituras() {
+    const char itens[] = {char(isc_info_read_seq_count), char(isc_info_read_idx_count), char(isc_info_end)};
+    std::vector<char> res(1 << 16);
+    ISC_STATUS_ARRAY st;
+    if (isc_database_info(st, &h_, short(sizeof itens), itens, short(res.size() - 1), res.data())) falhar(st, cfg_.banco);
+    Leituras r;
+    const char* fim = res.data() + res.size();
+    for (const char* p = res.data(); p + 3 <= fim && *p != isc_info_end && *p != isc_info_truncated;) {
+        const char tag = *p++;
+        const int len = int(isc_vax_integer(p, 2));
+        p += 2;
+        auto& mapa = tag == char(isc_info_read_seq_count) ? r.sequenciais : r.porIndice;
+        // pairs of a table id (2 bytes) and its count (4 bytes)
+        for (const char* q = p; q + 6 <= p + len; q += 6)
+            mapa[int(isc_vax_integer(q, 2))] = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(q + 2), 4);
+        p += len;
+    }
+    return r;
+}
+
 void Anexo::conferirTamanho() {
     // A file cut short (a copy interrupted, a full disk) still attaches: its first pages are
     // intact. The page inventory says how many pages the database uses; a file smaller than
@@ -258,6 +284,81 @@ std::atomic<long long> g_transacoes{0}, g_preparos{0};
 }  // namespace
 
 ContadoresMotor Contadores() { return {g_transacoes.load(), g_preparos.load()}; }
+
+// ---------------------------------------------------------------------------------------------
+// Statement profile: with KIV_PERFIL_SQL set (to a file name, or "-" for the error output), the
+// process writes at its end, per statement text, how often it was prepared, run and fetched and
+// the time each took, the costliest first. Off, it costs one test per call.
+
+namespace {
+struct PerfilComando {
+    long long preparos = 0, execucoes = 0, linhas = 0;
+    QString plano;
+    std::chrono::nanoseconds tPreparo{0}, tExecucao{0}, tLeitura{0};
+};
+
+class PerfilSql {
+public:
+    static PerfilSql* ativo() {
+        static PerfilSql* p = qEnvironmentVariableIsEmpty("KIV_PERFIL_SQL") ? nullptr : new PerfilSql;
+        return p;
+    }
+    PerfilComando& de(const QString& sql) {
+        std::lock_guard<std::mutex> g(m_);
+        return mapa_[sql];
+    }
+    std::mutex& trava() { return m_; }
+    ~PerfilSql() = default;
+
+    void escrever() {
+        std::lock_guard<std::mutex> g(m_);
+        std::vector<std::pair<QString, PerfilComando>> v(mapa_.begin(), mapa_.end());
+        auto total = [](const PerfilComando& c) { return c.tPreparo + c.tExecucao + c.tLeitura; };
+        std::sort(v.begin(), v.end(), [&](const auto& a, const auto& b) { return total(a.second) > total(b.second); });
+        const QString destino = qEnvironmentVariable("KIV_PERFIL_SQL");
+        FILE* f = destino == QLatin1String("-") ? stderr : std::fopen(destino.toLocal8Bit().constData(), "w");
+        if (!f) return;
+        auto ms = [](std::chrono::nanoseconds n) { return double(n.count()) / 1e6; };
+        std::fprintf(f, "total_ms\tpreparos\tprep_ms\texecucoes\texec_ms\tlinhas\tleitura_ms\tsql\tplano\n");
+        for (const auto& [sql, c] : v)
+            std::fprintf(f, "%.1f\t%lld\t%.1f\t%lld\t%.1f\t%lld\t%.1f\t%s\t%s\n", ms(total(c)), c.preparos, ms(c.tPreparo), c.execucoes,
+                         ms(c.tExecucao), c.linhas, ms(c.tLeitura), QString(sql).simplified().left(400).toUtf8().constData(),
+                         c.plano.simplified().toUtf8().constData());
+        if (f != stderr) std::fclose(f);
+    }
+
+private:
+    PerfilSql() {
+        std::atexit([] { PerfilSql::ativo()->escrever(); });
+    }
+    std::mutex m_;
+    std::unordered_map<QString, PerfilComando> mapa_;
+};
+
+// Adds the time since its start to one counter of a statement's profile when it ends.
+class MedidaSql {
+public:
+    MedidaSql(const QString& sql, std::chrono::nanoseconds PerfilComando::*tempo, long long PerfilComando::*conta)
+        : p_(PerfilSql::ativo()), sql_(sql), tempo_(tempo), conta_(conta) {
+        if (p_) t0_ = std::chrono::steady_clock::now();
+    }
+    ~MedidaSql() {
+        if (!p_) return;
+        const auto d = std::chrono::steady_clock::now() - t0_;
+        auto& c = p_->de(sql_);
+        std::lock_guard<std::mutex> g(p_->trava());
+        c.*tempo_ += std::chrono::duration_cast<std::chrono::nanoseconds>(d);
+        if (conta_) ++(c.*conta_);
+    }
+
+private:
+    PerfilSql* p_;
+    const QString& sql_;
+    std::chrono::nanoseconds PerfilComando::*tempo_;
+    long long PerfilComando::*conta_;
+    std::chrono::steady_clock::time_point t0_;
+};
+}  // namespace
 
 Transacao::Transacao(Anexo& anexo, Isolamento iso, bool somenteLeitura) : anexo_(anexo), somenteLeitura_(somenteLeitura) {
     ++g_transacoes;
@@ -404,6 +505,7 @@ struct Comando::Impl {
 Comando::Comando(Transacao& tr, const QString& sql) : d_(std::make_unique<Impl>(tr)) {
     ++g_preparos;
     d_->sql = sql;
+    MedidaSql medida(d_->sql, &PerfilComando::tPreparo, &PerfilComando::preparos);
     ISC_STATUS_ARRAY st;
     if (isc_dsql_allocate_statement(st, tr.anexo().handle(), &d_->stmt)) falhar(st, d_->banco());
     d_->saida = alocarDa(16);
@@ -466,6 +568,19 @@ Comando::Comando(Transacao& tr, const QString& sql) : d_(std::make_unique<Impl>(
     d_->prepararAreas(d_->saida, d_->areasSaida);
     d_->prepararAreas(d_->entrada, d_->areasEntrada);
     for (auto& a : d_->areasEntrada) a.ind = -1;  // unset parameters are null
+
+    if (PerfilSql* p = PerfilSql::ativo()) {
+        PerfilComando& c = p->de(sql);
+        std::lock_guard<std::mutex> g(p->trava());
+        if (c.plano.isEmpty()) {
+            char itemPlano = isc_info_sql_get_plan;
+            std::vector<char> buf(16384);
+            if (!isc_dsql_sql_info(st, &d_->stmt, 1, &itemPlano, short(buf.size()), buf.data()) && buf[0] == isc_info_sql_get_plan) {
+                const int len = int(isc_vax_integer(buf.data() + 1, 2));
+                c.plano = QString::fromUtf8(buf.data() + 3, len);
+            }
+        }
+    }
 }
 
 Comando::~Comando() = default;
@@ -664,6 +779,7 @@ void Comando::definirParametro(int indice, const QVariant& valor) {
 }
 
 void Comando::executar() {
+    MedidaSql medida(d_->sql, &PerfilComando::tExecucao, &PerfilComando::execucoes);
     ISC_STATUS_ARRAY st;
     if (d_->cursorAberto) {
         isc_dsql_free_statement(st, &d_->stmt, DSQL_close);
@@ -687,6 +803,7 @@ bool Comando::proximo() {
         return true;
     }
     if (!d_->cursorAberto) return false;
+    MedidaSql medida(d_->sql, &PerfilComando::tLeitura, &PerfilComando::linhas);
     ISC_STATUS_ARRAY st;
     const ISC_STATUS r = isc_dsql_fetch(st, &d_->stmt, 1, d_->saida);
     if (r == 100) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -84,6 +85,13 @@ public:
     unsigned int* handle() { return &h_; }
     const ConfiguracaoConexao& configuracao() const { return cfg_; }
     InfoPaginas paginas();
+    // The rows this attachment read since it opened, per table id (RDB$RELATION_ID): read in
+    // order (a scan) and found through an index. What a statement costs in rows, whatever the
+    // machine: the difference around a call shows whether it looked rows up or walked a table.
+    struct Leituras {
+        std::map<int, long long> sequenciais, porIndice;
+    };
+    Leituras leituras();
 
 private:
     Anexo() = default;
