@@ -59,8 +59,8 @@ TCabecalhoRecibo LerCabecalho(const kiv::db::TnSQLQuery& q) {
     return c;
 }
 
-const QString kColunasEventos =
-    QStringLiteral("SELECT CODIGORECIBO, CODIGOPESSOAFIN, CODIGOEVENTO, TIPOPESSOA, OPERACAO, VLRLANC, OBSERVACAO FROM RECIBOEVENTO ");
+const QString kColunasEventos = QStringLiteral(
+    "SELECT CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, TIPOPESSOA, OPERACAO, VLRLANC, OBSERVACAO FROM RECIBOEVENTO ");
 
 TReciboEvento LerEvento(const kiv::db::TnSQLQuery& q) {
     return TReciboEvento(q.FieldByName("CODIGOPESSOAFIN").AsInteger(), q.FieldByName("CODIGOEVENTO").AsInteger(),
@@ -239,22 +239,36 @@ std::map<int, TCabecalhoRecibo> TTituloRepBanco::CabecalhosRecibos(int e, const 
     return r;
 }
 
+// The reads of many receipts are put in order here, as the read of one receipt orders its rows:
+// an ORDER BY would have the engine sort every part.
 std::map<int, std::vector<TReciboEvento>> TTituloRepBanco::EventosDosRecibos(int e, const std::vector<int>& recibos) {
+    std::map<int, std::vector<std::pair<std::pair<int, int>, TReciboEvento>>> lidos;  // by (person, SEQ)
+    PorPartes(con_, kColunasEventos, QString(), QString(), e, recibos, [&](const kiv::db::TnSQLQuery& q) {
+        lidos[q.FieldByName("CODIGORECIBO").AsInteger()].emplace_back(
+            std::pair(q.FieldByName("CODIGOPESSOAFIN").AsInteger(), q.FieldByName("SEQ").AsInteger()), LerEvento(q));
+    });
     std::map<int, std::vector<TReciboEvento>> r;
-    PorPartes(con_, kColunasEventos, QString(), QStringLiteral("ORDER BY CODIGORECIBO, CODIGOPESSOAFIN, SEQ"), e, recibos,
-              [&](const kiv::db::TnSQLQuery& q) { r[q.FieldByName("CODIGORECIBO").AsInteger()].push_back(LerEvento(q)); });
+    for (auto& [recibo, v] : lidos) {
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto& eventos = r[recibo];
+        eventos.reserve(v.size());
+        for (auto& x : v) eventos.push_back(std::move(x.second));
+    }
     return r;
 }
 
 std::vector<TTituloDoReciboLado> TTituloRepBanco::TitulosDosRecibos(int e, const std::vector<int>& recibos) {
     std::vector<TTituloDoReciboLado> r;
-    PorPartes(con_, kColunasTitulosDoRecibo, QStringLiteral("RT."), QStringLiteral("ORDER BY RT.CODIGORECIBO, T.CODIGOTITULO"), e, recibos,
+    PorPartes(con_, kColunasTitulosDoRecibo, QStringLiteral("RT."), QString(), e, recibos,
               [&](const kiv::db::TnSQLQuery& q) {
                   // a link without person or side is matched by no read of one receipt
                   if (q.FieldByName("PESSOALINK").IsNull() || q.FieldByName("LADOLINK").IsNull()) return;
                   r.push_back({q.FieldByName("CODIGORECIBO").AsInteger(), q.FieldByName("PESSOALINK").AsInteger(),
                                TTipoPessoa(q.FieldByName("LADOLINK").AsInteger()), LerTituloDoRecibo(q)});
               });
+    std::sort(r.begin(), r.end(), [](const TTituloDoReciboLado& a, const TTituloDoReciboLado& b) {
+        return std::pair(a.codigoRecibo, a.titulo.codigoTitulo) < std::pair(b.codigoRecibo, b.titulo.codigoTitulo);
+    });
     return r;
 }
 

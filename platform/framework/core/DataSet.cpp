@@ -198,6 +198,7 @@ TnField& TnClientDataSet::AddField(const QString& nome, TnTipoCampo tipo, int ta
     }
     if (tipo == TnTipoCampo::Decimal) f->DisplayFormat = escala == 2 ? QStringLiteral("#,##0.00") : QString();
     campos_.push_back(std::move(f));
+    campoPorNome_.clear();
     return *campos_.back();
 }
 
@@ -220,10 +221,17 @@ TnField& TnClientDataSet::AdicionarMarca(const QString& nome) {
 }
 
 TnField* TnClientDataSet::FindField(const QString& nome) const {
+    if (const auto it = campoPorNome_.constFind(nome); it != campoPorNome_.constEnd())
+        return *it < 0 ? nullptr : campos_[size_t(*it)].get();
     const QString procurado = nome.trimmed();
-    for (const auto& f : campos_)
-        if (f->FieldName().compare(procurado, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    int achado = -1;
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (campos_[i]->FieldName().compare(procurado, Qt::CaseInsensitive) == 0) {
+            achado = int(i);
+            break;
+        }
+    campoPorNome_.insert(nome, achado);
+    return achado < 0 ? nullptr : campos_[size_t(achado)].get();
 }
 
 TnField& TnClientDataSet::FieldByName(const QString& nome) const {

@@ -13,6 +13,7 @@
 #include "Campos.h"
 #include "Observadores.h"
 
+#include <QHash>
 #include <QString>
 #include "Nutildb.h"
 
@@ -226,6 +227,8 @@ private:
     mutable size_t dicaPosicao_ = 0;
 
     std::vector<std::unique_ptr<TnField>> campos_;
+    // The field each name asked for was found at (-1: none), emptied when a field is added.
+    mutable QHash<QString, int> campoPorNome_;
     std::shared_ptr<TnArmazem> armazem_;
     TnDataSetState estado_ = dsInactive;
     std::shared_ptr<TnLinha> cur_;

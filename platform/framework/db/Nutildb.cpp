@@ -86,9 +86,15 @@ TnSQLQuery::TnSQLQuery(std::vector<Coluna> colunas, std::vector<std::vector<QVar
     : colunas_(std::move(colunas)), linhas_(std::move(linhas)) {}
 
 int TnSQLQuery::IndiceCampo(const QString& nome) const {
+    if (const auto it = indicePorNome_.constFind(nome); it != indicePorNome_.constEnd()) return *it;
+    int achado = -1;
     for (size_t i = 0; i < colunas_.size(); ++i)
-        if (colunas_[i].nome.compare(nome, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
+        if (colunas_[i].nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            achado = int(i);
+            break;
+        }
+    indicePorNome_.insert(nome, achado);
+    return achado;
 }
 
 TnCampoSQL TnSQLQuery::FieldByName(const QString& nome) const {

@@ -7,6 +7,7 @@
 
 #include "TnDMConexao.h"
 
+#include <QHash>
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
@@ -74,6 +75,9 @@ private:
     std::vector<Coluna> colunas_;
     std::vector<std::vector<QVariant>> linhas_;
     size_t pos_ = 0;
+    // The index each name asked for was found at (-1: absent): a row loop asks the same names
+    // for every row.
+    mutable QHash<QString, int> indicePorNome_;
 };
 
 // A statement with named parameters turned into positional ones.
