@@ -25,6 +25,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <optional>
 
 namespace {
@@ -69,17 +70,34 @@ double Segundos(std::chrono::steady_clock::time_point desde) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
 }
 
-// The rows "Gravar" writes for the month, written bare: one TITULOSBAIXA with its event, the
-// title's situation, and per payment date one YSTACERTO with its lines and one YSTACERTOCXTT
-// per settlement; one transaction, each statement prepared once (or, without `umaVez`, at
-// each run, as every statement outside a retention is). Answers the seconds taken.
-double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, bool umaVez) {
+// The rows "Gravar" writes for the month, written bare: one TITULOSBAIXA with one event line
+// per tenant event of its receipt (the screen writes about as many: the bonus only when paid in
+// time, the counters show both), the title's situation, and per payment date one YSTACERTO
+// with its lines and one YSTACERTOCXTT per settlement; one transaction, each statement prepared
+// once (or, without `umaVez`, at each run, as every statement outside a retention is). Answers
+// the seconds taken; `linhas` the settlements and `eventos` the event lines written.
+double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, int& eventos, bool umaVez) {
     struct Titulo {
         int codigo;
         QDate venc;
         kiv::Money vlr;
     };
+    struct Evento {
+        int evento, operacao;
+        kiv::Money vlr;
+    };
     std::vector<Titulo> titulos;
+    std::map<int, std::vector<Evento>> eventosDoTitulo;
+    {
+        auto q = Nutildb::ExecutarSQL(
+            con, QStringLiteral("SELECT RT.CODIGOTITULO, E.CODIGOEVENTO, E.OPERACAO, E.VLRLANC FROM RECIBOEVENTO E JOIN RECIBOTITULOS RT ON "
+                                "RT.CODIGOESCRIT = E.CODIGOESCRIT AND RT.CODIGORECIBO = E.CODIGORECIBO AND RT.CODIGOPESSOAFIN = "
+                                "E.CODIGOPESSOAFIN AND RT.TIPOPESSOA = E.TIPOPESSOA WHERE E.CODIGOESCRIT = 1 AND E.TIPOPESSOA = 2 "
+                                "ORDER BY E.CODIGORECIBO, E.SEQ"));
+        for (; !q->Eof(); q->Next())
+            eventosDoTitulo[q->Fields(0).AsInteger()].push_back({q->Fields(1).AsInteger(), q->Fields(2).AsInteger(), q->Fields(3).AsMoney()});
+    }
+    eventos = 0;
     {
         auto q =
             Nutildb::ExecutarSQL(con, QStringLiteral("SELECT T.CODIGOTITULO, T.DTVENCTO, T.VLR FROM TITULOS T JOIN RECIBOTITULOS RT ON "
@@ -108,10 +126,14 @@ double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, bool umaVez) {
             "VLRDESCONTO, VLRJUROS, VLRTARIFAS, VLRMULTA, VLRPAGO, DTPAGAMENTO, DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, :t, 1, "
             ":v, 0, 0, 0, 0, 0, :v2, :d, CURRENT_DATE, :u)",
             {{"t", x.codigo}, {"v", x.vlr}, {"v2", x.vlr}, {"d", x.venc}, {"u", con.CodigoUsuario()}});
-        Nutildb::ExecuteCommand(con,
-                                "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
-                                "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, 1, 2, :v, 1)",
-                                {{"t", x.codigo}, {"v", x.vlr}});
+        int n = 0;
+        for (const Evento& ev : eventosDoTitulo[x.codigo]) {
+            Nutildb::ExecuteCommand(con,
+                                    "INSERT INTO TITULOSBAIXAEVENTOS (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOTITULOBAIXAEVENTO, "
+                                    "CODIGOEVENTO, VLRLANC, OPERACAO) VALUES (1, :t, 1, :n, :ev, :v, :op)",
+                                    {{"t", x.codigo}, {"n", ++n}, {"ev", ev.evento}, {"v", ev.vlr}, {"op", ev.operacao}});
+            ++eventos;
+        }
         Nutildb::ExecuteCommand(con, "UPDATE TITULOS SET SITUACAO = 1 WHERE CODIGOESCRIT = 1 AND CODIGOTITULO = :t", {{"t", x.codigo}});
         for (const char* nat : {"D", "C"})
             Nutildb::ExecuteCommand(con,
@@ -128,12 +150,12 @@ double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, bool umaVez) {
 
 void BM_BaixasRecebimentosMes(benchmark::State& st) {
     kiv::teste::AmbienteFramework amb;
-    int linhasDiretas = 0;
+    int linhasDiretas = 0, eventosDiretos = 0;
     double insercoes = 0, insercoesCadaVez = 0;
     for (bool umaVez : {true, false}) {
         kiv::teste::BancoTeste banco(true);
         Preparar(banco);
-        (umaVez ? insercoes : insercoesCadaVez) = InsercoesDiretas(banco.con(), linhasDiretas, umaVez);
+        (umaVez ? insercoes : insercoesCadaVez) = InsercoesDiretas(banco.con(), linhasDiretas, eventosDiretos, umaVez);
     }
     kiv::teste::BancoTeste banco(true);
     Preparar(banco);
@@ -159,8 +181,11 @@ void BM_BaixasRecebimentosMes(benchmark::State& st) {
         const double gravar = Segundos(t);
         const int baixas = Nutildb::ExecutarSQL(banco.con(), "SELECT COUNT(*) FROM TITULOSBAIXA")->Fields(0).AsInteger();
         const int postadas = Postadas(banco.con()) - postadasAntes;
+        const int eventos = Nutildb::ExecutarSQL(banco.con(), "SELECT COUNT(*) FROM TITULOSBAIXAEVENTOS")->Fields(0).AsInteger();
         if (marcadas != linhas || baixas != linhas || linhas != linhasDiretas || postadas != linhas)
             st.SkipWithError("as linhas marcadas, baixadas, postadas e inseridas diferem");
+        st.counters["eventos"] = eventos;
+        st.counters["eventos_diretos"] = eventosDiretos;
         st.counters["linhas"] = linhas;
         st.counters["carregar_s"] = carregar;
         st.counters["marcar_s"] = marcar;
