@@ -36,7 +36,8 @@ void TnKivDPGerarCheques::DataModuleCreate() {
                  .tipo = TnTipoCampo::Inteiro,
                  .obrigatorio = true,
                  .visivel = false,
-                 .padrao = EmpresaSelecionada()});
+                 .padrao = EmpresaSelecionada(),
+                 .naoGravarValorIni = true});
     p.Adicionar({.alias = "pDataInicial",
                  .caption = "Data Inicial",
                  .posicao = 1,

@@ -34,7 +34,8 @@ void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
                  .tipo = TnTipoCampo::Inteiro,
                  .obrigatorio = true,
                  .visivel = false,
-                 .padrao = EmpresaSelecionada()});
+                 .padrao = EmpresaSelecionada(),
+                 .naoGravarValorIni = true});
     p.Adicionar({.alias = "pDataInicial",
                  .caption = "Data Inicial",
                  .posicao = 1,

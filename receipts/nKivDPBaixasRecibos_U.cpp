@@ -49,7 +49,8 @@ void TnKivDPBaixasRecibos::DataModuleCreate() {
                              .dicionario = "CodigoEscrit",
                              .tipo = TnTipoCampo::Inteiro,
                              .visivel = false,
-                             .padrao = empresa});
+                             .padrao = empresa,
+                             .naoGravarValorIni = true});
     npqPowerParam.Adicionar({.alias = "pDataIni",
                              .caption = "Data Inicial",
                              .posicao = 1,

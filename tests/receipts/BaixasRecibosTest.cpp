@@ -122,6 +122,21 @@ TEST_F(BaixasTest, SaveSettlesAndPostsInOneTransactionPerPaymentDate) {
     EXPECT_FALSE(dm->TemAlteracao());
 }
 
+// The company comes from the selection every time a screen opens: a run before any company
+// was selected does not leave its empty company behind for the next opening.
+TEST_F(BaixasTest, TheCompanyIsTheSelectedOneNotTheOneRememberedFromTheLastRun) {
+    nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QString());
+    EXPECT_TRUE(tela(kInquilino)->nClientDataSet.IsEmpty());  // no company: nothing listed, the dates remembered
+    TnRegistro::Atual().FecharTodos();
+    nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QStringLiteral("1"));
+    auto* dm = abrir<TnKivDPBaixasRecibos>(kInquilino);
+    dm->CarregarValoresLembrados();  // as its window does when it opens
+    EXPECT_EQ(dm->Item("pCodigoEscrit").GetAsInteger(), 1);
+    EXPECT_EQ(dm->Item("pDataIni").Value(), "01/03/2026");
+    ASSERT_TRUE(dm->ExecutarExterno()) << dialogos->Textos().join(" / ").toStdString();
+    EXPECT_EQ(dm->nClientDataSet.RecordCount(), 1);
+}
+
 TEST_F(BaixasTest, ThreePaymentDatesGiveThreePostingsAndNoStartDatePostsNothing) {
     gerar(D(1, 4, 2026));
     gerar(D(1, 5, 2026));
