@@ -263,11 +263,10 @@ int TnIntegracaoKivYst::gravarAcerto(TLancamento& l) {
     EscopoTransacao tr(con_);
     const int acerto = rep.ProximoAcerto();
     rep.InserirAcerto(e, acerto, DataOperacao, l.total, ModuloIntegracao > 0 ? ModuloIntegracao : 52, int(Finalidade));
-    int seq = 0;
-    for (const auto& linha : l.linhas) rep.InserirLinha(e, acerto, ++seq, linha);
+    rep.InserirLinhas(e, acerto, 1, l.linhas);
     std::sort(l.baixas.begin(), l.baixas.end());
     l.baixas.erase(std::unique(l.baixas.begin(), l.baixas.end()), l.baixas.end());
-    for (const auto& b : l.baixas) rep.VincularBaixa(e, acerto, b);
+    rep.VincularBaixas(e, acerto, l.baixas);
     for (int c : l.cheques) rep.VincularCheque(e, acerto, c);
     if (l.remessa) rep.VincularRemessa(e, acerto, CodigoContaBanc, CodigoRemessa);
     tr.Confirmar();

@@ -193,29 +193,29 @@ void TIntegracaoRepBanco::InserirAcerto(int e, int acerto, QDate data, Money val
              {{"e", e}, {"a", acerto}, {"d", data}, {"v", valor}, {"m", modulo}, {"f", finalidade}});
 }
 
-void TIntegracaoRepBanco::InserirLinha(int e, int acerto, int seq, const TLinhaAcerto& l) {
-    Executar(con_,
-             QStringLiteral("INSERT INTO YSTACERTOLANC (CODIGOESCRIT, CODIGOACERTO, SEQ, CODIGOCONTA, NATUREZA, VALOR, CODIGOHIST, "
-                            "COMPLEMENTO, CODIGOTITULO, CODIGOTITULOBAIXA, CODIGOCHEQUE) VALUES (:e, :a, :s, :c, :n, :v, :h, :cp, "
-                            ":t, :b, :ch)"),
-             {{"e", e},
-              {"a", acerto},
-              {"s", seq},
-              {"c", l.conta},
-              {"n", QString(QLatin1Char(l.natureza))},
-              {"v", l.valor},
-              {"h", NuloSeZero(l.historico)},
-              {"cp", l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento)},
-              {"t", NuloSeZero(l.titulo)},
-              {"b", NuloSeZero(l.baixa)},
-              {"ch", NuloSeZero(l.cheque)}});
+void TIntegracaoRepBanco::InserirLinhas(int e, int acerto, int primeiraSeq, const std::vector<TLinhaAcerto>& linhas) {
+    std::vector<std::vector<QVariant>> v;
+    v.reserve(linhas.size());
+    int seq = primeiraSeq;
+    for (const TLinhaAcerto& l : linhas)
+        v.push_back({e, acerto, seq++, l.conta, QString(QLatin1Char(l.natureza)), QVariant::fromValue(l.valor), NuloSeZero(l.historico),
+                     l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento), NuloSeZero(l.titulo), NuloSeZero(l.baixa),
+                     NuloSeZero(l.cheque)});
+    Nutildb::InserirLinhas(con_, QStringLiteral("YSTACERTOLANC"),
+                           {QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOACERTO"), QStringLiteral("SEQ"), QStringLiteral("CODIGOCONTA"),
+                            QStringLiteral("NATUREZA"), QStringLiteral("VALOR"), QStringLiteral("CODIGOHIST"), QStringLiteral("COMPLEMENTO"),
+                            QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOTITULOBAIXA"), QStringLiteral("CODIGOCHEQUE")},
+                           v);
 }
 
-void TIntegracaoRepBanco::VincularBaixa(int e, int acerto, TBaixaRef b) {
-    Executar(con_,
-             QStringLiteral("INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) VALUES "
-                            "(:e, :a, :t, :b)"),
-             {{"e", e}, {"a", acerto}, {"t", b.first}, {"b", b.second}});
+void TIntegracaoRepBanco::VincularBaixas(int e, int acerto, const std::vector<TBaixaRef>& baixas) {
+    std::vector<std::vector<QVariant>> v;
+    v.reserve(baixas.size());
+    for (const TBaixaRef& b : baixas) v.push_back({e, acerto, b.first, b.second});
+    Nutildb::InserirLinhas(con_, QStringLiteral("YSTACERTOCXTT"),
+                           {QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOACERTO"), QStringLiteral("CODIGOTITULO"),
+                            QStringLiteral("CODIGOTITULOBAIXA")},
+                           v);
 }
 
 void TIntegracaoRepBanco::VincularCheque(int e, int acerto, int cheque) {

@@ -97,8 +97,9 @@ public:
     // ---- writing a transaction ----
     int ProximoAcerto();  // NEXT VALUE FOR G_YSTACERTO
     void InserirAcerto(int codigoEscrit, int codigoAcerto, QDate data, kiv::Money valor, int modulo, int finalidade);
-    void InserirLinha(int codigoEscrit, int codigoAcerto, int seq, const TLinhaAcerto& linha);
-    void VincularBaixa(int codigoEscrit, int codigoAcerto, TBaixaRef baixa);
+    // The lines numbered from `primeiraSeq`, and the links of the settlements, written in blocks.
+    void InserirLinhas(int codigoEscrit, int codigoAcerto, int primeiraSeq, const std::vector<TLinhaAcerto>& linhas);
+    void VincularBaixas(int codigoEscrit, int codigoAcerto, const std::vector<TBaixaRef>& baixas);
     void VincularCheque(int codigoEscrit, int codigoAcerto, int codigoCheque);
     void VincularRemessa(int codigoEscrit, int codigoAcerto, int codigoContaBanc, int codigoRemessa);
 

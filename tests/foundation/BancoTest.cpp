@@ -448,6 +448,44 @@ TEST_F(Banco, ComandosRetidosPreparadosUmaVezPorTransacao) {
     EXPECT_EQ(contar(), 6);
 }
 
+// Rows inserted in blocks: whole blocks and the rows left over alike, each value of its own
+// type (null, text, money, date), one unit with the caller's transaction; a wrong name or a
+// row of the wrong size is refused before anything is written.
+TEST_F(Banco, InserirLinhasEmBlocosComOResto) {
+    TnDMConexao& con = banco.con();
+    const QStringList colunas{"ID", "NOME", "VALOR", "DIA"};
+    std::vector<std::vector<QVariant>> linhas;
+    for (int id = 1; id <= 19; ++id)  // two blocks of 8 and 3 rows alone
+        linhas.push_back({id, id % 5 == 0 ? QVariant() : QVariant(QStringLiteral("n%1").arg(id)),
+                          QVariant::fromValue(Money::fromCents(id * 101 - 1000)), QDate(2026, 3, id)});
+    {
+        EscopoComandos preparados(con);
+        EscopoTransacao tr(con);
+        EXPECT_EQ(Nutildb::InserirLinhas(con, "T_VALORES", colunas, linhas), 19);
+        tr.Confirmar();
+    }
+    EXPECT_EQ(contar(), 19);
+    auto linha = [&](int id) {
+        auto q = Nutildb::ExecutarSQL(con, "SELECT NOME, VALOR, DIA FROM T_VALORES WHERE ID = :id", {{"id", id}});
+        return QStringLiteral("%1|%2|%3").arg(q->Fields(0).IsNull() ? "null" : q->Fields(0).AsString(), q->Fields(1).AsString(),
+                                              q->Fields(2).AsDate().toString("dd/MM/yyyy"));
+    };
+    EXPECT_EQ((QStringList{linha(1), linha(5), linha(16), linha(17), linha(19)}),
+              (QStringList{"n1|-8.99|01/03/2026", "null|-4.95|05/03/2026", "n16|6.16|16/03/2026", "n17|7.17|17/03/2026",
+                           "n19|9.19|19/03/2026"}));
+    // a refused row (duplicate key) takes the whole call back with the caller's transaction
+    {
+        EscopoTransacao tr(con);
+        EXPECT_THROW(Nutildb::InserirLinhas(con, "T_VALORES", colunas, {{30, "a", QVariant(), QVariant()}, {1, "b", QVariant(), QVariant()}}),
+                     ErroBanco);
+    }
+    EXPECT_EQ(contar(), 19);
+    EXPECT_THROW(Nutildb::InserirLinhas(con, "T_VALORES; DROP TABLE X", colunas, {}), ErroBanco);
+    EXPECT_THROW(Nutildb::InserirLinhas(con, "T_VALORES", {"ID", "NOME) --"}, {}), ErroBanco);
+    EXPECT_THROW(Nutildb::InserirLinhas(con, "T_VALORES", colunas, {{40, "curta"}}), ErroBanco);
+    EXPECT_EQ(contar(), 19);
+}
+
 // A read scope opens a transaction that writes nothing, and joined to a writer's transaction a
 // read that fails leaves the writer's work standing (a transaction scope would undo it).
 TEST_F(Banco, EscopoDeLeituraNaoGravaENaoDesfazOChamador) {

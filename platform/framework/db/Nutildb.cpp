@@ -3,6 +3,7 @@
 #include "Arredondamento.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace kiv::db {
 
@@ -276,6 +277,54 @@ long long ExecuteCommand(TnDMConexao& con, const QString& sql, const Parametros&
 }
 
 long long ExecuteCommand(const QString& sql, const Parametros& params) { return ExecuteCommand(TnDMConexao::Atual(), sql, params); }
+
+long long InserirLinhas(TnDMConexao& con, const QString& tabela, const QStringList& colunas,
+                        const std::vector<std::vector<QVariant>>& linhas, int bloco) {
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!nome.match(tabela).hasMatch()) throw ErroBanco(QStringLiteral("Nome de tabela inválido: %1.").arg(tabela));
+    for (const QString& c : colunas)
+        if (!nome.match(c).hasMatch()) throw ErroBanco(QStringLiteral("Nome de coluna inválido: %1.").arg(c));
+    if (colunas.isEmpty()) throw ErroBanco(QStringLiteral("Nenhuma coluna a inserir em %1.").arg(tabela));
+    if (bloco < 1) bloco = 1;
+    const int n = int(colunas.size());
+    for (const auto& l : linhas)
+        if (int(l.size()) != n)
+            throw ErroBanco(QStringLiteral("Uma linha a inserir em %1 tem %2 valor(es) para %3 coluna(s).").arg(tabela).arg(l.size()).arg(n));
+    const QString insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(tabela, colunas.join(QStringLiteral(", ")));
+    // one row: a plain INSERT with positional parameters
+    QStringList marcas;
+    for (int c = 0; c < n; ++c) marcas << QStringLiteral("?");
+    const QString umaLinha = insercao + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // `bloco` rows: the block's parameters P<row>_<column>, each of its column's type
+    QString emBloco;
+    if (bloco > 1) {
+        QStringList declaracoes, corpo;
+        for (int r = 0; r < bloco; ++r) {
+            QStringList valores;
+            for (int c = 0; c < n; ++c) {
+                declaracoes << QStringLiteral("P%1_%2 TYPE OF COLUMN %3.%4 = ?").arg(r).arg(c).arg(tabela, colunas[c]);
+                valores << QStringLiteral(":P%1_%2").arg(r).arg(c);
+            }
+            corpo << insercao + valores.join(QStringLiteral(", ")) + QStringLiteral(");");
+        }
+        emBloco = QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END").arg(declaracoes.join(QStringLiteral(", ")), corpo.join(u' '));
+    }
+    con.Executar([&](Transacao& tr) {
+        auto rodar = [&](const QString& sql, size_t primeira, int quantas) {
+            Preparado p(con, tr, sql);
+            Comando& cmd = *p;
+            int k = 0;
+            for (int r = 0; r < quantas; ++r)
+                for (const QVariant& v : linhas[primeira + size_t(r)]) cmd.definirParametro(k++, v);
+            cmd.executar();
+        };
+        size_t i = 0;
+        if (bloco > 1)
+            for (; i + size_t(bloco) <= linhas.size(); i += size_t(bloco)) rodar(emBloco, i, bloco);
+        for (; i < linhas.size(); ++i) rodar(umaLinha, i, 1);
+    });
+    return (long long)linhas.size();
+}
 
 long long ExecutarSQLDireto(TnDMConexao& con, const QString& sql) {
     long long n = 0;

@@ -103,6 +103,14 @@ std::unique_ptr<TnSQLQuery> ExecutarSQL(const QString& sql, const Parametros& pa
 long long ExecuteCommand(TnDMConexao& con, const QString& sql, const Parametros& params = {});
 long long ExecuteCommand(const QString& sql, const Parametros& params = {});
 
+// Inserts `linhas` into `tabela`, each row's values in the order of `colunas`, `bloco` rows per
+// statement (an EXECUTE BLOCK with one INSERT per row, each parameter typed as its column), the
+// rows left over one INSERT each: a long list of rows costs a fraction of the calls into the
+// engine. Inside kiv::db::EscopoComandos each text is prepared once. Table and column names
+// are the code's own (letters, digits and "_"; anything else is refused). Answers the rows.
+long long InserirLinhas(TnDMConexao& con, const QString& tabela, const QStringList& colunas,
+                        const std::vector<std::vector<QVariant>>& linhas, int bloco = 8);
+
 // Runs one command as written (no parameters): DDL, PSQL blocks, literal-only statements.
 long long ExecutarSQLDireto(TnDMConexao& con, const QString& sql);
 long long ExecutarSQLDireto(const QString& sql);
