@@ -11,6 +11,7 @@
 // screen takes them after a large run.
 // KIV_BENCH_CONTRATOS sets the office's size (default 10000).
 #include "AmbienteFramework.h"
+#include "EscritorioGrande.h"
 #include "BancoTeste.h"
 
 #include "nKivDPBaixasRecibos_U.h"
@@ -18,11 +19,9 @@
 #include "EscopoTransacao.h"
 #include "Estatisticas.h"
 #include "GerarRecibo.h"
-#include "Migracoes.h"
 #include "Nutildb.h"
 #include "Relatorios.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -30,17 +29,9 @@
 
 namespace {
 
-int Contratos() {
-    const int n = qEnvironmentVariableIntValue("KIV_BENCH_CONTRATOS");
-    return n > 0 ? n : 10000;
-}
-
 // The demo office with the large office added and the month of March 2026 generated.
 void Preparar(kiv::teste::BancoTeste& banco) {
-    QFile f(QStringLiteral(KIV_SCHEMA_DIR) + "/bench/0001_escritorio_grande.sql");
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
-    for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    kiv::bench::MontarEscritorioGrande(banco);
     kiv::db::RecalcularEstatisticas(banco.con());  // as after an office is brought in
     TnKivDPGerarRecibo g(false, banco.con());
     g.CodigoEscrit = 1;
@@ -52,9 +43,7 @@ void Preparar(kiv::teste::BancoTeste& banco) {
         kiv::db::EscopoComandos preparados(banco.con());  // only to prepare the database sooner
         g.GravarRecibo(todos);
     }
-    // the tenants' ledger account, which the posting credits
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("UPDATE PESSOAGRUPO SET CODIGOCONTA = 1201 WHERE TIPOGRUPOPESSOA = 2 AND "
-                                                           "CODIGOCONTA IS NULL"));
+    kiv::bench::ContaDosInquilinos(banco);
     kiv::db::RecalcularEstatisticas(banco.con());
 }
 
@@ -64,10 +53,6 @@ int Postadas(kiv::db::TnDMConexao& con) {
                                      "A.CODIGOACERTO = X.CODIGOACERTO WHERE A.MODULOINTEGRACAO = 52")
         ->Fields(0)
         .AsInteger();
-}
-
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
 }
 
 // The rows "Gravar" writes for the month, written bare: one TITULOSBAIXA with one event line
@@ -145,7 +130,7 @@ double InsercoesDiretas(kiv::db::TnDMConexao& con, int& linhas, int& eventos, bo
             {{"a", acerto}, {"t", x.codigo}});
     }
     tr.Confirmar();
-    return Segundos(t);
+    return kiv::bench::Segundos(t);
 }
 
 void BM_BaixasRecebimentosMes(benchmark::State& st) {
@@ -168,17 +153,17 @@ void BM_BaixasRecebimentosMes(benchmark::State& st) {
         dm->ConjuntosExtras().at(0)->Param("pCodigoDaConta").SetAsString("1101");
         auto t = std::chrono::steady_clock::now();
         if (!dm->ExecutarExterno()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
-        const double carregar = Segundos(t);
+        const double carregar = kiv::bench::Segundos(t);
         const int linhas = dm->nClientDataSet.RecordCount();
         t = std::chrono::steady_clock::now();
         dm->Clicar("Selecionar todos recibos");
-        const double marcar = Segundos(t);
+        const double marcar = kiv::bench::Segundos(t);
         const int marcadas = dm->ContarMarcados("ALTERADO");
         amb.dialogos->Responder(1);
         const int postadasAntes = Postadas(banco.con());
         t = std::chrono::steady_clock::now();
         if (!dm->Gravar()) st.SkipWithError(amb.dialogos->Textos().join(" / ").toStdString().c_str());
-        const double gravar = Segundos(t);
+        const double gravar = kiv::bench::Segundos(t);
         const int baixas = Nutildb::ExecutarSQL(banco.con(), "SELECT COUNT(*) FROM TITULOSBAIXA")->Fields(0).AsInteger();
         const int postadas = Postadas(banco.con()) - postadasAntes;
         const int eventos = Nutildb::ExecutarSQL(banco.con(), "SELECT COUNT(*) FROM TITULOSBAIXAEVENTOS")->Fields(0).AsInteger();

@@ -7,28 +7,22 @@
 //   build/bin/kiv_bench --benchmark_filter=Dimob
 // KIV_BENCH_CONTRATOS sets the office's size (default 10000).
 #include "AmbienteFramework.h"
+#include "EscritorioGrande.h"
 #include "BancoTeste.h"
 
 #include "Dimob.h"
 #include "Estatisticas.h"
-#include "Migracoes.h"
 #include "Nutildb.h"
 #include "nKivDPGerarDimob_U.h"
 #include "uGeraArquivo.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 namespace {
-
-int Contratos() {
-    const int n = qEnvironmentVariableIntValue("KIV_BENCH_CONTRATOS");
-    return n > 0 ? n : 10000;
-}
 
 // Twelve months of 2025 settled for every active contract of company 1 and each of its owners.
 const char* const kAnoDeBaixas = R"(
@@ -85,17 +79,10 @@ END
 )";
 
 void Preparar(kiv::teste::BancoTeste& banco) {
-    QFile f(QStringLiteral(KIV_SCHEMA_DIR) + "/bench/0001_escritorio_grande.sql");
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
-    for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    kiv::bench::MontarEscritorioGrande(banco);
     Nutildb::ExecutarSQLDireto(banco.con(), QString::fromLatin1(kAnoDeBaixas));
     // the statistics of the grown tables, as after any large run
     kiv::db::RecalcularEstatisticas(banco.con());
-}
-
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
 }
 
 void BM_DimobAnoEscritorioGrande(benchmark::State& st) {
@@ -112,11 +99,11 @@ void BM_DimobAnoEscritorioGrande(benchmark::State& st) {
         dimob.GerarLocacao = false;
         dimob.Executar();
         auto q = dimob.ConsultarRendimentos();
-        const double consultas = Segundos(t);
+        const double consultas = kiv::bench::Segundos(t);
         // beyond them: the sheets, then the file
         t = std::chrono::steady_clock::now();
         dimob.MontarRendimentos(*q);
-        const double fichas = Segundos(t);
+        const double fichas = kiv::bench::Segundos(t);
         t = std::chrono::steady_clock::now();
         kiv::banco::TGeneratorFile g;
         g.SetPath(pasta.path());
@@ -124,7 +111,7 @@ void BM_DimobAnoEscritorioGrande(benchmark::State& st) {
         g.SetOption(false);
         TnKivDPGerarDimob::Declarar(g, dimob, 2025, false, false, true);
         g.Execute();
-        const double arquivo = Segundos(t);
+        const double arquivo = kiv::bench::Segundos(t);
         st.counters["consultas_s"] = consultas;
         st.counters["fichas_s"] = fichas;
         st.counters["arquivo_s"] = arquivo;
@@ -132,7 +119,7 @@ void BM_DimobAnoEscritorioGrande(benchmark::State& st) {
         st.counters["linhas_consulta"] = q->RecordCount();
         st.counters["fichas"] = dimob.FichasRendimentos().GetCountItems();
         st.counters["bytes_arquivo"] = double(QFileInfo(QDir(pasta.path()).filePath("Dimob_bench_2025.txt")).size());
-        if (dimob.FichasRendimentos().GetCountItems() < Contratos()) st.SkipWithError("fichas de menos: a preparação falhou");
+        if (dimob.FichasRendimentos().GetCountItems() < kiv::bench::Contratos()) st.SkipWithError("fichas de menos: a preparação falhou");
     }
 }
 BENCHMARK(BM_DimobAnoEscritorioGrande)->Iterations(1)->Unit(benchmark::kSecond);

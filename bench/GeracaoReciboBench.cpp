@@ -6,29 +6,19 @@
 //   build/bin/kiv_bench --benchmark_filter=Geracao
 // KIV_BENCH_CONTRATOS sets the office's size (default 10000).
 #include "AmbienteFramework.h"
+#include "EscritorioGrande.h"
 #include "BancoTeste.h"
 
 #include "EscopoTransacao.h"
 #include "Estatisticas.h"
 #include "GerarRecibo.h"
-#include "Migracoes.h"
 #include "Nutildb.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
 
 namespace {
-
-int Contratos() {
-    const int n = qEnvironmentVariableIntValue("KIV_BENCH_CONTRATOS");
-    return n > 0 ? n : 10000;
-}
-
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-}
 
 const QDate kAnterior(2026, 2, 1), kMes(2026, 3, 1);
 
@@ -40,10 +30,7 @@ std::vector<TRecibo*> Todos(const TnKivDPGerarRecibo& g) {
 
 // The demo office with the large office added, its statistics taken, and 02/2026 generated.
 void Preparar(kiv::teste::BancoTeste& banco) {
-    QFile f(QStringLiteral(KIV_SCHEMA_DIR) + "/bench/0001_escritorio_grande.sql");
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
-    for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    kiv::bench::MontarEscritorioGrande(banco);
     kiv::db::RecalcularEstatisticas(banco.con());
     TnKivDPGerarRecibo g(false, banco.con());
     g.CodigoEscrit = 1;
@@ -72,11 +59,11 @@ void BM_GeracaoReciboMes(benchmark::State& st) {
         g.CodigoEscrit = 1;
         g.Competencia = kMes;
         g.GerarRecibo();
-        st.counters["listar_s"] = Segundos(inicio);
+        st.counters["listar_s"] = kiv::bench::Segundos(inicio);
         const auto t = std::chrono::steady_clock::now();
         g.GravarRecibo(Todos(g));
-        st.counters["gravar_s"] = Segundos(t);
-        st.counters["total_s"] = Segundos(inicio);
+        st.counters["gravar_s"] = kiv::bench::Segundos(t);
+        st.counters["total_s"] = kiv::bench::Segundos(inicio);
         st.counters["recibos"] = double(g.Recibos().size());
     }
     st.counters["linhas"] = double(Linhas(con) - antes);
@@ -149,7 +136,7 @@ void BM_GeracaoReciboInsercoesDiretas(benchmark::State& st) {
             }
         });
         tr.Confirmar();
-        st.counters["gravar_s"] = Segundos(t);
+        st.counters["gravar_s"] = kiv::bench::Segundos(t);
     }
     st.counters["linhas"] = double(Linhas(con) - antes);
 }

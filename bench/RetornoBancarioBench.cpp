@@ -7,6 +7,7 @@
 //   build/bin/kiv_bench_retorno
 // KIV_BENCH_CONTRATOS sets the office's size (default 10000).
 #include "AmbienteFramework.h"
+#include "EscritorioGrande.h"
 #include "BancoTeste.h"
 #include "RetornoItauTeste.h"
 
@@ -15,7 +16,6 @@
 #include "EscopoTransacao.h"
 #include "Estatisticas.h"
 #include "GerarRecibo.h"
-#include "Migracoes.h"
 #include "Nutildb.h"
 #include "Relatorios.h"
 
@@ -27,20 +27,11 @@
 
 namespace {
 
-int Contratos() {
-    const int n = qEnvironmentVariableIntValue("KIV_BENCH_CONTRATOS");
-    return n > 0 ? n : 10000;
-}
-
 // What a refused step showed: its dialogs and the module's message tree.
 std::string Motivo(const kiv::teste::AmbienteFramework& amb, const TnDMPowerParam& dm) {
     QStringList t = amb.dialogos->Textos();
     for (const auto& n : dm.MsgArvore.Raizes()) t << n->texto;
     return t.join(QStringLiteral(" / ")).toStdString();
-}
-
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
 }
 
 struct Pagamento {
@@ -52,10 +43,7 @@ struct Pagamento {
 // The demo office with the large office added, March 2026 generated and a slip of
 // configuration 2 (our-number = receipt) for every tenant receipt; answers the payments.
 std::vector<Pagamento> Preparar(kiv::teste::BancoTeste& banco) {
-    QFile f(QStringLiteral(KIV_SCHEMA_DIR) + "/bench/0001_escritorio_grande.sql");
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/bench/0001_escritorio_grande.sql não encontrado");
-    for (const QString& s : kiv::db::DividirScript(QString::fromUtf8(f.readAll()))) Nutildb::ExecutarSQLDireto(banco.con(), s);
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("EXECUTE PROCEDURE KIV_GERAR_ESCRITORIO_GRANDE(1, %1)").arg(Contratos()));
+    kiv::bench::MontarEscritorioGrande(banco);
     kiv::db::RecalcularEstatisticas(banco.con());  // as after an office is brought in
     TnKivDPGerarRecibo g(false, banco.con());
     g.CodigoEscrit = 1;
@@ -74,9 +62,7 @@ std::vector<Pagamento> Preparar(kiv::teste::BancoTeste& banco) {
                        "AND T.CODIGOTITULO = RT.CODIGOTITULO WHERE R.CODIGOESCRIT = 1 AND R.DTREFERENCIA = DATE '2026-03-01'"));
     Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("UPDATE RECIBO SET CODIGOBOLETO = 100000 + CODIGORECIBO WHERE CODIGOESCRIT = 1 "
                                                            "AND DTREFERENCIA = DATE '2026-03-01'"));
-    // the tenants' ledger account, which the posting credits
-    Nutildb::ExecutarSQLDireto(banco.con(), QStringLiteral("UPDATE PESSOAGRUPO SET CODIGOCONTA = 1201 WHERE TIPOGRUPOPESSOA = 2 AND "
-                                                           "CODIGOCONTA IS NULL"));
+    kiv::bench::ContaDosInquilinos(banco);
     std::vector<Pagamento> p;
     auto q = Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT T.CODIGOTITULO, RT.CODIGORECIBO, T.VLR FROM TITULOS T JOIN "
                                                               "RECIBOTITULOS RT ON RT.CODIGOESCRIT = T.CODIGOESCRIT AND RT.CODIGOTITULO = "
@@ -115,16 +101,16 @@ void BM_RetornoBancarioMes(benchmark::State& st) {
         auto t = std::chrono::steady_clock::now();
         const auto inicio = t;
         if (!dm->ExecutarExterno()) st.SkipWithError(Motivo(amb, *dm).c_str());
-        st.counters["ler_buscar_s"] = Segundos(t);
+        st.counters["ler_buscar_s"] = kiv::bench::Segundos(t);
         st.counters["itens"] = dm->Itens().GetCountItems();
         st.counters["linhas"] = dm->nClientDataSet.RecordCount();
         t = std::chrono::steady_clock::now();
         dm->Clicar("Selecionar todos recibos");
-        st.counters["marcar_s"] = Segundos(t);
+        st.counters["marcar_s"] = kiv::bench::Segundos(t);
         t = std::chrono::steady_clock::now();
         if (!dm->Gravar() || dm->nClientDataSet.RecordCount() > 0) st.SkipWithError(Motivo(amb, *dm).c_str());
-        st.counters["gravar_s"] = Segundos(t);
-        st.counters["total_s"] = Segundos(inicio);
+        st.counters["gravar_s"] = kiv::bench::Segundos(t);
+        st.counters["total_s"] = kiv::bench::Segundos(inicio);
         st.counters["baixas"] =
             Nutildb::ExecutarSQL(banco.con(), QStringLiteral("SELECT COUNT(*) FROM TITULOSBAIXA"))->Fields(0).AsInteger();
         TnRegistro::Atual().FecharTodos();
@@ -172,7 +158,7 @@ void BM_RetornoInsercoesDiretas(benchmark::State& st) {
                 {{"a", acerto}, {"t", x.titulo}});
         }
         tr.Confirmar();
-        st.counters["gravar_s"] = Segundos(t);
+        st.counters["gravar_s"] = kiv::bench::Segundos(t);
         st.counters["linhas"] = double(pagamentos.size());
     }
 }
