@@ -202,8 +202,7 @@ void TnKivDPRetornoBancario::DataModuleCreate() {
                              .tipo = TnTipoCampo::Inteiro,
                              .obrigatorio = true,
                              .visivel = false,
-                             .padrao = EmpresaDaSelecao() > 0 ? QString::number(EmpresaDaSelecao()) : QString(),
-                             .naoGravarValorIni = true});
+                             .padrao = EmpresaDaSelecao() > 0 ? QString::number(EmpresaDaSelecao()) : QString()});
     npqPowerParam.Adicionar(
         {.alias = "pCaminhoArquivo", .caption = "Arquivo", .posicao = 5, .dicionario = "DICARQUIVOABRIR", .obrigatorio = true, .ctrl = ntcArquivo});
     npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",

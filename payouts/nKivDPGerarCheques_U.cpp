@@ -36,8 +36,7 @@ void TnKivDPGerarCheques::DataModuleCreate() {
                  .tipo = TnTipoCampo::Inteiro,
                  .obrigatorio = true,
                  .visivel = false,
-                 .padrao = EmpresaSelecionada(),
-                 .naoGravarValorIni = true});
+                 .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial",
                  .caption = "Data Inicial",
                  .posicao = 1,

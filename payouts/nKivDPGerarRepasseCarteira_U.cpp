@@ -34,8 +34,7 @@ void TnKivDPGerarRepasseCarteira::DataModuleCreate() {
                  .tipo = TnTipoCampo::Inteiro,
                  .obrigatorio = true,
                  .visivel = false,
-                 .padrao = EmpresaSelecionada(),
-                 .naoGravarValorIni = true});
+                 .padrao = EmpresaSelecionada()});
     p.Adicionar({.alias = "pDataInicial",
                  .caption = "Data Inicial",
                  .posicao = 1,

@@ -49,8 +49,7 @@ void TnKivDPBaixasRecibos::DataModuleCreate() {
                              .dicionario = "CodigoEscrit",
                              .tipo = TnTipoCampo::Inteiro,
                              .visivel = false,
-                             .padrao = empresa,
-                             .naoGravarValorIni = true});
+                             .padrao = empresa});
     npqPowerParam.Adicionar({.alias = "pDataIni",
                              .caption = "Data Inicial",
                              .posicao = 1,

@@ -44,8 +44,7 @@ void TnKivDPExtornoTitulos::DataModuleCreate() {
                              .dicionario = "CodigoEscrit",
                              .tipo = TnTipoCampo::Inteiro,
                              .visivel = false,
-                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")),
-                             .naoGravarValorIni = true});
+                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
     npqPowerParam.Adicionar(data("pDataInicial", "Data Inicial", 1, "Vencidas entre "));
     npqPowerParam.Adicionar(data("pDataFinal", "Data Final", 2));
     npqPowerParam.Adicionar(data("pDataPgtoInicial", "Data Inicial", 3, "Pagas/Recebidas entre "));

@@ -291,6 +291,19 @@ TEST_F(ProcessoTest, TabsAndRememberedValuesPerUser) {
     EXPECT_EQ(o->Param("pNome"), "");  // marked not to be remembered
 }
 
+// A hidden parameter holds what the code set, not what the user typed: it is not remembered.
+TEST_F(ProcessoTest, HiddenParametersAreNotRemembered) {
+    preencher();
+    dp->Item("pConta").Visible = false;
+    amb.dialogos->Responder(0);
+    ASSERT_TRUE(dp->ExecutarExterno());
+    TnDMPtr outro = Nutilform::CriarDMNovo("TnTesteDPGeracao");
+    auto* o = static_cast<TnTesteDPGeracao*>(outro.get());
+    o->CarregarValoresLembrados();
+    EXPECT_EQ(o->Param("pCodigoEscrit"), "12");
+    EXPECT_EQ(o->Param("pConta"), "");
+}
+
 TEST_F(ProcessoTest, ProcessWithoutFormHasNoToolButtons) {
     TnDMPowerParamInterno interno;
     EXPECT_FALSE(interno.TemFormulario());

@@ -62,7 +62,9 @@ TnAcaoFormulario* TnDMPowerParam::AcaoFormulario(const QString& nome) {
     return nullptr;
 }
 
-// Remembered values: per module and user, in the settings file.
+// Remembered values: per module and user, in the settings file. Only what the user sees is
+// remembered: a hidden parameter holds what the code set (the selected company, a caller's
+// value), and last session's value would stand in for it where the code sets none.
 void TnDMPowerParam::lembrarValores(bool gravar) {
     const int usuario = kiv::db::TnDMConexao::TemAtual() ? kiv::db::TnDMConexao::Atual().CodigoUsuario() : 0;
     const QString secao = QStringLiteral("Parametros_%1_%2").arg(ClassName()).arg(usuario);
@@ -71,7 +73,7 @@ void TnDMPowerParam::lembrarValores(bool gravar) {
     for (const auto& c : extras_) conjuntos.push_back(c.get());
     for (auto* c : conjuntos)
         for (auto* i : c->Itens()) {
-            if (i->NaoGravarValorIni) continue;
+            if (i->NaoGravarValorIni || !i->Visible) continue;
             const QString k = secao + u'/' + i->Alias;
             if (gravar)
                 cfg->setValue(k, i->Value());
