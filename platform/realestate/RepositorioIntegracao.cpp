@@ -70,12 +70,6 @@ QStringList TIntegracaoRepBanco::NomesProprietarios(int e, int imovel) {
     return nomes;
 }
 
-QString TIntegracaoRepBanco::ReferenciaImovel(int e, int imovel) {
-    auto q =
-        Consultar(con_, QStringLiteral("SELECT REF FROM IMOVEL WHERE CODIGOESCRIT = :e AND CODIGOIMOVEL = :i"), {{"e", e}, {"i", imovel}});
-    return q->IsEmpty() ? QString() : q->FieldByName("REF").AsString();
-}
-
 // ---- what a posting takes ---------------------------------------------------------------------
 
 std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const std::vector<int>& titulos, QDate pagamento) {

@@ -78,7 +78,6 @@ public:
     int ContaDaPessoa(int codigoPessoa, int grupo);  // CODIGOCONTA of the person's group (0: none)
     QString NomePessoa(int codigoPessoa);
     QStringList NomesProprietarios(int codigoEscrit, int codigoImovel);  // the owners in force, person order
-    QString ReferenciaImovel(int codigoEscrit, int codigoImovel);        // REF ("" when none)
 
     // ---- what a posting takes ----
     // The settlements of the titles paid on the date and not in a receipts transaction yet, with

@@ -303,12 +303,12 @@ public:
         static PerfilSql* p = qEnvironmentVariableIsEmpty("KIV_PERFIL_SQL") ? nullptr : new PerfilSql;
         return p;
     }
-    PerfilComando& de(const QString& sql) {
+    // Runs `f` on the statement's counters under the profile's lock.
+    template <class F>
+    void com(const QString& sql, F&& f) {
         std::lock_guard<std::mutex> g(m_);
-        return mapa_[sql];
+        f(mapa_[sql]);
     }
-    std::mutex& trava() { return m_; }
-    ~PerfilSql() = default;
 
     void escrever() {
         std::lock_guard<std::mutex> g(m_);
@@ -345,10 +345,10 @@ public:
     ~MedidaSql() {
         if (!p_) return;
         const auto d = std::chrono::steady_clock::now() - t0_;
-        auto& c = p_->de(sql_);
-        std::lock_guard<std::mutex> g(p_->trava());
-        c.*tempo_ += std::chrono::duration_cast<std::chrono::nanoseconds>(d);
-        if (conta_) ++(c.*conta_);
+        p_->com(sql_, [&](PerfilComando& c) {
+            c.*tempo_ += std::chrono::duration_cast<std::chrono::nanoseconds>(d);
+            ++(c.*conta_);
+        });
     }
 
 private:
@@ -569,18 +569,14 @@ Comando::Comando(Transacao& tr, const QString& sql) : d_(std::make_unique<Impl>(
     d_->prepararAreas(d_->entrada, d_->areasEntrada);
     for (auto& a : d_->areasEntrada) a.ind = -1;  // unset parameters are null
 
-    if (PerfilSql* p = PerfilSql::ativo()) {
-        PerfilComando& c = p->de(sql);
-        std::lock_guard<std::mutex> g(p->trava());
-        if (c.plano.isEmpty()) {
+    if (PerfilSql* p = PerfilSql::ativo())
+        p->com(sql, [&](PerfilComando& c) {
+            if (!c.plano.isEmpty()) return;
             char itemPlano = isc_info_sql_get_plan;
             std::vector<char> buf(16384);
-            if (!isc_dsql_sql_info(st, &d_->stmt, 1, &itemPlano, short(buf.size()), buf.data()) && buf[0] == isc_info_sql_get_plan) {
-                const int len = int(isc_vax_integer(buf.data() + 1, 2));
-                c.plano = QString::fromUtf8(buf.data() + 3, len);
-            }
-        }
-    }
+            if (!isc_dsql_sql_info(st, &d_->stmt, 1, &itemPlano, short(buf.size()), buf.data()) && buf[0] == isc_info_sql_get_plan)
+                c.plano = QString::fromUtf8(buf.data() + 3, int(isc_vax_integer(buf.data() + 1, 2)));
+        });
 }
 
 Comando::~Comando() = default;
