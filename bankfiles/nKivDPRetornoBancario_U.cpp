@@ -98,6 +98,26 @@ const QString kImoveisVenda = QStringLiteral(
 
 bool controleDoBanco(const QString& banco) { return banco == u"341" || banco == u"237" || banco == u"748"; }
 
+// What a receivable's row (financial or sales module) takes from its item: the amounts as the
+// bank reported them, the payment date (the credit date, else `semData`), unmarked, the item.
+void ValoresDoItem(TnClientDataSet& ds, const TBoleto& b, int item, QDate semData) {
+    auto f = [&](const char* n) -> TnField& { return ds.FieldByName(QLatin1String(n)); };
+    f("VALORJUROS").SetAsMoney(b.ValorMoraJuros);
+    f("JUROS").SetAsMoney(b.ValorMoraJuros);
+    f("VALORMULTA").SetAsMoney(b.ValorMulta);
+    f("MULTA").SetAsMoney(b.ValorMulta);
+    f("VALORDESCONTO").SetAsMoney(b.ValorDesconto);
+    f("DESCONTO").SetAsMoney(b.ValorDesconto);
+    f("VALORTARIFA").SetAsMoney(b.ValorDespesaCobranca);
+    f("TARIFAS").SetAsMoney(b.ValorDespesaCobranca);
+    f("VALORPAGO").SetAsMoney(b.ValorPago);
+    f("BONIFICACAO").SetAsMoney(Money());
+    f("JUROSMULTA").SetAsMoney(b.ValorMoraJuros + b.ValorMulta);
+    f("DATAPAGAMENTO").SetAsDate(b.DataOcorrencia.isValid() ? b.DataOcorrencia : semData);
+    f("BAIXAR").SetAsString(QStringLiteral("0"));
+    f("IXREG").SetAsInteger(item);
+}
+
 }  // namespace
 
 void TMapFinanceiro::Ler(const TnClientDataSet& ds) {
@@ -627,26 +647,13 @@ void TnKivDPRetornoBancario::buscarFinanceiro(int empresa, int configuracao, con
         f("CODIGOPESSOAFIN").SetAsString(QString::number(m.CODIGOPESSOAFIN));
         f("CODIGOCONTA").SetAsInteger(m.CODIGOCONTA);
         f("VALORDOCUMENTO").SetAsMoney(m.VALORDOCUMENTO);
-        f("VALORJUROS").SetAsMoney(b.ValorMoraJuros);
-        f("JUROS").SetAsMoney(b.ValorMoraJuros);
-        f("VALORMULTA").SetAsMoney(b.ValorMulta);
-        f("MULTA").SetAsMoney(b.ValorMulta);
-        f("VALORDESCONTO").SetAsMoney(b.ValorDesconto);
-        f("DESCONTO").SetAsMoney(b.ValorDesconto);
-        f("VALORTARIFA").SetAsMoney(b.ValorDespesaCobranca);
-        f("TARIFAS").SetAsMoney(b.ValorDespesaCobranca);
-        f("VALORPAGO").SetAsMoney(b.ValorPago);
-        f("BONIFICACAO").SetAsMoney(Money());
-        f("JUROSMULTA").SetAsMoney(b.ValorMoraJuros + b.ValorMulta);
+        ValoresDoItem(ds, b, i, FDataIntegracao);
         f("NOMECLIENTE").SetAsString(m.NOME);
         f("DATAVENCIMENTO").SetAsDate(m.DATAVENCIMENTOREC);
-        f("DATAPAGAMENTO").SetAsDate(b.DataOcorrencia.isValid() ? b.DataOcorrencia : FDataIntegracao);
         f("NOSSONUMERO").SetAsString(banco == u"748" ? b.NossoNumero + cds->FieldByName(QStringLiteral("DIGITONOSSONUMERO")).AsString()
                                                      : b.NossoNumero);
         f("OBS").SetAsString(QStringLiteral("Título: %1 / Documento: %2").arg(m.CODIGORECEBERCAB).arg(m.DOCUMENTOREC));
-        f("BAIXAR").SetAsString(QStringLiteral("0"));
         f("VALORPARCELA").SetAsMoney(Money());
-        f("IXREG").SetAsInteger(i);
         ds.Post();
     }
 }
@@ -719,28 +726,15 @@ void TnKivDPRetornoBancario::buscarVendas(int empresa, int configuracao, const Q
         f("CODIGOCONTA").SetAsInteger(c("CODIGOCONTA").AsInteger());
         f("VALORDOCUMENTO").SetAsMoney(c("VALORDOCUMENTO").AsMoney());
         f("CODIGOIMOVEL").SetAsString(imoveis);
-        f("VALORJUROS").SetAsMoney(b.ValorMoraJuros);
-        f("JUROS").SetAsMoney(b.ValorMoraJuros);
-        f("VALORMULTA").SetAsMoney(b.ValorMulta);
-        f("MULTA").SetAsMoney(b.ValorMulta);
-        f("VALORDESCONTO").SetAsMoney(b.ValorDesconto);
-        f("DESCONTO").SetAsMoney(b.ValorDesconto);
-        f("VALORTARIFA").SetAsMoney(b.ValorDespesaCobranca);
-        f("TARIFAS").SetAsMoney(b.ValorDespesaCobranca);
-        f("VALORPAGO").SetAsMoney(b.ValorPago);
-        f("BONIFICACAO").SetAsMoney(Money());
-        f("JUROSMULTA").SetAsMoney(b.ValorMoraJuros + b.ValorMulta);
+        ValoresDoItem(ds, b, i, FDataIntegracao);
         f("NOMECLIENTE").SetAsString(c("NOME").AsString());
         f("DATAVENCIMENTO").SetAsDate(c("DATAVENCIMENTO").AsDate());
         f("DATALANCAMENTO").SetAsDate(c("DATAEMISSAO").AsDate());
         f("SITUACAO").SetAsInteger(c("SITUACAODOC").AsInteger());
-        f("DATAPAGAMENTO").SetAsDate(b.DataOcorrencia.isValid() ? b.DataOcorrencia : FDataIntegracao);
         f("NOSSONUMERO").SetAsString(banco == u"748" ? b.NossoNumero + c("DIGITONOSSONUMERO").AsString() : b.NossoNumero);
         f("OBS").SetAsString(QStringLiteral("Imóvel: %1").arg(imoveis));
-        f("BAIXAR").SetAsString(QStringLiteral("0"));
         ds.FieldByName(kTipoParcela).SetAsInteger(c("TIPOPARCELA").AsInteger());
         f("VALORPARCELA").SetAsMoney(c("VALORPARCELA").AsMoney());
-        f("IXREG").SetAsInteger(i);
         ds.Post();
     }
 }
