@@ -24,6 +24,11 @@ const QString kNaoIntegrada = QStringLiteral(
     "B.CODIGOTITULOBAIXA AND A.FINALIDADE = :fin)");
 
 constexpr int kFinalidadeRecebimento = 1;
+// Runs of at least kFaixaTitulos title codes, each at most kSaltoTitulos past the one before, are
+// read as ranges: the tenants' titles of one generation lie one to three codes apart, the owners'
+// in between.
+constexpr int kFaixaTitulos = 16;
+constexpr int kSaltoTitulos = 4;
 constexpr int kFinalidadePagamento = 2;
 
 }  // namespace
@@ -74,31 +79,31 @@ QStringList TIntegracaoRepBanco::NomesProprietarios(int e, int imovel) {
 
 std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const std::vector<int>& titulos, QDate pagamento) {
     std::vector<TBaixaARecolher> r;
-    // The titles bound in parts of a fixed size: one statement text for every call and part.
-    // Each part is found by the titles' key: the payment date stays off its index ("+ 0"),
-    // which would read every settlement of the date for each part (a large return settles them
-    // all on one date), and the order is made here, since an ORDER BY would have the engine walk
-    // the whole key in order instead of looking the titles up.
+    // Titles close together are read as ranges of the title key, the settlements of titles in
+    // between not asked for (an owner's title between two tenants') dropped here; the others in
+    // parts of a fixed size, found by the titles' key: one statement text for every call and part.
+    // The payment date stays off its index ("+ 0"), which would read every settlement of the date
+    // for each read (a large return settles them all on one date), and the order is made here,
+    // since an ORDER BY would have the engine walk the whole key in order instead.
     constexpr int n = 100;
-    const QString sql = QStringLiteral(
-                            "SELECT B.CODIGOTITULO, B.CODIGOTITULOBAIXA, B.VLRNOMINAL, B.VLRBONIFICADO, B.VLRDESCONTO, "
-                            "B.VLRJUROS, B.VLRMULTA, B.VLRTARIFAS, B.VLRPAGO, T.CODIGOPESSOAFIN, RT.CODIGORECIBO, "
-                            "RT.CODIGOIMOVEL, G.CODIGOCONTA, P.NOME, I.REF FROM TITULOSBAIXA B JOIN TITULOS T ON "
-                            "T.CODIGOESCRIT = B.CODIGOESCRIT AND T.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN RECIBOTITULOS RT ON "
-                            "RT.CODIGOESCRIT = B.CODIGOESCRIT AND RT.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN PESSOAGRUPO G ON "
-                            "G.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN AND G.TIPOGRUPOPESSOA = 2 LEFT JOIN PESSOAFINANCEIRO P ON "
-                            "P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN LEFT JOIN IMOVEL I ON I.CODIGOESCRIT = RT.CODIGOESCRIT AND "
-                            "I.CODIGOIMOVEL = RT.CODIGOIMOVEL WHERE %1 AND B.DTPAGAMENTO + 0 = :d AND ")
-                            .arg(CodigosDaEmpresa(QStringLiteral("B.CODIGOESCRIT"), QStringLiteral("B.CODIGOTITULO"), n,
-                                                  QStringLiteral("t"))) +
-                        kNaoIntegrada;
-    for (const std::vector<int>& parte : PartesDeCodigos(titulos, n)) {
-        Parametros p{{"e", e}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}};
-        for (int i = 0; i < n; ++i) p.emplace_back(QStringLiteral("t%1").arg(i), parte[size_t(i)]);
+    const QString colunas = QStringLiteral(
+        "SELECT B.CODIGOTITULO, B.CODIGOTITULOBAIXA, B.VLRNOMINAL, B.VLRBONIFICADO, B.VLRDESCONTO, "
+        "B.VLRJUROS, B.VLRMULTA, B.VLRTARIFAS, B.VLRPAGO, T.CODIGOPESSOAFIN, RT.CODIGORECIBO, "
+        "RT.CODIGOIMOVEL, G.CODIGOCONTA, P.NOME, I.REF FROM TITULOSBAIXA B JOIN TITULOS T ON "
+        "T.CODIGOESCRIT = B.CODIGOESCRIT AND T.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN RECIBOTITULOS RT ON "
+        "RT.CODIGOESCRIT = B.CODIGOESCRIT AND RT.CODIGOTITULO = B.CODIGOTITULO LEFT JOIN PESSOAGRUPO G ON "
+        "G.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN AND G.TIPOGRUPOPESSOA = 2 LEFT JOIN PESSOAFINANCEIRO P ON "
+        "P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN LEFT JOIN IMOVEL I ON I.CODIGOESCRIT = RT.CODIGOESCRIT AND "
+        "I.CODIGOIMOVEL = RT.CODIGOIMOVEL WHERE ");
+    const QString fim = QStringLiteral(" AND B.DTPAGAMENTO + 0 = :d AND ") + kNaoIntegrada;
+    std::vector<int> pedidos = titulos;
+    std::sort(pedidos.begin(), pedidos.end());
+    auto ler = [&](const QString& sql, const Parametros& p, bool filtrar) {
         auto q = Consultar(con_, sql, p);
         for (; !q->Eof(); q->Next()) {
             TBaixaARecolher b;
             b.codigoTitulo = q->FieldByName("CODIGOTITULO").AsInteger();
+            if (filtrar && !std::binary_search(pedidos.begin(), pedidos.end(), b.codigoTitulo)) continue;
             b.codigoTituloBaixa = q->FieldByName("CODIGOTITULOBAIXA").AsInteger();
             b.nominal = q->FieldByName("VLRNOMINAL").AsMoney();
             b.bonificado = q->FieldByName("VLRBONIFICADO").AsMoney();
@@ -115,6 +120,17 @@ std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const s
             b.referenciaImovel = q->FieldByName("REF").AsString();
             r.push_back(b);
         }
+    };
+    const CodigosEmFaixas codigos = FaixasDeCodigos(titulos, kFaixaTitulos, kSaltoTitulos);
+    const QString porFaixa = colunas + QStringLiteral("B.CODIGOESCRIT = :e AND B.CODIGOTITULO BETWEEN :de AND :ate") + fim;
+    for (const auto& [de, ate] : codigos.faixas)
+        ler(porFaixa, {{"e", e}, {"de", de}, {"ate", ate}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}}, true);
+    const QString porParte =
+        colunas + CodigosDaEmpresa(QStringLiteral("B.CODIGOESCRIT"), QStringLiteral("B.CODIGOTITULO"), n, QStringLiteral("t")) + fim;
+    for (const std::vector<int>& parte : PartesDeCodigos(codigos.listados, n)) {
+        Parametros p{{"e", e}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}};
+        for (int i = 0; i < n; ++i) p.emplace_back(QStringLiteral("t%1").arg(i), parte[size_t(i)]);
+        ler(porParte, p, false);
     }
     std::sort(r.begin(), r.end(), [](const TBaixaARecolher& a, const TBaixaARecolher& b) {
         return std::pair(a.codigoTitulo, a.codigoTituloBaixa) < std::pair(b.codigoTitulo, b.codigoTituloBaixa);
@@ -195,11 +211,12 @@ void TIntegracaoRepBanco::InserirLinhas(int e, int acerto, int primeiraSeq, cons
         v.push_back({e, acerto, seq++, l.conta, QString(QLatin1Char(l.natureza)), QVariant::fromValue(l.valor), NuloSeZero(l.historico),
                      l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento), NuloSeZero(l.titulo), NuloSeZero(l.baixa),
                      NuloSeZero(l.cheque)});
-    Nutildb::InserirLinhas(con_, QStringLiteral("YSTACERTOLANC"),
-                           {QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOACERTO"), QStringLiteral("SEQ"), QStringLiteral("CODIGOCONTA"),
-                            QStringLiteral("NATUREZA"), QStringLiteral("VALOR"), QStringLiteral("CODIGOHIST"), QStringLiteral("COMPLEMENTO"),
-                            QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOTITULOBAIXA"), QStringLiteral("CODIGOCHEQUE")},
-                           v);
+    Nutildb::InserirLinhas(
+        con_, QStringLiteral("YSTACERTOLANC"),
+        {QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOACERTO"), QStringLiteral("SEQ"), QStringLiteral("CODIGOCONTA"),
+         QStringLiteral("NATUREZA"), QStringLiteral("VALOR"), QStringLiteral("CODIGOHIST"), QStringLiteral("COMPLEMENTO"),
+         QStringLiteral("CODIGOTITULO"), QStringLiteral("CODIGOTITULOBAIXA"), QStringLiteral("CODIGOCHEQUE")},
+        v);
 }
 
 void TIntegracaoRepBanco::VincularBaixas(int e, int acerto, const std::vector<TBaixaRef>& baixas) {

@@ -59,8 +59,8 @@ TCabecalhoRecibo LerCabecalho(const kiv::db::TnSQLQuery& q) {
     return c;
 }
 
-const QString kColunasEventos = QStringLiteral(
-    "SELECT CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, TIPOPESSOA, OPERACAO, VLRLANC, OBSERVACAO FROM RECIBOEVENTO ");
+const QString kColunasEventos =
+    QStringLiteral("SELECT CODIGORECIBO, CODIGOPESSOAFIN, SEQ, CODIGOEVENTO, TIPOPESSOA, OPERACAO, VLRLANC, OBSERVACAO FROM RECIBOEVENTO ");
 
 TReciboEvento LerEvento(const kiv::db::TnSQLQuery& q) {
     return TReciboEvento(q.FieldByName("CODIGOPESSOAFIN").AsInteger(), q.FieldByName("CODIGOEVENTO").AsInteger(),
@@ -68,22 +68,38 @@ TReciboEvento LerEvento(const kiv::db::TnSQLQuery& q) {
                          q.FieldByName("VLRLANC").AsMoney(), q.FieldByName("OBSERVACAO").AsString());
 }
 
-// Runs `sql` + "WHERE <alias>CODIGOESCRIT = ? AND <alias>CODIGORECIBO IN (?, ...)" + `fim` for
-// each part of the distinct codes, every part with kParteRecibos codes (the last filled up with
-// its last code), and hands each row to `linha`.
+// Runs `sql` + "WHERE <alias>CODIGOESCRIT = ? AND <alias>CODIGORECIBO ..." + `fim` (its
+// parameters `extras`) over the distinct codes and hands each row of a code asked for to `linha`.
+// Codes close together are read as ranges (BETWEEN), the rows of the codes in between dropped
+// here by the row's CODIGORECIBO; the others in parts of kParteRecibos codes each (the last
+// filled up with its last code). Either way every read of a kind runs one statement text.
 template <class F>
-void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& alias, const QString& fim, int e,
+void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& alias, const QString& fim, const Parametros& extras, int e,
                const std::vector<int>& recibos, F&& linha) {
     constexpr int n = TTituloRepBanco::kParteRecibos;
+    const CodigosEmFaixas codigos = FaixasDeCodigos(recibos, TTituloRepBanco::kFaixaRecibos, TTituloRepBanco::kSaltoRecibos);
+    if (!codigos.faixas.empty()) {
+        std::vector<int> pedidos = recibos;
+        std::sort(pedidos.begin(), pedidos.end());
+        const QString texto = sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1CODIGORECIBO BETWEEN ? AND ? ").arg(alias) + fim;
+        for (const auto& [de, ate] : codigos.faixas) {
+            Parametros p{{QString(), e}, {QString(), de}, {QString(), ate}};
+            p.insert(p.end(), extras.begin(), extras.end());
+            auto q = Consultar(con, texto, p);
+            for (; !q->Eof(); q->Next())
+                if (std::binary_search(pedidos.begin(), pedidos.end(), q->FieldByName("CODIGORECIBO").AsInteger())) linha(*q);
+        }
+    }
     QStringList marcas;
     for (int i = 0; i < n; ++i) marcas << QStringLiteral("?");
     const QString texto =
         sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1CODIGORECIBO IN (%2) ").arg(alias, marcas.join(QStringLiteral(", "))) + fim;
-    for (const std::vector<int>& parte : PartesDeCodigos(recibos, n)) {
+    for (const std::vector<int>& parte : PartesDeCodigos(codigos.listados, n)) {
         Parametros p;
-        p.reserve(n + 1);
+        p.reserve(n + 1 + extras.size());
         p.emplace_back(QString(), e);
         for (int c : parte) p.emplace_back(QString(), c);
+        p.insert(p.end(), extras.begin(), extras.end());
         auto q = Consultar(con, texto, p);
         for (; !q->Eof(); q->Next()) linha(*q);
     }
@@ -234,7 +250,7 @@ std::vector<TReciboEvento> TTituloRepBanco::EventosDoRecibo(int e, int recibo) {
 
 std::map<int, TCabecalhoRecibo> TTituloRepBanco::CabecalhosRecibos(int e, const std::vector<int>& recibos) {
     std::map<int, TCabecalhoRecibo> r;
-    PorPartes(con_, kColunasCabecalho, QStringLiteral("R."), QString(), e, recibos,
+    PorPartes(con_, kColunasCabecalho, QStringLiteral("R."), QString(), {}, e, recibos,
               [&](const kiv::db::TnSQLQuery& q) { r.emplace(q.FieldByName("CODIGORECIBO").AsInteger(), LerCabecalho(q)); });
     return r;
 }
@@ -243,7 +259,7 @@ std::map<int, TCabecalhoRecibo> TTituloRepBanco::CabecalhosRecibos(int e, const 
 // an ORDER BY would have the engine sort every part.
 std::map<int, std::vector<TReciboEvento>> TTituloRepBanco::EventosDosRecibos(int e, const std::vector<int>& recibos) {
     std::map<int, std::vector<std::pair<std::pair<int, int>, TReciboEvento>>> lidos;  // by (person, SEQ)
-    PorPartes(con_, kColunasEventos, QString(), QString(), e, recibos, [&](const kiv::db::TnSQLQuery& q) {
+    PorPartes(con_, kColunasEventos, QString(), QString(), {}, e, recibos, [&](const kiv::db::TnSQLQuery& q) {
         lidos[q.FieldByName("CODIGORECIBO").AsInteger()].emplace_back(
             std::pair(q.FieldByName("CODIGOPESSOAFIN").AsInteger(), q.FieldByName("SEQ").AsInteger()), LerEvento(q));
     });
@@ -257,15 +273,17 @@ std::map<int, std::vector<TReciboEvento>> TTituloRepBanco::EventosDosRecibos(int
     return r;
 }
 
-std::vector<TTituloDoReciboLado> TTituloRepBanco::TitulosDosRecibos(int e, const std::vector<int>& recibos) {
+std::vector<TTituloDoReciboLado> TTituloRepBanco::TitulosDosRecibos(int e, const std::vector<int>& recibos,
+                                                                    std::optional<TTipoPessoa> lado) {
     std::vector<TTituloDoReciboLado> r;
-    PorPartes(con_, kColunasTitulosDoRecibo, QStringLiteral("RT."), QString(), e, recibos,
-              [&](const kiv::db::TnSQLQuery& q) {
-                  // a link without person or side is matched by no read of one receipt
-                  if (q.FieldByName("PESSOALINK").IsNull() || q.FieldByName("LADOLINK").IsNull()) return;
-                  r.push_back({q.FieldByName("CODIGORECIBO").AsInteger(), q.FieldByName("PESSOALINK").AsInteger(),
-                               TTipoPessoa(q.FieldByName("LADOLINK").AsInteger()), LerTituloDoRecibo(q)});
-              });
+    const QString fim = lado ? QStringLiteral("AND RT.TIPOPESSOA = ? ") : QString();
+    const Parametros extras = lado ? Parametros{{QString(), int(*lado)}} : Parametros{};
+    PorPartes(con_, kColunasTitulosDoRecibo, QStringLiteral("RT."), fim, extras, e, recibos, [&](const kiv::db::TnSQLQuery& q) {
+        // a link without person or side is matched by no read of one receipt
+        if (q.FieldByName("PESSOALINK").IsNull() || q.FieldByName("LADOLINK").IsNull()) return;
+        r.push_back({q.FieldByName("CODIGORECIBO").AsInteger(), q.FieldByName("PESSOALINK").AsInteger(),
+                     TTipoPessoa(q.FieldByName("LADOLINK").AsInteger()), LerTituloDoRecibo(q)});
+    });
     std::sort(r.begin(), r.end(), [](const TTituloDoReciboLado& a, const TTituloDoReciboLado& b) {
         return std::pair(a.codigoRecibo, a.titulo.codigoTitulo) < std::pair(b.codigoRecibo, b.titulo.codigoTitulo);
     });

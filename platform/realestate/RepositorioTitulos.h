@@ -112,18 +112,26 @@ public:
     TEventosEmpresa EventosEmpresa(int codigoEscrit);
 
     // ---- many receipts of a company at once ----
-    // Each read takes the codes (distinct) in parts of kParteRecibos bound codes, the last
-    // part filled up with its last code, so every part runs the same statement: run inside a
-    // kiv::db::EscopoComandos it is prepared once. Rows come as the reads of one
-    // receipt above give them, grouped by receipt.
+    // Each read takes the codes (distinct) that lie close together as ranges of codes and the
+    // others in parts of kParteRecibos bound codes, the last part filled up with its last code,
+    // so every read of a kind runs one statement text: inside a kiv::db::EscopoComandos it is
+    // prepared once. Rows come as the reads of one receipt above give them, grouped by receipt,
+    // and only for the codes asked for.
     static constexpr int kParteRecibos = 200;
+    // Runs of at least kFaixaRecibos codes, each at most kSaltoRecibos past the one before
+    // (LocacaoSql::FaixasDeCodigos), are read as one range each: the receipts of one generation
+    // are numbered in a row.
+    static constexpr int kFaixaRecibos = 16;
+    static constexpr int kSaltoRecibos = 2;
     // The headers found (a code not stored has none).
     std::map<int, TCabecalhoRecibo> CabecalhosRecibos(int codigoEscrit, const std::vector<int>& recibos);
     // The events of each receipt, as EventosDoRecibo orders them.
     std::map<int, std::vector<TReciboEvento>> EventosDosRecibos(int codigoEscrit, const std::vector<int>& recibos);
     // The titles of the receipts for every person and side, by receipt and title code (links
-    // without person or side left out: no read of one receipt matches them).
-    std::vector<TTituloDoReciboLado> TitulosDosRecibos(int codigoEscrit, const std::vector<int>& recibos);
+    // without person or side left out: no read of one receipt matches them); of one side only
+    // when `lado` is given.
+    std::vector<TTituloDoReciboLado> TitulosDosRecibos(int codigoEscrit, const std::vector<int>& recibos,
+                                                       std::optional<TTipoPessoa> lado = std::nullopt);
 
     // ---- settlements ----
     // TITULOSBAIXA with the next CODIGOTITULOBAIXA of the title and its events

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 using kiv::Money;
@@ -422,11 +423,18 @@ std::vector<TRecibo> TServicoBaixaRecibo::CarregarRecibos(const std::vector<TCha
     for (const auto& [e, codigos] : recibos) lidos[e].cabecalhos = rep.CabecalhosRecibos(e, codigos);
     for (const auto& c : chaves)
         if (!lidos[c.codigoEscrit].cabecalhos.count(c.codigoRecibo)) throw kiv::Erro(ReciboNaoCadastrado(c.codigoRecibo));
+    // the titles of one side only when every key of the company asks for that side
+    std::map<int, std::set<TTipoPessoa>> lados;
+    for (const auto& c : chaves) lados[c.codigoEscrit].insert(c.lado);
     for (const auto& [e, codigos] : recibos) {
         Lido& l = lidos[e];
         l.eventosEmpresa = rep.EventosEmpresa(e);
         l.eventos = rep.EventosDosRecibos(e, codigos);
-        for (auto& t : rep.TitulosDosRecibos(e, codigos)) l.titulos[{t.codigoRecibo, t.codigoPessoa, int(t.lado)}].push_back(t.titulo);
+        const std::set<TTipoPessoa>& ladosDaEmpresa = lados[e];
+        const std::optional<TTipoPessoa> lado =
+            ladosDaEmpresa.size() == 1 ? std::optional<TTipoPessoa>(*ladosDaEmpresa.begin()) : std::nullopt;
+        for (auto& t : rep.TitulosDosRecibos(e, codigos, lado))
+            l.titulos[{t.codigoRecibo, t.codigoPessoa, int(t.lado)}].push_back(t.titulo);
     }
 
     r.reserve(chaves.size());

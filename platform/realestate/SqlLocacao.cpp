@@ -26,10 +26,10 @@ std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentes(TnDMConexao& con, int
 }
 
 std::unique_ptr<kiv::db::TnSQLQuery> ProprietariosVigentesDaEmpresa(TnDMConexao& con, int empresa) {
-    return Consultar(con,
-                     QString::fromLatin1(kProprietariosVigentes)
-                         .arg(QStringLiteral(", I.CODIGOIMOVEL"), QString(), QStringLiteral("I.CODIGOIMOVEL, ")),
-                     {{"e", empresa}});
+    return Consultar(
+        con,
+        QString::fromLatin1(kProprietariosVigentes).arg(QStringLiteral(", I.CODIGOIMOVEL"), QString(), QStringLiteral("I.CODIGOIMOVEL, ")),
+        {{"e", empresa}});
 }
 
 TTipoInscricao InscricaoArmazenada(int armazenado) {
@@ -84,6 +84,23 @@ std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, i
         for (size_t k = 0; k < size_t(n); ++k) parte.push_back(c[std::min(i + k, c.size() - 1)]);
     }
     return partes;
+}
+
+CodigosEmFaixas FaixasDeCodigos(const std::vector<int>& codigos, int minimo, int salto) {
+    std::vector<int> c = codigos;
+    std::sort(c.begin(), c.end());
+    c.erase(std::unique(c.begin(), c.end()), c.end());
+    CodigosEmFaixas r;
+    for (size_t i = 0; i < c.size();) {
+        size_t j = i;
+        while (j + 1 < c.size() && qint64(c[j + 1]) - c[j] <= std::max(salto, 1)) ++j;
+        if (j - i + 1 >= size_t(std::max(minimo, 1)))
+            r.faixas.emplace_back(c[i], c[j]);
+        else
+            r.listados.insert(r.listados.end(), c.begin() + qsizetype(i), c.begin() + qsizetype(j) + 1);
+        i = j + 1;
+    }
+    return r;
 }
 
 QVariant NuloSeZero(int v) { return v == 0 ? QVariant() : QVariant(v); }

@@ -31,6 +31,16 @@ QString ListaInteiros(const std::vector<int>& codigos);
 // last code: every part binds the same number of codes, so one statement text serves all of
 // them (prepared once inside kiv::db::EscopoComandos). No part when there is no code.
 std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, int n);
+// The distinct codes, ascending, as ranges where they lie close together and a list of the rest:
+// a run of at least `minimo` codes, each at most `salto` past the one before, is one range
+// [first, last]; the codes of the other runs are listed. A range is read with one BETWEEN on the
+// index instead of a list of codes looked up one by one; its reader drops the rows of the codes
+// in between that were not asked for, never more than salto - 1 codes per code asked for.
+struct CodigosEmFaixas {
+    std::vector<std::pair<int, int>> faixas;
+    std::vector<int> listados;
+};
+CodigosEmFaixas FaixasDeCodigos(const std::vector<int>& codigos, int minimo, int salto);
 // "((E = :e AND C = :<prefixo>0) OR (E = :e AND C = :<prefixo>1) ...)" for n codes, E and C the
 // columns of the company and the code: each pair is looked up in an index that starts with both.
 // The engine answers "E = :e AND C IN (...)" with the company's segment alone, reading every row

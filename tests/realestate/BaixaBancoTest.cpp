@@ -639,9 +639,10 @@ TEST_F(BaixaBanco, BaixasARecolherDeMuitosTitulosPorPartesNaOrdemDosTitulos) {
         return l;
     };
     const QStringList esperado{QStringLiteral("%1/%2 pago").arg(a).arg(baixaMarco), QStringLiteral("%1/%2 pago").arg(b).arg(baixaAbril)};
-    std::vector<int> muitos{b, b};  // 252 distinct codes: three parts, the two in the middle one
-    for (int i = 1; i <= 120; ++i) muitos.push_back(-i);
-    for (int i = 1; i <= 130; ++i) muitos.push_back(b + 1000 + i);
+    // 252 distinct codes ten apart (so listed, not read as a range): three parts, the two in the middle one
+    std::vector<int> muitos{b, b};
+    for (int i = 1; i <= 120; ++i) muitos.push_back(-10 * i);
+    for (int i = 1; i <= 130; ++i) muitos.push_back(b + 1000 + 10 * i);
     muitos.push_back(a);
     TIntegracaoRepBanco rep(con());
     kiv::db::EscopoLeitura leitura(con());
@@ -655,6 +656,35 @@ TEST_F(BaixaBanco, BaixasARecolherDeMuitosTitulosPorPartesNaOrdemDosTitulos) {
     EXPECT_EQ(kiv::db::Contadores().preparos - antes.preparos, 0);  // the same statement each time
 }
 
+// Titles close together are read as one range of the title key: the settlements of titles in
+// between that were not asked for, of the same date and not posted, are not taken, and a range
+// reads no more than the titles it spans.
+TEST_F(BaixaBanco, BaixasARecolherDeTitulosProximosLidasPorFaixaSoOsPedidos) {
+    Nutildb::ExecutarSQLDireto(
+        con(), QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                   "WHILE (I <= 60) DO BEGIN "
+                   "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
+                   "VALUES (1, 800000 + :I, 500, DATE '2026-04-10', 10 + :I, 1, 1); "
+                   "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                   "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, 800000 + :I, 1, 10 + :I, 10 + :I, DATE '2026-04-20', DATE '2026-04-20', 1); "
+                   "I = I + 1; END END"));
+    std::vector<int> pedidos;  // the odd ones, last first, one asked twice
+    for (int i = 59; i >= 1; i -= 2) pedidos.push_back(800000 + i);
+    pedidos.push_back(800031);
+    TIntegracaoRepBanco rep(con());
+    const long long antes = kiv::teste::LinhasLidas(con(), QStringLiteral("TITULOSBAIXA"));
+    const auto r = rep.BaixasARecolher(1, pedidos, D(20, 4, 2026));
+    const long long lidas = kiv::teste::LinhasLidas(con(), QStringLiteral("TITULOSBAIXA")) - antes;
+    QStringList obtidos, esperados;
+    for (const auto& b : r) obtidos << QStringLiteral("%1 %2").arg(b.codigoTitulo).arg(b.pago.toString(2));
+    for (int i = 1; i <= 59; i += 2) esperados << QStringLiteral("%1 %2.00").arg(800000 + i).arg(10 + i);
+    EXPECT_EQ(obtidos, esperados);
+    EXPECT_LE(lidas, 61);
+    // another date takes none of them
+    EXPECT_TRUE(rep.BaixasARecolher(1, pedidos, D(21, 4, 2026)).empty());
+}
+
 // A posting looks each settlement up by its title: what it reads does not grow with the other
 // settlements of the date nor with the company's postings (a large return settles thousands on
 // one date, and an office posts every month).
@@ -664,18 +694,17 @@ TEST_F(BaixaBanco, BaixasARecolherLeemSoOsTitulosPedidos) {
     kiv::db::RecalcularEstatisticas(con());
     // 400 other settlements of the same date, posted
     Nutildb::ExecutarSQLDireto(
-        con(), QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-                   "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO, MODULOINTEGRACAO, FINALIDADE) "
-                   "VALUES (1, 900000, DATE '2026-04-20', 0, 52, 1); "
-                   "WHILE (I <= 400) DO BEGIN "
-                   "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
-                   "VALUES (1, 800000 + :I, 500, DATE '2026-04-10', 10, 1, 1); "
-                   "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
-                   "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, 800000 + :I, 1, 10, 10, DATE '2026-04-20', DATE '2026-04-20', 1); "
-                   "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) "
-                   "VALUES (1, 900000, 800000 + :I, 1); "
-                   "I = I + 1; END END"));
+        con(), QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                              "INSERT INTO YSTACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO, MODULOINTEGRACAO, FINALIDADE) "
+                              "VALUES (1, 900000, DATE '2026-04-20', 0, 52, 1); "
+                              "WHILE (I <= 400) DO BEGIN "
+                              "INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO) "
+                              "VALUES (1, 800000 + :I, 500, DATE '2026-04-10', 10, 1, 1); "
+                              "INSERT INTO TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA, VLRNOMINAL, VLRPAGO, DTPAGAMENTO, "
+                              "DTLANCAMENTO, CODIGOUSUARIO) VALUES (1, 800000 + :I, 1, 10, 10, DATE '2026-04-20', DATE '2026-04-20', 1); "
+                              "INSERT INTO YSTACERTOCXTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO, CODIGOTITULOBAIXA) "
+                              "VALUES (1, 900000, 800000 + :I, 1); "
+                              "I = I + 1; END END"));
     TIntegracaoRepBanco rep(con());
     const long long baixasAntes = kiv::teste::LinhasLidas(con(), QStringLiteral("TITULOSBAIXA"));
     const long long vinculosAntes = kiv::teste::LinhasLidas(con(), QStringLiteral("YSTACERTOCXTT"));

@@ -7,6 +7,9 @@
 #include "GerarRecibo.h"
 #include "ServicoBaixaRecibo.h"
 #include "ServicoCalcularRecibo.h"
+#include "SqlLocacao.h"
+
+#include <algorithm>
 
 using namespace teste;
 
@@ -166,6 +169,90 @@ TEST_F(PortadoresEmLote, InsideTheCallersTransactionItSeesItsRows) {
     EXPECT_EQ(lote.at(0).valorJaBaixado.toString(2), "500.00");
     EXPECT_TRUE(con().InTransaction());
     tr.Confirmar();
+}
+
+// Codes close together are read as ranges, the rest listed: the cut of the codes.
+TEST(FaixasDeCodigos, RunsOfCodesCloseTogetherAreRangesTheRestIsListed) {
+    using LocacaoSql::FaixasDeCodigos;
+    std::vector<int> fila(20);
+    for (int i = 0; i < 20; ++i) fila[size_t(i)] = 101 + i;  // 101..120
+    struct Caso {
+        const char* nome;
+        std::vector<int> codigos;
+        int minimo;
+        int salto;
+        std::vector<std::pair<int, int>> faixas;
+        std::vector<int> listados;
+    };
+    std::vector<int> comSaltos;  // 1, 3, 5 ... 39: two apart, still one run
+    for (int c = 1; c < 40; c += 2) comSaltos.push_back(c);
+    std::vector<int> desordenados = fila;
+    std::reverse(desordenados.begin(), desordenados.end());
+    desordenados.push_back(105);  // asked twice
+    const std::vector<Caso> casos = {
+        {"nenhum", {}, 16, 2, {}, {}},
+        {"uma fila", fila, 16, 2, {{101, 120}}, {}},
+        {"fila curta", fila, 21, 2, {}, fila},
+        {"saltos de dois", comSaltos, 16, 2, {{1, 39}}, {}},
+        {"saltos de três com salto dois", {1, 4, 7, 10}, 2, 2, {}, {1, 4, 7, 10}},
+        {"saltos de três com salto três", {1, 4, 7, 10, 20}, 2, 3, {{1, 10}}, {20}},
+        {"desordenados e repetidos", desordenados, 16, 2, {{101, 120}}, {}},
+        {"fila e soltos",
+         [&] {
+             std::vector<int> v = fila;
+             v.insert(v.end(), {5, 300, 302, 900});
+             return v;
+         }(),
+         16,
+         2,
+         {{101, 120}},
+         {5, 300, 302, 900}},
+        {"perto do maior inteiro", {2147483645, 2147483646, 2147483647}, 3, 2, {{2147483645, 2147483647}}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto r = FaixasDeCodigos(c.codigos, c.minimo, c.salto);
+        EXPECT_EQ(r.faixas, c.faixas);
+        EXPECT_EQ(r.listados, c.listados);
+    }
+}
+
+// Receipts asked for with gaps between them are read as a range: the receipts in between, not
+// asked for, give no carrier and change none; with one side asked for, and with both.
+TEST(PortadoresEmLoteDemonstracao, ARangeWithReceiptsNotAskedForGivesTheSingleCarriers) {
+    kiv::teste::BancoTeste banco(true);
+    for (int mes = 3; mes <= 8; ++mes) {
+        TnKivDPGerarRecibo g(false, banco.con());
+        g.CodigoEscrit = 1;
+        g.Competencia = D(1, mes, 2026);
+        g.GerarRecibo();
+        std::vector<TRecibo*> todos;
+        for (const auto& r : g.Recibos()) todos.push_back(r.get());
+        g.GravarRecibo(todos);
+    }
+    std::vector<TChaveRecibo> inquilinos, ambos;
+    int n = 0;
+    for (const QString& l : Linhas(banco.con(), QStringLiteral("SELECT CODIGORECIBO, CODIGOPESSOAFIN, TIPOPESSOA FROM RECIBOTITULOS "
+                                                               "WHERE CODIGOESCRIT = 1 ORDER BY CODIGORECIBO, TIPOPESSOA DESC, "
+                                                               "CODIGOPESSOAFIN"))) {
+        const QStringList c = l.split(u'|');
+        const TChaveRecibo chave{1, c[0].toInt(), TTipoPessoa(c[2].toInt()), c[1].toInt()};
+        if (chave.codigoRecibo % 2 == 0) continue;  // every other receipt left out: two apart
+        if (chave.lado == TTipoPessoa::Inquilino) inquilinos.push_back(chave);
+        if (++n % 3 != 0) ambos.push_back(chave);
+    }
+    std::vector<int> codigos;
+    for (const auto& c : inquilinos) codigos.push_back(c.codigoRecibo);
+    ASSERT_FALSE(LocacaoSql::FaixasDeCodigos(codigos, TTituloRepBanco::kFaixaRecibos, TTituloRepBanco::kSaltoRecibos).faixas.empty())
+        << "the demo office has too few receipts for a range";
+    {
+        SCOPED_TRACE("inquilinos");
+        CompararComOsUnitarios(banco.con(), inquilinos);
+    }
+    {
+        SCOPED_TRACE("os dois lados");
+        CompararComOsUnitarios(banco.con(), ambos);
+    }
 }
 
 // The demo office: the first rows of both sides of its March 2026 receipts, across properties.
