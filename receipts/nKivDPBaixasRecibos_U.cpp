@@ -593,6 +593,13 @@ void TnKivDPBaixasRecibos::SalvarRecibo() {
         kiv::db::EscopoComandos preparados(con());
         kiv::db::EscopoTransacao tr(con());
         TServicoBaixaRecibo servico(con());
+        {
+            // the marked rows' titles in a few set reads instead of one read per settlement
+            std::vector<int> titulos;
+            for (const auto& m : marcadas)
+                if (m.recibo.codigoTitulo > 0) titulos.push_back(m.recibo.codigoTitulo);
+            servico.LerTitulos(empresa, titulos);
+        }
         std::vector<int> grupo;
         QDate dataGrupo;
         auto postar = [&] {

@@ -68,32 +68,42 @@ TReciboEvento LerEvento(const kiv::db::TnSQLQuery& q) {
                          q.FieldByName("VLRLANC").AsMoney(), q.FieldByName("OBSERVACAO").AsString());
 }
 
-// Runs `sql` + "WHERE <alias>CODIGOESCRIT = ? AND <alias>CODIGORECIBO ..." + `fim` (its
-// parameters `extras`) over the distinct codes and hands each row of a code asked for to `linha`.
-// Codes close together are read as ranges (BETWEEN), the rows of the codes in between dropped
-// here by the row's CODIGORECIBO; the others in parts of kParteRecibos codes each (the last
-// filled up with its last code). Either way every read of a kind runs one statement text.
+// How a set read names its codes: the code's column (also in the statement's result) and how far
+// apart the codes of one range may lie.
+struct CodigosLidos {
+    QString coluna;
+    int salto;
+};
+const CodigosLidos kPorRecibo{QStringLiteral("CODIGORECIBO"), TTituloRepBanco::kSaltoRecibos};
+const CodigosLidos kPorTitulo{QStringLiteral("CODIGOTITULO"), TTituloRepBanco::kSaltoTitulos};
+
+// Runs `sql` + "WHERE <alias>CODIGOESCRIT = ? AND <alias><column> ..." + `fim` (its parameters
+// `extras`) over the distinct codes and hands each row of a code asked for to `linha`. Codes
+// close together are read as ranges (BETWEEN), the rows of the codes in between dropped here by
+// the row's code; the others in parts of kParteRecibos codes each (the last filled up with its
+// last code). Either way every read of a kind runs one statement text.
 template <class F>
 void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& alias, const QString& fim, const Parametros& extras, int e,
-               const std::vector<int>& recibos, F&& linha) {
+               const std::vector<int>& recibos, F&& linha, const CodigosLidos& lidos = kPorRecibo) {
     constexpr int n = TTituloRepBanco::kParteRecibos;
-    const CodigosEmFaixas codigos = FaixasDeCodigos(recibos, TTituloRepBanco::kFaixaRecibos, TTituloRepBanco::kSaltoRecibos);
+    const CodigosEmFaixas codigos = FaixasDeCodigos(recibos, TTituloRepBanco::kFaixaRecibos, lidos.salto);
     if (!codigos.faixas.empty()) {
         std::vector<int> pedidos = recibos;
         std::sort(pedidos.begin(), pedidos.end());
-        const QString texto = sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1CODIGORECIBO BETWEEN ? AND ? ").arg(alias) + fim;
+        const QString texto = sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1%2 BETWEEN ? AND ? ").arg(alias, lidos.coluna) + fim;
         for (const auto& [de, ate] : codigos.faixas) {
             Parametros p{{QString(), e}, {QString(), de}, {QString(), ate}};
             p.insert(p.end(), extras.begin(), extras.end());
             auto q = Consultar(con, texto, p);
             for (; !q->Eof(); q->Next())
-                if (std::binary_search(pedidos.begin(), pedidos.end(), q->FieldByName("CODIGORECIBO").AsInteger())) linha(*q);
+                if (std::binary_search(pedidos.begin(), pedidos.end(), q->FieldByName(lidos.coluna).AsInteger())) linha(*q);
         }
     }
     QStringList marcas;
     for (int i = 0; i < n; ++i) marcas << QStringLiteral("?");
     const QString texto =
-        sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1CODIGORECIBO IN (%2) ").arg(alias, marcas.join(QStringLiteral(", "))) + fim;
+        sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1%2 IN (%3) ").arg(alias, lidos.coluna, marcas.join(QStringLiteral(", "))) +
+        fim;
     for (const std::vector<int>& parte : PartesDeCodigos(codigos.listados, n)) {
         Parametros p;
         p.reserve(n + 1 + extras.size());
@@ -114,20 +124,34 @@ bool TTituloRepBanco::ExisteTitulo(int e, int t) {
                  {{"e", e}, {"t", t}});
 }
 
-std::optional<TTituloGravado> TTituloRepBanco::CarregarTitulo(int e, int t) {
-    auto q = Consultar(con_,
-                       QStringLiteral("SELECT CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO, DATAREFERENCIA, CODIGOTITULOORIGEM "
-                                      "FROM TITULOS WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"),
-                       {{"e", e}, {"t", t}});
-    if (q->IsEmpty()) return std::nullopt;
+namespace {
+const QString kColunasTitulo = QStringLiteral(
+    "SELECT CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO, DATAREFERENCIA, CODIGOTITULOORIGEM FROM TITULOS ");
+
+TTituloGravado LerTituloGravado(const kiv::db::TnSQLQuery& q) {
     TTituloGravado r;
-    r.codigoPessoa = q->FieldByName("CODIGOPESSOAFIN").AsInteger();
-    r.dtVencto = q->FieldByName("DTVENCTO").AsDate();
-    r.valor = q->FieldByName("VLR").AsMoney();
-    r.operacao = q->FieldByName("OPERACAO").AsInteger();
-    r.situacao = q->FieldByName("SITUACAO").AsInteger();
-    r.dataReferencia = q->FieldByName("DATAREFERENCIA").AsDate();
-    r.codigoTituloOrigem = q->FieldByName("CODIGOTITULOORIGEM").AsInteger();
+    r.codigoPessoa = q.FieldByName("CODIGOPESSOAFIN").AsInteger();
+    r.dtVencto = q.FieldByName("DTVENCTO").AsDate();
+    r.valor = q.FieldByName("VLR").AsMoney();
+    r.operacao = q.FieldByName("OPERACAO").AsInteger();
+    r.situacao = q.FieldByName("SITUACAO").AsInteger();
+    r.dataReferencia = q.FieldByName("DATAREFERENCIA").AsDate();
+    r.codigoTituloOrigem = q.FieldByName("CODIGOTITULOORIGEM").AsInteger();
+    return r;
+}
+}  // namespace
+
+std::optional<TTituloGravado> TTituloRepBanco::CarregarTitulo(int e, int t) {
+    auto q = Consultar(con_, kColunasTitulo + QStringLiteral("WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t"), {{"e", e}, {"t", t}});
+    if (q->IsEmpty()) return std::nullopt;
+    return LerTituloGravado(*q);
+}
+
+std::map<int, TTituloGravado> TTituloRepBanco::CarregarTitulos(int e, const std::vector<int>& titulos) {
+    std::map<int, TTituloGravado> r;
+    PorPartes(
+        con_, kColunasTitulo, QString(), QString(), {}, e, titulos,
+        [&](const kiv::db::TnSQLQuery& q) { r.emplace(q.FieldByName("CODIGOTITULO").AsInteger(), LerTituloGravado(q)); }, kPorTitulo);
     return r;
 }
 
@@ -196,12 +220,13 @@ std::vector<TTituloDoRecibo> TTituloRepBanco::TitulosDoRecibo(int e, int recibo,
     return r;
 }
 
-bool TTituloRepBanco::DividirTitulo(int e, int titulo, int novo, Money valor) {
-    // the balance first: a title no longer open, or without that balance, changes nothing
+bool TTituloRepBanco::DividirTitulo(int e, int titulo, int novo, Money valor, Money aberto) {
+    // the balance first: a title no longer open, or no longer holding the open amount the
+    // payment was priced on, changes nothing
     if (Executar(con_,
                  QStringLiteral("UPDATE TITULOS SET VLR = VLR - :v WHERE CODIGOESCRIT = :e AND CODIGOTITULO = :t AND SITUACAO = 0 "
-                                "AND VLR >= :v2"),
-                 {{"v", valor}, {"e", e}, {"t", titulo}, {"v2", valor}}) != 1)
+                                "AND VLR = :a AND VLR >= :v2"),
+                 {{"v", valor}, {"e", e}, {"t", titulo}, {"a", aberto}, {"v2", valor}}) != 1)
         return false;
     Executar(con_,
              QStringLiteral("INSERT INTO TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, DTVENCTO, VLR, OPERACAO, SITUACAO, "

@@ -81,6 +81,8 @@ public:
     // ---- titles ----
     bool ExisteTitulo(int codigoEscrit, int codigoTitulo);
     std::optional<TTituloGravado> CarregarTitulo(int codigoEscrit, int codigoTitulo);
+    // The titles found of many codes at once, by code (read as the receipts below are).
+    std::map<int, TTituloGravado> CarregarTitulos(int codigoEscrit, const std::vector<int>& titulos);
     // The company's next CODIGOTITULO.
     int ProximoTitulo(int codigoEscrit);
     void InserirTitulo(int codigoEscrit, const TTitulo& titulo);
@@ -96,9 +98,9 @@ public:
     std::vector<TTituloDoRecibo> TitulosDoRecibo(int codigoEscrit, int codigoRecibo, int codigoPessoa, TTipoPessoa lado);
     // Splits `valor` off the title into the new settled title `novo` (CODIGOTITULOORIGEM = the
     // title, same person, due date, sign and receipt links); the title keeps the balance.
-    // Splits `valor` of an open title with at least that balance into the settled title `novo`
-    // (false, nothing written, when the title is no longer open with that balance).
-    bool DividirTitulo(int codigoEscrit, int codigoTitulo, int novo, kiv::Money valor);
+    // Only an open title still holding `aberto` (the open amount the payment was priced on, at
+    // least `valor`) is split; false, nothing written, otherwise.
+    bool DividirTitulo(int codigoEscrit, int codigoTitulo, int novo, kiv::Money valor, kiv::Money aberto);
     // Settles the title when it is still open with `valor` (false, nothing written, otherwise).
     bool QuitarTituloAberto(int codigoEscrit, int codigoTitulo, kiv::Money valor);
     // Gives a split title's amount back to its origin and removes the split title with its links.
@@ -123,6 +125,8 @@ public:
     // are numbered in a row.
     static constexpr int kFaixaRecibos = 16;
     static constexpr int kSaltoRecibos = 2;
+    // Titles: a tenant's titles of one generation lie one to three codes apart, the owners' in between.
+    static constexpr int kSaltoTitulos = 4;
     // The headers found (a code not stored has none).
     std::map<int, TCabecalhoRecibo> CabecalhosRecibos(int codigoEscrit, const std::vector<int>& recibos);
     // The events of each receipt, as EventosDoRecibo orders them.

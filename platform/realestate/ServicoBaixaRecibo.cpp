@@ -197,6 +197,10 @@ void TServicoBaixaRecibo::GravarTitulo(std::vector<TTitulo>& titulos, std::vecto
 
 void TServicoBaixaRecibo::BaixarRecibo(TRecibo& r) { baixar(r, r.Lado()); }
 
+void TServicoBaixaRecibo::LerTitulos(int e, const std::vector<int>& titulos) {
+    for (auto& [codigo, t] : TTituloRepBanco(con_).CarregarTitulos(e, titulos)) titulosLidos_.insert_or_assign({e, codigo}, t);
+}
+
 void TServicoBaixaRecibo::BaixarRecibo(TRecibo& r, int lado) {
     if (lado != 1 && lado != 2) throw kiv::Erro(QStringLiteral("Lado da baixa inválido: %1.").arg(lado));
     baixar(r, TTipoPessoa(lado));
@@ -256,7 +260,13 @@ TServicoBaixaRecibo::TBaixaPreparada TServicoBaixaRecibo::prepararBaixa(TRecibo&
     p.pessoa = r.codigoPessoa;
     if (p.pessoa <= 0 && lado == TTipoPessoa::Inquilino) p.pessoa = r.PegarCodigoInquilino();
     p.titulo = tituloABaixar(r, p.pessoa, lado);
-    const auto gravado = rep.CarregarTitulo(e, p.titulo);
+    std::optional<TTituloGravado> gravado;
+    if (const auto lido = titulosLidos_.find({e, p.titulo}); lido != titulosLidos_.end()) {
+        gravado = lido->second;
+        titulosLidos_.erase(lido);  // taken once: a later settlement of the title reads it again
+    } else {
+        gravado = rep.CarregarTitulo(e, p.titulo);
+    }
     if (!gravado) throw kiv::Erro(QStringLiteral("O título %1 não está cadastrado.").arg(p.titulo));
     if (gravado->situacao == int(TSituacaoTitulo::Quitada)) throw kiv::Erro(QStringLiteral("O título %1 já está quitado.").arg(p.titulo));
     p.gravado = *gravado;
@@ -287,7 +297,7 @@ void TServicoBaixaRecibo::gravarBaixa(TRecibo& r, const TBaixaPreparada& p) {
         tituloBaixado = rep.ProximoTitulo(e);
         // only an open title with enough balance: one settled meanwhile by another workstation
         // changes no row, and the settlement is refused
-        if (!rep.DividirTitulo(e, p.titulo, tituloBaixado, r.Baixa().valorNominal))
+        if (!rep.DividirTitulo(e, p.titulo, tituloBaixado, r.Baixa().valorNominal, p.gravado.valor))
             throw kiv::Erro(QStringLiteral("O título %1 foi alterado por outro usuário; carregue os recibos novamente.").arg(p.titulo));
         r.tituloAnexado = tituloDividido(r, p, tituloBaixado);
     } else {

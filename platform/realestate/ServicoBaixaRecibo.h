@@ -112,6 +112,11 @@ public:
     // attached to the carrier (tituloAnexado); the title keeps the balance, still open.
     void BaixarRecibo(TRecibo& recibo);
     void BaixarRecibo(TRecibo& recibo, int lado);
+    // Reads the titles of many settlements about to be made, in a few set reads: the next
+    // settlement of each of them takes its title from here instead of reading it alone. Call it
+    // inside the transaction of the settlements. A title changed meanwhile by another
+    // workstation is refused by the settlement's guarded update, as if read alone.
+    void LerTitulos(int codigoEscrit, const std::vector<int>& titulos);
     // The settlement of an owner title paid by a cheque that is cashed: settles it as above and
     // marks the settlement "2" for the standing cheque linked to the title.
     void BaixarCheque(TRecibo& recibo);
@@ -153,6 +158,7 @@ private:
     kiv::db::TnDMConexao& con_;
     TCalendario cal_;
     std::map<int, TEventosEmpresa> eventosEmpresa_;
+    std::map<std::pair<int, int>, TTituloGravado> titulosLidos_;  // by company and title, see LerTitulos
     int ultimoTitulo_ = 0;
     int ultimaBaixa_ = 0;
 };

@@ -134,7 +134,8 @@ TEST_P(BaixaDupla, UmaSoEstacaoBaixaOReciboEADaOutraNadaFica) {
         EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
     // one settlement with its events, one split title at most
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOSBAIXA")), 1);
-    EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT COUNT(DISTINCT CODIGOTITULOBAIXA) FROM TITULOSBAIXAEVENTOS")), QStringLiteral("1"));
+    EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT COUNT(DISTINCT CODIGOTITULOBAIXA) FROM TITULOSBAIXAEVENTOS")),
+              QStringLiteral("1"));
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("TITULOS")), titulos + (caso.nominal ? 1 : 0));
     const QString nominal = caso.nominal ? QString::fromLatin1(caso.nominal) : QStringLiteral("1500.00");
     EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT SUM(VLRNOMINAL) FROM TITULOSBAIXA")), nominal);
@@ -150,6 +151,47 @@ INSTANTIATE_TEST_SUITE_P(Casos, BaixaDupla,
                                            CasoBaixaDupla{"ParcialPrimeiraConfirma", "500.00", true},
                                            CasoBaixaDupla{"ParcialPrimeiraDesiste", "500.00", false}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// A workstation reads the titles of its marked rows at once before settling them; another one
+// pays 1000.00 of the same title meanwhile. The first one's settlement, priced on the 1500.00
+// it read, is refused and writes nothing: a part of 500.00 would otherwise split the 500.00
+// left into a settled 500.00 and an open title of 0.00.
+TEST_F(Concorrencia, TituloLidoAntesEAlteradoPorOutraEstacaoRecusaABaixa) {
+    int mes = 3;  // each case on a month of its own
+    for (const char* nominal : {"500.00", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(nominal ? nominal : "saldo inteiro");
+        auto g = Listar(escritorio(), D(1, mes, 2026));
+        ASSERT_EQ(g->Recibos().size(), 1u);
+        g->GravarRecibo(Todos(*g));
+        const int recibo = g->Recibos()[0]->codigoRecibo;
+        const QDate pagamento = D(10, mes++, 2026);
+        auto a = estacao();
+        auto b = estacao();
+        TRecibo ra = Carregar(*a, recibo, pagamento, nominal);
+        a->StartTransaction();
+        TServicoBaixaRecibo sa(*a);
+        sa.LerTitulos(1, {ra.codigoTitulo});
+        TRecibo rb = Carregar(*b, recibo, pagamento, "1000.00");
+        kiv::db::NaTransacao(*b, [&] { TServicoBaixaRecibo(*b).BaixarRecibo(rb, 2); });
+        const QStringList baixas = Linhas(escritorio(), QStringLiteral("SELECT * FROM TITULOSBAIXA ORDER BY CODIGOTITULO"));
+        try {
+            sa.BaixarRecibo(ra, 2);
+            ADD_FAILURE() << "a baixa foi feita sobre o saldo lido antes";
+        } catch (const kiv::Erro& e) {
+            EXPECT_EQ(e.mensagem(),
+                      QStringLiteral("O título %1 foi alterado por outro usuário; carregue os recibos novamente.").arg(ra.codigoTitulo));
+        }
+        a->RollBack();
+        EXPECT_EQ(Linhas(escritorio(), QStringLiteral("SELECT * FROM TITULOSBAIXA ORDER BY CODIGOTITULO")), baixas);
+        EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT VLR FROM TITULOS WHERE CODIGOTITULO = %1").arg(ra.codigoTitulo)),
+                  QStringLiteral("500.00"));
+        // read again, the balance settles
+        TRecibo rc = Carregar(*a, recibo, pagamento, nullptr);
+        kiv::db::NaTransacao(*a, [&] { TServicoBaixaRecibo(*a).BaixarRecibo(rc, 2); });
+        EXPECT_EQ(Valor(escritorio(), QStringLiteral("SELECT SITUACAO FROM TITULOS WHERE CODIGOTITULO = %1").arg(ra.codigoTitulo)),
+                  QStringLiteral("1"));
+    }
+}
 
 // A bank return read twice (again on the same workstation, or on another one after the first
 // ended): the payment it carries settles the receipt once; the second reading is refused by
@@ -330,8 +372,7 @@ TEST_P(MesDuplo, OMesEGravadoUmaVezEASegundaRecusadaComAMensagemDaGeracao) {
     EXPECT_EQ(Contar(escritorio(), QStringLiteral("RECIBO")), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, MesDuplo,
-                         ::testing::Values(CasoMesDuplo{"PrimeiraConfirma", true}, CasoMesDuplo{"PrimeiraDesiste", false}),
+INSTANTIATE_TEST_SUITE_P(Casos, MesDuplo, ::testing::Values(CasoMesDuplo{"PrimeiraConfirma", true}, CasoMesDuplo{"PrimeiraDesiste", false}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // The counters that run without gaps: the slip configuration's our-number (its rows locked
