@@ -10,6 +10,7 @@
 #include "EscopoTransacao.h"
 #include "FrmMenuCorvane.h"
 #include "FrmPowerParam.h"
+#include "GradeDataSet.h"
 #include "Janelas.h"
 #include "Pacotes.h"
 #include "ServicoBaixaRecibo.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 using kiv::teste::AmbienteBaixas;
+using kiv::ui::TnGradeDataSet;
 
 namespace {
 
@@ -97,6 +99,35 @@ TEST_F(TelasBaixasTest, ReceiptsMarkedGreenAndTheValueDialogShownModallyOnF6) {
     EXPECT_TRUE(erroDialogo.isEmpty()) << erroDialogo.toStdString();
     EXPECT_EQ(dm.nClientDataSet.FieldByName("ALTERADO").AsString(), "1");
     EXPECT_EQ(dm.nClientDataSet.FieldByName("INFORMACAOTOTALPAGO").AsString(), "1400.00");  // April on 20/03: the bonus
+}
+
+// A search that finds nothing (the reload after every row was saved) and then one with rows:
+// the property's description is as wide as on the first search, not squeezed to its header.
+TEST_F(TelasBaixasTest, AnEmptySearchDoesNotSqueezeTheDescriptionOfTheNextOne) {
+    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
+    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    TnGradeDataSet* g = f->Grade();
+    ASSERT_NE(g, nullptr);
+    const int descricao = g->Modelo()->ColunaDoCampo("DSCIMOVEL");
+    ASSERT_GE(descricao, 0);
+    auto buscar = [&](const char* de, const char* ate) {
+        dm.Digitar("pDataIni", de);
+        dm.Digitar("pDataFim", ate);
+        f->Sincronizar();
+        EXPECT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
+        QCoreApplication::processEvents();
+        return g->columnWidth(descricao);
+    };
+    const int primeira = buscar("01/03/2026", "30/04/2026");
+    ASSERT_EQ(dm.nClientDataSet.RecordCount(), 2);
+    // the text fits (up to the widest a column is given)
+    const int texto = g->fontMetrics().horizontalAdvance(g->Modelo()->index(0, descricao).data().toString());
+    EXPECT_GE(primeira, std::min(texto, 348));
+    buscar("01/01/2027", "31/01/2027");
+    EXPECT_TRUE(dm.nClientDataSet.IsEmpty());
+    EXPECT_GE(buscar("01/03/2026", "30/04/2026"), primeira);
 }
 
 TEST_F(TelasBaixasTest, TheReversalListsTheSettledTitlesByProperty) {

@@ -340,6 +340,11 @@ bool TnGradeDataSet::Pesquisar(const QString& texto) {
 
 void TnGradeDataSet::AjustarColunas() {
     ajustando_ = true;
+    // the column an earlier call stretched is sized to its contents again, like the others: left
+    // stretched, a search with no rows would squeeze it for every search after
+    if (colunaEsticada_ >= 0 && colunaEsticada_ < modelo_->columnCount())
+        horizontalHeader()->setSectionResizeMode(colunaEsticada_, QHeaderView::Interactive);
+    colunaEsticada_ = -1;
     resizeColumnsToContents();
     for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
     // The widest text column takes the room left, not the last one.
@@ -352,6 +357,7 @@ void TnGradeDataSet::AjustarColunas() {
     if (larga >= 0 && tamanho >= 20) {
         horizontalHeader()->setStretchLastSection(false);
         horizontalHeader()->setSectionResizeMode(larga, QHeaderView::Stretch);
+        colunaEsticada_ = larga;
     }
     ajustando_ = false;
     emit colunasAjustadas();

@@ -95,6 +95,7 @@ private:
     bool movendo_ = false;
     int colunaOrdem_ = -1;
     bool ajustando_ = false;
+    int colunaEsticada_ = -1;  // the text column AjustarColunas stretched last
 };
 
 // Removes accents and case, for searches.
