@@ -1110,6 +1110,13 @@ void TnKivDPRetornoBancario::salvarLocacao(const std::vector<TLinhaMarcada>& lin
         kiv::db::EscopoComandos preparados(con);
         kiv::db::EscopoTransacao tr(con);
         TServicoBaixaRecibo servico(con);
+        {
+            // the items' titles in a few set reads instead of one read per settlement
+            std::vector<int> lidos;
+            for (const auto& l : linhas)
+                if (l.titulo > 0) lidos.push_back(l.titulo);
+            servico.LerTitulos(FEmpresa, lidos);
+        }
         std::map<QDate, std::vector<int>> aPostar;  // payment date -> titles (a posting takes the settlements of its date)
         for (const auto& l : linhas) {
             IncProgressoTotal();
