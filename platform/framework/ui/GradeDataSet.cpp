@@ -340,13 +340,6 @@ bool TnGradeDataSet::Pesquisar(const QString& texto) {
 
 void TnGradeDataSet::AjustarColunas() {
     ajustando_ = true;
-    // the column an earlier call stretched is sized to its contents again, like the others: left
-    // stretched, a search with no rows would squeeze it for every search after
-    if (colunaEsticada_ >= 0 && colunaEsticada_ < modelo_->columnCount())
-        horizontalHeader()->setSectionResizeMode(colunaEsticada_, QHeaderView::Interactive);
-    colunaEsticada_ = -1;
-    resizeColumnsToContents();
-    for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
     // The widest text column takes the room left, not the last one.
     int larga = -1, tamanho = 0;
     for (int c = 0; c < modelo_->columnCount(); ++c)
@@ -354,13 +347,33 @@ void TnGradeDataSet::AjustarColunas() {
             tamanho = f->Size();
             larga = c;
         }
-    if (larga >= 0 && tamanho >= 20) {
-        horizontalHeader()->setStretchLastSection(false);
-        horizontalHeader()->setSectionResizeMode(larga, QHeaderView::Stretch);
-        colunaEsticada_ = larga;
-    }
+    QHeaderView* h = horizontalHeader();
+    // the column an earlier call stretched is sized to its contents again, like the others: left
+    // stretched, a search with no rows would squeeze it for every search after
+    if (colunaEsticada_ >= 0 && colunaEsticada_ < modelo_->columnCount())
+        h->setSectionResizeMode(colunaEsticada_, QHeaderView::Interactive);
+    colunaEsticada_ = larga >= 0 && tamanho >= 20 ? larga : -1;
+    if (colunaEsticada_ >= 0) h->setStretchLastSection(false);
+    resizeColumnsToContents();
+    for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
+    larguraTexto_ = colunaEsticada_ >= 0 ? columnWidth(colunaEsticada_) : 0;
+    esticarColunaLarga();
     ajustando_ = false;
     emit colunasAjustadas();
+}
+
+// The widest text column stretches over the room the other columns leave while that room holds its
+// text or 120 pixels; with less (a grid of many columns, a narrow window) it keeps its text's width
+// and the grid scrolls: stretched, it would shrink to a sliver.
+void TnGradeDataSet::esticarColunaLarga() {
+    if (colunaEsticada_ < 0 || colunaEsticada_ >= modelo_->columnCount()) return;
+    int outras = 0;
+    for (int c = 0; c < modelo_->columnCount(); ++c) outras += isColumnHidden(c) || c == colunaEsticada_ ? 0 : columnWidth(c);
+    QHeaderView* h = horizontalHeader();
+    const bool esticar = viewport()->width() - outras >= std::min(larguraTexto_, 120);
+    if (esticar == (h->sectionResizeMode(colunaEsticada_) == QHeaderView::Stretch)) return;
+    h->setSectionResizeMode(colunaEsticada_, esticar ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!esticar) setColumnWidth(colunaEsticada_, larguraTexto_);
 }
 
 void TnGradeDataSet::AtualizarSomas() {
@@ -437,6 +450,7 @@ void TnGradeDataSet::updateGeometries() {
 
 void TnGradeDataSet::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
+    esticarColunaLarga();
     posicionarRodape();
 }
 

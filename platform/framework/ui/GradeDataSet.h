@@ -88,6 +88,7 @@ private:
     void seguirCursor(int linha);
     void atualizarRodape();
     void posicionarRodape();
+    void esticarColunaLarga();
     TnModeloDataSet* modelo_;
     QWidget* rodape_ = nullptr;
     QStringList somas_;
@@ -95,7 +96,8 @@ private:
     bool movendo_ = false;
     int colunaOrdem_ = -1;
     bool ajustando_ = false;
-    int colunaEsticada_ = -1;  // the text column AjustarColunas stretched last
+    int colunaEsticada_ = -1;  // the widest text column AjustarColunas found (-1: none), see esticarColunaLarga
+    int larguraTexto_ = 0;     // its width for its text
 };
 
 // Removes accents and case, for searches.
