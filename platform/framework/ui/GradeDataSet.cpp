@@ -349,8 +349,9 @@ void TnGradeDataSet::AjustarColunas() {
         }
     QHeaderView* h = horizontalHeader();
     // the column an earlier call stretched is sized to its contents again, like the others: left
-    // stretched, a search with no rows would squeeze it for every search after
-    if (colunaEsticada_ >= 0 && colunaEsticada_ < modelo_->columnCount())
+    // stretched, a search with no rows would squeeze it for every search after (not while the
+    // column manager stretches every column)
+    if (!modelo_->Grade().DistribuirLargura() && colunaEsticada_ >= 0 && colunaEsticada_ < modelo_->columnCount())
         h->setSectionResizeMode(colunaEsticada_, QHeaderView::Interactive);
     colunaEsticada_ = larga >= 0 && tamanho >= 20 ? larga : -1;
     if (colunaEsticada_ >= 0) h->setStretchLastSection(false);
@@ -367,6 +368,7 @@ void TnGradeDataSet::AjustarColunas() {
 // and the grid scrolls: stretched, it would shrink to a sliver.
 void TnGradeDataSet::esticarColunaLarga() {
     if (colunaEsticada_ < 0 || colunaEsticada_ >= modelo_->columnCount()) return;
+    if (modelo_->Grade().DistribuirLargura()) return;  // the column manager stretches every column
     int outras = 0;
     for (int c = 0; c < modelo_->columnCount(); ++c) outras += isColumnHidden(c) || c == colunaEsticada_ ? 0 : columnWidth(c);
     QHeaderView* h = horizontalHeader();
