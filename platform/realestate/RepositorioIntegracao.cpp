@@ -24,11 +24,6 @@ const QString kNaoIntegrada = QStringLiteral(
     "B.CODIGOTITULOBAIXA AND A.FINALIDADE = :fin)");
 
 constexpr int kFinalidadeRecebimento = 1;
-// Runs of at least kFaixaTitulos title codes, each at most kSaltoTitulos past the one before, are
-// read as ranges: the tenants' titles of one generation lie one to three codes apart, the owners'
-// in between.
-constexpr int kFaixaTitulos = 16;
-constexpr int kSaltoTitulos = 4;
 constexpr int kFinalidadePagamento = 2;
 
 }  // namespace
@@ -121,7 +116,7 @@ std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const s
             r.push_back(b);
         }
     };
-    const CodigosEmFaixas codigos = FaixasDeCodigos(titulos, kFaixaTitulos, kSaltoTitulos);
+    const CodigosEmFaixas codigos = FaixasDeCodigos(titulos, kFaixaMinima, kSaltoTitulos);
     const QString porFaixa = colunas + QStringLiteral("B.CODIGOESCRIT = :e AND B.CODIGOTITULO BETWEEN :de AND :ate") + fim;
     for (const auto& [de, ate] : codigos.faixas)
         ler(porFaixa, {{"e", e}, {"de", de}, {"ate", ate}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}}, true);

@@ -74,8 +74,8 @@ struct CodigosLidos {
     QString coluna;
     int salto;
 };
-const CodigosLidos kPorRecibo{QStringLiteral("CODIGORECIBO"), TTituloRepBanco::kSaltoRecibos};
-const CodigosLidos kPorTitulo{QStringLiteral("CODIGOTITULO"), TTituloRepBanco::kSaltoTitulos};
+const CodigosLidos kPorRecibo{QStringLiteral("CODIGORECIBO"), kSaltoRecibos};
+const CodigosLidos kPorTitulo{QStringLiteral("CODIGOTITULO"), kSaltoTitulos};
 
 // Runs `sql` + "WHERE <alias>CODIGOESCRIT = ? AND <alias><column> ..." + `fim` (its parameters
 // `extras`) over the distinct codes and hands each row of a code asked for to `linha`. Codes
@@ -86,7 +86,7 @@ template <class F>
 void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& alias, const QString& fim, const Parametros& extras, int e,
                const std::vector<int>& recibos, F&& linha, const CodigosLidos& lidos = kPorRecibo) {
     constexpr int n = TTituloRepBanco::kParteRecibos;
-    const CodigosEmFaixas codigos = FaixasDeCodigos(recibos, TTituloRepBanco::kFaixaRecibos, lidos.salto);
+    const CodigosEmFaixas codigos = FaixasDeCodigos(recibos, kFaixaMinima, lidos.salto);
     if (!codigos.faixas.empty()) {
         std::vector<int> pedidos = recibos;
         std::sort(pedidos.begin(), pedidos.end());

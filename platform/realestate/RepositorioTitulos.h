@@ -114,19 +114,12 @@ public:
     TEventosEmpresa EventosEmpresa(int codigoEscrit);
 
     // ---- many receipts of a company at once ----
-    // Each read takes the codes (distinct) that lie close together as ranges of codes and the
-    // others in parts of kParteRecibos bound codes, the last part filled up with its last code,
-    // so every read of a kind runs one statement text: inside a kiv::db::EscopoComandos it is
-    // prepared once. Rows come as the reads of one receipt above give them, grouped by receipt,
-    // and only for the codes asked for.
+    // Each read takes the codes (distinct) that lie close together as ranges of codes (see
+    // LocacaoSql::FaixasDeCodigos) and the others in parts of kParteRecibos bound codes, the last
+    // part filled up with its last code, so every read of a kind runs one statement text: inside
+    // a kiv::db::EscopoComandos it is prepared once. Rows come as the reads of one receipt above
+    // give them, grouped by receipt, and only for the codes asked for.
     static constexpr int kParteRecibos = 200;
-    // Runs of at least kFaixaRecibos codes, each at most kSaltoRecibos past the one before
-    // (LocacaoSql::FaixasDeCodigos), are read as one range each: the receipts of one generation
-    // are numbered in a row.
-    static constexpr int kFaixaRecibos = 16;
-    static constexpr int kSaltoRecibos = 2;
-    // Titles: a tenant's titles of one generation lie one to three codes apart, the owners' in between.
-    static constexpr int kSaltoTitulos = 4;
     // The headers found (a code not stored has none).
     std::map<int, TCabecalhoRecibo> CabecalhosRecibos(int codigoEscrit, const std::vector<int>& recibos);
     // The events of each receipt, as EventosDoRecibo orders them.

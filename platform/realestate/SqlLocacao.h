@@ -41,6 +41,12 @@ struct CodigosEmFaixas {
     std::vector<int> listados;
 };
 CodigosEmFaixas FaixasDeCodigos(const std::vector<int>& codigos, int minimo, int salto);
+// The cut of the set reads: runs of at least kFaixaMinima codes; the receipts of one generation
+// are numbered in a row (kSaltoRecibos), a tenant's titles of one generation lie one to three codes
+// apart with the owners' in between (kSaltoTitulos).
+constexpr int kFaixaMinima = 16;
+constexpr int kSaltoRecibos = 2;
+constexpr int kSaltoTitulos = 4;
 // "((E = :e AND C = :<prefixo>0) OR (E = :e AND C = :<prefixo>1) ...)" for n codes, E and C the
 // columns of the company and the code: each pair is looked up in an index that starts with both.
 // The engine answers "E = :e AND C IN (...)" with the company's segment alone, reading every row

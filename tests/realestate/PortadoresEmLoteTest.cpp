@@ -7,9 +7,11 @@
 #include "GerarRecibo.h"
 #include "ServicoBaixaRecibo.h"
 #include "ServicoCalcularRecibo.h"
+#include "RepositorioTitulos.h"
 #include "SqlLocacao.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace teste;
 
@@ -243,8 +245,26 @@ TEST(PortadoresEmLoteDemonstracao, ARangeWithReceiptsNotAskedForGivesTheSingleCa
     }
     std::vector<int> codigos;
     for (const auto& c : inquilinos) codigos.push_back(c.codigoRecibo);
-    ASSERT_FALSE(LocacaoSql::FaixasDeCodigos(codigos, TTituloRepBanco::kFaixaRecibos, TTituloRepBanco::kSaltoRecibos).faixas.empty())
+    ASSERT_FALSE(LocacaoSql::FaixasDeCodigos(codigos, LocacaoSql::kFaixaMinima, LocacaoSql::kSaltoRecibos).faixas.empty())
         << "the demo office has too few receipts for a range";
+    // the rows of the receipts and titles in between, read with the range, are left out
+    {
+        TTituloRepBanco rep(banco.con());
+        std::set<int> pedidos(codigos.begin(), codigos.end()), lidos;
+        for (const auto& [codigo, cabecalho] : rep.CabecalhosRecibos(1, codigos)) lidos.insert(codigo);
+        EXPECT_EQ(lidos, pedidos);
+        std::vector<int> titulos;  // the tenants' titles: owners' titles lie between them
+        for (const QString& t : Linhas(banco.con(), QStringLiteral("SELECT CODIGOTITULO FROM RECIBOTITULOS WHERE CODIGOESCRIT = 1 AND "
+                                                                   "TIPOPESSOA = 2 ORDER BY CODIGOTITULO")))
+            titulos.push_back(t.toInt());
+        ASSERT_FALSE(LocacaoSql::FaixasDeCodigos(titulos, LocacaoSql::kFaixaMinima, LocacaoSql::kSaltoTitulos).faixas.empty());
+        std::set<int> titulosPedidos(titulos.begin(), titulos.end()), titulosLidos;
+        for (const auto& [codigo, titulo] : rep.CarregarTitulos(1, titulos)) {
+            titulosLidos.insert(codigo);
+            EXPECT_EQ(titulo.valor, rep.CarregarTitulo(1, codigo)->valor) << codigo;
+        }
+        EXPECT_EQ(titulosLidos, titulosPedidos);
+    }
     {
         SCOPED_TRACE("inquilinos");
         CompararComOsUnitarios(banco.con(), inquilinos);

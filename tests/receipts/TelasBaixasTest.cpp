@@ -10,6 +10,7 @@
 #include "EscopoTransacao.h"
 #include "FrmMenuCorvane.h"
 #include "FrmPowerParam.h"
+#include "GerenteDBGrid.h"
 #include "GradeDataSet.h"
 #include "Janelas.h"
 #include "Pacotes.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -127,7 +129,42 @@ TEST_F(TelasBaixasTest, AnEmptySearchDoesNotSqueezeTheDescriptionOfTheNextOne) {
     EXPECT_GE(primeira, std::min(texto, 348));
     buscar("01/01/2027", "31/01/2027");
     EXPECT_TRUE(dm.nClientDataSet.IsEmpty());
-    EXPECT_GE(buscar("01/03/2026", "30/04/2026"), primeira);
+    EXPECT_EQ(buscar("01/03/2026", "30/04/2026"), primeira);
+}
+
+// In a window wide enough the description stretches over the room left; narrowed below what the
+// other columns need, it keeps its text's width (the grid scrolls) and none of that is taken for a
+// layout of the user's.
+TEST_F(TelasBaixasTest, TheDescriptionStretchesOnlyWhileThereIsRoomAndTheGridsSizingIsNotTheUsers) {
+    menu->resize(2600, 900);
+    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
+    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    TnGradeDataSet* g = f->Grade();
+    ASSERT_NE(g, nullptr);
+    auto* gerente = g->findChild<kiv::ui::TnGerenteDBGrid*>();
+    ASSERT_NE(gerente, nullptr);
+    const QStringList layout = gerente->Layout();
+    dm.Digitar("pDataIni", "01/03/2026");
+    dm.Digitar("pDataFim", "30/04/2026");
+    f->Sincronizar();
+    ASSERT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
+    QCoreApplication::processEvents();
+    const int descricao = g->Modelo()->ColunaDoCampo("DSCIMOVEL");
+    QHeaderView* h = g->horizontalHeader();
+    EXPECT_EQ(h->sectionResizeMode(descricao), QHeaderView::Stretch);
+    const int texto = std::min(g->fontMetrics().horizontalAdvance(g->Modelo()->index(0, descricao).data().toString()), 348);
+    EXPECT_GE(g->columnWidth(descricao), texto);
+    menu->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->sectionResizeMode(descricao), QHeaderView::Interactive);
+    EXPECT_GE(g->columnWidth(descricao), texto);
+    EXPECT_EQ(gerente->Layout(), layout);
+    menu->resize(2600, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->sectionResizeMode(descricao), QHeaderView::Stretch);
+    EXPECT_EQ(gerente->Layout(), layout);
 }
 
 TEST_F(TelasBaixasTest, TheReversalListsTheSettledTitlesByProperty) {

@@ -357,10 +357,13 @@ void TnGradeDataSet::AjustarColunas() {
     if (colunaEsticada_ >= 0) h->setStretchLastSection(false);
     resizeColumnsToContents();
     for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
-    larguraTexto_ = colunaEsticada_ >= 0 ? columnWidth(colunaEsticada_) : 0;
+    // (while the column manager stretches every column, the widths are its shares: the text's width
+    // found before stays)
+    if (!modelo_->Grade().DistribuirLargura()) larguraTexto_ = colunaEsticada_ >= 0 ? columnWidth(colunaEsticada_) : 0;
     esticarColunaLarga();
     ajustando_ = false;
     emit colunasAjustadas();
+    esticarColunaLarga();  // again over the widths the user's remembered layout just gave the others
 }
 
 // The widest text column stretches over the room the other columns leave while that room holds its
@@ -374,8 +377,12 @@ void TnGradeDataSet::esticarColunaLarga() {
     QHeaderView* h = horizontalHeader();
     const bool esticar = viewport()->width() - outras >= std::min(larguraTexto_, 120);
     if (esticar == (h->sectionResizeMode(colunaEsticada_) == QHeaderView::Stretch)) return;
+    // the grid's own sizing, not the user's: the column manager records none of it
+    const bool ajustava = ajustando_;
+    ajustando_ = true;
     h->setSectionResizeMode(colunaEsticada_, esticar ? QHeaderView::Stretch : QHeaderView::Interactive);
     if (!esticar) setColumnWidth(colunaEsticada_, larguraTexto_);
+    ajustando_ = ajustava;
 }
 
 void TnGradeDataSet::AtualizarSomas() {
