@@ -91,14 +91,13 @@ std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const s
         "P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN LEFT JOIN IMOVEL I ON I.CODIGOESCRIT = RT.CODIGOESCRIT AND "
         "I.CODIGOIMOVEL = RT.CODIGOIMOVEL WHERE ");
     const QString fim = QStringLiteral(" AND B.DTPAGAMENTO + 0 = :d AND ") + kNaoIntegrada;
-    std::vector<int> pedidos = titulos;
-    std::sort(pedidos.begin(), pedidos.end());
+    const CodigosEmFaixas codigos = FaixasDeCodigos(titulos, kFaixaMinima, kSaltoTitulos);
     auto ler = [&](const QString& sql, const Parametros& p, bool filtrar) {
         auto q = Consultar(con_, sql, p);
         for (; !q->Eof(); q->Next()) {
             TBaixaARecolher b;
             b.codigoTitulo = q->FieldByName("CODIGOTITULO").AsInteger();
-            if (filtrar && !std::binary_search(pedidos.begin(), pedidos.end(), b.codigoTitulo)) continue;
+            if (filtrar && !codigos.Pedido(b.codigoTitulo)) continue;
             b.codigoTituloBaixa = q->FieldByName("CODIGOTITULOBAIXA").AsInteger();
             b.nominal = q->FieldByName("VLRNOMINAL").AsMoney();
             b.bonificado = q->FieldByName("VLRBONIFICADO").AsMoney();
@@ -116,7 +115,6 @@ std::vector<TBaixaARecolher> TIntegracaoRepBanco::BaixasARecolher(int e, const s
             r.push_back(b);
         }
     };
-    const CodigosEmFaixas codigos = FaixasDeCodigos(titulos, kFaixaMinima, kSaltoTitulos);
     const QString porFaixa = colunas + QStringLiteral("B.CODIGOESCRIT = :e AND B.CODIGOTITULO BETWEEN :de AND :ate") + fim;
     for (const auto& [de, ate] : codigos.faixas)
         ler(porFaixa, {{"e", e}, {"de", de}, {"ate", ate}, {"d", pagamento}, {"fin", kFinalidadeRecebimento}}, true);

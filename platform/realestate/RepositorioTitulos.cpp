@@ -88,15 +88,13 @@ void PorPartes(kiv::db::TnDMConexao& con, const QString& sql, const QString& ali
     constexpr int n = TTituloRepBanco::kParteRecibos;
     const CodigosEmFaixas codigos = FaixasDeCodigos(recibos, kFaixaMinima, lidos.salto);
     if (!codigos.faixas.empty()) {
-        std::vector<int> pedidos = recibos;
-        std::sort(pedidos.begin(), pedidos.end());
         const QString texto = sql + QStringLiteral("WHERE %1CODIGOESCRIT = ? AND %1%2 BETWEEN ? AND ? ").arg(alias, lidos.coluna) + fim;
         for (const auto& [de, ate] : codigos.faixas) {
             Parametros p{{QString(), e}, {QString(), de}, {QString(), ate}};
             p.insert(p.end(), extras.begin(), extras.end());
             auto q = Consultar(con, texto, p);
             for (; !q->Eof(); q->Next())
-                if (std::binary_search(pedidos.begin(), pedidos.end(), q->FieldByName(lidos.coluna).AsInteger())) linha(*q);
+                if (codigos.Pedido(q->FieldByName(lidos.coluna).AsInteger())) linha(*q);
         }
     }
     QStringList marcas;

@@ -87,10 +87,11 @@ std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, i
 }
 
 CodigosEmFaixas FaixasDeCodigos(const std::vector<int>& codigos, int minimo, int salto) {
-    std::vector<int> c = codigos;
+    CodigosEmFaixas r;
+    std::vector<int>& c = r.distintos;
+    c = codigos;
     std::sort(c.begin(), c.end());
     c.erase(std::unique(c.begin(), c.end()), c.end());
-    CodigosEmFaixas r;
     for (size_t i = 0; i < c.size();) {
         size_t j = i;
         while (j + 1 < c.size() && qint64(c[j + 1]) - c[j] <= std::max(salto, 1)) ++j;

@@ -9,6 +9,7 @@
 #include "TiposImobiliaria.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 
 namespace LocacaoSql {
@@ -39,6 +40,9 @@ std::vector<std::vector<int>> PartesDeCodigos(const std::vector<int>& codigos, i
 struct CodigosEmFaixas {
     std::vector<std::pair<int, int>> faixas;
     std::vector<int> listados;
+    std::vector<int> distintos;  // every code asked for, ascending
+    // Whether a row of `codigo` read with a range was asked for.
+    bool Pedido(int codigo) const { return std::binary_search(distintos.begin(), distintos.end(), codigo); }
 };
 CodigosEmFaixas FaixasDeCodigos(const std::vector<int>& codigos, int minimo, int salto);
 // The cut of the set reads: runs of at least kFaixaMinima codes; the receipts of one generation

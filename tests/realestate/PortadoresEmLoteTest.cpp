@@ -102,19 +102,22 @@ void CompararComOsUnitarios(kiv::db::TnDMConexao& con, const std::vector<TChaveR
     }
 }
 
+// Generates and saves the month of company 1; answers how many receipts and the first one's code.
+std::pair<int, int> GerarMes(kiv::db::TnDMConexao& con, QDate competencia) {
+    TnKivDPGerarRecibo g(false, con);
+    g.CodigoEscrit = 1;
+    g.Competencia = competencia;
+    g.GerarRecibo();
+    std::vector<TRecibo*> todos;
+    for (const auto& r : g.Recibos()) todos.push_back(r.get());
+    g.GravarRecibo(todos);
+    return {int(todos.size()), todos.empty() ? 0 : todos.front()->codigoRecibo};
+}
+
 class PortadoresEmLote : public ::testing::Test {
 protected:
     kiv::db::TnDMConexao& con() { return banco_.con(); }
-    int Gerar(QDate competencia) {
-        TnKivDPGerarRecibo g(false, con());
-        g.CodigoEscrit = 1;
-        g.Competencia = competencia;
-        g.GerarRecibo();
-        std::vector<TRecibo*> todos;
-        for (const auto& r : g.Recibos()) todos.push_back(r.get());
-        g.GravarRecibo(todos);
-        return todos.empty() ? 0 : todos.front()->codigoRecibo;
-    }
+    int Gerar(QDate competencia) { return GerarMes(con(), competencia).second; }
     kiv::teste::BancoTeste banco_;
 };
 
@@ -223,15 +226,7 @@ TEST(FaixasDeCodigos, RunsOfCodesCloseTogetherAreRangesTheRestIsListed) {
 // asked for, give no carrier and change none; with one side asked for, and with both.
 TEST(PortadoresEmLoteDemonstracao, ARangeWithReceiptsNotAskedForGivesTheSingleCarriers) {
     kiv::teste::BancoTeste banco(true);
-    for (int mes = 3; mes <= 8; ++mes) {
-        TnKivDPGerarRecibo g(false, banco.con());
-        g.CodigoEscrit = 1;
-        g.Competencia = D(1, mes, 2026);
-        g.GerarRecibo();
-        std::vector<TRecibo*> todos;
-        for (const auto& r : g.Recibos()) todos.push_back(r.get());
-        g.GravarRecibo(todos);
-    }
+    for (int mes = 3; mes <= 8; ++mes) GerarMes(banco.con(), D(1, mes, 2026));
     std::vector<TChaveRecibo> inquilinos, ambos;
     int n = 0;
     for (const QString& l : Linhas(banco.con(), QStringLiteral("SELECT CODIGORECIBO, CODIGOPESSOAFIN, TIPOPESSOA FROM RECIBOTITULOS "
@@ -278,14 +273,7 @@ TEST(PortadoresEmLoteDemonstracao, ARangeWithReceiptsNotAskedForGivesTheSingleCa
 // The demo office: the first rows of both sides of its March 2026 receipts, across properties.
 TEST(PortadoresEmLoteDemonstracao, RowsOfTheDemoOfficeGiveTheSingleCarriers) {
     kiv::teste::BancoTeste banco(true);
-    TnKivDPGerarRecibo g(false, banco.con());
-    g.CodigoEscrit = 1;
-    g.Competencia = D(1, 3, 2026);
-    g.GerarRecibo();
-    std::vector<TRecibo*> todos;
-    for (const auto& r : g.Recibos()) todos.push_back(r.get());
-    ASSERT_FALSE(todos.empty());
-    g.GravarRecibo(todos);
+    ASSERT_GT(GerarMes(banco.con(), D(1, 3, 2026)).first, 0);
     std::vector<TChaveRecibo> chaves;
     for (int lado : {2, 1})
         for (const QString& l : Linhas(banco.con(), QStringLiteral("SELECT FIRST 4 CODIGORECIBO, CODIGOPESSOAFIN FROM RECIBOTITULOS WHERE "
