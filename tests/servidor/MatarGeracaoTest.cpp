@@ -57,14 +57,34 @@ Mes Contar(TnDMConexao& con, QDate competencia) {
     auto n = [&](const QString& sql) { return Valor(con, sql.arg(d)).toInt(); };
     Mes m;
     m.recibos = n(QStringLiteral("SELECT COUNT(*) FROM RECIBO WHERE CODIGOESCRIT = 1 AND DTREFERENCIA = '%1'"));
-    m.semEventos = n(QStringLiteral("SELECT COUNT(*) FROM RECIBO R WHERE R.CODIGOESCRIT = 1 AND R.DTREFERENCIA = '%1' AND NOT EXISTS "
-                                    "(SELECT 1 FROM RECIBOEVENTO E WHERE E.CODIGOESCRIT = R.CODIGOESCRIT AND E.CODIGORECIBO = R.CODIGORECIBO)"));
-    m.semTitulos = n(QStringLiteral("SELECT COUNT(*) FROM RECIBO R WHERE R.CODIGOESCRIT = 1 AND R.DTREFERENCIA = '%1' AND NOT EXISTS "
-                                    "(SELECT 1 FROM RECIBOTITULOS T WHERE T.CODIGOESCRIT = R.CODIGOESCRIT AND T.CODIGORECIBO = R.CODIGORECIBO)"));
-    m.titulosSoltos = n(QStringLiteral("SELECT COUNT(*) FROM TITULOS T WHERE T.CODIGOESCRIT = 1 AND T.DATAREFERENCIA = '%1' AND NOT EXISTS "
-                                       "(SELECT 1 FROM RECIBOTITULOS R WHERE R.CODIGOESCRIT = T.CODIGOESCRIT AND R.CODIGOTITULO = T.CODIGOTITULO)"));
+    m.semEventos =
+        n(QStringLiteral("SELECT COUNT(*) FROM RECIBO R WHERE R.CODIGOESCRIT = 1 AND R.DTREFERENCIA = '%1' AND NOT EXISTS "
+                         "(SELECT 1 FROM RECIBOEVENTO E WHERE E.CODIGOESCRIT = R.CODIGOESCRIT AND E.CODIGORECIBO = R.CODIGORECIBO)"));
+    m.semTitulos =
+        n(QStringLiteral("SELECT COUNT(*) FROM RECIBO R WHERE R.CODIGOESCRIT = 1 AND R.DTREFERENCIA = '%1' AND NOT EXISTS "
+                         "(SELECT 1 FROM RECIBOTITULOS T WHERE T.CODIGOESCRIT = R.CODIGOESCRIT AND T.CODIGORECIBO = R.CODIGORECIBO)"));
+    m.titulosSoltos =
+        n(QStringLiteral("SELECT COUNT(*) FROM TITULOS T WHERE T.CODIGOESCRIT = 1 AND T.DATAREFERENCIA = '%1' AND NOT EXISTS "
+                         "(SELECT 1 FROM RECIBOTITULOS R WHERE R.CODIGOESCRIT = T.CODIGOESCRIT AND R.CODIGOTITULO = T.CODIGOTITULO)"));
     m.guardas = n(QStringLiteral("SELECT COUNT(*) FROM GERACAORECIBO WHERE CODIGOESCRIT = 1 AND DTREFERENCIA = '%1'"));
     return m;
+}
+
+// The attachments the child holds on the database, known by the process id its client sends.
+int AnexosDoProcesso(TnDMConexao& con, qint64 pid) {
+    return Valor(con, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = %1").arg(pid)).toInt();
+}
+
+// Waits until the server has dropped the dead child's attachment. A kill that lands while the
+// commit is on its way to the server still lets the server finish that commit afterwards, so
+// only once the attachment is gone is what the month holds final (each poll outside a
+// transaction reads a new monitoring snapshot).
+bool AguardarSaida(TnDMConexao& con, qint64 pid) {
+    for (int i = 0; i < 300; ++i) {
+        if (AnexosDoProcesso(con, pid) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 TEST(MatarGeracao, OMesFicaInteiroOuAusenteQuandoAEstacaoEMorta) {
@@ -108,19 +128,17 @@ TEST(MatarGeracao, OMesFicaInteiroOuAusenteQuandoAEstacaoEMorta) {
     for (; rodada < kRodadas || (ausentes == 0 && rodada < 3 * kRodadas); ++rodada) {
         Filho f = Iniciar(cfg, competencia);
         ASSERT_GT(f.listados, 50) << f.processo->readAllStandardError().toStdString();
+        const qint64 pid = f.processo->processId();
+        ASSERT_EQ(AnexosDoProcesso(*escritorio, pid), 1) << "o servidor não mostra a conexão do filho";
         const auto atraso = std::chrono::milliseconds(rnd() % janela);
         std::this_thread::sleep_for(atraso);
-        ::kill(pid_t(f.processo->processId()), SIGKILL);
+        ::kill(pid_t(pid), SIGKILL);
         ASSERT_TRUE(f.processo->waitForFinished(10000));
         const bool terminou = f.processo->exitStatus() == QProcess::NormalExit;
         if (terminou) janela = std::max<long long>(janela / 2, 1);
-        // the server notices the dead attachment and undoes its transaction
-        Mes m;
-        for (int i = 0; i < 100; ++i) {
-            m = Contar(*escritorio, competencia);
-            if (m.recibos == 0 || m.recibos == f.listados) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        // the server notices the dead attachment, ends what it had sent and undoes the rest
+        ASSERT_TRUE(AguardarSaida(*escritorio, pid)) << "o servidor não encerrou a conexão da estação morta";
+        const Mes m = Contar(*escritorio, competencia);
         const bool inteiro = m.recibos == f.listados;
         std::cout << "rodada " << rodada << ": " << qPrintable(competencia.toString(QStringLiteral("MM/yyyy"))) << ", morta após "
                   << atraso.count() << " ms" << (terminou ? " (já tinha terminado)" : "") << ": " << m.recibos << " de " << f.listados
