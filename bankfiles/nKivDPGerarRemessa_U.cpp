@@ -1,4 +1,5 @@
 #include "nKivDPGerarRemessa_U.h"
+#include "EmpresaSelecionada.h"
 
 #include "Arredondamento.h"
 #include "ArquivoCobranca.h"
@@ -320,14 +321,7 @@ void TnKivDPGerarRemessa::DataModuleCreate() {
                              .dicionario = "DICDATA",
                              .tipo = TnTipoCampo::Data,
                              .obrigatorio = true});
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
-                             .caption = "Empresa",
-                             .posicao = 0,
-                             .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro,
-                             .obrigatorio = true,
-                             .visivel = false,
-                             .habilitado = false});
+    npqPowerParam.Adicionar(ParametroEmpresaSelecionada({.posicao = 0, .visivel = false, .habilitado = false}));
     npqPowerParam.Adicionar({.alias = "pDataInicial",
                              .caption = "Data Inicial (Vencimento)",
                              .posicao = 2,
@@ -398,13 +392,6 @@ void TnKivDPGerarRemessa::DataModuleCreate() {
 void TnKivDPGerarRemessa::DepoisConfigurar(TnFormPowerParam& form) {
     TnDMPowerParamTab::DepoisConfigurar(form);
     if (Tabs().empty()) ColocarGrade(CriarTab(QStringLiteral("Boletos")));
-}
-
-bool TnKivDPGerarRemessa::ExecutarExterno() {
-    bool ok = false;
-    const int empresa = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit")).trimmed().toInt(&ok);
-    if (ok && empresa > 0) Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(empresa);
-    return TnDMPowerParamTab::ExecutarExterno();
 }
 
 void TnKivDPGerarRemessa::ValidarDado() {

@@ -54,8 +54,6 @@ public:
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void ValidarDado() override;
     void Executar() override;
-    // A run from the form works on the company of the current selection.
-    bool ExecutarExterno() override;
     void actGravarExecute() override;
     void nDBGridKeyDown(int tecla, int shift) override;
     void nDBGridDrawColumnCell(int linha, const TnColunaGrade& coluna, TnEstiloCelulaGrade& estilo) override;

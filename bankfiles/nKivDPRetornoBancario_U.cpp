@@ -1,4 +1,5 @@
 #include "nKivDPRetornoBancario_U.h"
+#include "EmpresaSelecionada.h"
 
 #include "ArquivoCobranca.h"
 #include "ConsultasBaixaRecibo.h"
@@ -215,14 +216,7 @@ void TnKivDPRetornoBancario::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     Caption = kCaption;
     npqPowerParam.Caption = kCaption;
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
-                             .caption = "Empresa",
-                             .posicao = 0,
-                             .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro,
-                             .obrigatorio = true,
-                             .visivel = false,
-                             .padrao = EmpresaDaSelecao() > 0 ? QString::number(EmpresaDaSelecao()) : QString()});
+    npqPowerParam.Adicionar(ParametroEmpresaSelecionada({.posicao = 0, .visivel = false}));
     npqPowerParam.Adicionar(
         {.alias = "pCaminhoArquivo", .caption = "Arquivo", .posicao = 5, .dicionario = "DICARQUIVOABRIR", .obrigatorio = true, .ctrl = ntcArquivo});
     npqPowerParam.Adicionar({.alias = "pConfiguracaoBoleto",
@@ -330,12 +324,6 @@ void TnKivDPRetornoBancario::DepoisConfigurar(TnFormPowerParam& form) {
     mostrarTotais();
     SetTemAlteracao(false);
     Item(QStringLiteral("pCodigoEscrit")).Visible = false;
-}
-
-bool TnKivDPRetornoBancario::ExecutarExterno() {
-    if (const int empresa = EmpresaDaSelecao(); empresa > 0 && Item(QStringLiteral("pCodigoEscrit")).Vazio())
-        Item(QStringLiteral("pCodigoEscrit")).SetAsInteger(empresa);
-    return TnDMPowerParamTab::ExecutarExterno();
 }
 
 // ---- the run ----------------------------------------------------------------------------------

@@ -82,7 +82,6 @@ public:
     void DataModuleCreate() override;
     void DepoisConfigurar(TnFormPowerParam& form) override;
     void Executar() override;
-    bool ExecutarExterno() override;
     void actGravarExecute() override;
     void actCancelarExecute() override;
     void nDBGridKeyDown(int tecla, int shift) override;

@@ -1,4 +1,5 @@
 #include "nKivDPBaixasRecibos_U.h"
+#include "EmpresaSelecionada.h"
 
 #include "nKivDPCalculaValoresBaixas_U.h"
 
@@ -42,14 +43,8 @@ QString TnKivDPBaixasRecibos::MascaraRelatorios() const {
 
 void TnKivDPBaixasRecibos::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
-    const QString empresa = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"));
     npqPowerParam.Caption = QStringLiteral("Baixas de Recibos");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
-                             .posicao = 0,
-                             .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro,
-                             .visivel = false,
-                             .padrao = empresa});
+    npqPowerParam.Adicionar(ParametroEmpresaSelecionada({.posicao = 0, .visivel = false}));
     npqPowerParam.Adicionar({.alias = "pDataIni",
                              .caption = "Data Inicial",
                              .posicao = 1,

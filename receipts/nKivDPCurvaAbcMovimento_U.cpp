@@ -1,4 +1,5 @@
 #include "nKivDPCurvaAbcMovimento_U.h"
+#include "EmpresaSelecionada.h"
 
 #include "nKivDPGerarCurvaAbcMovimento_U.h"
 
@@ -19,13 +20,7 @@ void TnKivDPCurvaAbcMovimento::GerarPrincAction(TnListaAcoes& lista, const TnExe
 void TnKivDPCurvaAbcMovimento::DataModuleCreate() {
     TnDMPowerParamTab::DataModuleCreate();
     npqPowerParam.Caption = QStringLiteral("Curva Abc Movimentos");
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
-                             .caption = "Empresa",
-                             .posicao = 0,
-                             .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro,
-                             .habilitado = false,
-                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
+    npqPowerParam.Adicionar(ParametroEmpresaSelecionada({.posicao = 0, .habilitado = false}));
     npqPowerParam.Adicionar({.alias = "pDataInicio",
                              .caption = "Data Inicial",
                              .posicao = 1,

@@ -1,4 +1,5 @@
 #include "nKivDPExtornoTitulos_U.h"
+#include "EmpresaSelecionada.h"
 
 #include "ConsultasBaixaRecibo.h"
 #include "IntegracaoKivYst.h"
@@ -38,13 +39,7 @@ void TnKivDPExtornoTitulos::DataModuleCreate() {
         return TnItemDecl{
             .alias = alias, .caption = caption, .posicao = pos, .grupo = grupo, .dicionario = "DICDATA", .tipo = TnTipoCampo::Data};
     };
-    npqPowerParam.Adicionar({.alias = "pCodigoEscrit",
-                             .caption = "Empresa",
-                             .posicao = 0,
-                             .dicionario = "CodigoEscrit",
-                             .tipo = TnTipoCampo::Inteiro,
-                             .visivel = false,
-                             .padrao = nDMDBXDataModel().ExternalVar(QStringLiteral("pCodigoEscrit"))});
+    npqPowerParam.Adicionar(ParametroEmpresaSelecionada({.posicao = 0, .visivel = false}));
     npqPowerParam.Adicionar(data("pDataInicial", "Data Inicial", 1, "Vencidas entre "));
     npqPowerParam.Adicionar(data("pDataFinal", "Data Final", 2));
     npqPowerParam.Adicionar(data("pDataPgtoInicial", "Data Inicial", 3, "Pagas/Recebidas entre "));

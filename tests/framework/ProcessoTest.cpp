@@ -87,8 +87,28 @@ public:
     void DoExecuteReport(const QString& r) override { passos << "relatorio:" + r; }
 };
 
+// A hidden item that follows a variable of the data model, and a visible one that follows
+// another without a message of its own.
+class TnTesteDPSegueVariavel : public TnDMPowerParam {
+    KIV_CLASSE(TnTesteDPSegueVariavel)
+public:
+    QStringList lidos;
+    void DataModuleCreate() override {
+        npqPowerParam.Adicionar({.alias = "pLoja",
+                                 .caption = "Loja",
+                                 .obrigatorio = true,
+                                 .visivel = false,
+                                 .padrao = nDMDBXDataModel().ExternalVar("pLojaEscolhida"),
+                                 .variavel = "pLojaEscolhida",
+                                 .faltaVariavel = "Escolha a loja antes de executar."});
+        npqPowerParam.Adicionar({.alias = "pCaixa", .caption = "Caixa", .obrigatorio = true, .variavel = "pCaixaAberto"});
+    }
+    void Executar() override { lidos << Param("pLoja") + "/" + Param("pCaixa"); }
+};
+
 }  // namespace
 KIV_REGISTRAR_MODULO(TnTesteDPGeracao)
+KIV_REGISTRAR_MODULO(TnTesteDPSegueVariavel)
 
 class ProcessoTest : public ::testing::Test {
 protected:
@@ -185,6 +205,45 @@ TEST_F(ProcessoTest, RunOrderRequiredParametersAndParameterError) {
     EXPECT_TRUE(dp->ExecutarExterno());
     EXPECT_EQ(passos, (QStringList{"ValidarDado", "Antes", "Executar", "Depois"}));
     EXPECT_EQ(dp->nClientDataSet.RecordCount(), 3);
+}
+
+TEST_F(ProcessoTest, AnItemFollowingAVariableTakesItAtEveryRunAndStopsWhenBothAreEmpty) {
+    auto* m = Nutilform::CriarDM<TnTesteDPSegueVariavel>("nTesteDPSegueVariavel");
+    ASSERT_NE(m, nullptr);
+    auto variavel = [](const char* nome, const char* valor) { nDMDBXDataModel().SetExternalVar(nome, valor); };
+    struct Caso {
+        const char *loja, *caixa;          // the variables before the run ("" = empty)
+        const char *itemLoja, *itemCaixa;  // what the items held before it (nullptr = left as they were)
+        bool ok;
+        QString lido, mensagem, foco;
+    };
+    const Caso casos[] = {
+        {"", "", nullptr, nullptr, false, {}, "Escolha a loja antes de executar.", "pLoja"},
+        {"", "5", "7", nullptr, true, "7/5", {}, {}},      // an empty variable leaves the item's own value
+        {"3", "", nullptr, nullptr, true, "3/5", {}, {}},  // chosen while the screen is open
+        {"4", "6", "9", "8", true, "4/6", {}, {}},         // the variable wins over the item
+        {"", "", "", "", false, {}, "Escolha a loja antes de executar.", "pLoja"},
+        {"2", "", nullptr, "", false, {}, "O parâmetro Caixa é obrigatório.", "pCaixa"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.loja) + "|" + c.caixa);
+        variavel("pLojaEscolhida", c.loja);
+        variavel("pCaixaAberto", c.caixa);
+        if (c.itemLoja) m->Item("pLoja").SetAsString(c.itemLoja);
+        if (c.itemCaixa) m->Item("pCaixa").SetAsString(c.itemCaixa);
+        m->lidos.clear();
+        amb.dialogos->Limpar();
+        EXPECT_EQ(m->ExecutarExterno(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(m->lidos, QStringList{c.lido});
+            EXPECT_TRUE(amb.dialogos->Registros().empty());
+        } else {
+            EXPECT_TRUE(m->lidos.isEmpty());
+            ASSERT_EQ(amb.dialogos->Registros().size(), 1u);
+            EXPECT_EQ(amb.dialogos->Registros()[0].texto, c.mensagem);
+            EXPECT_EQ(amb.dialogos->Registros()[0].foco, c.foco);
+        }
+    }
 }
 
 TEST_F(ProcessoTest, MessagesAndProgressOfARun) {

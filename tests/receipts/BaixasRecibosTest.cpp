@@ -2,6 +2,7 @@
 // the value dialog, the save in one transaction with the financial posting, and the
 // printing of what the save settled.
 #include "AmbienteBaixas.h"
+#include "EmpresaSelecionada.h"
 
 #include "nKivDPBaixasRecibos_U.h"
 #include "nKivDPCalculaValoresBaixas_U.h"
@@ -125,11 +126,28 @@ TEST_F(BaixasTest, SaveSettlesAndPostsInOneTransactionPerPaymentDate) {
 // The company comes from the selection every time a screen opens: a run before any company
 // was selected does not leave its empty company behind for the next opening.
 TEST_F(BaixasTest, TheCompanyIsTheSelectedOneNotTheOneRememberedFromTheLastRun) {
-    nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QString());
-    EXPECT_TRUE(tela(kInquilino)->nClientDataSet.IsEmpty());  // no company: nothing listed, the dates remembered
-    TnRegistro::Atual().FecharTodos();
-    nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), QStringLiteral("1"));
+    auto selecionar = [](const char* empresa) { nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), empresa); };
+    // No company chosen yet: the run stops with the message, nothing is listed.
+    selecionar("");
     auto* dm = abrir<TnKivDPBaixasRecibos>(kInquilino);
+    dm->Digitar("pDataIni", "01/03/2026");
+    dm->Digitar("pDataFim", "31/03/2026");
+    const auto antes = dialogos->Textos().size();
+    EXPECT_FALSE(dm->ExecutarExterno());
+    EXPECT_EQ(dialogos->Textos().mid(antes), QStringList{kEmpresaNaoSelecionada});
+    EXPECT_TRUE(dm->nClientDataSet.IsEmpty());
+    // The company chosen while the screen is open counts from the next run.
+    selecionar("1");
+    ASSERT_TRUE(dm->ExecutarExterno()) << dialogos->Textos().join(" / ").toStdString();
+    EXPECT_EQ(dm->nClientDataSet.RecordCount(), 1);
+    selecionar("2");
+    ASSERT_TRUE(dm->ExecutarExterno()) << dialogos->Textos().join(" / ").toStdString();
+    EXPECT_EQ(dm->Item("pCodigoEscrit").GetAsInteger(), 2);
+    EXPECT_TRUE(dm->nClientDataSet.IsEmpty());
+    TnRegistro::Atual().FecharTodos();
+    // Opened again on company 1: the dates of the last run come back, its company does not.
+    selecionar("1");
+    dm = abrir<TnKivDPBaixasRecibos>(kInquilino);
     dm->CarregarValoresLembrados();  // as its window does when it opens
     EXPECT_EQ(dm->Item("pCodigoEscrit").GetAsInteger(), 1);
     EXPECT_EQ(dm->Item("pDataIni").Value(), "01/03/2026");

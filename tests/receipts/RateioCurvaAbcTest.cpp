@@ -115,7 +115,7 @@ protected:
     TnKivDPCurvaAbcMovimento* curva(const QString& ini, const QString& fim, int tipo, const QString& somentePagos = "0",
                                     const QString& empresa = "1") {
         if (!tela) tela = abrir<TnKivDPCurvaAbcMovimento>("TnKivDPCurvaAbcMovimento");
-        tela->Item("pCodigoEscrit").SetAsString(empresa);
+        nDMDBXDataModel().SetExternalVar(QStringLiteral("pCodigoEscrit"), empresa);  // the company chosen in "Seleção"
         tela->Digitar("pDataInicio", ini);
         tela->Digitar("pDataFim", fim);
         tela->Item("pTipo").SetAsInteger(tipo);
@@ -183,7 +183,7 @@ TEST_F(CurvaAbcTest, PeriodChecksAndTheCompanyOfEachRun) {
     EXPECT_EQ(dialogos->Textos().mid(antes),
               (QStringList{"O período não pode ser superior a um ano", "A Data inicial não pode ser superior a data final."}));
     EXPECT_EQ(resultado().size(), 2);  // the previous result stays
-    // The screen's company at every run, not the one the worker was set up with.
+    // The company selected at every run, not the one the screen or its worker was set up with.
     curva("01/2021", "03/2021", 4, "0", "2");
     EXPECT_EQ(resultado().size(), 1);
     curva("01/2021", "03/2021", 4, "0", "1");

@@ -19,6 +19,8 @@ TnPowerParamItem::TnPowerParamItem(TnpqPowerParam* dono, const TnItemDecl& d)
       Consult(d.consulta),
       ConsultFields(d.consultaCampos),
       FiltroCaracteres(d.filtroCaracteres),
+      Variavel(d.variavel),
+      FaltaVariavel(d.faltaVariavel),
       Posicao(d.posicao),
       MaxLength(d.tamanho),
       Tipo(d.tipo),

@@ -36,13 +36,20 @@ struct TnItemDecl {
     QString consultaCampos;  // the column answered by the lookup
     bool multiSelecao = false;
     bool naoGravarValorIni = false;
+    // An external variable of the data model the item follows (usually a hidden item): its
+    // value is taken again before every run, so a choice made while the screen is open
+    // counts. While the variable is empty the item keeps its own value; when both are empty
+    // and the item is required, the run stops with `faltaVariavel`.
+    QString variavel;
+    QString faltaVariavel;
 };
 
 class TnPowerParamItem {
 public:
     explicit TnPowerParamItem(TnpqPowerParam* dono, const TnItemDecl& d);
 
-    QString Alias, Caption, Grupo, Dicionario, Hint, Padrao, CtrlNameValues, Consult, ConsultFields, FiltroCaracteres;
+    QString Alias, Caption, Grupo, Dicionario, Hint, Padrao, CtrlNameValues, Consult, ConsultFields, FiltroCaracteres, Variavel,
+        FaltaVariavel;
     int Posicao = 0;
     int MaxLength = 0;
     TnTipoCampo Tipo = TnTipoCampo::Texto;

@@ -3,6 +3,7 @@
 #include "Configuracao.h"
 #include "Dialogos.h"
 #include "Paineis.h"
+#include "Relatorios.h"
 #include "Textos.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMConexao.h"
@@ -134,8 +135,16 @@ bool TnDMPowerParam::ExecutarExterno() {
         std::vector<TnpqPowerParam*> conjuntos{&npqPowerParam};
         for (const auto& c : extras_) conjuntos.push_back(c.get());
         for (auto* c : conjuntos)
-            for (auto* i : c->Itens())
+            for (auto* i : c->Itens()) {
+                if (!i->Variavel.isEmpty()) {
+                    const QString v = nDMDBXDataModel().ExternalVar(i->Variavel).trimmed();
+                    if (!v.isEmpty()) i->SetAsString(v);
+                    if (i->Required && i->Vazio())
+                        EnParam(*i, i->FaltaVariavel.isEmpty() ? QStringLiteral("O parâmetro %1 é obrigatório.").arg(i->Caption)
+                                                               : i->FaltaVariavel);
+                }
                 if (i->Required && i->Visible && i->Vazio()) EnParam(*i, QStringLiteral("O parâmetro %1 é obrigatório.").arg(i->Caption));
+            }
         ValidarDado();
         AntesExecutareAbrirTransacao();
         {
