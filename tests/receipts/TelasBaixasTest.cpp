@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -130,6 +131,40 @@ TEST_F(TelasBaixasTest, AnEmptySearchDoesNotSqueezeTheDescriptionOfTheNextOne) {
     buscar("01/01/2027", "31/01/2027");
     EXPECT_TRUE(dm.nClientDataSet.IsEmpty());
     EXPECT_EQ(buscar("01/03/2026", "30/04/2026"), primeira);
+}
+
+// A column's sum in the footer is wider than any of its values (one digit more, in bold): the
+// column is widened to show it whole, when the grid sizes its columns and when the sum changes.
+TEST_F(TelasBaixasTest, AColumnIsAsWideAsItsFooterSum) {
+    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
+    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    TnGradeDataSet* g = f->Grade();
+    ASSERT_NE(g, nullptr);
+    dm.Digitar("pDataIni", "01/03/2026");
+    dm.Digitar("pDataFim", "30/04/2026");
+    f->Sincronizar();
+    ASSERT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
+    ASSERT_EQ(dm.nClientDataSet.RecordCount(), 2);
+    auto& ds = dm.nClientDataSet;
+    for (int64_t v : {9999999, 1}) {
+        ds.Edit();
+        ds.FieldByName("VALORNOMINAL").SetAsMoney(kiv::Money::fromCents(v));
+        ds.Post();
+        ds.Next();
+    }
+    QCoreApplication::processEvents();
+    const int c = g->Modelo()->ColunaDoCampo("VALORNOMINAL");
+    auto* soma = g->findChild<QLabel*>("somaVALORNOMINAL");
+    ASSERT_NE(soma, nullptr);
+    EXPECT_EQ(soma->text(), "100.000,00");
+    const int largura = soma->fontMetrics().horizontalAdvance(soma->text());
+    EXPECT_GE(g->columnWidth(c) - 4, largura);  // the changed sum
+    g->AjustarColunas();
+    QCoreApplication::processEvents();
+    EXPECT_GE(g->columnWidth(c) - 4, largura);  // sized again to the values, and to the sum
+    EXPECT_GE(soma->width(), largura);
 }
 
 // In a window wide enough the description stretches over the room left; narrowed below what the

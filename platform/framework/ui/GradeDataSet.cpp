@@ -357,13 +357,30 @@ void TnGradeDataSet::AjustarColunas() {
     if (colunaEsticada_ >= 0) h->setStretchLastSection(false);
     resizeColumnsToContents();
     for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
+    atualizarRodape();  // the sums of these rows, so that their columns are wide enough for them
     // (while the column manager stretches every column, the widths are its shares: the text's width
     // found before stays)
     if (!modelo_->Grade().DistribuirLargura()) larguraTexto_ = colunaEsticada_ >= 0 ? columnWidth(colunaEsticada_) : 0;
     esticarColunaLarga();
     ajustando_ = false;
     emit colunasAjustadas();
+    caberSomas();          // a remembered width narrower than its column's sum
     esticarColunaLarga();  // again over the widths the user's remembered layout just gave the others
+}
+
+// A column with a sum in the footer is at least as wide as the sum: the total of a column of small
+// values (or of the values marked so far) is wider than any of them and would show cut. Only ever
+// widens, as the grid's own sizing (never recorded as the user's layout).
+void TnGradeDataSet::caberSomas() {
+    const bool ajustava = ajustando_;
+    ajustando_ = true;
+    for (size_t i = 0; i < rotulosSoma_.size(); ++i) {
+        const int c = modelo_->ColunaDoCampo(somas_[int(i)]);
+        if (c < 0 || isColumnHidden(c)) continue;
+        const int precisa = rotulosSoma_[i]->fontMetrics().horizontalAdvance(rotulosSoma_[i]->text()) + 12;
+        if (columnWidth(c) < precisa) setColumnWidth(c, precisa);
+    }
+    ajustando_ = ajustava;
 }
 
 // The widest text column stretches over the room the other columns leave while that room holds its
@@ -429,6 +446,7 @@ void TnGradeDataSet::atualizarRodape() {
         const QString t = g.TextoRodape(somas_[int(i)]);
         rotulosSoma_[i]->setText(t.isEmpty() ? QStringLiteral("0,00") : t);
     }
+    caberSomas();
     posicionarRodape();
 }
 

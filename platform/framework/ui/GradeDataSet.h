@@ -89,6 +89,7 @@ private:
     void atualizarRodape();
     void posicionarRodape();
     void esticarColunaLarga();
+    void caberSomas();
     TnModeloDataSet* modelo_;
     QWidget* rodape_ = nullptr;
     QStringList somas_;
