@@ -191,6 +191,8 @@ public:
         npqPowerParam.Adicionar({.alias = "pEmissao", .caption = "Data Emissão", .posicao = 3, .grupo = "Filtros", .tipo = TnTipoCampo::Data});
         npqPowerParam.Adicionar({.alias = "pPessoa", .caption = "Pessoa", .posicao = 4, .grupo = "Filtros", .tipo = TnTipoCampo::Inteiro});
         npqPowerParam.Adicionar({.alias = "pBanco", .caption = "Banco", .posicao = 5, .tipo = TnTipoCampo::Inteiro});
+        npqPowerParam.Adicionar(
+            {.alias = "pConta", .caption = "Conta", .posicao = 6, .grupo = "Transação", .tipo = TnTipoCampo::Inteiro, .visivel = false});
         nClientDataSet.AdicionarInteiro("CODIGO");
         nClientDataSet.CreateDataSet();
         nDBGrid.ConstruirColunas();
@@ -591,10 +593,23 @@ TEST_F(FormulariosTest, ParametersOfOneGroupInARowShareOneHeading) {
     ASSERT_NE(f, nullptr);
     auto* caixa = f->findChild<QWidget*>("nGrupoParametros");
     ASSERT_NE(caixa, nullptr);
-    QStringList titulos;
-    for (QLabel* l : caixa->findChildren<QLabel*>())
-        if (l->buddy() == nullptr && !l->text().isEmpty()) titulos << l->text();
-    EXPECT_EQ(titulos, (QStringList{"Pagamento Entre", "Filtros"}));
+    auto titulos = [&] {
+        QStringList t;
+        for (QLabel* l : caixa->findChildren<QLabel*>())
+            if (l->buddy() == nullptr && !l->text().isEmpty() && l->isVisibleTo(caixa)) t << l->text();
+        return t;
+    };
+    // a heading over hidden items only is not shown, and follows them when they change
+    EXPECT_EQ(titulos(), (QStringList{"Pagamento Entre", "Filtros"}));
+    auto& dm = f->Modulo();
+    dm.Item("pConta").Visible = true;
+    dm.Item("pEmissao").Visible = false;
+    f->Sincronizar();
+    EXPECT_EQ(titulos(), (QStringList{"Pagamento Entre", "Filtros", "Transação"}));
+    dm.Item("pPessoa").Visible = false;
+    dm.Item("pBanco").Visible = false;  // under "Filtros" too: an item without a group stays in the one above it
+    f->Sincronizar();
+    EXPECT_EQ(titulos(), (QStringList{"Pagamento Entre", "Transação"}));
 }
 
 TEST_F(FormulariosTest, ProcessFormTakesParametersRunsMarksWithEnterShowsGreenAndSaves) {

@@ -16,6 +16,8 @@
 #include "Selecao.h"
 #include "TnDMPowerParam.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -289,12 +291,14 @@ void TnFrmPowerParam::montarParametros(TnpqPowerParam& conjunto, QVBoxLayout* de
     // Items in a row that name one group share its heading; an item without a group stays in
     // the group above it.
     QString grupoAtual;
+    QLabel* cabecalho = nullptr;
     for (TnPowerParamItem* i : conjunto.Itens()) {
         if (!i->Grupo.trimmed().isEmpty() && i->Grupo.trimmed() != grupoAtual) {
             grupoAtual = i->Grupo.trimmed();
-            auto* g = new QLabel(i->Grupo);
-            g->setStyleSheet(QStringLiteral("font-weight: bold; color: #1F4E79; border-bottom: 1px solid #9DB3CC; padding-top: 6px;"));
-            lc->addWidget(g);
+            cabecalho = new QLabel(i->Grupo);
+            cabecalho->setStyleSheet(
+                QStringLiteral("font-weight: bold; color: #1F4E79; border-bottom: 1px solid #9DB3CC; padding-top: 6px;"));
+            lc->addWidget(cabecalho);
             novo();
         }
         QWidget* c = criarControle(*i);
@@ -302,6 +306,10 @@ void TnFrmPowerParam::montarParametros(TnpqPowerParam& conjunto, QVBoxLayout* de
         rotulo->setBuddy(c);
         form->addRow(rotulo, c);
         rotulos_[i] = rotulo;
+        if (cabecalho) {
+            cabecalhos_[i] = cabecalho;
+            itensDoCabecalho_[cabecalho].push_back(i);
+        }
         mostrarItem(*i);
     }
     destino->addWidget(caixa);
@@ -496,6 +504,11 @@ void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
         r->setVisible(item.Visible);
         const QString t = item.Caption.toHtmlEscaped() + QLatin1Char(':');
         r->setText(item.Required ? QStringLiteral("<b>%1</b> <span style='color:#C00000'>*</span>").arg(t) : t);
+    }
+    // a heading over hidden items only would stand over nothing
+    if (auto c = cabecalhos_.find(&item); c != cabecalhos_.end()) {
+        const auto& itens = itensDoCabecalho_[c->second];
+        c->second->setVisible(std::any_of(itens.begin(), itens.end(), [](const TnPowerParamItem* i) { return i->Visible; }));
     }
     carregando_ = antes;
 }
