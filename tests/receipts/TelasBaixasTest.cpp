@@ -57,6 +57,30 @@ protected:
         QTest::qWait(50);
         EXPECT_TRUE(kiv::ui::CapturarPng(w, QStringLiteral(KIV_PASTA_TELAS) + "/" + nome));
     }
+    // "Recebimentos" opened as the toolbar opens it, maximized (form and grid are null when it did not open).
+    struct Recebimentos {
+        TnFrmPowerParam* form = nullptr;
+        TnKivDPBaixasRecibos* dm = nullptr;
+        TnGradeDataSet* grade = nullptr;
+    };
+    Recebimentos recebimentos() {
+        Recebimentos r;
+        r.form = abrir("TnKivDPBaixasRecibosInquilino");
+        if (!r.form) return r;
+        r.dm = static_cast<TnKivDPBaixasRecibos*>(&r.form->Modulo());
+        menu->Workspace()->activeSubWindow()->showMaximized();
+        r.grade = r.form->Grade();
+        return r;
+    }
+    // A search over the due dates typed on the form.
+    bool buscar(const Recebimentos& r, const char* de, const char* ate) {
+        r.dm->Digitar("pDataIni", de);
+        r.dm->Digitar("pDataFim", ate);
+        r.form->Sincronizar();
+        const bool ok = r.form->Executar();
+        QCoreApplication::processEvents();
+        return ok;
+    }
     std::unique_ptr<TnFrmMenuCorvane> menu;
     int marco = 0, abril = 0;
 };
@@ -107,47 +131,34 @@ TEST_F(TelasBaixasTest, ReceiptsMarkedGreenAndTheValueDialogShownModallyOnF6) {
 // A search that finds nothing (the reload after every row was saved) and then one with rows:
 // the property's description is as wide as on the first search, not squeezed to its header.
 TEST_F(TelasBaixasTest, AnEmptySearchDoesNotSqueezeTheDescriptionOfTheNextOne) {
-    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
-    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
-    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
-    menu->Workspace()->activeSubWindow()->showMaximized();
-    TnGradeDataSet* g = f->Grade();
-    ASSERT_NE(g, nullptr);
+    const Recebimentos r = recebimentos();
+    ASSERT_NE(r.grade, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    TnGradeDataSet* g = r.grade;
     const int descricao = g->Modelo()->ColunaDoCampo("DSCIMOVEL");
     ASSERT_GE(descricao, 0);
-    auto buscar = [&](const char* de, const char* ate) {
-        dm.Digitar("pDataIni", de);
-        dm.Digitar("pDataFim", ate);
-        f->Sincronizar();
-        EXPECT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
-        QCoreApplication::processEvents();
+    auto largura = [&](const char* de, const char* ate) {
+        EXPECT_TRUE(buscar(r, de, ate)) << dialogos->Textos().join(" / ").toStdString();
         return g->columnWidth(descricao);
     };
-    const int primeira = buscar("01/03/2026", "30/04/2026");
-    ASSERT_EQ(dm.nClientDataSet.RecordCount(), 2);
+    const int primeira = largura("01/03/2026", "30/04/2026");
+    ASSERT_EQ(r.dm->nClientDataSet.RecordCount(), 2);
     // the text fits (up to the widest a column is given)
     const int texto = g->fontMetrics().horizontalAdvance(g->Modelo()->index(0, descricao).data().toString());
     EXPECT_GE(primeira, std::min(texto, 348));
-    buscar("01/01/2027", "31/01/2027");
-    EXPECT_TRUE(dm.nClientDataSet.IsEmpty());
-    EXPECT_EQ(buscar("01/03/2026", "30/04/2026"), primeira);
+    largura("01/01/2027", "31/01/2027");
+    EXPECT_TRUE(r.dm->nClientDataSet.IsEmpty());
+    EXPECT_EQ(largura("01/03/2026", "30/04/2026"), primeira);
 }
 
 // A column's sum in the footer is wider than any of its values (one digit more, in bold): the
 // column is widened to show it whole, when the grid sizes its columns and when the sum changes.
 TEST_F(TelasBaixasTest, AColumnIsAsWideAsItsFooterSum) {
-    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
-    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
-    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
-    menu->Workspace()->activeSubWindow()->showMaximized();
-    TnGradeDataSet* g = f->Grade();
-    ASSERT_NE(g, nullptr);
-    dm.Digitar("pDataIni", "01/03/2026");
-    dm.Digitar("pDataFim", "30/04/2026");
-    f->Sincronizar();
-    ASSERT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
-    ASSERT_EQ(dm.nClientDataSet.RecordCount(), 2);
-    auto& ds = dm.nClientDataSet;
+    const Recebimentos r = recebimentos();
+    ASSERT_NE(r.grade, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    TnGradeDataSet* g = r.grade;
+    ASSERT_TRUE(buscar(r, "01/03/2026", "30/04/2026")) << dialogos->Textos().join(" / ").toStdString();
+    auto& ds = r.dm->nClientDataSet;
+    ASSERT_EQ(ds.RecordCount(), 2);
     for (int64_t v : {9999999, 1}) {
         ds.Edit();
         ds.FieldByName("VALORNOMINAL").SetAsMoney(kiv::Money::fromCents(v));
@@ -172,20 +183,13 @@ TEST_F(TelasBaixasTest, AColumnIsAsWideAsItsFooterSum) {
 // layout of the user's.
 TEST_F(TelasBaixasTest, TheDescriptionStretchesOnlyWhileThereIsRoomAndTheGridsSizingIsNotTheUsers) {
     menu->resize(2600, 900);
-    TnFrmPowerParam* f = abrir("TnKivDPBaixasRecibosInquilino");
-    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
-    auto& dm = static_cast<TnKivDPBaixasRecibos&>(f->Modulo());
-    menu->Workspace()->activeSubWindow()->showMaximized();
-    TnGradeDataSet* g = f->Grade();
-    ASSERT_NE(g, nullptr);
+    const Recebimentos r = recebimentos();
+    ASSERT_NE(r.grade, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    TnGradeDataSet* g = r.grade;
     auto* gerente = g->findChild<kiv::ui::TnGerenteDBGrid*>();
     ASSERT_NE(gerente, nullptr);
     const QStringList layout = gerente->Layout();
-    dm.Digitar("pDataIni", "01/03/2026");
-    dm.Digitar("pDataFim", "30/04/2026");
-    f->Sincronizar();
-    ASSERT_TRUE(f->Executar()) << dialogos->Textos().join(" / ").toStdString();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(buscar(r, "01/03/2026", "30/04/2026")) << dialogos->Textos().join(" / ").toStdString();
     const int descricao = g->Modelo()->ColunaDoCampo("DSCIMOVEL");
     QHeaderView* h = g->horizontalHeader();
     EXPECT_EQ(h->sectionResizeMode(descricao), QHeaderView::Stretch);
