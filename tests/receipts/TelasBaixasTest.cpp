@@ -206,6 +206,27 @@ TEST_F(TelasBaixasTest, TheDescriptionStretchesOnlyWhileThereIsRoomAndTheGridsSi
     EXPECT_EQ(gerente->Layout(), layout);
 }
 
+// Before its first search the grid already has every title readable: the columns are sized to
+// their titles when the window first shows, not left at one default width beside a stretched last one.
+TEST_F(TelasBaixasTest, BeforeTheFirstSearchEveryColumnTitleIsReadable) {
+    TnFrmPowerParam* f = abrir("TnKivDPExtornoTitulosInquilino");
+    ASSERT_NE(f, nullptr) << dialogos->Textos().join(" / ").toStdString();
+    menu->Workspace()->activeSubWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    TnGradeDataSet* g = f->Grade();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Modelo()->rowCount(), 0);
+    const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+    int colunas = 0;
+    for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
+        if (g->isColumnHidden(c)) continue;
+        ++colunas;
+        const QString titulo = g->Modelo()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section(u'|', -1);
+        EXPECT_GE(g->columnWidth(c), std::min(fm.horizontalAdvance(titulo), 348)) << titulo.toStdString();
+    }
+    EXPECT_GE(colunas, 10);
+}
+
 TEST_F(TelasBaixasTest, TheReversalListsTheSettledTitlesByProperty) {
     TServicoBaixaRecibo s(con());
     for (int r : {marco, abril}) {

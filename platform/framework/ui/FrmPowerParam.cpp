@@ -781,6 +781,8 @@ void TnFrmPowerParam::showEvent(QShowEvent* e) {
         }
     }
     if (dm_.Forma.AutoSizeScrollParam || alturaAjustada_ >= 0) ajustarAlturaParametros(true);
+    // the grids before their first search: every title readable, as after a search with no rows
+    for (const auto& [modelo, g] : grades_) g->AjustarColunas();
     aplicarFoco();
 }
 
