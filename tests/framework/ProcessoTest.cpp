@@ -125,6 +125,12 @@ protected:
         nDMDBXDataModel().variaveis.Limpar();
         Nutildb::FExternalVar().Limpar();
     }
+    // A second module of the class, with the values the last run remembered loaded.
+    TnDMPtr outroComLembrados() {
+        TnDMPtr outro = Nutilform::CriarDMNovo("TnTesteDPGeracao");
+        static_cast<TnTesteDPGeracao*>(outro.get())->CarregarValoresLembrados();
+        return outro;
+    }
     void preencher() {
         dp->Digitar("pCodigoEscrit", "12");
         dp->Digitar("pCompetencia", "03/2024");
@@ -341,9 +347,8 @@ TEST_F(ProcessoTest, TabsAndRememberedValuesPerUser) {
     dp->Digitar("pNome", "Ana");
     amb.dialogos->Responder(0);
     ASSERT_TRUE(dp->ExecutarExterno());
-    TnDMPtr outro = Nutilform::CriarDMNovo("TnTesteDPGeracao");
+    TnDMPtr outro = outroComLembrados();
     auto* o = static_cast<TnTesteDPGeracao*>(outro.get());
-    o->CarregarValoresLembrados();
     EXPECT_EQ(o->Param("pCodigoEscrit"), "12");
     EXPECT_EQ(o->Param("pCompetencia"), "03/2024");
     EXPECT_EQ(o->Param("pConta"), "1.1.01");
@@ -356,9 +361,8 @@ TEST_F(ProcessoTest, HiddenParametersAreNotRemembered) {
     dp->Item("pConta").Visible = false;
     amb.dialogos->Responder(0);
     ASSERT_TRUE(dp->ExecutarExterno());
-    TnDMPtr outro = Nutilform::CriarDMNovo("TnTesteDPGeracao");
+    TnDMPtr outro = outroComLembrados();
     auto* o = static_cast<TnTesteDPGeracao*>(outro.get());
-    o->CarregarValoresLembrados();
     EXPECT_EQ(o->Param("pCodigoEscrit"), "12");
     EXPECT_EQ(o->Param("pConta"), "");
 }

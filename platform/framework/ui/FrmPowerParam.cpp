@@ -306,10 +306,7 @@ void TnFrmPowerParam::montarParametros(TnpqPowerParam& conjunto, QVBoxLayout* de
         rotulo->setBuddy(c);
         form->addRow(rotulo, c);
         rotulos_[i] = rotulo;
-        if (cabecalho) {
-            cabecalhos_[i] = cabecalho;
-            itensDoCabecalho_[cabecalho].push_back(i);
-        }
+        if (cabecalho) cabecalhos_[i] = cabecalho;
         mostrarItem(*i);
     }
     destino->addWidget(caixa);
@@ -506,10 +503,9 @@ void TnFrmPowerParam::mostrarItem(TnPowerParamItem& item) {
         r->setText(item.Required ? QStringLiteral("<b>%1</b> <span style='color:#C00000'>*</span>").arg(t) : t);
     }
     // a heading over hidden items only would stand over nothing
-    if (auto c = cabecalhos_.find(&item); c != cabecalhos_.end()) {
-        const auto& itens = itensDoCabecalho_[c->second];
-        c->second->setVisible(std::any_of(itens.begin(), itens.end(), [](const TnPowerParamItem* i) { return i->Visible; }));
-    }
+    if (auto c = cabecalhos_.find(&item); c != cabecalhos_.end())
+        c->second->setVisible(std::any_of(cabecalhos_.begin(), cabecalhos_.end(),
+                                          [&](const auto& par) { return par.second == c->second && par.first->Visible; }));
     carregando_ = antes;
 }
 

@@ -138,8 +138,7 @@ private:
     std::map<QString, QAction*> botoes_;  // module tool buttons by caption (upper)
     std::map<const TnPowerParamItem*, QWidget*> controles_;
     std::map<const TnPowerParamItem*, QLabel*> rotulos_;
-    // the heading of each item's group and the items under each heading: shown while one is
+    // the heading of each item's group: shown while one of the items under it is
     std::map<const TnPowerParamItem*, QLabel*> cabecalhos_;
-    std::map<const QLabel*, std::vector<const TnPowerParamItem*>> itensDoCabecalho_;
     bool carregando_ = false;
 };

@@ -357,7 +357,7 @@ void TnGradeDataSet::AjustarColunas() {
     if (colunaEsticada_ >= 0) h->setStretchLastSection(false);
     resizeColumnsToContents();
     for (int c = 0; c < modelo_->columnCount(); ++c) setColumnWidth(c, std::min(std::max(columnWidth(c) + 12, 48), 360));
-    atualizarRodape();  // the sums of these rows, so that their columns are wide enough for them
+    caberSomas();  // the footer follows the rows already: their sums need room too
     // (while the column manager stretches every column, the widths are its shares: the text's width
     // found before stays)
     if (!modelo_->Grade().DistribuirLargura()) larguraTexto_ = colunaEsticada_ >= 0 ? columnWidth(colunaEsticada_) : 0;
